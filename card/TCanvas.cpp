@@ -1,0 +1,182 @@
+#include "TCanvas.h"
+
+TCanvas::TCanvas(QPainter &Painter)
+    : FPainter(Painter)
+{
+    FPainter.setRenderHint(QPainter::Antialiasing, false);
+    FPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+void TCanvas::SetPen(TColor Color, uint8_t Style, int Width)
+{
+    FPenColor = Color;
+    FPenStyle = Style;
+    FPenWidth = Width < 1 ? 1 : Width;
+}
+
+void TCanvas::SetPenClear()
+{
+    FPenStyle = psClear;
+}
+
+void TCanvas::SetBrushSolid(TColor Color)
+{
+    if (Color == clNone)
+        FBrush = QBrush();
+    else
+        FBrush = QBrush(ColorToQColor(Color));
+}
+
+void TCanvas::SetBrushClear()
+{
+    FBrush = QBrush();
+}
+
+void TCanvas::SetBrush(const QBrush &Brush)
+{
+    FBrush = Brush;
+}
+
+bool TCanvas::HasPen() const
+{
+    return FPenStyle != psClear && FPenColor != clNone;
+}
+
+QPen TCanvas::MakePen() const
+{
+    if (!HasPen())
+        return QPen(Qt::NoPen);
+    QPen Pen(ColorToQColor(FPenColor));
+    Pen.setWidth(FPenWidth);
+    Pen.setCapStyle(Qt::FlatCap);
+    Pen.setJoinStyle(Qt::MiterJoin);
+    // Patterned pens exist only at width 1; wider ones draw solid.
+    if (FPenWidth == 1) {
+        switch (FPenStyle) {
+        case psDash: Pen.setDashPattern({18, 6}); break;
+        case psDot: Pen.setDashPattern({3, 3}); break;
+        case psDashDot: Pen.setDashPattern({9, 6, 3, 6}); break;
+        case psDashDotDot: Pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+        default: break;
+        }
+    }
+    return Pen;
+}
+
+void TCanvas::ApplyBrush()
+{
+    FPainter.setBrush(FBrush);
+    FPainter.setBrushOrigin(0, 0);
+}
+
+QRect TCanvas::ShapeRect(int Left, int Top, int Right, int Bottom)
+{
+    // Outlined, this rectangle runs through Left .. Right - 1; filled without
+    // a pen it covers Left .. Right - 2, as the card's layout expects.
+    return QRect(Left, Top, Right - Left - 1, Bottom - Top - 1);
+}
+
+void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
+{
+    RoundRect(Left, Top, Right, Bottom, 0, 0);
+}
+
+void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int CornerWidth, int CornerHeight)
+{
+    if (Right <= Left || Bottom <= Top)
+        return;
+    FPainter.save();
+    FPainter.setPen(MakePen());
+    ApplyBrush();
+    const QRect R = ShapeRect(Left, Top, Right, Bottom);
+    if (!HasPen() && FBrush.style() == Qt::NoBrush) {
+        // Nothing to draw.
+    } else if (CornerWidth > 0 && CornerHeight > 0) {
+        FPainter.drawRoundedRect(R, CornerWidth / 2.0, CornerHeight / 2.0, Qt::AbsoluteSize);
+    } else if (HasPen()) {
+        FPainter.drawRect(R);
+    } else {
+        FPainter.fillRect(R, FBrush);
+    }
+    FPainter.restore();
+}
+
+void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
+{
+    if (Right <= Left || Bottom <= Top)
+        return;
+    FPainter.save();
+    FPainter.setPen(MakePen());
+    ApplyBrush();
+    if (HasPen() || FBrush.style() != Qt::NoBrush)
+        FPainter.drawEllipse(ShapeRect(Left, Top, Right, Bottom));
+    FPainter.restore();
+}
+
+void TCanvas::Line(int X1, int Y1, int X2, int Y2)
+{
+    if (!HasPen() || (X1 == X2 && Y1 == Y2))
+        return;
+    FPainter.save();
+    FPainter.setPen(MakePen());
+    // The end point itself is not drawn.
+    const int Dx = (X2 > X1) - (X2 < X1);
+    const int Dy = (Y2 > Y1) - (Y2 < Y1);
+    if (FPenWidth == 1)
+        FPainter.drawLine(X1, Y1, X2 - Dx, Y2 - Dy);
+    else
+        FPainter.drawLine(X1, Y1, X2, Y2); // flat caps end at the end point
+    FPainter.restore();
+}
+
+void TCanvas::FillRect(const QRect &Rect, TColor Color)
+{
+    if (Color != clNone)
+        FPainter.fillRect(Rect, ColorToQColor(Color));
+}
+
+void TCanvas::Pixel(int X, int Y, TColor Color)
+{
+    FPainter.fillRect(QRect(X, Y, 1, 1), ColorToQColor(Color));
+}
+
+void TCanvas::DrawFocusRect(int Left, int Top, int Right, int Bottom)
+{
+    if (Right <= Left || Bottom <= Top)
+        return;
+    FPainter.save();
+    QPen Pen(Qt::white);
+    Pen.setWidth(1);
+    Pen.setDashPattern({1, 1});
+    FPainter.setPen(Pen);
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    FPainter.drawRect(QRect(Left, Top, Right - Left - 1, Bottom - Top - 1));
+    FPainter.restore();
+}
+
+void TCanvas::StretchDraw(const QRect &Target, const QImage &Image)
+{
+    if (Image.isNull() || Target.width() <= 0 || Target.height() <= 0)
+        return;
+    FPainter.drawImage(Target, Image);
+}
+
+void TCanvas::Draw(int X, int Y, const QImage &Image)
+{
+    if (!Image.isNull())
+        FPainter.drawImage(X, Y, Image);
+}
+
+QImage KeyTransparent(const QImage &Image, QRgb Key)
+{
+    QImage Result = Image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb Opaque = Key | 0xFF000000u;
+    for (int y = 0; y < Result.height(); ++y) {
+        auto *Line = reinterpret_cast<QRgb *>(Result.scanLine(y));
+        for (int x = 0; x < Result.width(); ++x)
+            if ((Line[x] | 0xFF000000u) == Opaque && qAlpha(Line[x]) == 255)
+                Line[x] = 0;
+    }
+    return Result;
+}

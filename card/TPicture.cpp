@@ -1,0 +1,92 @@
+#include "TPicture.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+void TPicture::Changed()
+{
+    if (OnChange)
+        OnChange();
+}
+
+void TPicture::Assign(const TPicture &Source)
+{
+    if (&Source == this)
+        return;
+    FImage = Source.FImage;
+    FKind = Source.FKind;
+    Changed();
+}
+
+void TPicture::SetImage(const QImage &Image, TGraphicKind Kind)
+{
+    FImage = Image;
+    FKind = Image.isNull() ? TGraphicKind::None : Kind;
+    Changed();
+}
+
+void TPicture::Clear()
+{
+    FImage = QImage();
+    FKind = TGraphicKind::None;
+    Changed();
+}
+
+namespace {
+
+TGraphicKind KindOfFormat(const QByteArray &Format)
+{
+    if (Format == "ico" || Format == "cur")
+        return TGraphicKind::Icon;
+    if (Format == "jpeg" || Format == "jpg")
+        return TGraphicKind::Jpeg;
+    if (Format == "png")
+        return TGraphicKind::Png;
+    if (Format == "gif")
+        return TGraphicKind::Gif;
+    return TGraphicKind::Bitmap;
+}
+
+} // namespace
+
+bool TPicture::LoadFromData(const QByteArray &Data, QString *Error)
+{
+    QBuffer Buffer;
+    Buffer.setData(Data);
+    Buffer.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buffer);
+    // Refuse absurd dimensions before any pixel memory is taken.
+    Reader.setAllocationLimit(256);
+    const QByteArray Format = Reader.format();
+    QImage Image = Reader.read();
+    if (Image.isNull()) {
+        if (Error)
+            *Error = Reader.errorString();
+        return false;
+    }
+    SetImage(Image, KindOfFormat(Format));
+    return true;
+}
+
+bool TPicture::LoadFromFile(const QString &FileName, QString *Error)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly)) {
+        if (Error)
+            *Error = File.errorString();
+        return false;
+    }
+    return LoadFromData(File.readAll(), Error);
+}
+
+void TPicture::Draw(QPainter &Painter, const QRect &Target) const
+{
+    if (FImage.isNull() || Target.width() <= 0 || Target.height() <= 0)
+        return;
+    Painter.save();
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    Painter.drawImage(Target, FImage);
+    Painter.restore();
+}

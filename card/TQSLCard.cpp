@@ -1,0 +1,857 @@
+#include "TQSLCard.h"
+
+#include "TCanvas.h"
+#include "TNode.h"
+#include "TQSLDataLabel.h"
+#include "TQSLImage.h"
+#include "TQSLLabel.h"
+#include "TQSLLine.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+// Draws the rubber band above every component and handle, the way an
+// inverted focus rectangle lies over whatever the card shows.
+class TQSLCard::TBandOverlay : public QWidget
+{
+public:
+    explicit TBandOverlay(TQSLCard *Card)
+        : QWidget(Card)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void SetBand(const TRect &Band)
+    {
+        if (Band == FBand && isVisible() == !Band.IsEmpty())
+            return;
+        FBand = Band;
+        if (FBand.IsEmpty()) {
+            hide();
+            return;
+        }
+        setGeometry(parentWidget()->rect());
+        raise();
+        show();
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter Painter(this);
+        TCanvas Canvas(Painter);
+        Canvas.DrawFocusRect(FBand.Left, FBand.Top, FBand.Right, FBand.Bottom);
+    }
+
+private:
+    TRect FBand;
+};
+
+QStringList TQSLCard::DefaultDataFields()
+{
+    return {
+        QStringLiteral("Дата"),           QStringLiteral("UTC"),
+        QStringLiteral("Диапазон"),       QStringLiteral("Вид"),
+        QStringLiteral("Позывной"),       QStringLiteral("Имя"),
+        QStringLiteral("QTH"),            QStringLiteral("RST(T)"),
+        QStringLiteral("RST(R)"),         QStringLiteral("QSL - via"),
+        QStringLiteral("Мой позывной"),   QStringLiteral("Моё имя"),
+        QStringLiteral("Мой QTH"),        QStringLiteral("Мой QTH - лок."),
+        QStringLiteral("Моя CQ - зона"),  QStringLiteral("Моя ITU - зона"),
+        QStringLiteral("Моя IOTA"),       QStringLiteral("Мой район"),
+        QStringLiteral("Моя мощность"),   QStringLiteral("Мой трансивер"),
+        QStringLiteral("QSL - инфо"),     QStringLiteral("QSL - статус"),
+    };
+}
+
+TQSLCard::TQSLCard(QWidget *AOwner)
+    : QWidget(AOwner)
+    , FDataFields(DefaultDataFields())
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    FPicture.OnChange = [this] { FPictureEmpty = FPicture.IsEmpty(); };
+
+    FHint = new QLabel(this);
+    FHint->setAutoFillBackground(true);
+    FHint->setFrameShape(QFrame::Box);
+    FHint->setBackgroundRole(QPalette::ToolTipBase);
+    FHint->setForegroundRole(QPalette::ToolTipText);
+    FHint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FHint->setMargin(2);
+    FHint->setMaximumWidth(100);
+    FHint->setWordWrap(true);
+    FHint->hide();
+
+    FOverlay = new TBandOverlay(this);
+}
+
+TQSLCard::~TQSLCard()
+{
+    // The components go first, with their handles, while the card is whole.
+    FDestroying = true;
+    FItems.clear();
+}
+
+void TQSLCard::DoChange()
+{
+    if (OnChange && !FCanChange)
+        OnChange(this);
+}
+
+// Properties.
+
+void TQSLCard::SetShowGrid(bool Value)
+{
+    if (FShowGrid == Value)
+        return;
+    FShowGrid = Value;
+    update();
+}
+
+void TQSLCard::SetGridStyle(TGridStyle Value)
+{
+    if (FGridStyle == Value)
+        return;
+    FGridStyle = Value;
+    update();
+}
+
+void TQSLCard::SetGridColor(TColor Value)
+{
+    if (FGridColor == Value)
+        return;
+    FGridColor = Value;
+    update();
+}
+
+void TQSLCard::SetGridSize(int Value)
+{
+    OriginZoom();
+    FGridSize = Value;
+    for (auto &Item : FItems)
+        Item->SetGridSize(Value);
+    PrevZoom();
+    update();
+}
+
+void TQSLCard::SetAlignToGrid(bool Value)
+{
+    if (FAlignToGrid == Value)
+        return;
+    FAlignToGrid = Value;
+    for (auto &Item : FItems)
+        Item->SetAlignToGrid(Value);
+    update();
+}
+
+void TQSLCard::SetColor(TColor Value)
+{
+    if (FColor == Value)
+        return;
+    DoChange();
+    FColor = Value;
+    update();
+}
+
+void TQSLCard::SetBorder(bool Value)
+{
+    if (FBorder == Value)
+        return;
+    DoChange();
+    FBorder = Value;
+    update();
+}
+
+void TQSLCard::SetStretch(bool Value)
+{
+    if (FStretch == Value)
+        return;
+    DoChange();
+    FStretch = Value;
+    update();
+}
+
+void TQSLCard::SetPicture(const TPicture *Value)
+{
+    DoChange();
+    if (Value)
+        FPicture.Assign(*Value);
+    else
+        FPicture.Clear();
+    update();
+}
+
+// Components.
+
+std::vector<TQSLComponent *> TQSLCard::ZOrder() const
+{
+    // A widget's children are kept in stacking order, back to front.
+    std::vector<TQSLComponent *> Result;
+    Result.reserve(FItems.size());
+    for (QObject *Child : children())
+        if (auto *Component = qobject_cast<TQSLComponent *>(Child))
+            Result.push_back(Component);
+    return Result;
+}
+
+void TQSLCard::Wire(std::unique_ptr<TQSLComponent> Component)
+{
+    TQSLComponent *C = Component.get();
+    C->OnMouseDown = [this](QObject *Sender, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift) {
+        ComponentMouseDown(Sender, Index, Button, Shift);
+    };
+    C->OnMove = [this](QObject *Sender, const QRect &Rect) { ComponentMove(Sender, Rect); };
+    C->OnMouseUp = [this](QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y) {
+        ComponentMouseUp(Sender, Button, Shift, X, Y);
+    };
+    C->OnDblClick = [this](QObject *Sender) { ComponentDblClick(Sender); };
+    C->BeforeChange = [this](QObject *Sender) { ComponentBeforeChange(Sender); };
+    C->Tag = ItemCount();
+    if (C->parentWidget() != this)
+        C->setParent(this);
+    FItems.push_back(std::move(Component));
+    C->show();
+}
+
+void TQSLCard::Renumber()
+{
+    for (int i = 0; i < ItemCount(); ++i)
+        Items(i)->Tag = i;
+}
+
+int TQSLCard::Add(uint8_t Kind, bool ExplicitBounds, int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (!ExplicitBounds
+        && (FMouseCoord.Right - FMouseCoord.Left < FGridSize || FMouseCoord.Bottom - FMouseCoord.Top < FGridSize)) {
+        FOverlay->SetBand({});
+        update();
+        return -1;
+    }
+    HideHintWindow();
+
+    std::unique_ptr<TQSLComponent> Component;
+    switch (Kind) {
+    case qkText: Component = std::make_unique<TQSLLabel>(this); break;
+    case qkData: Component = std::make_unique<TQSLDataLabel>(this); break;
+    case qkHLine:
+    case qkVLine:
+    case qkRectangle:
+    case qkEllipse: Component = std::make_unique<TQSLLine>(this); break;
+    case qkImage: Component = std::make_unique<TQSLImage>(this); break;
+    default: return -1;
+    }
+
+    DoChange();
+    TQSLComponent *C = Component.get();
+    C->SetCompType(Kind);
+    C->SetZoom(FZoom);
+    C->SetGridSize(FGridSize);
+    C->SetAlignToGrid(FAlignToGrid);
+    C->SetShowHint(FShowHint);
+    if (ExplicitBounds)
+        C->SetBounds(ALeft, ATop, AWidth, AHeight);
+    else
+        C->SetBounds(FMouseCoord.Left, FMouseCoord.Top, FMouseCoord.Right - FMouseCoord.Left + 1,
+                     FMouseCoord.Bottom - FMouseCoord.Top + 1);
+    if (Kind == qkText || Kind == qkData) {
+        TQSLFont Font = C->Font();
+        Font.Size *= FZoom;
+        C->SetFont(Font);
+    }
+
+    Wire(std::move(Component));
+    FComponentIndex = C->Tag;
+    CancelSelected(FComponentIndex);
+    C->Select();
+    if (AfterAdded)
+        AfterAdded(C);
+    return C->Tag;
+}
+
+void TQSLCard::DeleteComponent()
+{
+    if (FComponentIndex < 0 || FComponentIndex >= ItemCount())
+        return;
+    DoChange();
+    FItems.erase(FItems.begin() + FComponentIndex);
+    if (FDestroying)
+        return;
+    Renumber();
+    FComponentIndex = -1;
+}
+
+void TQSLCard::DeleteMultiComponents()
+{
+    DoChange();
+    FIsMultiSelect = false;
+    for (int32_t Index : FFindComponents) {
+        auto It = std::find_if(FItems.begin(), FItems.end(),
+                               [Index](const std::unique_ptr<TQSLComponent> &C) { return C->Tag == Index; });
+        if (It != FItems.end())
+            FItems.erase(It);
+    }
+    Renumber();
+    FFindComponents.Clear();
+    FComponentIndex = -1;
+}
+
+void TQSLCard::DeleteAllComponents()
+{
+    DoChange();
+    FFindComponents.Clear();
+    FItems.clear();
+    FComponentIndex = -1;
+    FIsMultiSelect = false;
+}
+
+int TQSLCard::CopySelectComponentTo(TQSLCard *AQSLCard, int Index)
+{
+    if (!AQSLCard || (FComponentIndex == -1 && Index == -1))
+        return -1;
+    const int SourceIndex = FComponentIndex != -1 ? FComponentIndex : Index;
+    if (SourceIndex < 0 || SourceIndex >= ItemCount())
+        return -1;
+    TQSLComponent *Source = Items(SourceIndex);
+
+    const bool OldCanChange = AQSLCard->CanChange();
+    AQSLCard->SetCanChange(true);
+    struct Restore {
+        TQSLCard *Card;
+        bool Value;
+        ~Restore() { Card->SetCanChange(Value); }
+    } RestoreCanChange{AQSLCard, OldCanChange};
+
+    const int NewIndex = AQSLCard->Add(Source->CompType(), true, AQSLCard->GridSize(), AQSLCard->GridSize(),
+                                       Source->Width(), Source->Height());
+    if (NewIndex < 0)
+        return -1;
+    TQSLComponent *Target = AQSLCard->Items(NewIndex);
+    Target->SetBorderWidth(Source->BorderWidth());
+    Target->SetBorderRoundRect(Source->BorderRoundRect());
+    Target->SetBorderColor(Source->BorderColor());
+    Target->SetForeColor(Source->ForeColor());
+    Target->SetLineStyle(Source->LineStyle());
+    Target->SetZoom(AQSLCard->Zoom());
+    Target->SetForeColor2(Source->ForeColor2());
+    Target->SetFillStyle(Source->FillStyle());
+    Target->SetGradientDirection(Source->GradientDirection());
+
+    const uint8_t Kind = Source->CompType();
+    if (Kind == qkText || Kind == qkData) {
+        Target->SetInterval(Source->Interval());
+        Target->SetCaption(Source->Caption());
+        Target->SetHAligment(Source->HAligment());
+        Target->SetVAligment(Source->VAligment());
+        Target->SetOffsetShadowX(Source->OffsetShadowX());
+        Target->SetOffsetShadowY(Source->OffsetShadowY());
+        Target->SetShadowColor(Source->ShadowColor());
+        Target->SetShadow(Source->Shadow());
+        Target->SetBorder(Source->Border());
+        Target->SetFont(Source->Font());
+        Target->SetRotateDegree(Source->RotateDegree());
+        if (Kind == qkData) {
+            auto *From = static_cast<TQSLDataLabel *>(Source);
+            auto *To = static_cast<TQSLDataLabel *>(Target);
+            // The field name sets the placeholder; the caption itself is copied again.
+            To->SetFieldName(From->FieldName());
+            To->SetCaption(From->Caption());
+            To->SetNoGrouping(From->NoGrouping());
+        }
+    } else if (Kind == qkImage) {
+        auto *From = static_cast<TQSLImage *>(Source);
+        auto *To = static_cast<TQSLImage *>(Target);
+        To->SetHAligment(From->HAligment());
+        To->SetVAligment(From->VAligment());
+        To->SetBorder(From->Border());
+        To->SetEmpty(From->Empty());
+        To->SetIsIcon(From->IsIcon());
+        To->SetStretch(From->Stretch());
+        To->SetTransparent(From->Transparent());
+        To->SetAutoSize(From->AutoSize());
+        To->SetPicture(From->Picture());
+    }
+    return NewIndex;
+}
+
+// Selection.
+
+TQSLComponent *TQSLCard::SelectedItem() const
+{
+    if (FComponentIndex < 0 || FComponentIndex >= ItemCount())
+        return nullptr;
+    return Items(FComponentIndex);
+}
+
+void TQSLCard::SelectComponent(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= ItemCount())
+        return;
+    FComponentIndex = AIndex;
+    Items(AIndex)->Select();
+}
+
+void TQSLCard::CancelSelected(int CurrIndex)
+{
+    for (int i = 0; i < ItemCount(); ++i)
+        if (i != CurrIndex)
+            Items(i)->Deselect();
+}
+
+void TQSLCard::SelectNext()
+{
+    if (FItems.empty())
+        return;
+    CancelSelected(FComponentIndex - 1);
+    FComponentIndex = FComponentIndex + 1 >= ItemCount() ? 0 : FComponentIndex + 1;
+    Items(FComponentIndex)->Select();
+}
+
+void TQSLCard::SelectAll()
+{
+    FFindComponents.Clear();
+    for (int i = 0; i < ItemCount(); ++i)
+        FFindComponents.Add(i);
+    SelectFound();
+    FIsMultiSelect = true;
+    FComponentIndex = -1;
+    if (OnMultiSelect)
+        OnMultiSelect(this);
+}
+
+void TQSLCard::SelectFound()
+{
+    // Disabled members let presses through to the card, which drags the group.
+    for (int32_t Index : FFindComponents) {
+        if (Index < 0 || Index >= ItemCount())
+            continue;
+        TQSLComponent *C = Items(Index);
+        C->Select();
+        C->setEnabled(false);
+        C->SetNodesEnabled(false);
+        C->SetShowHint(false);
+    }
+}
+
+void TQSLCard::CancelMultiSelect()
+{
+    if (!FIsMultiSelect && FFindComponents.Count() == 0)
+        return;
+    for (int i = FFindComponents.Count() - 1; i >= 0; --i) {
+        const int Index = FFindComponents[i];
+        if (Index < 0 || Index >= ItemCount())
+            continue;
+        TQSLComponent *C = Items(Index);
+        C->setEnabled(true);
+        C->SetNodesEnabled(true);
+        C->SetShowHint(FShowHint);
+    }
+    CancelSelected(-1);
+    FFindComponents.Clear();
+    FIsMultiSelect = false;
+    FComponentIndex = -1;
+}
+
+void TQSLCard::ComponentEnabled(bool Value)
+{
+    for (auto &Item : FItems) {
+        Item->setEnabled(Value);
+        Item->SetNodesEnabled(true);
+        Item->SetShowHint(FShowHint && Value);
+    }
+}
+
+// Zoom.
+
+void TQSLCard::ScaleGeometry(const std::function<int(int)> &Scale, int ComponentZoom)
+{
+    FGridSize = Scale(FGridSize);
+    resize(Scale(width()), Scale(height()));
+    for (auto &Item : FItems) {
+        TQSLComponent *C = Item.get();
+        C->SetZoom(ComponentZoom);
+        C->SetBounds(Scale(C->Left()), Scale(C->Top()), Scale(C->Width()), Scale(C->Height()));
+        C->SetGridSize(FGridSize);
+        if (C->CompType() == qkText || C->CompType() == qkData) {
+            TQSLFont Font = C->Font();
+            Font.Size = Scale(Font.Size);
+            C->SetFont(Font);
+        }
+    }
+    update();
+}
+
+void TQSLCard::ZoomIn()
+{
+    ++FZoom;
+    const double f = static_cast<double>(FZoom) / (FZoom - 1);
+    const bool OldShowHint = FShowHint;
+    FShowHint = false;
+    ScaleGeometry([f](int v) { return BankersRound(v * f); }, FZoom);
+    FShowHint = OldShowHint;
+}
+
+void TQSLCard::ZoomOut()
+{
+    if (FZoom <= 1)
+        return;
+    const double f = static_cast<double>(FZoom) / (FZoom - 1);
+    const bool OldShowHint = FShowHint;
+    FShowHint = false;
+    ScaleGeometry([f](int v) { return BankersRound(v / f); }, FZoom - 1);
+    FShowHint = OldShowHint;
+    --FZoom;
+}
+
+void TQSLCard::OriginZoom()
+{
+    if (FZoom <= 1)
+        return;
+    const int Z = FZoom;
+    ScaleGeometry([Z](int v) { return v / Z; }, 1);
+}
+
+void TQSLCard::PrevZoom()
+{
+    if (FZoom <= 1)
+        return;
+    const int Z = FZoom;
+    ScaleGeometry([Z](int v) { return v * Z; }, Z);
+}
+
+// Painting.
+
+void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled)
+{
+    if (FBorder)
+        Canvas.SetPen(clGray, psSolid, 1);
+    else
+        Canvas.SetPenClear();
+    Canvas.SetBrushSolid(FColor);
+    Canvas.Rectangle(0, 0, width(), height());
+    Canvas.SetBrushClear();
+
+    if (FPictureEmpty)
+        return;
+    if (FStretch)
+        FPicture.Draw(Canvas.Painter(), rect());
+    else if (Scaled)
+        FPicture.Draw(Canvas.Painter(), EdgesRect(1, 1, FPicture.Width() * FZoom, FPicture.Height() * FZoom));
+    else
+        FPicture.Draw(Canvas.Painter(), QRect(QPoint(1, 1), FPicture.Size()));
+}
+
+void TQSLCard::DrawGrid(TCanvas &Canvas)
+{
+    const int G = FGridSize;
+    if (G <= 0)
+        return;
+    const int L = 0, T = 0, R = width(), B = height();
+    QPainter &Painter = Canvas.Painter();
+    if (FGridStyle == gsDot) {
+        QPolygon Dots;
+        Dots.reserve((R / G) * (B / G));
+        for (int x = L + G; x <= R; x += G)
+            for (int y = T + G; y <= B; y += G)
+                Dots << QPoint(x, y);
+        Painter.save();
+        Painter.setPen(QPen(ColorToQColor(FGridColor), 1));
+        Painter.drawPoints(Dots);
+        Painter.restore();
+    } else {
+        Canvas.SetPen(FGridColor, psSolid, 1);
+        for (int x = L + G; x <= R; x += G)
+            Canvas.Line(x, T + 1, x, B - 1);
+        for (int y = T + G; y <= B; y += G)
+            Canvas.Line(L + 1, y, R - 1, y);
+    }
+}
+
+void TQSLCard::paintEvent(QPaintEvent *)
+{
+    QPainter Painter(this);
+    TCanvas Canvas(Painter);
+    PaintBackground(Canvas, true);
+    if (FShowGrid)
+        DrawGrid(Canvas);
+    // The components paint themselves as child widgets, in z-order.
+}
+
+void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing)
+{
+    {
+        TCanvas Canvas(Painter);
+        PaintBackground(Canvas, false);
+    }
+    for (TQSLComponent *C : ZOrder()) {
+        bool AllowTextDraw = true;
+        if (C->CompType() == qkData && static_cast<TQSLDataLabel *>(C)->ShowsPlaceholder())
+            AllowTextDraw = Printing;
+        Painter.save();
+        C->PaintTo(Painter, C->Left(), C->Top(), AllowTextDraw);
+        Painter.restore();
+    }
+}
+
+// Mouse.
+
+bool TQSLCard::ChildAt(const QPoint &Pos) const
+{
+    for (QObject *Child : children()) {
+        auto *W = qobject_cast<QWidget *>(Child);
+        if (!W || W == FOverlay || W == FHint || !W->isVisible())
+            continue;
+        if (W->geometry().contains(Pos))
+            return true;
+    }
+    return false;
+}
+
+void TQSLCard::mousePressEvent(QMouseEvent *Event)
+{
+    MouseDown(Event->button(), Event->modifiers(), Event->position().toPoint(), Event->globalPosition().toPoint());
+}
+
+void TQSLCard::mouseDoubleClickEvent(QMouseEvent *Event)
+{
+    FDblClick = true;
+    MouseDown(Event->button(), Event->modifiers(), Event->position().toPoint(), Event->globalPosition().toPoint());
+}
+
+void TQSLCard::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos,
+                         const QPoint &GlobalPos)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (FAllowMouseWork) {
+        FButton = Button;
+        if (FDblClick || Button != Qt::LeftButton) {
+            if (Button == Qt::RightButton && !FDblClick) {
+                CancelMultiSelect();
+                CancelSelected(-1);
+            } else {
+                FDblClick = false;
+            }
+        } else {
+            FEnabledCoord = true;
+            FComponentIndex = -1;
+            if (FIsMultiSelect) {
+                FInReposition = true;
+                FOldMousePos = FAlignToGrid ? QPoint(SnapToGrid(GlobalPos.x(), FGridSize),
+                                                     SnapToGrid(GlobalPos.y(), FGridSize))
+                                            : GlobalPos;
+                if (!ChildAt(Pos))
+                    CancelMultiSelect();
+            } else {
+                CancelSelected(-1);
+            }
+        }
+    }
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, Pos.x(), Pos.y());
+}
+
+void TQSLCard::mouseMoveEvent(QMouseEvent *Event)
+{
+    const QPoint Pos = Event->position().toPoint();
+    if (OnMouseMove)
+        OnMouseMove(this, Event->modifiers(), Pos.x(), Pos.y());
+    if (FDblClick || FButton != Qt::LeftButton || !FAllowMouseWork)
+        return;
+    if (FIsMultiSelect)
+        DragSelection(Event->globalPosition().toPoint());
+    else if (FEnabledCoord)
+        TrackBand(Pos.x(), Pos.y());
+    else
+        HideHintWindow();
+}
+
+void TQSLCard::TrackBand(int X, int Y)
+{
+    if (FSelected || !FAlignToGrid) {
+        if (FMouseCoord.Left == 0)
+            FMouseCoord.Left = X;
+        if (FMouseCoord.Top == 0)
+            FMouseCoord.Top = Y;
+        FMouseCoord.Right = X;
+        FMouseCoord.Bottom = Y;
+    } else {
+        const int Xs = SnapToGrid(X, FGridSize), Ys = SnapToGrid(Y, FGridSize);
+        if (FMouseCoord.Left == 0)
+            FMouseCoord.Left = Xs;
+        FMouseCoord.Right = Xs;
+        if (FMouseCoord.Top == 0)
+            FMouseCoord.Top = Ys;
+        FMouseCoord.Bottom = Ys;
+    }
+    if (FMouseCoord.IsEmpty()) {
+        FOverlay->SetBand({});
+        return;
+    }
+    const TRect Band{FMouseCoord.Left, FMouseCoord.Top, FMouseCoord.Right + 1, FMouseCoord.Bottom + 1};
+    FOverlay->SetBand(Band);
+    if (FSelected) {
+        FSelRect = Band;
+    } else if (OnBoundDraw) {
+        const int w = Band.Right - Band.Left, h = Band.Bottom - Band.Top;
+        OnBoundDraw(this, QRect(PixelsToMmX(Band.Left / FZoom), PixelsToMmY(Band.Top / FZoom),
+                                PixelsToMmX(w / FZoom), PixelsToMmY(h / FZoom)));
+    }
+}
+
+void TQSLCard::DragSelection(const QPoint &GlobalPos)
+{
+    if (!FInReposition)
+        return;
+    QPoint P = ConfineCursor(this, FGridSize, GlobalPos);
+    if (FAlignToGrid)
+        P = QPoint(SnapToGrid(P.x(), FGridSize), SnapToGrid(P.y(), FGridSize));
+    const QPoint Delta = P - FOldMousePos;
+    if (Delta.isNull())
+        return;
+    // One undo step for the whole drag, taken before the first move.
+    if (!FChange) {
+        DoChange();
+        FChange = true;
+    }
+    for (int32_t Index : FFindComponents) {
+        if (Index < 0 || Index >= ItemCount())
+            continue;
+        TQSLComponent *C = Items(Index);
+        C->SetBounds(C->Left() + Delta.x(), C->Top() + Delta.y(), C->Width(), C->Height());
+        C->PositionNodes();
+    }
+    FOldMousePos = P;
+}
+
+void TQSLCard::mouseReleaseEvent(QMouseEvent *Event)
+{
+    const QPoint Pos = Event->position().toPoint();
+    if (OnMouseUp)
+        OnMouseUp(this, Event->button(), Event->modifiers(), Pos.x(), Pos.y());
+    if (Event->button() != Qt::LeftButton || !FAllowMouseWork)
+        return;
+    FChange = false;
+    FEnabledCoord = false;
+    FInReposition = false;
+    if (FSelected && !FSelRect.IsEmpty() && !FIsMultiSelect)
+        SelectInBand();
+    FSelRect = {};
+    FMouseCoord = {};
+    FOverlay->SetBand({});
+}
+
+void TQSLCard::SelectInBand()
+{
+    // A component is caught by its top-left, bottom-left or bottom-right corner.
+    for (int i = 0; i < ItemCount(); ++i) {
+        const TQSLComponent *C = Items(i);
+        const int L = C->Left(), T = C->Top(), R = L + C->Width(), B = T + C->Height();
+        if (FSelRect.Contains(L, T) || FSelRect.Contains(L, B) || FSelRect.Contains(R, B))
+            FFindComponents.Add(i);
+    }
+    if (FFindComponents.Count() >= 2) {
+        FIsMultiSelect = true;
+        if (OnMultiSelect)
+            OnMultiSelect(this);
+        SelectFound();
+    } else if (FFindComponents.Count() == 1) {
+        FComponentIndex = FFindComponents[0];
+        TQSLComponent *C = Items(FComponentIndex);
+        C->Select();
+        if (OnComponentMouseDown)
+            OnComponentMouseDown(C, FComponentIndex, Qt::LeftButton, Qt::NoModifier);
+        FFindComponents.Clear();
+    }
+}
+
+void TQSLCard::moveEvent(QMoveEvent *Event)
+{
+    if (OnMove)
+        OnMove(this);
+    QWidget::moveEvent(Event);
+}
+
+void TQSLCard::HideHintWindow()
+{
+    FHint->hide();
+}
+
+// Handlers wired to the components.
+
+void TQSLCard::ComponentMouseDown(QObject *Sender, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift)
+{
+    if (!(Shift & Qt::ControlModifier) || Button != Qt::LeftButton) {
+        setFocus(Qt::MouseFocusReason);
+        if (FIsMultiSelect) {
+            FFindComponents.Clear();
+            ComponentEnabled(true);
+            FIsMultiSelect = false;
+        }
+        FComponentIndex = Index;
+        if (OnComponentMouseDown)
+            OnComponentMouseDown(Sender, Index, Button, Shift);
+        return;
+    }
+
+    // Ctrl and the left button gather a multi-selection; nothing is ever removed from it.
+    if (FComponentIndex != -1 && FFindComponents.Count() == 0)
+        FFindComponents.Add(FComponentIndex);
+    if (Index != FComponentIndex)
+        FFindComponents.Add(Index);
+    FComponentIndex = Index;
+    if (FFindComponents.Count() >= 2) {
+        FIsMultiSelect = true;
+        if (OnMultiSelect)
+            OnMultiSelect(this);
+        SelectFound();
+    } else if (FFindComponents.Count() == 1) {
+        FComponentIndex = FFindComponents[0];
+        TQSLComponent *C = Items(FComponentIndex);
+        C->Select();
+        if (OnComponentMouseDown)
+            OnComponentMouseDown(C, FComponentIndex, Button, Shift);
+        FFindComponents.Clear();
+    }
+}
+
+void TQSLCard::ComponentMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int, int)
+{
+    HideHintWindow();
+    update();
+    if (!FIsMultiSelect && OnComponentMouseUp)
+        OnComponentMouseUp(Sender, FComponentIndex, Button, Shift);
+}
+
+void TQSLCard::ComponentMove(QObject *Sender, const QRect &Rect)
+{
+    if (FIsMultiSelect)
+        return;
+    if (OnComponentMove)
+        OnComponentMove(Sender);
+    if (!FShowHint)
+        return;
+    FHint->setText(QStringLiteral("Слева: %1;\nСверху: %2;\nШирина: %3; \nВысота: %4")
+                       .arg(PixelsToMmX(Rect.left() / FZoom))
+                       .arg(PixelsToMmY(Rect.top() / FZoom))
+                       .arg(PixelsToMmX(Rect.width() / FZoom))
+                       .arg(PixelsToMmY(Rect.height() / FZoom)));
+    FHint->adjustSize();
+    FHint->move(mapFromGlobal(QCursor::pos()) + QPoint(20, 30));
+    FHint->raise();
+    FHint->show();
+}
+
+void TQSLCard::ComponentDblClick(QObject *Sender)
+{
+    if (OnComponentDblClick)
+        OnComponentDblClick(Sender);
+}
+
+void TQSLCard::ComponentBeforeChange(QObject *)
+{
+    DoChange();
+}

@@ -1,0 +1,191 @@
+#pragma once
+
+#include "TIntegerList.h"
+#include "TPicture.h"
+#include "TQSLComponent.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class TCanvas;
+
+// Sender, Left, Top, Width and Height of a new component's outline, in millimetres.
+using TBoundDrawEvent = std::function<void(QObject *Sender, const QRect &ARect)>;
+using TQSLClipboardEvent = std::function<void(QObject *Sender, bool Empty)>;
+using TCardMouseMoveEvent = std::function<void(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y)>;
+
+// The design surface: one card or sticker. It owns the components, paints the
+// background, frame, picture and grid, runs the rubber band (selecting or
+// outlining a new component), multi-selection and group drags, zooms the
+// whole layout and tells the host about every change before it happens.
+class QSLCARD_EXPORT TQSLCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TQSLCard(QWidget *AOwner = nullptr);
+    ~TQSLCard() override;
+
+    // The 22 names of the QSO data fields, in their fixed order.
+    static QStringList DefaultDataFields();
+
+    // Events.
+    TMouseDownEvent OnComponentMouseDown;
+    TMouseDownEvent OnComponentMouseUp;
+    TNotifyEvent OnChange;
+    TNotifyEvent OnMultiSelect;
+    TNotifyEvent AfterAdded;
+    TQSLClipboardEvent OnClipboardChange;
+    TNotifyEvent OnComponentDblClick;
+    TNotifyEvent OnComponentMove;
+    TNotifyEvent OnMove;
+    TBoundDrawEvent OnBoundDraw;
+    // The card's own mouse events for the host: press after the card's
+    // handling, move and release before it.
+    TMouseEvent OnMouseDown;
+    TCardMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+
+    // Components.
+    int Add(uint8_t Kind, bool ExplicitBounds, int ALeft, int ATop, int AWidth, int AHeight);
+    void DeleteComponent();
+    void DeleteMultiComponents();
+    void DeleteAllComponents();
+    int CopySelectComponentTo(TQSLCard *AQSLCard, int Index);
+    int ItemCount() const { return static_cast<int>(FItems.size()); }
+    TQSLComponent *Items(int Index) const { return FItems.at(static_cast<size_t>(Index)).get(); }
+    // The components from back to front.
+    std::vector<TQSLComponent *> ZOrder() const;
+
+    // Selection.
+    void SelectComponent(int AIndex);
+    void CancelSelected(int CurrIndex);
+    void SelectNext();
+    void SelectAll();
+    void SelectFound();
+    void CancelMultiSelect();
+    void ComponentEnabled(bool Value);
+    int ComponentIndex() const { return FComponentIndex; }
+    TQSLComponent *SelectedItem() const;
+    bool IsMultiSelect() const { return FIsMultiSelect; }
+    int SelectedCount() const { return FFindComponents.Count(); }
+    const TIntegerList &FindComponents() const { return FFindComponents; }
+    // Rubber band mode: True selects components, False outlines a new one.
+    bool Selected() const { return FSelected; }
+    void SetSelected(bool Value) { FSelected = Value; }
+
+    // Zoom: all geometry is held multiplied by the zoom factor (1..5).
+    void ZoomIn();
+    void ZoomOut();
+    void OriginZoom();
+    void PrevZoom();
+    int Zoom() const { return FZoom; }
+    void SetZoom(int Value) { FZoom = Value; }
+
+    // Painting on any device: no grid, no handles; a data component still
+    // showing its placeholder gets its text only when Printing.
+    void DrawToCanvas(QPainter &Painter, bool Printing);
+
+    // Properties.
+    bool ShowGrid() const { return FShowGrid; }
+    void SetShowGrid(bool Value);
+    TGridStyle GridStyle() const { return FGridStyle; }
+    void SetGridStyle(TGridStyle Value);
+    TColor GridColor() const { return FGridColor; }
+    void SetGridColor(TColor Value);
+    // Read at the current zoom; set as the step at zoom 1.
+    int GridSize() const { return FGridSize; }
+    void SetGridSize(int Value);
+    bool AlignToGrid() const { return FAlignToGrid; }
+    void SetAlignToGrid(bool Value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor Value);
+    bool Border() const { return FBorder; }
+    void SetBorder(bool Value);
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool Value);
+    const TPicture &Picture() const { return FPicture; }
+    // Nil clears the picture.
+    void SetPicture(const TPicture *Value);
+    bool PictureEmpty() const { return FPictureEmpty; }
+    bool AllowMouseWork() const { return FAllowMouseWork; }
+    void SetAllowMouseWork(bool Value) { FAllowMouseWork = Value; }
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool Value) { FShowHint = Value; }
+    // While True, OnChange is not raised.
+    bool CanChange() const { return FCanChange; }
+    void SetCanChange(bool Value) { FCanChange = Value; }
+    const QStringList &DataFields() const { return FDataFields; }
+    void SetDataFields(const QStringList &Value) { FDataFields = Value; }
+    int Tag = 0;
+
+    // The rubber band and the card's floating tooltip, for the host and tests.
+    const TRect &MouseCoord() const { return FMouseCoord; }
+    const QLabel *HintWindow() const { return FHint; }
+
+protected:
+    void DoChange();
+    void paintEvent(QPaintEvent *Event) override;
+    void mousePressEvent(QMouseEvent *Event) override;
+    void mouseMoveEvent(QMouseEvent *Event) override;
+    void mouseReleaseEvent(QMouseEvent *Event) override;
+    void mouseDoubleClickEvent(QMouseEvent *Event) override;
+    void moveEvent(QMoveEvent *Event) override;
+
+private:
+    class TBandOverlay;
+
+    void PaintBackground(TCanvas &Canvas, bool Scaled);
+    void DrawGrid(TCanvas &Canvas);
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos, const QPoint &GlobalPos);
+    void DragSelection(const QPoint &GlobalPos);
+    void TrackBand(int X, int Y);
+    void SelectInBand();
+    bool ChildAt(const QPoint &Pos) const;
+    void Wire(std::unique_ptr<TQSLComponent> Component);
+    void Renumber();
+    void HideHintWindow();
+    void ScaleGeometry(const std::function<int(int)> &Scale, int ComponentZoom);
+
+    void ComponentMouseDown(QObject *Sender, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
+    void ComponentMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void ComponentMove(QObject *Sender, const QRect &Rect);
+    void ComponentDblClick(QObject *Sender);
+    void ComponentBeforeChange(QObject *Sender);
+
+    bool FShowGrid = false;
+    TPicture FPicture;
+    bool FStretch = false;
+    bool FPictureEmpty = true;
+    std::vector<std::unique_ptr<TQSLComponent>> FItems;
+    TRect FMouseCoord;
+    bool FEnabledCoord = false;
+    QLabel *FHint = nullptr; // child of the card
+    bool FSelected = false;
+    TIntegerList FFindComponents;
+    bool FIsMultiSelect = false;
+    TRect FSelRect;
+    QPoint FOldMousePos;
+    bool FInReposition = false;
+    int FComponentIndex = -1;
+    int FGridSize = 8;
+    TColor FGridColor = clGray;
+    bool FBorder = true;
+    bool FChange = false;
+    Qt::MouseButton FButton = Qt::LeftButton;
+    TColor FColor = clWhite;
+    bool FAlignToGrid = true;
+    bool FDblClick = false;
+    int FZoom = 1;
+    QStringList FDataFields;
+    bool FCanChange = false;
+    TGridStyle FGridStyle = gsDot;
+    bool FAllowMouseWork = true;
+    bool FShowHint = true;
+    bool FDestroying = false;
+    TBandOverlay *FOverlay = nullptr; // child of the card
+};

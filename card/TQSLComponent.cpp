@@ -1,0 +1,578 @@
+#include "TQSLComponent.h"
+
+#include "TCanvas.h"
+#include "TNode.h"
+
+#include <QCursor>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// Display names of the kinds, by code 1..7.
+const QString &KindName(uint8_t Code)
+{
+    static const QString Names[] = {
+        QStringLiteral("Текстовый компонент"),
+        QStringLiteral("Компонент вывода данных"),
+        QStringLiteral("Горизонтальная линия"),
+        QStringLiteral("Вертикальная линия"),
+        QStringLiteral("Прямоугольник"),
+        QStringLiteral("Изображение"),
+        QStringLiteral("Окружность"),
+    };
+    return Names[Code - 1];
+}
+
+QPoint SnapPoint(const QPoint &P, int Grid)
+{
+    return QPoint(SnapToGrid(P.x(), Grid), SnapToGrid(P.y(), Grid));
+}
+
+// Captions keep CR LF line breaks; the text engine breaks at LF.
+QString DisplayLines(const QString &Caption)
+{
+    QString Text = Caption;
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return Text;
+}
+
+} // namespace
+
+QPoint ConfineCursor(QWidget *Card, int Margin, const QPoint &GlobalPos)
+{
+    if (!Card)
+        return GlobalPos;
+    QPoint P = Card->mapFromGlobal(GlobalPos);
+    // Only the first test that holds is applied.
+    if (P.x() < Margin)
+        P.setX(Margin);
+    else if (P.y() < Margin)
+        P.setY(Margin);
+    else if (P.x() > Card->width() - Margin)
+        P.setX(Card->width() - Margin);
+    else if (P.y() > Card->height() - Margin)
+        P.setY(Card->height() - Margin);
+    else
+        return GlobalPos;
+    const QPoint Confined = Card->mapToGlobal(P);
+    QCursor::setPos(Confined);
+    return Confined;
+}
+
+TQSLComponent::TQSLComponent(QWidget *AOwner)
+    : QWidget(AOwner)
+    , FOwner(AOwner)
+{
+    // Windowless and not opaque: the card shows through where nothing is painted.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAutoFillBackground(false);
+    for (int i = 0; i < 8; ++i)
+        FNodes[static_cast<size_t>(i)] = std::make_unique<TNode>(this, i, AOwner);
+}
+
+TQSLComponent::~TQSLComponent()
+{
+    FDestroying = true;
+}
+
+void TQSLComponent::DoBeforeChange()
+{
+    if (BeforeChange)
+        BeforeChange(this);
+}
+
+void TQSLComponent::DoMove(const QRect &Rect)
+{
+    if (OnMove)
+        OnMove(this, Rect);
+}
+
+void TQSLComponent::CanAutoSize(int &, int &)
+{
+}
+
+void TQSLComponent::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    if (FAutoSize)
+        CanAutoSize(AWidth, AHeight);
+    AWidth = qMax(0, AWidth);
+    AHeight = qMax(0, AHeight);
+    if (QRect(ALeft, ATop, AWidth, AHeight) == geometry())
+        return;
+    setGeometry(ALeft, ATop, AWidth, AHeight);
+    Resize();
+}
+
+void TQSLComponent::Resize()
+{
+    UpdateHint();
+    if (parentWidget()) {
+        PositionNodes();
+        DoMove(QRect(Left(), Top(), Width(), Height()));
+    }
+}
+
+void TQSLComponent::SetAutoSize(bool Value)
+{
+    if (FAutoSize == Value)
+        return;
+    FAutoSize = Value;
+    if (FAutoSize)
+        SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TQSLComponent::SetCompType(uint8_t Code)
+{
+    FCompType = Code;
+    if (Code >= 1 && Code <= 7)
+        FCompTypeStr = KindName(Code);
+}
+
+void TQSLComponent::SetNodesEnabled(bool Value)
+{
+    if (FNodesEnabled == Value)
+        return;
+    FNodesEnabled = Value;
+    for (auto &Node : FNodes)
+        Node->setEnabled(Value);
+}
+
+void TQSLComponent::PositionNodes()
+{
+    const int L = Left(), T = Top(), W = Width(), H = Height();
+    const QPoint Places[8] = {
+        {L - 3, T - 3},
+        {L + W / 2 - 3, T - 3},
+        {L + W - 4, T - 3},
+        {L + W - 4, T + H / 2 - 3},
+        {L + W - 4, T + H - 4},
+        {L + W / 2 - 3, T + H - 4},
+        {L - 3, T + H - 4},
+        {L - 3, T + H / 2 - 3},
+    };
+    QWidget *Parent = parentWidget();
+    for (int i = 0; i < 8; ++i) {
+        QPoint P = Places[i];
+        if (Parent && Parent != FOwner)
+            P = FOwner->mapFromGlobal(Parent->mapToGlobal(P));
+        FNodes[static_cast<size_t>(i)]->move(P);
+    }
+}
+
+void TQSLComponent::ShowNodes(bool Value)
+{
+    if (FDestroying)
+        return;
+    for (auto &Node : FNodes) {
+        Node->setVisible(Value);
+        Node->raise();
+    }
+}
+
+void TQSLComponent::Select()
+{
+    PositionNodes();
+    ShowNodes(true);
+}
+
+void TQSLComponent::Deselect()
+{
+    ShowNodes(false);
+}
+
+void TQSLComponent::BringToFront()
+{
+    DoBeforeChange();
+    raise();
+    for (auto &Node : FNodes)
+        Node->raise();
+}
+
+void TQSLComponent::SendToBack()
+{
+    DoBeforeChange();
+    lower();
+}
+
+void TQSLComponent::UpdateHint()
+{
+    const int Z = FZoom > 0 ? FZoom : 1;
+    FHint = QStringLiteral("Тип: %1\r\nСлева: %2; Сверху: %3\r\nШирина: %4; Высота: %5")
+                .arg(FCompTypeStr)
+                .arg(PixelsToMmX(Left() / Z))
+                .arg(PixelsToMmY(Top() / Z))
+                .arg(PixelsToMmX(Width() / Z))
+                .arg(PixelsToMmY(Height() / Z));
+    ApplyToolTip();
+}
+
+void TQSLComponent::SetShowHint(bool Value)
+{
+    FShowHint = Value;
+    ApplyToolTip();
+}
+
+void TQSLComponent::ApplyToolTip()
+{
+    setToolTip(FShowHint ? DisplayLines(FHint) : QString());
+}
+
+void TQSLComponent::SaveAndHideHint()
+{
+    FOldShowHint = FShowHint;
+    FHintHidden = true;
+    SetShowHint(false);
+}
+
+void TQSLComponent::RestoreHint()
+{
+    // Only a drag that hid the tooltip gives it back; a release without one
+    // (a right click, say) leaves the setting alone.
+    if (!FHintHidden)
+        return;
+    FHintHidden = false;
+    SetShowHint(FOldShowHint);
+}
+
+// Styling setters.
+
+void TQSLComponent::SetForeColor(TColor Value) { SetStyle(FForeColor, Value); }
+void TQSLComponent::SetForeColor2(TColor Value) { SetStyle(FForeColor2, Value); }
+void TQSLComponent::SetBorderColor(TColor Value) { SetStyle(FBorderColor, Value); }
+void TQSLComponent::SetBorder(bool Value) { SetStyle(FBorder, Value); }
+void TQSLComponent::SetBorderRoundRect(int Value) { SetStyle(FBorderRoundRect, Value); }
+void TQSLComponent::SetLineStyle(uint8_t Value) { SetStyle(FLineStyle, Value); }
+void TQSLComponent::SetFillStyle(TFillStyle Value) { SetStyle(FFillStyle, Value); }
+void TQSLComponent::SetGradientDirection(TGradientDirection Value) { SetStyle(FGradientDirection, Value); }
+void TQSLComponent::SetInterval(uint8_t Value) { SetStyle(FInterval, Value); }
+void TQSLComponent::SetCaption(const QString &Value) { SetStyle(FCaption, Value); }
+void TQSLComponent::SetHAligment(TQSLHAlignment Value) { SetStyle(FHAligment, Value); }
+void TQSLComponent::SetVAligment(TQSLVAlignment Value) { SetStyle(FVAligment, Value); }
+void TQSLComponent::SetShadowColor(TColor Value) { SetStyle(FShadowColor, Value); }
+void TQSLComponent::SetShadow(bool Value) { SetStyle(FShadow, Value); }
+void TQSLComponent::SetOffsetShadowX(int Value) { SetStyle(FOffsetShadowX, Value); }
+void TQSLComponent::SetOffsetShadowY(int Value) { SetStyle(FOffsetShadowY, Value); }
+
+void TQSLComponent::SetBorderWidth(int Value)
+{
+    SetStyle(FBorderWidth, Value <= 0 ? 1 : Value);
+}
+
+void TQSLComponent::SetRotateDegree(int Value)
+{
+    // C++ keeps the sign of the dividend, so -90 stays -90 and 450 becomes 90.
+    SetStyle(FRotateDegree, Value % 360);
+}
+
+void TQSLComponent::SetFont(const TQSLFont &Value)
+{
+    if (FFont == Value)
+        return;
+    FFont = Value;
+    update();
+}
+
+// Mouse: moving the body.
+
+void TQSLComponent::mousePressEvent(QMouseEvent *Event)
+{
+    MouseDown(Event->button(), Event->modifiers(), Event->globalPosition().toPoint());
+}
+
+void TQSLComponent::mouseDoubleClickEvent(QMouseEvent *Event)
+{
+    // The second press of a double click arrives here: it raises the double
+    // click, and the press itself only clears the mark.
+    FDblClick = true;
+    if (OnDblClick)
+        OnDblClick(this);
+    MouseDown(Event->button(), Event->modifiers(), Event->globalPosition().toPoint());
+}
+
+void TQSLComponent::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &GlobalPos)
+{
+    if (FDblClick || Button != Qt::LeftButton) {
+        FDblClick = false;
+    } else {
+        SaveAndHideHint();
+        FInReposition = true;
+        FOldMousePos = FAlignToGrid ? SnapPoint(GlobalPos, FGridSize) : GlobalPos;
+    }
+    if (Button == Qt::LeftButton || Button == Qt::RightButton) {
+        PositionNodes();
+        ShowNodes(true);
+    }
+    if (OnMouseDown)
+        OnMouseDown(this, Tag, Button, Shift);
+}
+
+void TQSLComponent::mouseMoveEvent(QMouseEvent *Event)
+{
+    if (!FInReposition || (Event->modifiers() & Qt::ControlModifier) || FDblClick)
+        return;
+    QPoint P = ConfineCursor(parentWidget(), FGridSize, Event->globalPosition().toPoint());
+    if (FAlignToGrid)
+        P = SnapPoint(P, FGridSize);
+    if (P == FOldMousePos)
+        return;
+    if (!FChanged) {
+        DoBeforeChange();
+        FChanged = true;
+    }
+    const QPoint Delta = P - FOldMousePos;
+    SetBounds(Left() + Delta.x(), Top() + Delta.y(), Width(), Height());
+    FOldMousePos = P;
+}
+
+void TQSLComponent::mouseReleaseEvent(QMouseEvent *Event)
+{
+    FChanged = false;
+    if (OnMouseUp) {
+        const QPoint Pos = Event->position().toPoint();
+        OnMouseUp(this, Event->button(), Event->modifiers(), Pos.x(), Pos.y());
+    }
+    FInReposition = false;
+    PositionNodes();
+    RestoreHint();
+}
+
+// Mouse: resizing through a handle.
+
+void TQSLComponent::NodeMouseDown(TNode *, Qt::MouseButton Button, const QPoint &Pos, const QPoint &GlobalPos)
+{
+    if (Button != Qt::LeftButton)
+        return;
+    FNodePositioning = true;
+    FOldMousePos = GlobalPos;
+    FNodeCurPos = Pos;
+    SaveAndHideHint();
+}
+
+void TQSLComponent::NodeMouseMove(TNode *Node, const QPoint &GlobalPos)
+{
+    if (!FNodePositioning || !parentWidget())
+        return;
+    int L = Left(), T = Top(), R = Left() + Width(), B = Top() + Height();
+    const QPoint P = parentWidget()->mapFromGlobal(ConfineCursor(parentWidget(), FGridSize, GlobalPos));
+
+    // The handle's own size is added back, for all four edges.
+    auto NearEdge = [&](int Value) {
+        if (FAlignToGrid && Value > 0)
+            Value = SnapToGrid(Value, FGridSize);
+        return Value;
+    };
+    auto FarEdge = [&](int Value) {
+        if (FAlignToGrid && Value > 0)
+            Value = SnapToGrid(Value, FGridSize) + 1;
+        return Value;
+    };
+    const int X = P.x() - FNodeCurPos.x() + TNode::Size;
+    const int Y = P.y() - FNodeCurPos.y() + TNode::Size;
+    switch (Node->Index()) {
+    case 0: L = NearEdge(X); T = NearEdge(Y); break;
+    case 1: T = NearEdge(Y); break;
+    case 2: R = FarEdge(X); T = NearEdge(Y); break;
+    case 3: R = FarEdge(X); break;
+    case 4: R = FarEdge(X); B = FarEdge(Y); break;
+    case 5: B = FarEdge(Y); break;
+    case 6: L = NearEdge(X); B = FarEdge(Y); break;
+    case 7: L = NearEdge(X); break;
+    default: break;
+    }
+
+    if (!FChanged && (R - L != Width() || B - T != Height())) {
+        DoBeforeChange();
+        FChanged = true;
+    }
+    if (L < R && T < B)
+        SetBounds(L, T, R - L, B - T);
+    if (Width() < FGridSize)
+        SetWidth(FGridSize);
+    if (Height() < FGridSize)
+        SetHeight(FGridSize);
+}
+
+void TQSLComponent::NodeMouseUp(TNode *, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos)
+{
+    if (Button == Qt::LeftButton) {
+        FNodePositioning = false;
+        FChanged = false;
+    }
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, Pos.x(), Pos.y());
+    RestoreHint();
+}
+
+// Painting.
+
+void TQSLComponent::paintEvent(QPaintEvent *)
+{
+    QPainter Painter(this);
+    PaintTo(Painter, 0, 0, true);
+}
+
+void TQSLComponent::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
+{
+    TCanvas Canvas(Painter);
+    // The pen is clear and the rectangle one pixel larger, so a shape without
+    // a border covers the whole client area.
+    QRect R = EdgesRect(X, Y, X + Width() + 1, Y + Height() + 1);
+    Canvas.SetPenClear();
+    Canvas.SetBrushClear();
+
+    if (FFillStyle == fsOpaque) {
+        if (FForeColor != clNone)
+            Canvas.SetBrushSolid(FForeColor);
+        Canvas.SetPen(FBorderColor, FBorder ? FLineStyle : uint8_t(psClear), FBorderWidth);
+        int L = R.left(), T = R.top(), Rt = R.left() + R.width(), B = R.top() + R.height();
+        if (FBorder) {
+            const int h = FBorderWidth / 2;
+            L += h;
+            T += h;
+            Rt -= h + 1;
+            B -= h + 1;
+        }
+        Canvas.RoundRect(L, T, Rt, B, FBorderRoundRect, FBorderRoundRect);
+    } else {
+        DrawGradient(Canvas, R, FBorder, FBorder ? FBorderWidth / 2 : 0);
+    }
+
+    Canvas.SetBrushClear();
+    if (!AllowTextDraw)
+        return;
+    DrawText(Painter, QRect(X, Y, Width(), Height()));
+}
+
+void TQSLComponent::DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder, int Inset)
+{
+    // The gradient spans the whole component and only the shape takes it, so
+    // the corners outside a rounded rectangle or an ellipse stay untouched.
+    int Bw = Width(), Bh = Height();
+    if (!HasBorder) {
+        ++Bw;
+        ++Bh;
+    }
+    const QColor From = FForeColor == clNone ? QColor(Qt::transparent) : ColorToQColor(FForeColor);
+    const QColor To = FForeColor2 == clNone ? QColor(Qt::transparent) : ColorToQColor(FForeColor2);
+    QLinearGradient Gradient = FGradientDirection == gdHorizontal
+                                   ? QLinearGradient(R.left(), 0, R.left() + qMax(1, Bw - 1), 0)
+                                   : QLinearGradient(0, R.top(), 0, R.top() + qMax(1, Bh - 1));
+    Gradient.setColorAt(0, From);
+    Gradient.setColorAt(1, To);
+
+    Canvas.SetBrush(QBrush(Gradient));
+    if (HasBorder)
+        Canvas.SetPen(FBorderColor, FLineStyle, FBorderWidth);
+    else
+        Canvas.SetPenClear();
+    const int L = R.left() + Inset, T = R.top() + Inset;
+    const int Rt = R.left() + Bw - Inset, B = R.top() + Bh - Inset;
+    if (FCompType == qkEllipse)
+        Canvas.Ellipse(L, T, Rt, B);
+    else
+        Canvas.RoundRect(L, T, Rt, B, FBorderRoundRect, FBorderRoundRect);
+}
+
+void TQSLComponent::DrawCaptionLines(QPainter &Painter, const QRect &T, const QString &Text, int Flags)
+{
+    if (FRotateDegree == 0) {
+        Painter.drawText(T, Flags, Text);
+        return;
+    }
+    // A turned font turns each line about its own starting point; the lines
+    // themselves are laid out as for upright text.
+    const QFontMetrics Metrics(Painter.font());
+    const QStringList Lines = Text.split(QLatin1Char('\n'));
+    int LineTop = T.top();
+    for (const QString &Line : Lines) {
+        const int LineWidth =
+            Metrics.boundingRect(QRect(0, 0, 1 << 20, Metrics.height()), Flags & ~Qt::AlignHorizontal_Mask, Line).width();
+        int LineLeft = T.left();
+        if (Flags & Qt::AlignRight)
+            LineLeft = T.right() + 1 - LineWidth;
+        else if (Flags & Qt::AlignHCenter)
+            LineLeft = T.left() + (T.width() - LineWidth) / 2;
+        Painter.save();
+        Painter.translate(LineLeft, LineTop);
+        Painter.rotate(-FRotateDegree);
+        Painter.drawText(QRect(0, 0, 1 << 20, Metrics.height()), (Flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft, Line);
+        Painter.restore();
+        LineTop += Metrics.height();
+    }
+}
+
+void TQSLComponent::DrawText(QPainter &Painter, QRect T)
+{
+    if (FCaption.isEmpty())
+        return;
+    Painter.save();
+    Painter.setFont(FFont.ToQFont());
+    const QFontMetrics Metrics(Painter.font());
+    const QString Text = DisplayLines(FCaption);
+    const int BaseFlags = Qt::TextExpandTabs | Qt::TextShowMnemonic | Qt::AlignTop;
+    const int X = T.left(), Y = T.top();
+    T.moveTo(0, 0);
+
+    auto Draw = [&](const QRect &Where, TColor Color, auto &&Paint) {
+        Painter.setPen(ColorToQColor(Color));
+        Paint(Where);
+    };
+
+    if (FRotateDegree == 90) {
+        // Reads upwards from a reference point set by hand.
+        const int TextWidth = Metrics.horizontalAdvance(FCaption);
+        const int TextHeight = Metrics.height();
+        QPoint Start(T.left(), T.top());
+        switch (FVAligment) {
+        case qvaTop: Start.setY(TextWidth); break;
+        case qvaButtom: Start.setY(T.bottom() + 1); break;
+        case qvaCenter: Start.setY(TextWidth / 2 + Height() / 2); break;
+        }
+        switch (FHAligment) {
+        case qhaLeft: break;
+        case qhaRight: Start.setX(Width() - TextHeight); break;
+        case qhaCenter: Start.setX(Width() / 2 - TextHeight / 2); break;
+        }
+        Start += QPoint(X, Y);
+        auto PaintUpwards = [&](const QRect &At) {
+            Painter.save();
+            Painter.translate(At.topLeft());
+            Painter.rotate(-90);
+            Painter.drawText(QRect(0, 0, 1 << 20, 1 << 20), BaseFlags | Qt::AlignLeft, Text);
+            Painter.restore();
+        };
+        if (FShadow)
+            Draw(QRect(Start + QPoint(FOffsetShadowX, FOffsetShadowY), QSize()), FShadowColor, PaintUpwards);
+        Draw(QRect(Start, QSize()), FFont.Color, PaintUpwards);
+        Painter.restore();
+        return;
+    }
+
+    int Flags = BaseFlags;
+    switch (FHAligment) {
+    case qhaLeft: Flags |= Qt::AlignLeft; break;
+    case qhaRight: Flags |= Qt::AlignRight; break;
+    case qhaCenter: Flags |= Qt::AlignHCenter; break;
+    }
+    T.translate(X, Y);
+    const int BlockHeight = Metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Flags, Text).height();
+    if (FVAligment == qvaCenter)
+        T.translate(0, Height() / 2 - BlockHeight / 2);
+    else if (FVAligment == qvaButtom)
+        T.translate(0, Height() - BlockHeight);
+
+    auto PaintClipped = [&](const QRect &Where) {
+        Painter.save();
+        Painter.setClipRect(Where, Qt::IntersectClip);
+        DrawCaptionLines(Painter, Where, Text, Flags);
+        Painter.restore();
+    };
+    if (FShadow)
+        Draw(T.translated(FOffsetShadowX, FOffsetShadowY), FShadowColor, PaintClipped);
+    Draw(T, FFont.Color, PaintClipped);
+    Painter.restore();
+}

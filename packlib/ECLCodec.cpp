@@ -1,0 +1,255 @@
+#include "ECLCodec.h"
+
+#include <climits>
+#include <cstring>
+
+namespace tvneacd {
+
+int32_t LevelBlockSize(uint8_t level)
+{
+    switch (level) {
+    case 1: case 6: case 7: return 524288;
+    case 4: case 5: case 9: return 1572864;
+    default: return 1048576; // 0, 2, 3, 8 and every level above 9
+    }
+}
+
+TCodecKind LevelCodec(uint8_t level)
+{
+    switch (level) {
+    case 0: return TCodecKind::None;
+    case 1: case 2: case 5: return TCodecKind::Zlib;
+    case 3: case 4: case 6: return TCodecKind::Ppm;
+    case 7: case 8: case 9: return TCodecKind::Bzip2;
+    default: return TCodecKind::Invalid;
+    }
+}
+
+static int ZlibLevel(uint8_t level)
+{
+    return level == 1 ? 1 : level == 2 ? 5 : 9;
+}
+
+static int Bzip2BlockParameter(uint8_t level)
+{
+    return level == 7 ? 2 : level == 8 ? 6 : 9;
+}
+
+// ---------------------------------------------------------------- TByteBuffer
+
+void TByteBuffer::Reserve(size_t n)
+{
+    if (n <= fCapacity)
+        return;
+    fData.reset();
+    fCapacity = 0;
+    fData.reset(new uint8_t[n]); // default-initialised: not zero-filled
+    fCapacity = n;
+}
+
+void TByteBuffer::Grow(size_t n, size_t keep)
+{
+    if (n <= fCapacity)
+        return;
+    std::unique_ptr<uint8_t[]> fresh(new uint8_t[n]);
+    if (keep > 0)
+        std::memcpy(fresh.get(), fData.get(), keep);
+    fData = std::move(fresh);
+    fCapacity = n;
+}
+
+// ---------------------------------------------------------------- TBlockCompressor
+
+TBlockCompressor::~TBlockCompressor()
+{
+    if (fZInit)
+        deflateEnd(&fZ);
+}
+
+size_t TBlockCompressor::Compress(const uint8_t* data, size_t length, TByteBuffer& out)
+{
+    if (length == 0 || length > INT32_MAX)
+        return 0;
+    switch (LevelCodec(fLevel)) {
+    case TCodecKind::Zlib: return CompressZlib(data, length, out);
+    case TCodecKind::Bzip2: return CompressBzip2(data, length, out);
+    case TCodecKind::None:
+        out.Reserve(length);
+        std::memcpy(out.Data(), data, length);
+        return length;
+    default: return 0; // PPM is not written by this library; levels above 9 always fail
+    }
+}
+
+static size_t InitialOutputSize(size_t length)
+{
+    const size_t n = length + length / 10 + 12;
+    return (n + 255) & ~static_cast<size_t>(255);
+}
+
+size_t TBlockCompressor::CompressZlib(const uint8_t* data, size_t length, TByteBuffer& out)
+{
+    if (!fZInit) {
+        std::memset(&fZ, 0, sizeof fZ);
+        if (deflateInit2(&fZ, ZlibLevel(fLevel), Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return 0;
+        fZInit = true;
+    } else if (deflateReset(&fZ) != Z_OK) {
+        return 0;
+    }
+    size_t capacity = InitialOutputSize(length);
+    out.Reserve(capacity);
+    fZ.next_in = const_cast<Bytef*>(data);
+    fZ.avail_in = static_cast<uInt>(length);
+    fZ.next_out = out.Data();
+    fZ.avail_out = static_cast<uInt>(capacity);
+    for (;;) {
+        const int r = deflate(&fZ, Z_FINISH);
+        if (r == Z_STREAM_END)
+            break;
+        if ((r == Z_OK || r == Z_BUF_ERROR) && fZ.avail_out == 0) {
+            const size_t used = capacity;
+            capacity += 256;
+            out.Grow(capacity, used);
+            fZ.next_out = out.Data() + used;
+            fZ.avail_out = 256;
+            continue;
+        }
+        return 0;
+    }
+    return static_cast<size_t>(fZ.total_out);
+}
+
+size_t TBlockCompressor::CompressBzip2(const uint8_t* data, size_t length, TByteBuffer& out)
+{
+    bz_stream s;
+    std::memset(&s, 0, sizeof s);
+    if (BZ2_bzCompressInit(&s, Bzip2BlockParameter(fLevel), 0, 0) != BZ_OK)
+        return 0;
+    size_t capacity = InitialOutputSize(length);
+    out.Reserve(capacity);
+    s.next_in = reinterpret_cast<char*>(const_cast<uint8_t*>(data));
+    s.avail_in = static_cast<unsigned>(length);
+    s.next_out = reinterpret_cast<char*>(out.Data());
+    s.avail_out = static_cast<unsigned>(capacity);
+    size_t result = 0;
+    for (;;) {
+        const int r = BZ2_bzCompress(&s, BZ_FINISH);
+        if (r == BZ_STREAM_END) {
+            result = (static_cast<size_t>(s.total_out_hi32) << 32) | s.total_out_lo32;
+            break;
+        }
+        if (r == BZ_FINISH_OK && s.avail_out == 0) {
+            const size_t used = capacity;
+            capacity += 256;
+            out.Grow(capacity, used);
+            s.next_out = reinterpret_cast<char*>(out.Data() + used);
+            s.avail_out = 256;
+            continue;
+        }
+        if (r == BZ_FINISH_OK)
+            continue;
+        break; // error: result stays 0
+    }
+    BZ2_bzCompressEnd(&s);
+    return result;
+}
+
+// ---------------------------------------------------------------- TBlockExpander
+
+TBlockExpander::~TBlockExpander()
+{
+    if (fZInit)
+        inflateEnd(&fZ);
+}
+
+TExpandResult TBlockExpander::Expand(const uint8_t* packed, size_t packedLength, uint8_t* out, size_t plainSize)
+{
+    if (packedLength > UINT_MAX || plainSize > UINT_MAX)
+        return TExpandResult::CodecError;
+    switch (LevelCodec(fLevel)) {
+    case TCodecKind::Zlib: return ExpandZlib(packed, packedLength, out, plainSize);
+    case TCodecKind::Bzip2: return ExpandBzip2(packed, packedLength, out, plainSize);
+    default: return TExpandResult::CodecError; // PPM not implemented; levels above 9 always fail
+    }
+}
+
+TExpandResult TBlockExpander::ExpandZlib(const uint8_t* packed, size_t packedLength, uint8_t* out, size_t plainSize)
+{
+    if (!fZInit) {
+        std::memset(&fZ, 0, sizeof fZ);
+        if (inflateInit(&fZ) != Z_OK) // zlib format, 15-bit window
+            return TExpandResult::CodecError;
+        fZInit = true;
+    } else if (inflateReset(&fZ) != Z_OK) {
+        return TExpandResult::CodecError;
+    }
+    fZ.next_in = const_cast<Bytef*>(packed);
+    fZ.avail_in = static_cast<uInt>(packedLength);
+    fZ.next_out = out;
+    fZ.avail_out = static_cast<uInt>(plainSize);
+    uint8_t extra = 0;
+    bool probing = false; // the buffer is full: is there one byte more?
+    for (;;) {
+        if (fZ.avail_out == 0) {
+            if (probing)
+                return TExpandResult::SizeMismatch;
+            probing = true;
+            fZ.next_out = &extra;
+            fZ.avail_out = 1;
+        }
+        const int r = inflate(&fZ, Z_NO_FLUSH);
+        if (r == Z_STREAM_END)
+            return fZ.total_out == plainSize ? TExpandResult::Ok : TExpandResult::SizeMismatch;
+        if (r == Z_OK)
+            continue;
+        if (r == Z_BUF_ERROR && fZ.avail_out == 0)
+            continue;
+        return TExpandResult::CodecError; // data error, or the input ended inside the stream
+    }
+}
+
+TExpandResult TBlockExpander::ExpandBzip2(const uint8_t* packed, size_t packedLength, uint8_t* out, size_t plainSize)
+{
+    bz_stream s;
+    std::memset(&s, 0, sizeof s);
+    if (BZ2_bzDecompressInit(&s, 0, 0) != BZ_OK)
+        return TExpandResult::CodecError;
+    s.next_in = reinterpret_cast<char*>(const_cast<uint8_t*>(packed));
+    s.avail_in = static_cast<unsigned>(packedLength);
+    s.next_out = reinterpret_cast<char*>(out);
+    s.avail_out = static_cast<unsigned>(plainSize);
+    char extra = 0;
+    bool probing = false;
+    TExpandResult result = TExpandResult::CodecError;
+    for (;;) {
+        if (s.avail_out == 0) {
+            if (probing) {
+                result = TExpandResult::SizeMismatch;
+                break;
+            }
+            probing = true;
+            s.next_out = &extra;
+            s.avail_out = 1;
+        }
+        const unsigned inBefore = s.avail_in, outBefore = s.avail_out;
+        const int r = BZ2_bzDecompress(&s);
+        if (r == BZ_STREAM_END) {
+            const uint64_t total = (static_cast<uint64_t>(s.total_out_hi32) << 32) | s.total_out_lo32;
+            result = total == plainSize ? TExpandResult::Ok : TExpandResult::SizeMismatch;
+            break;
+        }
+        if (r == BZ_OK) {
+            if (s.avail_out > 0 && s.avail_in == 0)
+                break; // the input ended inside the stream: codec error
+            if (s.avail_in == inBefore && s.avail_out == outBefore)
+                break; // no progress: never loop
+            continue;
+        }
+        break; // data, magic or memory error
+    }
+    BZ2_bzDecompressEnd(&s);
+    return result;
+}
+
+} // namespace tvneacd

@@ -1,0 +1,83 @@
+#include "TECLBaseStream.h"
+
+#include "ECLCodec.h"
+
+#include <algorithm>
+
+namespace tvneacd {
+
+int64_t TECLBaseStream::GetSize()
+{
+    return fDataStream ? fDataStream->GetSize() : 0;
+}
+
+void TECLBaseStream::SetSize64(int64_t newSize)
+{
+    fModified = true;
+    if (fDataStream)
+        fDataStream->SetSize64(newSize);
+}
+
+int32_t TECLBaseStream::Read(void* buffer, int32_t count)
+{
+    return fDataStream ? fDataStream->Read(buffer, count) : 0;
+}
+
+int32_t TECLBaseStream::Write(const void* buffer, int32_t count)
+{
+    fModified = true;
+    return fDataStream ? fDataStream->Write(buffer, count) : 0;
+}
+
+int64_t TECLBaseStream::Seek64(int64_t offset, TSeekOrigin origin)
+{
+    return fDataStream ? fDataStream->Seek64(offset, origin) : 0;
+}
+
+void TECLBaseStream::SaveToStream(TStream& destination)
+{
+    const int64_t size = GetSize();
+    SetPosition(0);
+    TByteBuffer chunk;
+    chunk.Reserve(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(size, 1), fChunkLength)));
+    int64_t left = size;
+    while (left > 0) {
+        const int32_t step = static_cast<int32_t>(std::min<int64_t>(left, fChunkLength));
+        ReadBuffer(chunk.Data(), step);
+        destination.WriteBuffer(chunk.Data(), step);
+        left -= step;
+    }
+}
+
+void TECLBaseStream::LoadFromStream(TStream& source)
+{
+    const int64_t size = source.GetSize() - source.Position();
+    SetSize64(0);
+    SetPosition(0);
+    TByteBuffer chunk;
+    chunk.Reserve(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(size, 1), fChunkLength)));
+    int64_t left = size;
+    while (left > 0) {
+        const int32_t step = static_cast<int32_t>(std::min<int64_t>(left, fChunkLength));
+        source.ReadBuffer(chunk.Data(), step);
+        WriteBuffer(chunk.Data(), step);
+        left -= step;
+    }
+}
+
+void TECLBaseStream::SaveToFile(const std::string& fileName)
+{
+    auto destination = TTargetFile::Create(fileName);
+    // On a failure the destination keeps what was written before it (Part 7.1):
+    // the TTargetFile destructor puts it in place.
+    SaveToStream(*destination);
+    destination->Commit(false);
+}
+
+void TECLBaseStream::LoadFromFile(const std::string& fileName)
+{
+    auto source = THandleStream::OpenRead(fileName);
+    LoadFromStream(*source);
+}
+
+} // namespace tvneacd

@@ -1,0 +1,41 @@
+// TECLFileStream (Part 7.1): owns the container file and the inner TECLStream;
+// remembers file name, open mode and password. Create mode makes a new container
+// (written through a TTargetFile, so an existing file of that name is replaced only
+// when the stream is closed); read mode opens an existing file read-only.
+#pragma once
+
+#include "TECLAdvCompressedStream.h"
+
+#include <memory>
+#include <string>
+
+namespace tvneacd {
+
+enum class TECLFileMode { fmCreate, fmOpenRead };
+
+class TECLFileStream : public TECLAdvCompressedStream {
+public:
+    TECLFileStream(const std::string& fileName, TECLFileMode mode, const std::string& password, uint8_t level,
+                   int32_t dataOffset);
+    // Flushes a created container to disk and puts it in place (also after a failure:
+    // what was written stays, Part 7.1), then frees the inner stream and closes the file.
+    ~TECLFileStream() override;
+
+    // The same as the destructor, but reporting a failure to flush or to put the file in
+    // place ("Stream write error" / "Cannot create file"). The stream is unusable afterwards.
+    void Close();
+
+    const std::string& FileName() const { return fFileName; }
+    TECLFileMode Mode() const { return fMode; }
+    const std::string& Password() const { return fPassword; }
+
+private:
+    std::string fFileName;
+    TECLFileMode fMode;
+    std::string fPassword;
+    std::unique_ptr<TTargetFile> fTarget;  // create mode
+    std::unique_ptr<THandleStream> fFile;  // read mode
+    std::unique_ptr<TECLStream> fInner;
+};
+
+} // namespace tvneacd

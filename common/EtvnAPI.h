@@ -1,0 +1,22 @@
+#pragma once
+
+#include "kcommon_export.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// The error of the sibling library binding: a message only.
+class KCOMMON_EXPORT EtvnAPI : public std::exception
+{
+public:
+    explicit EtvnAPI(const QString &Message);
+
+    const QString &Message() const noexcept { return FMessage; }
+    const char *what() const noexcept override;
+
+private:
+    QString FMessage;
+    QByteArray FUtf8;
+};

@@ -1,0 +1,335 @@
+#include "TSrzForm.h"
+
+#include "TSrzFormClosedEvent.h"
+#include "TVisibleManager.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMetaProperty>
+#include <QSaveFile>
+#include <QScreen>
+
+namespace {
+
+const QLatin1String IntegerType("Integer");
+const QLatin1String FloatType("Float");
+const QLatin1String StringType("String");
+
+// A window further than this inside the screen's right or bottom edge is
+// taken as lost and put back at (0, 0).
+constexpr int OffScreenMargin = 50;
+
+// The first element of that name anywhere in the document.
+QDomElement FindElement(const QDomDocument &document, const QString &name)
+{
+    return document.elementsByTagName(name).item(0).toElement();
+}
+
+bool ReadInteger(const QDomDocument &document, const QString &name, int &value)
+{
+    const QDomElement element = FindElement(document, name);
+    bool ok = false;
+    if (!element.isNull())
+        value = element.text().toInt(&ok);
+    return ok;
+}
+
+bool IsPersisted(const QMetaProperty &property)
+{
+    return property.name()[0] == '_';
+}
+
+// How a property is written: Integer, Float, String, or not at all (empty).
+QLatin1String KindOf(const QMetaProperty &property)
+{
+    if (property.isEnumType())
+        return IntegerType;
+    switch (property.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QChar:
+        return IntegerType;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return FloatType;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return StringType;
+    default:
+        return QLatin1String();
+    }
+}
+
+// The ordinal value of an integer-kind property as decimal text.
+QString OrdinalText(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QChar:
+        return QString::number(value.toChar().unicode());
+    case QMetaType::Bool:
+        return QString::number(value.toBool() ? 1 : 0);
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
+    default:
+        return QString::number(value.toLongLong());
+    }
+}
+
+} // namespace
+
+TSrzForm::TSrzForm(QWidget *Owner) : QDialog(Owner)
+{
+    setProperty(FormMarker, 1);
+}
+
+TSrzForm::~TSrzForm() = default;
+
+QWidget *TSrzForm::ApplicationMainForm()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->property(MainFormMarker).isValid())
+            return window;
+    }
+    return nullptr;
+}
+
+QString TSrzForm::SettingsFileName() const
+{
+    // Forms without an object name go by their class name without the 'T'.
+    QString form = objectName();
+    if (form.isEmpty()) {
+        form = QString::fromLatin1(metaObject()->className());
+        if (form.startsWith(QLatin1Char('T')))
+            form.remove(0, 1);
+    }
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return program.toLower() + QLatin1Char('.') + form.toLower() + QLatin1String(".config.xml");
+}
+
+void TSrzForm::AfterConstruction()
+{
+    FEnabledSrz = !FConfigPath.isEmpty();
+    if (FEnabledSrz) {
+        if (!FManualPath)
+            FConfigPath = QDir(FConfigPath).filePath(SettingsFileName());
+        LoadSerialization();
+    }
+    if (OnCreated)
+        OnCreated(this);
+}
+
+void TSrzForm::SetBlendValue(uchar Value)
+{
+    FBlendValue = Value;
+    ApplyBlend();
+}
+
+void TSrzForm::SetAlphaBlend(bool Value)
+{
+    FAlphaBlend = Value;
+    ApplyBlend();
+}
+
+void TSrzForm::ApplyBlend()
+{
+    setWindowOpacity(FAlphaBlend ? FBlendValue / 255.0 : 1.0);
+}
+
+bool TSrzForm::IsSizeable() const
+{
+    return minimumSize() != maximumSize();
+}
+
+int TSrzForm::WindowStateValue() const
+{
+    if (windowState() & Qt::WindowMinimized)
+        return 1;
+    return windowState() & Qt::WindowMaximized ? 2 : 0;
+}
+
+void TSrzForm::DeleteSettingsFile()
+{
+    // Removes a link standing for the file as a link.
+    QFile::remove(FConfigPath);
+}
+
+void TSrzForm::LoadSerialization()
+{
+    if (QFileInfo::exists(FConfigPath) && !ApplySettings())
+        DeleteSettingsFile();
+}
+
+bool TSrzForm::ApplySettings()
+{
+    QFile file(FConfigPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDomDocument document;
+    if (!document.setContent(&file) || FindElement(document, QStringLiteral("Configuration")).isNull())
+        return false;
+
+    int state = 0;
+    if (!ReadInteger(document, QStringLiteral("WindowState"), state) || state < 0 || state > 2)
+        return false;
+    // A window saved minimised opens as it was designed.
+    if (state == 2)
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    if (state == 0) {
+        setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+        int value = 0;
+        if (!ReadInteger(document, QStringLiteral("Left"), value))
+            return false;
+        move(value, y());
+        if (!ReadInteger(document, QStringLiteral("Top"), value))
+            return false;
+        move(x(), value);
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const QSize size = screen->size();
+            if (x() > size.width() - OffScreenMargin || y() > size.height() - OffScreenMargin)
+                move(0, 0);
+        }
+        if (IsSizeable()) {
+            if (!ReadInteger(document, QStringLiteral("Width"), value))
+                return false;
+            resize(value, height());
+            if (!ReadInteger(document, QStringLiteral("Height"), value))
+                return false;
+            resize(width(), value);
+        }
+    }
+
+    if (!ReadInteger(document, QStringLiteral("Tag"), Tag))
+        return false;
+
+    const QDomElement root = FindElement(document, QStringLiteral("Configuration"));
+    for (QDomElement child = root.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (child.tagName().startsWith(QLatin1Char('_')) && !ApplyProperty(child))
+            return false;
+    }
+
+    if (OnLoadSerialization)
+        OnLoadSerialization(this);
+    return true;
+}
+
+bool TSrzForm::ApplyProperty(const QDomElement &Element)
+{
+    const int index = metaObject()->indexOfProperty(Element.tagName().toUtf8().constData());
+    if (index < 0)
+        return true; // no such option on this form
+    const QMetaProperty property = metaObject()->property(index);
+    if (!property.isWritable())
+        return true;
+
+    const QString type = Element.attribute(QStringLiteral("type"));
+    const QString text = Element.text();
+    QVariant value;
+    if (type == IntegerType) {
+        bool ok = false;
+        const qlonglong ordinal = text.toLongLong(&ok);
+        if (!ok)
+            return false;
+        value = property.metaType().id() == QMetaType::QChar
+                    ? QVariant(QChar(static_cast<char16_t>(ordinal)))
+                    : QVariant(ordinal);
+    } else if (type == FloatType) {
+        bool ok = false;
+        const double number = QLocale().toDouble(text, &ok);
+        value = ok ? number : 0.0;
+    } else {
+        value = text;
+    }
+    return property.write(this, value);
+}
+
+void TSrzForm::AppendValue(QDomDocument &Document, const QString &Name, const QString &Type,
+                           const QString &Text)
+{
+    QDomElement element = Document.createElement(Name);
+    element.setAttribute(QStringLiteral("type"), Type);
+    element.appendChild(Document.createTextNode(Text));
+    Document.documentElement().appendChild(element);
+}
+
+void TSrzForm::SaveSerialization()
+{
+    if (!QFileInfo(FConfigPath).absoluteDir().exists())
+        return;
+    QDomDocument document;
+    document.setContent(QByteArrayLiteral("<?xml version=\"1.0\" ?><Configuration/>"));
+
+    const std::pair<const char *, int> placement[] = {
+        {"Left", x()}, {"Top", y()}, {"Width", width()}, {"Height", height()},
+        {"WindowState", WindowStateValue()}, {"Tag", Tag}};
+    for (const auto &[name, value] : placement)
+        AppendValue(document, QLatin1String(name), IntegerType, QString::number(value));
+
+    const QMetaObject *meta = metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QLatin1String kind = KindOf(property);
+        if (!IsPersisted(property) || kind.isEmpty())
+            continue;
+        const QVariant value = property.read(this);
+        QString text;
+        if (kind == IntegerType)
+            text = property.isEnumType() ? QString::number(value.toInt()) : OrdinalText(value);
+        else if (kind == FloatType)
+            text = QLocale().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        else
+            text = value.toString();
+        AppendValue(document, QLatin1String(property.name()), kind, text);
+    }
+
+    // The old file is replaced only by a complete new one.
+    QSaveFile file(FConfigPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document.toByteArray(2)) < 0 || !file.commit())
+        DeleteSettingsFile();
+}
+
+void TSrzForm::SetVisible(bool Visible)
+{
+    if (!FIsHided)
+        TVisibleManager::SetWindowVisible(this, Visible);
+}
+
+void TSrzForm::setVisible(bool Visible)
+{
+    if (Visible != isVisible() && OnShowing)
+        OnShowing(this, Visible);
+    QDialog::setVisible(Visible);
+}
+
+void TSrzForm::done(int Result)
+{
+    if (FEnabledSrz && !FManualSave)
+        SaveSerialization();
+    if (!isModal() && FFreeOnClose && this != ApplicationMainForm()) {
+        if (QWidget *main = ApplicationMainForm()) {
+            TSrzFormClosedEvent closed(QLatin1String(ClosedMessageText), effectiveWinId());
+            QCoreApplication::sendEvent(main, &closed);
+        }
+        deleteLater();
+    }
+    QDialog::done(Result);
+}

@@ -1,0 +1,398 @@
+#include "tvnAPI.h"
+
+#include "TSrzForm.h"
+#include "fsMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <dlfcn.h>
+
+namespace {
+
+const QLatin1String FsysLib("libtvnfsysw.so");
+const QLatin1String PackLib("libtvneacd.so");
+const QLatin1String HelpLib("libtvnhelpsysw.so");
+const QLatin1String FormsLib("libtvnforms.so");
+const QLatin1String PrintLib("libtvnpmw.so");
+
+// Wrapper-owned buffer sizes, terminating zero included.
+constexpr qsizetype PathBuffer = 261;
+constexpr qsizetype MoveErrorBuffer = 256;
+constexpr qsizetype UpcErrorBuffer = 261;
+constexpr qsizetype PackErrorBuffer = 1024;
+
+constexpr uint16_t True16 = 0xFFFF;
+constexpr uint32_t True32 = 0xFFFFFFFF;
+
+// Export signatures of the libraries built elsewhere in the tree.
+using CdPackFn = uint16_t (*)(const char *, const char *, char *);
+using HsShowHelpFn = void (*)(const char16_t *, const char16_t *, const char16_t *);
+using HsSetTitleFn = void (*)(const char16_t *);
+using FmShowNoteEditorFn = uint16_t (*)(uintptr_t, const char16_t *, const char16_t *,
+                                        const char16_t *, const char16_t *, QString *);
+using PmClearCardFn = void (*)();
+using PmAddCardFn = void (*)(const void *, uint32_t);
+using PmSetCardFieldsFn = void (*)(const void *);
+using PmPrintFn = uint16_t (*)(uintptr_t, const char16_t *, const char16_t *, const char16_t *,
+                               uint8_t *, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                               const char16_t *);
+
+QString LoadFailureText(const QString &fileName)
+{
+    return QString::fromUtf8("Не удалось загрузить библиотеку %1").arg(fileName);
+}
+
+QString VersionText(const QString &fileName)
+{
+    return QString::fromUtf8("Неверная версия библиотеки \"Tervani API\" (DLL: %1)\n"
+                             "Возможно на вашем компьютере установлена старая версия\n"
+                             "библиотеки \"Tervani API\". Обновите её.")
+        .arg(fileName);
+}
+
+// One loaded library, unloaded when it goes out of scope.
+class TLibrary
+{
+public:
+    explicit TLibrary(QLatin1String fileName) : FFileName(fileName)
+    {
+        // Always by full path: never through a search path or the working folder.
+        const QByteArray path = QFile::encodeName(QDir(tvnAPI::ProgramDir()).filePath(FFileName));
+        FHandle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!FHandle)
+            throw EtvnAPI(LoadFailureText(FFileName));
+    }
+    ~TLibrary() { ::dlclose(FHandle); }
+    TLibrary(const TLibrary &) = delete;
+    TLibrary &operator=(const TLibrary &) = delete;
+
+    template <class Fn>
+    Fn Optional(const char *name) const
+    {
+        return reinterpret_cast<Fn>(::dlsym(FHandle, name));
+    }
+
+    template <class Fn>
+    Fn Export(const char *name) const
+    {
+        const Fn fn = Optional<Fn>(name);
+        if (!fn)
+            throw EtvnAPI(VersionText(FFileName));
+        return fn;
+    }
+
+private:
+    QString FFileName;
+    void *FHandle = nullptr;
+};
+
+// Loads the library, calls one export and unloads it again.
+template <class Fn, class... Args>
+auto Call(QLatin1String library, const char *name, Args... args)
+{
+    const TLibrary lib(library);
+    return lib.Export<Fn>(name)(args...);
+}
+
+// The exports of the file functions library, typed from its own header.
+#define FS_CALL(name, ...) Call<decltype(&::name)>(FsysLib, #name __VA_OPT__(, ) __VA_ARGS__)
+
+const char16_t *Utf16(const QString &text)
+{
+    return reinterpret_cast<const char16_t *>(text.utf16());
+}
+
+// A zero-filled buffer the library writes into.
+template <qsizetype Size>
+struct TBuffer
+{
+    std::array<char16_t, Size> Data{};
+
+    explicit TBuffer(const QString &initial = QString())
+    {
+        const qsizetype n = std::min(initial.size(), Size - 1);
+        std::copy_n(Utf16(initial), n, Data.begin());
+    }
+    char16_t *Get() { return Data.data(); }
+    QString Text() const
+    {
+        const auto end = std::find(Data.begin(), Data.end() - 1, u'\0');
+        return QString::fromUtf16(Data.data(), end - Data.begin());
+    }
+};
+
+QString &ProgramDirSetting()
+{
+    static QString folder;
+    return folder;
+}
+
+bool Packing(const char *name, const QString &from, const QString &to, QString &errorText)
+{
+    std::array<char, PackErrorBuffer> error{};
+    const uint16_t ok = Call<CdPackFn>(PackLib, name, QFile::encodeName(from).constData(),
+                                       QFile::encodeName(to).constData(), error.data());
+    if (ok)
+        return true;
+    const auto end = std::find(error.begin(), error.end() - 1, '\0');
+    errorText = QString::fromLocal8Bit(error.data(), end - error.begin());
+    return false;
+}
+
+bool Transfer(bool move, const QString &source, const QString &destination, QString &errorText)
+{
+    TBuffer<MoveErrorBuffer> error;
+    const uint16_t ok = move ? FS_CALL(fsMoveFrom, Utf16(source), Utf16(destination), error.Get())
+                             : FS_CALL(fsCopyFrom, Utf16(source), Utf16(destination), error.Get());
+    errorText = error.Text();
+    return ok != 0;
+}
+
+using TShellFolderFn = decltype(&::fsGetDesktopPath);
+
+QString ShellFolder(const char *name)
+{
+    TBuffer<PathBuffer> folder;
+    return Call<TShellFolderFn>(FsysLib, name, tvnAPI::ApplicationWindowHandle(), folder.Get())
+               ? folder.Text()
+               : QString();
+}
+
+std::unique_ptr<TLibrary> &PrintManager()
+{
+    static std::unique_ptr<TLibrary> handle;
+    return handle;
+}
+
+} // namespace
+
+namespace tvnAPI {
+
+QString ProgramDir()
+{
+    const QString &folder = ProgramDirSetting();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+void SetProgramDir(const QString &Folder)
+{
+    ProgramDirSetting() = Folder;
+}
+
+uintptr_t ApplicationWindowHandle()
+{
+    const QWidget *main = TSrzForm::ApplicationMainForm();
+    return main ? static_cast<uintptr_t>(main->winId()) : 0;
+}
+
+int FsGetVersion()
+{
+    return FS_CALL(fsGetVersion);
+}
+
+bool FsCreateTempDir(QString &Folder)
+{
+    TBuffer<PathBuffer> buffer(Folder);
+    if (!FS_CALL(fsCreateTempDir, ApplicationWindowHandle(), buffer.Get()))
+        return false;
+    Folder = buffer.Text();
+    return true;
+}
+
+qint64 FsGetFileSize(const QString &FileName)
+{
+    return FS_CALL(fsGetFileSize, Utf16(FileName));
+}
+
+qint64 FsGetDriveSize(const QString &Path)
+{
+    return FS_CALL(fsGetDriveSize, Utf16(Path));
+}
+
+bool FsClearDir(const QString &Folder, bool RemoveFolder)
+{
+    return FS_CALL(fsClearDir, Utf16(Folder), RemoveFolder ? True16 : uint16_t(0)) != 0;
+}
+
+bool FsMoveFrom(const QString &Source, const QString &Destination, QString &ErrorText)
+{
+    return Transfer(true, Source, Destination, ErrorText);
+}
+
+bool FsCopyFrom(const QString &Source, const QString &Destination, QString &ErrorText)
+{
+    return Transfer(false, Source, Destination, ErrorText);
+}
+
+bool FsDriveIsRead(const QString &Path)
+{
+    return FS_CALL(fsDriveIsRead, Utf16(Path)) != 0;
+}
+
+QString FsGetDesktopPath()
+{
+    return ShellFolder("fsGetDesktopPath");
+}
+
+QString FsGetAppDataPath()
+{
+    return ShellFolder("fsGetAppDataPath");
+}
+
+QString FsGetCommonProgramsPath()
+{
+    return ShellFolder("fsGetCommonProgramsPath");
+}
+
+void FsCreateConfigDir(const QString &Name)
+{
+    if (!FS_CALL(fsCreateConfigDir, ApplicationWindowHandle(), Utf16(Name)))
+        throw EtvnAPI(QString::fromUtf8("Ошибка конфигурации."));
+}
+
+QString FsGetLongFileName(const QString &Path)
+{
+    TBuffer<PathBuffer> buffer;
+    return FS_CALL(fsGetLongFileName, Utf16(Path), buffer.Get()) ? buffer.Text() : QString();
+}
+
+bool FsRunExE(const QString &Program, const QString &CommandLine, const QString &WorkingFolder,
+              bool Wait)
+{
+    return FS_CALL(fsRunExE, Utf16(Program), Utf16(CommandLine), Utf16(WorkingFolder),
+                   Wait ? True16 : uint16_t(0))
+        != 0;
+}
+
+bool FsRunAsAdmin(const QString &Program, const QString &Parameters, bool Wait)
+{
+    return FS_CALL(fsRunAsAdmin, ApplicationWindowHandle(), Utf16(Program), Utf16(Parameters),
+                   Wait ? True16 : uint16_t(0))
+        != 0;
+}
+
+QString FsAddBackSplash(const QString &Path)
+{
+    // Room for the text, the separator the library may append and the zero.
+    std::vector<char16_t> buffer(static_cast<size_t>(Path.size()) + 2, u'\0');
+    std::copy_n(Utf16(Path), Path.size(), buffer.begin());
+    FS_CALL(fsAddBackSplash, buffer.data());
+    return QString::fromUtf16(buffer.data());
+}
+
+QString FsUnsolvedFileName(const QString &Name)
+{
+    QString result = Name;
+    FS_CALL(fsUnsolvedFileName, reinterpret_cast<char16_t *>(result.data()));
+    return result;
+}
+
+void FsOpenURL(const QString &Address)
+{
+    FS_CALL(fsOpenURL, Utf16(Address));
+}
+
+bool FsRunUPC(const QString &CommandLine, QString &ErrorText)
+{
+    TBuffer<UpcErrorBuffer> error;
+    if (FS_CALL(fsRunUPC, Utf16(CommandLine), error.Get()))
+        return true;
+    ErrorText = error.Text();
+    return false;
+}
+
+bool CdCompress(const QString &SourceFile, const QString &ContainerFile, QString &ErrorText)
+{
+    return Packing("cdCompress", SourceFile, ContainerFile, ErrorText);
+}
+
+bool CdDecompress(const QString &ContainerFile, const QString &DestinationFile, QString &ErrorText)
+{
+    return Packing("cdDecompress", ContainerFile, DestinationFile, ErrorText);
+}
+
+void ShowHelp(const QString &Topic)
+{
+    const QString folder = QDir(ProgramDir()).filePath(QStringLiteral("Help"));
+    if (!QFileInfo(folder).isDir())
+        throw EtvnAPI(QString::fromUtf8("Справочная система не установлена."));
+    const TLibrary lib(HelpLib);
+    const auto showHelp = lib.Export<HsShowHelpFn>("hsShowHelp");
+
+    QFile idFile(QDir(folder).filePath(QStringLiteral("Id.dat")));
+    if (!idFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw EtvnAPI(QStringLiteral("Cannot open file \"%1\". %2")
+                          .arg(idFile.fileName(), idFile.errorString()));
+    const QString identifier = QTextStream(&idFile).readLine();
+
+    showHelp(Utf16(identifier), Utf16(folder), Utf16(Topic));
+    if (const auto setTitle = lib.Optional<HsSetTitleFn>("hsSetTitle"))
+        setTitle(Utf16(QGuiApplication::applicationDisplayName()));
+}
+
+bool FmShowNoteEditor(uintptr_t ParentWindow, const QString &Path, const QString &SettingsName,
+                      const QString &SkinName, QString &Text)
+{
+    return Call<FmShowNoteEditorFn>(FormsLib, "fmShowNoteEditor", ParentWindow,
+                                    Utf16(QGuiApplication::applicationDisplayName()), Utf16(Path),
+                                    Utf16(SettingsName), Utf16(SkinName), &Text)
+        != 0;
+}
+
+void PmLoad()
+{
+    if (!PrintManager())
+        PrintManager() = std::make_unique<TLibrary>(PrintLib);
+}
+
+void PmUnload()
+{
+    PrintManager().reset();
+}
+
+bool PmIsLoaded()
+{
+    return PrintManager() != nullptr;
+}
+
+void PmClearCard()
+{
+    if (const auto &pm = PrintManager())
+        pm->Export<PmClearCardFn>("pmClearCard")();
+}
+
+void PmAddCard(const void *Data, bool Flag)
+{
+    if (const auto &pm = PrintManager())
+        pm->Export<PmAddCardFn>("pmAddCard")(Data, Flag ? True32 : 0);
+}
+
+bool PmPrint(const QString &P1, const QString &CardFile, const TPmOptions &Options,
+             const void *Fields, const QString &P5)
+{
+    const auto &pm = PrintManager();
+    if (!pm)
+        return false;
+    // The print manager gets a copy whose first byte is always 0.
+    TPmOptions options = Options;
+    options[0] = 0;
+    if (const auto setFields = pm->Optional<PmSetCardFieldsFn>("pmSetCardFields"))
+        setFields(Fields);
+    const auto print = pm->Export<PmPrintFn>("pmPrint");
+    // The sixth and seventh arguments carry nothing from this program.
+    return print(ApplicationWindowHandle(), Utf16(P1), Utf16(CardFile),
+                 Utf16(QGuiApplication::applicationDisplayName()), options.data(), 0, 0, 0, 0, 0, 0,
+                 Utf16(P5))
+        != 0;
+}
+
+} // namespace tvnAPI

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "EtvnAPI.h"
+#include "kcommon_export.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// The binding of the sibling libraries. Each routine loads its library by its
+// full path in the program folder, finds the export, converts the arguments,
+// calls, converts the results back and unloads the library again, also when
+// the call throws. A library that cannot be loaded, or lacks the export,
+// raises EtvnAPI with the load-failure or the version message naming the
+// library's file. Failures the library itself reports (a false result with an
+// error text) are handed back to the caller.
+//
+// The print manager alone stays loaded, between PmLoad and PmUnload.
+namespace tvnAPI {
+
+// The folder the libraries are loaded from: the running executable's folder
+// unless set otherwise (tests point it at the folder the libraries are built in).
+KCOMMON_EXPORT QString ProgramDir();
+KCOMMON_EXPORT void SetProgramDir(const QString &Folder);
+
+// The owner window handed to the libraries: the application's main window,
+// or 0 while there is none.
+KCOMMON_EXPORT uintptr_t ApplicationWindowHandle();
+
+// libtvnfsysw.so
+KCOMMON_EXPORT int FsGetVersion();
+KCOMMON_EXPORT bool FsCreateTempDir(QString &Folder);
+KCOMMON_EXPORT qint64 FsGetFileSize(const QString &FileName);
+KCOMMON_EXPORT qint64 FsGetDriveSize(const QString &Path);
+KCOMMON_EXPORT bool FsClearDir(const QString &Folder, bool RemoveFolder);
+// ErrorText receives the library's text in every case (empty on success).
+KCOMMON_EXPORT bool FsMoveFrom(const QString &Source, const QString &Destination,
+                               QString &ErrorText);
+KCOMMON_EXPORT bool FsCopyFrom(const QString &Source, const QString &Destination,
+                               QString &ErrorText);
+KCOMMON_EXPORT bool FsDriveIsRead(const QString &Path);
+// The shell folders; empty when the library reports failure.
+KCOMMON_EXPORT QString FsGetDesktopPath();
+KCOMMON_EXPORT QString FsGetAppDataPath();
+KCOMMON_EXPORT QString FsGetCommonProgramsPath();
+// Raises EtvnAPI "Ошибка конфигурации." when the folder cannot be made.
+KCOMMON_EXPORT void FsCreateConfigDir(const QString &Name);
+// Empty when the path names no existing file.
+KCOMMON_EXPORT QString FsGetLongFileName(const QString &Path);
+KCOMMON_EXPORT bool FsRunExE(const QString &Program, const QString &CommandLine,
+                             const QString &WorkingFolder, bool Wait);
+KCOMMON_EXPORT bool FsRunAsAdmin(const QString &Program, const QString &Parameters, bool Wait);
+KCOMMON_EXPORT QString FsAddBackSplash(const QString &Path);
+KCOMMON_EXPORT QString FsUnsolvedFileName(const QString &Name);
+KCOMMON_EXPORT void FsOpenURL(const QString &Address);
+// ErrorText is set only on failure.
+KCOMMON_EXPORT bool FsRunUPC(const QString &CommandLine, QString &ErrorText);
+
+// libtvneacd.so; file names cross as UTF-8, the system's 8-bit encoding, so
+// every path can be passed. ErrorText is set only on failure.
+KCOMMON_EXPORT bool CdCompress(const QString &SourceFile, const QString &ContainerFile,
+                               QString &ErrorText);
+KCOMMON_EXPORT bool CdDecompress(const QString &ContainerFile, const QString &DestinationFile,
+                                 QString &ErrorText);
+
+// Shows a help topic through libtvnhelpsysw.so with the help book in the
+// program folder's "Help" subfolder, whose Id.dat names the book.
+KCOMMON_EXPORT void ShowHelp(const QString &Topic);
+
+// The note editor of libtvnforms.so; the library may replace Text. True when
+// the editor was closed with OK.
+KCOMMON_EXPORT bool FmShowNoteEditor(uintptr_t ParentWindow, const QString &Path,
+                                     const QString &SettingsName, const QString &SkinName,
+                                     QString &Text);
+
+// The print manager libtvnpmw.so.
+using TPmOptions = std::array<uint8_t, 6>;
+KCOMMON_EXPORT void PmLoad();
+KCOMMON_EXPORT void PmUnload();
+KCOMMON_EXPORT bool PmIsLoaded();
+// These do nothing (PmPrint gives false) while the print manager is not loaded.
+KCOMMON_EXPORT void PmClearCard();
+KCOMMON_EXPORT void PmAddCard(const void *Data, bool Flag);
+KCOMMON_EXPORT bool PmPrint(const QString &P1, const QString &CardFile, const TPmOptions &Options,
+                            const void *Fields, const QString &P5);
+
+} // namespace tvnAPI

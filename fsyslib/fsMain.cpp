@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -554,7 +555,10 @@ void fsOpenURL(const char16_t *address)
     if (!address)
         return;
     const QString text = QString::fromUtf16(address);
-    if (!QDesktopServices::openUrl(QUrl::fromUserInput(text)))
+    // The desktop's own handler needs a GUI application; xdg-open is the
+    // plain fallback, also for callers without one.
+    const bool gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (!gui || !QDesktopServices::openUrl(QUrl::fromUserInput(text)))
         QProcess::startDetached(QStringLiteral("xdg-open"), {text});
 }
 

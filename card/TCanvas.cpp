@@ -69,10 +69,14 @@ void TCanvas::ApplyBrush()
     FPainter.setBrushOrigin(0, 0);
 }
 
-QRect TCanvas::ShapeRect(int Left, int Top, int Right, int Bottom)
+QRect TCanvas::ShapeRect(int Left, int Top, int Right, int Bottom) const
 {
-    // Outlined, this rectangle runs through Left .. Right - 1; filled without
-    // a pen it covers Left .. Right - 2, as the card's layout expects.
+    // Outlines stay within Left .. Right - 1: a pen of odd width is centred on
+    // Left .. Right - 1, one of even width on Left .. Right (the rasteriser puts
+    // the extra pixel of an even pen before the centre). Filled without a pen
+    // the shape covers Left .. Right - 2.
+    if (HasPen() && FPenWidth % 2 == 0)
+        return QRect(Left, Top, Right - Left, Bottom - Top);
     return QRect(Left, Top, Right - Left - 1, Bottom - Top - 1);
 }
 
@@ -119,13 +123,8 @@ void TCanvas::Line(int X1, int Y1, int X2, int Y2)
         return;
     FPainter.save();
     FPainter.setPen(MakePen());
-    // The end point itself is not drawn.
-    const int Dx = (X2 > X1) - (X2 < X1);
-    const int Dy = (Y2 > Y1) - (Y2 < Y1);
-    if (FPenWidth == 1)
-        FPainter.drawLine(X1, Y1, X2 - Dx, Y2 - Dy);
-    else
-        FPainter.drawLine(X1, Y1, X2, Y2); // flat caps end at the end point
+    // Flat caps leave the end point itself out.
+    FPainter.drawLine(X1, Y1, X2, Y2);
     FPainter.restore();
 }
 

@@ -43,7 +43,7 @@ private:
     QPen MakePen() const;
     void ApplyBrush();
     // The rectangle whose pixels a shape with the current pen covers.
-    static QRect ShapeRect(int Left, int Top, int Right, int Bottom);
+    QRect ShapeRect(int Left, int Top, int Right, int Bottom) const;
 
     QPainter &FPainter;
     TColor FPenColor = clBlack;

@@ -1,0 +1,109 @@
+// libFuzzer target: the reading path of the compression library (Part 7.1).
+// Each input is a would-be container. It goes through cdDecompress exactly as the
+// program uses it (file in, file out), and through TECLStream::Read at a few
+// positions over an in-memory stream. Any crash, hang, sanitizer report or
+// unbounded allocation is a finding; the error text must always be terminated.
+//
+// Run (see fuzz/packlib/README.md):
+//   build-fuzz-packlib/bin/fuzz_packlib_read -dict=fuzz/packlib/packlib.dict \
+//       fuzz-out-packlib/corpus fuzz/packlib/seeds
+#include "TECLStream.h"
+#include "tvneacd.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class TMemoryStream : public tvneacd::TStream {
+public:
+    TMemoryStream(const uint8_t* data, size_t size) : fData(data, data + size) {}
+    void SetSize64(int64_t) override { throw tvneacd::EECLError(tvneacd::OsErrorMessage(22)); } // read-only
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        if (count <= 0 || fPos >= static_cast<int64_t>(fData.size()))
+            return 0;
+        const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(fData.size()) - fPos);
+        std::memcpy(buffer, fData.data() + fPos, static_cast<size_t>(n));
+        fPos += n;
+        return static_cast<int32_t>(n);
+    }
+    int32_t Write(const void*, int32_t) override { return -1; }
+    int64_t Seek64(int64_t offset, tvneacd::TSeekOrigin origin) override
+    {
+        const int64_t base = origin == tvneacd::TSeekOrigin::soBeginning ? 0
+                             : origin == tvneacd::TSeekOrigin::soCurrent ? fPos
+                                                                        : static_cast<int64_t>(fData.size());
+        if (base + offset >= 0)
+            fPos = base + offset;
+        return fPos;
+    }
+
+private:
+    std::vector<uint8_t> fData;
+    int64_t fPos = 0;
+};
+
+std::string gDir;
+
+void CheckErrorText(const char* text)
+{
+    if (std::memchr(text, 0, TVNEACD_ERROR_BUFFER_SIZE) == nullptr)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/fuzz-packlib-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        std::abort();
+    gDir = buf.data();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // 1. The export, file to file.
+    const std::string in = gDir + "/in.qslproj";
+    const std::string out = gDir + "/out.card";
+    if (FILE* f = std::fopen(in.c_str(), "wb")) {
+        if (size)
+            std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    char error[TVNEACD_ERROR_BUFFER_SIZE];
+    std::memset(error, 'x', sizeof error);
+    const uint16_t ok = cdDecompress(in.c_str(), out.c_str(), error);
+    if (ok != 0 && ok != 0xFFFF)
+        std::abort();
+    if (!ok)
+        CheckErrorText(error);
+    ::unlink(out.c_str());
+
+    // 2. Reads at a few positions through the class (the Read path of TECLStream).
+    try {
+        TMemoryStream memory(data, size);
+        tvneacd::TECLStream stream(&memory, std::string(), 0, 0, false);
+        uint8_t buffer[4096];
+        const int64_t total = stream.GetSize();
+        const int64_t positions[] = {0, total / 2, total - 1, 1048575, 1048576};
+        for (int64_t p : positions) {
+            if (p < 0)
+                continue;
+            stream.SetPosition(p);
+            stream.Read(buffer, sizeof buffer);
+        }
+    } catch (const tvneacd::EECLError&) {
+    }
+    return 0;
+}

@@ -21,6 +21,7 @@ void TCanvas::SetPenClear()
 
 void TCanvas::SetBrushSolid(TColor Color)
 {
+    FBrushOrigin = QPoint();
     if (Color == clNone)
         FBrush = QBrush();
     else
@@ -32,9 +33,10 @@ void TCanvas::SetBrushClear()
     FBrush = QBrush();
 }
 
-void TCanvas::SetBrush(const QBrush &Brush)
+void TCanvas::SetBrush(const QBrush &Brush, const QPoint &Origin)
 {
     FBrush = Brush;
+    FBrushOrigin = Origin;
 }
 
 bool TCanvas::HasPen() const
@@ -66,7 +68,7 @@ QPen TCanvas::MakePen() const
 void TCanvas::ApplyBrush()
 {
     FPainter.setBrush(FBrush);
-    FPainter.setBrushOrigin(0, 0);
+    FPainter.setBrushOrigin(FBrushOrigin);
 }
 
 QRect TCanvas::ShapeRect(int Left, int Top, int Right, int Bottom) const

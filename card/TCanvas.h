@@ -24,7 +24,8 @@ public:
     void SetPenClear();
     void SetBrushSolid(TColor Color);
     void SetBrushClear();
-    void SetBrush(const QBrush &Brush);
+    // A pattern or gradient brush whose pixel (0, 0) lies at Origin.
+    void SetBrush(const QBrush &Brush, const QPoint &Origin = QPoint());
 
     void Rectangle(int Left, int Top, int Right, int Bottom);
     void RoundRect(int Left, int Top, int Right, int Bottom, int CornerWidth, int CornerHeight);
@@ -50,6 +51,7 @@ private:
     uint8_t FPenStyle = psSolid;
     int FPenWidth = 1;
     QBrush FBrush;
+    QPoint FBrushOrigin;
 };
 
 // An image in which every pixel of colour Key is fully transparent.

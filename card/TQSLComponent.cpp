@@ -5,7 +5,6 @@
 
 #include <QCursor>
 #include <QFontMetrics>
-#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -447,24 +446,55 @@ void TQSLComponent::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
     DrawText(Painter, QRect(X, Y, Width(), Height()));
 }
 
+const QImage &TQSLComponent::GradientTile(int TileWidth, int TileHeight)
+{
+    // The tile is kept while size, colours and direction stay the same, so a
+    // repaint only lays it down.
+    const TGradientKey Key{TileWidth, TileHeight, FForeColor, FForeColor2, FGradientDirection};
+    if (Key == FGradientKey && !FGradientTile.isNull())
+        return FGradientTile;
+    FGradientKey = Key;
+    const bool Opaque = FForeColor != clNone && FForeColor2 != clNone;
+    FGradientTile = QImage(TileWidth, TileHeight, Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    const QColor From = FForeColor == clNone ? QColor(Qt::transparent) : ColorToQColor(FForeColor);
+    const QColor To = FForeColor2 == clNone ? QColor(Qt::transparent) : ColorToQColor(FForeColor2);
+    // Left (or top) edge From, right (or bottom) edge To.
+    const bool Horizontal = FGradientDirection == gdHorizontal;
+    const int Steps = (Horizontal ? TileWidth : TileHeight) - 1;
+    auto At = [&](int i) {
+        const double t = Steps > 0 ? double(i) / Steps : 0.0;
+        auto Mix = [t](int a, int b) { return int(a + (b - a) * t + 0.5); };
+        return qPremultiply(qRgba(Mix(From.red(), To.red()), Mix(From.green(), To.green()),
+                                  Mix(From.blue(), To.blue()), Mix(From.alpha(), To.alpha())));
+    };
+    if (Horizontal) {
+        auto *First = reinterpret_cast<QRgb *>(FGradientTile.scanLine(0));
+        for (int x = 0; x < TileWidth; ++x)
+            First[x] = At(x);
+        for (int y = 1; y < TileHeight; ++y)
+            std::copy_n(First, TileWidth, reinterpret_cast<QRgb *>(FGradientTile.scanLine(y)));
+    } else {
+        for (int y = 0; y < TileHeight; ++y) {
+            auto *Line = reinterpret_cast<QRgb *>(FGradientTile.scanLine(y));
+            std::fill_n(Line, TileWidth, At(y));
+        }
+    }
+    return FGradientTile;
+}
+
 void TQSLComponent::DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder, int Inset)
 {
-    // The gradient spans the whole component and only the shape takes it, so
-    // the corners outside a rounded rectangle or an ellipse stay untouched.
+    // A tile of the component's size holds the gradient; the shape is filled
+    // with it as a pattern anchored at the component's corner, so the corners
+    // outside a rounded rectangle or an ellipse stay untouched.
     int Bw = Width(), Bh = Height();
     if (!HasBorder) {
         ++Bw;
         ++Bh;
     }
-    const QColor From = FForeColor == clNone ? QColor(Qt::transparent) : ColorToQColor(FForeColor);
-    const QColor To = FForeColor2 == clNone ? QColor(Qt::transparent) : ColorToQColor(FForeColor2);
-    QLinearGradient Gradient = FGradientDirection == gdHorizontal
-                                   ? QLinearGradient(R.left(), 0, R.left() + qMax(1, Bw - 1), 0)
-                                   : QLinearGradient(0, R.top(), 0, R.top() + qMax(1, Bh - 1));
-    Gradient.setColorAt(0, From);
-    Gradient.setColorAt(1, To);
-
-    Canvas.SetBrush(QBrush(Gradient));
+    if (Bw <= 0 || Bh <= 0)
+        return;
+    Canvas.SetBrush(QBrush(GradientTile(Bw, Bh)), R.topLeft());
     if (HasBorder)
         Canvas.SetPen(FBorderColor, FLineStyle, FBorderWidth);
     else

@@ -3,6 +3,7 @@
 #include "QSLTypes.h"
 #include "TQSLFont.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -155,6 +156,7 @@ protected:
     virtual void Resize();
 
     void DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder, int Inset);
+    const QImage &GradientTile(int TileWidth, int TileHeight);
     // Derived state set while painting: no undo step, no repaint.
     void SetBorderFlag(bool Value) { FBorder = Value; }
 
@@ -224,6 +226,16 @@ private:
     bool FAutoSize = false;
     bool FDestroying = false;
     bool FHintHidden = false; // a drag hid the tooltip and owes it back
+
+    struct TGradientKey
+    {
+        int Width = 0, Height = 0;
+        TColor From = 0, To = 0;
+        TGradientDirection Direction = gdHorizontal;
+        bool operator==(const TGradientKey &) const = default;
+    };
+    TGradientKey FGradientKey;
+    QImage FGradientTile;
 };
 
 // Keeps the cursor within the card's interior inset by Margin while a drag

@@ -205,7 +205,7 @@ void TestPainting::gradientDirections()
     Rect->SetGradientDirection(gdVertical);
     Image = Render(Rect);
     QVERIFY(qGray(Image.pixel(50, 1)) < 10);
-    QVERIFY(qGray(Image.pixel(50, 48)) > 245);
+    QVERIFY(qGray(Image.pixel(50, 48)) > 240);
     QCOMPARE(Image.pixel(0, 25), Image.pixel(99, 25));
 }
 

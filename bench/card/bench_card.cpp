@@ -1,0 +1,147 @@
+// Times the card's painting and group dragging on a busy card:
+//   bench_card [runs]
+// Run it under an X server (scripts/bench does). Prints the median and the
+// spread of each figure.
+
+#include "TQSLCard.h"
+#include "TQSLDataLabel.h"
+#include "TQSLImage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// 200 components in a 10 × 20 lattice: every kind, gradients, shadowed and
+// turned text, pictures with transparency.
+void Populate(TQSLCard &Card)
+{
+    QImage Photo(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < Photo.height(); ++y)
+        for (int x = 0; x < Photo.width(); ++x)
+            Photo.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    const uint8_t Kinds[] = {qkText, qkData, qkRectangle, qkEllipse, qkImage, qkHLine, qkText, qkVLine};
+    for (int i = 0; i < 200; ++i) {
+        const int Column = i % 10, Row = i / 10;
+        const uint8_t Kind = Kinds[i % 8];
+        TQSLComponent *C = Card.Items(Card.Add(Kind, true, 8 + Column * 56, 8 + Row * 24, 49, 41));
+        C->SetForeColor(0x30A0F0 + i * 97);
+        if (i % 3 == 0) {
+            C->SetFillStyle(fsGradient);
+            C->SetForeColor2(0xF0F080);
+        }
+        C->SetBorder(i % 2 == 0);
+        C->SetBorderWidth(1 + i % 3);
+        C->SetBorderRoundRect(i % 4 == 0 ? 10 : 0);
+        if (Kind == qkText || Kind == qkData) {
+            C->SetCaption(QStringLiteral("QSL %1\r\n73!").arg(i));
+            C->SetShadow(i % 2 == 1);
+            C->SetRotateDegree(i % 5 == 0 ? 90 : (i % 5 == 1 ? 30 : 0));
+            C->SetHAligment(TQSLHAlignment(i % 3));
+            C->SetVAligment(TQSLVAlignment((i / 3) % 3));
+        } else if (Kind == qkImage) {
+            auto *Image = static_cast<TQSLImage *>(C);
+            Image->Picture().SetImage(Photo);
+            Image->SetTransparent(i % 2 == 0);
+            Image->SetStretch(i % 3 == 0);
+        }
+    }
+}
+
+double Median(std::vector<double> Values)
+{
+    std::sort(Values.begin(), Values.end());
+    return Values[Values.size() / 2];
+}
+
+void Report(const char *What, const std::vector<double> &Ms)
+{
+    std::printf("%-46s median %8.3f ms   min %8.3f   max %8.3f   (%zu runs)\n", What, Median(Ms),
+                *std::min_element(Ms.begin(), Ms.end()), *std::max_element(Ms.begin(), Ms.end()), Ms.size());
+}
+
+std::vector<double> Time(int Runs, const std::function<void()> &Work)
+{
+    std::vector<double> Ms;
+    Work(); // warm caches and glyphs
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer Timer;
+        Timer.start();
+        Work();
+        Ms.push_back(Timer.nsecsElapsed() / 1e6);
+    }
+    return Ms;
+}
+
+void Send(QWidget *Target, QEvent::Type Type, const QPoint &Pos, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Mods)
+{
+    QMouseEvent Event(Type, Pos, Target->mapToGlobal(Pos), Qt::LeftButton, Buttons, Mods);
+    QApplication::sendEvent(Target, &Event);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication App(argc, argv);
+    const int Runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
+
+    TQSLCard Card;
+    Card.resize(580, 500);
+    Card.SetShowGrid(true);
+    Populate(Card);
+    Card.show();
+    QElapsedTimer Wait;
+    Wait.start();
+    while (!Card.windowHandle()->isExposed() && Wait.elapsed() < 5000)
+        App.processEvents(QEventLoop::AllEvents, 50);
+
+    // The target picture is made once per zoom: only the painting is timed.
+    QImage Target;
+    auto Export = [&] {
+        if (Target.size() != Card.size())
+            Target = QImage(Card.size(), QImage::Format_RGB32);
+        QPainter Painter(&Target);
+        Card.DrawToCanvas(Painter, false);
+    };
+    Report("DrawToCanvas, 200 components, zoom 1", Time(Runs, Export));
+    Report("screen repaint, 200 components, zoom 1", Time(Runs, [&] { Card.repaint(); }));
+    for (int z = 2; z <= 5; ++z)
+        Card.ZoomIn();
+    Report("DrawToCanvas, 200 components, zoom 5", Time(Runs, Export));
+    Report("screen repaint, 200 components, zoom 5", Time(Runs, [&] { Card.repaint(); }));
+    for (int z = 5; z > 1; --z)
+        Card.ZoomOut();
+
+    // Gather 50 components with Ctrl-clicks, then drag the group by one grid
+    // step per mouse move, back and forth.
+    Card.SelectComponent(0);
+    for (int i = 1; i < 50; ++i) {
+        TQSLComponent *C = Card.Items(i * 4 % 200);
+        Send(C, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::ControlModifier);
+        Send(C, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::NoButton, Qt::ControlModifier);
+    }
+    std::printf("multi-selection: %d components\n", Card.SelectedCount());
+    const QPoint Grip = Card.Items(0)->geometry().center();
+    Send(&Card, QEvent::MouseButtonPress, Grip, Qt::LeftButton, Qt::NoModifier);
+    int Step = 0;
+    auto DragStep = [&] {
+        const QPoint To = Grip + QPoint((++Step % 2) * Card.GridSize(), 0);
+        Send(&Card, QEvent::MouseMove, To, Qt::LeftButton, Qt::NoModifier);
+    };
+    Report("group drag step, 50 of 200 selected", Time(Runs * 5, DragStep));
+    Report("group drag step + screen repaint", Time(Runs, [&] {
+               DragStep();
+               Card.repaint();
+           }));
+    Send(&Card, QEvent::MouseButtonRelease, Grip, Qt::NoButton, Qt::NoModifier);
+    return 0;
+}

@@ -301,9 +301,14 @@ void TSrzForm::SaveSerialization()
         AppendValue(document, QLatin1String(property.name()), kind, text);
     }
 
-    // The old file is replaced only by a complete new one.
+    // The old file is replaced only by a complete new one; a short write (a
+    // full disk) must not be committed.
+    const QByteArray content = document.toByteArray(2);
     QSaveFile file(FConfigPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(document.toByteArray(2)) < 0 || !file.commit())
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    if (!written)
+        file.cancelWriting();
+    if (!written || !file.commit())
         DeleteSettingsFile();
 }
 

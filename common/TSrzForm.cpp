@@ -195,26 +195,27 @@ bool TSrzForm::ApplySettings()
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     if (state == 0) {
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-        int value = 0;
-        if (!ReadInteger(document, QStringLiteral("Left"), value))
+        // Each value is applied as soon as it is read: a fault further on
+        // leaves the ones before it in place.
+        const auto apply = [&](const char *name, const auto &set) {
+            int value = 0;
+            if (!ReadInteger(document, QLatin1String(name), value))
+                return false;
+            set(value);
+            return true;
+        };
+        if (!apply("Left", [this](int v) { move(v, y()); })
+            || !apply("Top", [this](int v) { move(x(), v); }))
             return false;
-        move(value, y());
-        if (!ReadInteger(document, QStringLiteral("Top"), value))
-            return false;
-        move(x(), value);
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
             const QSize size = screen->size();
             if (x() > size.width() - OffScreenMargin || y() > size.height() - OffScreenMargin)
                 move(0, 0);
         }
-        if (IsSizeable()) {
-            if (!ReadInteger(document, QStringLiteral("Width"), value))
-                return false;
-            resize(value, height());
-            if (!ReadInteger(document, QStringLiteral("Height"), value))
-                return false;
-            resize(width(), value);
-        }
+        if (IsSizeable()
+            && (!apply("Width", [this](int v) { resize(v, height()); })
+                || !apply("Height", [this](int v) { resize(width(), v); })))
+            return false;
     }
 
     if (!ReadInteger(document, QStringLiteral("Tag"), Tag))

@@ -24,10 +24,7 @@ const QLatin1String HelpLib("libtvnhelpsysw.so");
 const QLatin1String FormsLib("libtvnforms.so");
 const QLatin1String PrintLib("libtvnpmw.so");
 
-// Wrapper-owned buffer sizes, terminating zero included.
-constexpr qsizetype PathBuffer = 261;
-constexpr qsizetype MoveErrorBuffer = 256;
-constexpr qsizetype UpcErrorBuffer = 261;
+// The compression library's error buffer in bytes, terminating zero included.
 constexpr qsizetype PackErrorBuffer = 1024;
 
 constexpr uint16_t True16 = 0xFFFF;
@@ -150,7 +147,7 @@ bool Packing(const char *name, const QString &from, const QString &to, QString &
 
 bool Transfer(bool move, const QString &source, const QString &destination, QString &errorText)
 {
-    TBuffer<MoveErrorBuffer> error;
+    TBuffer<fsMoveErrorBuffer> error;
     const uint16_t ok = move ? FS_CALL(fsMoveFrom, Utf16(source), Utf16(destination), error.Get())
                              : FS_CALL(fsCopyFrom, Utf16(source), Utf16(destination), error.Get());
     errorText = error.Text();
@@ -161,7 +158,7 @@ using TShellFolderFn = decltype(&::fsGetDesktopPath);
 
 QString ShellFolder(const char *name)
 {
-    TBuffer<PathBuffer> folder;
+    TBuffer<fsPathBuffer> folder;
     return Call<TShellFolderFn>(FsysLib, name, tvnAPI::ApplicationWindowHandle(), folder.Get())
                ? folder.Text()
                : QString();
@@ -201,7 +198,7 @@ int FsGetVersion()
 
 bool FsCreateTempDir(QString &Folder)
 {
-    TBuffer<PathBuffer> buffer(Folder);
+    TBuffer<fsPathBuffer> buffer(Folder);
     if (!FS_CALL(fsCreateTempDir, ApplicationWindowHandle(), buffer.Get()))
         return false;
     Folder = buffer.Text();
@@ -261,7 +258,7 @@ void FsCreateConfigDir(const QString &Name)
 
 QString FsGetLongFileName(const QString &Path)
 {
-    TBuffer<PathBuffer> buffer;
+    TBuffer<fsPathBuffer> buffer;
     return FS_CALL(fsGetLongFileName, Utf16(Path), buffer.Get()) ? buffer.Text() : QString();
 }
 
@@ -303,7 +300,7 @@ void FsOpenURL(const QString &Address)
 
 bool FsRunUPC(const QString &CommandLine, QString &ErrorText)
 {
-    TBuffer<UpcErrorBuffer> error;
+    TBuffer<fsUpcErrorBuffer> error;
     if (FS_CALL(fsRunUPC, Utf16(CommandLine), error.Get()))
         return true;
     ErrorText = error.Text();

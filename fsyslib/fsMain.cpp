@@ -32,10 +32,7 @@ constexpr int32_t Version = 20101;
 constexpr uint16_t True16 = 0xFFFF;
 constexpr uint16_t False16 = 0;
 
-// Buffer sizes in UTF-16 characters, terminating zero included.
-constexpr qsizetype PathBuffer = 261;
-constexpr qsizetype MoveErrorBuffer = 256;
-constexpr qsizetype UpcErrorBuffer = 261;
+// lbCreateGUID's buffer, terminating zero included.
 constexpr qsizetype GuidBuffer = 102;
 
 // While a started program is waited for, the caller's events are handled
@@ -72,9 +69,9 @@ void WriteText(const QString &text, char16_t *buffer, qsizetype capacity)
 // A path is never cut: one that does not fit the caller's buffer fails.
 bool WritePath(const QString &path, char16_t *buffer)
 {
-    if (!buffer || path.isEmpty() || path.size() >= PathBuffer)
+    if (!buffer || path.isEmpty() || path.size() >= fsPathBuffer)
         return false;
-    WriteText(path, buffer, PathBuffer);
+    WriteText(path, buffer, fsPathBuffer);
     return true;
 }
 
@@ -270,7 +267,7 @@ uint16_t Transfer(TTransfer kind, const char16_t *sourceArg, const char16_t *des
             failure = TransferErrorText(err);
     }
 
-    WriteText(failure, errorText, MoveErrorBuffer);
+    WriteText(failure, errorText, fsMoveErrorBuffer);
     if (failure.isEmpty())
         return True16;
     // A failed move gives up its source (a temporary file of the caller's);
@@ -586,6 +583,6 @@ uint16_t fsRunUPC(const char16_t *parameters, char16_t *errorText)
     }
     if (failure.isEmpty())
         return True16;
-    WriteText(failure, errorText, UpcErrorBuffer);
+    WriteText(failure, errorText, fsUpcErrorBuffer);
     return False16;
 }

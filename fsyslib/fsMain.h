@@ -37,6 +37,11 @@
 
 #define TVNFSYSW_API extern "C" __attribute__((visibility("default")))
 
+// The caller's buffer sizes, in UTF-16 characters with the terminating zero.
+inline constexpr int fsPathBuffer = 261;
+inline constexpr int fsMoveErrorBuffer = 256;
+inline constexpr int fsUpcErrorBuffer = 261;
+
 TVNFSYSW_API int32_t fsGetVersion();
 TVNFSYSW_API uint16_t fsCreateTempDir(uintptr_t window, char16_t *folder);
 TVNFSYSW_API int64_t fsGetFileSize(const char16_t *fileName);

@@ -23,6 +23,8 @@ private slots:
     void ctrlClickMultiSelection();
     void groupDrag();
     void rightPressOnCardClearsSelection();
+    void cursorConfinement_data();
+    void cursorConfinement();
 };
 
 namespace {
@@ -347,6 +349,32 @@ void TestCardMouse::rightPressOnCardClearsSelection()
     QVERIFY(!Card.IsMultiSelect());
     QVERIFY(!Card.Items(0)->Node(0)->isVisible());
     QCOMPARE(Shown.Host.focusWidget(), &Card);
+}
+
+void TestCardMouse::cursorConfinement_data()
+{
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QPoint>("confined");
+    // Card 400 × 300, margin 8; only the first test that holds is applied.
+    QTest::newRow("inside") << QPoint(100, 100) << QPoint(100, 100);
+    QTest::newRow("left") << QPoint(2, 60) << QPoint(8, 60);
+    QTest::newRow("left wins over top") << QPoint(2, 3) << QPoint(8, 3);
+    QTest::newRow("top") << QPoint(50, -20) << QPoint(50, 8);
+    QTest::newRow("right") << QPoint(395, 298) << QPoint(392, 298);
+    QTest::newRow("bottom") << QPoint(200, 299) << QPoint(200, 292);
+}
+
+void TestCardMouse::cursorConfinement()
+{
+    QFETCH(QPoint, cursor);
+    QFETCH(QPoint, confined);
+    TShownCard Shown;
+    TQSLCard &Card = *Shown.Card;
+    QCursor::setPos(Card.mapToGlobal(QPoint(200, 150)));
+    const QPoint Result = ConfineCursor(&Card, 8, Card.mapToGlobal(cursor));
+    QCOMPARE(Card.mapFromGlobal(Result), confined);
+    if (cursor != confined)
+        QCOMPARE(Card.mapFromGlobal(QCursor::pos()), confined); // the pointer itself was moved
 }
 
 QTEST_MAIN(TestCardMouse)

@@ -360,8 +360,12 @@ bool StartProgram(const QString &program, const QStringList &arguments,
     process.start();
     if (!process.waitForStarted())
         return false;
-    while (!process.waitForFinished(WaitSliceMs))
-        laProcessMessages();
+    // The caller's event handling may itself notice the program's end, after
+    // which waitForFinished would answer false for good: test the state.
+    while (process.state() != QProcess::NotRunning) {
+        if (!process.waitForFinished(WaitSliceMs))
+            laProcessMessages();
+    }
     return true;
 }
 

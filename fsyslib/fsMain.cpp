@@ -39,7 +39,8 @@ constexpr qsizetype GuidBuffer = 102;
 // at least this often.
 constexpr int WaitSliceMs = 20;
 
-const char16_t UpcSite[] = u"https://tervani.example/";
+// The maker's web site, named in the "not installed" message.
+const QLatin1String UpcSite("https://tervani.example/");
 
 uint16_t Bool16(bool value)
 {
@@ -372,7 +373,7 @@ bool StartProgram(const QString &program, const QStringList &arguments,
 QString UpcNotInstalledText()
 {
     return QString::fromUtf8("Центр обновлений не установлен.\nСкачайте его с сайта %1\nи установите.")
-        .arg(QString::fromUtf16(UpcSite));
+        .arg(UpcSite);
 }
 
 QString RegistryFile()

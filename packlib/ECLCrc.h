@@ -13,8 +13,9 @@ namespace tvneacd {
 const uint32_t* EclCrcTable();
 // The definition, one byte at a time (reference implementation).
 uint32_t EclCrcUpdateBytewise(uint32_t crc, const void* data, size_t length);
-// The same value computed with zlib's word-at-a-time CRC-32 (which inverts the
-// register before and after: crc_ours = ~crc32_zlib(~crc, data)). Used on blocks.
+// The same value, fast: carry-less multiplication folding where the processor has
+// it (x86 PCLMULQDQ), and zlib's word-at-a-time CRC-32 for the rest (zlib inverts
+// the register before and after: crc_ours = ~crc32_zlib(~crc, data)). Used on blocks.
 uint32_t EclCrcUpdate(uint32_t crc, const void* data, size_t length);
 inline uint32_t EclCrc(const void* data, size_t length) { return EclCrcUpdate(0, data, length); }
 

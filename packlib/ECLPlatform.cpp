@@ -270,6 +270,7 @@ std::unique_ptr<TTargetFile> TTargetFile::Create(const std::string& fileName)
     int mode = static_cast<int>(0666 & ~CurrentUmask());
     bool exists = false;
     bool inPlace = false;
+    int owner = -1, group = -1;
 
     struct stat lst;
     if (::lstat(fileName.c_str(), &lst) == 0) {
@@ -290,8 +291,11 @@ std::unique_ptr<TTargetFile> TTargetFile::Create(const std::string& fileName)
                 throw EECLError(CreateFileMessage(fileName, EISDIR));
             if (!S_ISREG(st.st_mode))
                 inPlace = true; // a device or a pipe cannot be replaced by a rename
-            else
+            else {
                 mode = static_cast<int>(st.st_mode & 07777);
+                owner = static_cast<int>(st.st_uid);
+                group = static_cast<int>(st.st_gid);
+            }
         }
     }
 
@@ -303,8 +307,12 @@ std::unique_ptr<TTargetFile> TTargetFile::Create(const std::string& fileName)
         std::vector<char> tmpl(temp.begin(), temp.end());
         tmpl.push_back('\0');
         const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC); // mode 0600 while being written
-        if (fd >= 0)
-            return std::unique_ptr<TTargetFile>(new TTargetFile(fd, fileName, target, tmpl.data(), mode));
+        if (fd >= 0) {
+            std::unique_ptr<TTargetFile> file(new TTargetFile(fd, fileName, target, tmpl.data(), mode));
+            file->fOwner = owner;
+            file->fGroup = group;
+            return file;
+        }
         const int err = errno;
         // A folder where no new file may be made, but the target itself is writable.
         if (!(exists && (err == EACCES || err == EPERM || err == EROFS || err == ENAMETOOLONG)))
@@ -334,8 +342,13 @@ void TTargetFile::Commit(bool flush)
         if (regular && ::fsync(fFd) != 0)
             writeFailed = true;
     }
-    if (!InPlace() && fFd >= 0)
+    if (!InPlace() && fFd >= 0) {
+        // The replaced file's owner (a no-op unless the caller may give files away),
+        // then its permission bits (after chown, which may clear set-id bits).
+        if (fOwner >= 0 && ::fchown(fFd, static_cast<uid_t>(fOwner), static_cast<gid_t>(fGroup)) != 0) {
+        }
         ::fchmod(fFd, static_cast<mode_t>(fMode));
+    }
     if (CloseHandle() != 0)
         writeFailed = true; // delayed write errors (NFS, quota) surface here
     if (InPlace()) {

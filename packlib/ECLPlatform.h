@@ -124,6 +124,7 @@ public:
 
 private:
     TTargetFile(int fd, std::string fileName, std::string realTarget, std::string tempPath, int mode);
+    int fOwner = -1, fGroup = -1; // of a replaced file (kept where the system allows it)
     std::string fFileName;   // as given by the caller (for messages)
     std::string fRealTarget; // what the rename replaces (symbolic links resolved)
     std::string fTempPath;   // empty when written in place

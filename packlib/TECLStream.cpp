@@ -76,6 +76,13 @@ void TECLStream::LoadHeaders()
     fHeaders.Clear();
     fCurrentBlock = -1;
     fPosition = 0;
+    if (container && header.Encrypted == 1) {
+        fHeader = header;
+        if (fPassword.empty())
+            throw EECLError(msg::NoPassword);
+        // The cipher is never used by this system (Part 7.1, left to the implementer).
+        throw EECLError(msg::InvalidPassword);
+    }
     if (!container || header.Level == 0) {
         // Not a container, or a level-0 header: the whole file passes through.
         if (container)
@@ -88,12 +95,6 @@ void TECLStream::LoadHeaders()
         return;
     }
     fHeader = header;
-    if (fHeader.Encrypted == 1) {
-        if (fPassword.empty())
-            throw EECLError(msg::NoPassword);
-        // The cipher is never used by this system (Part 7.1, left to the implementer).
-        throw EECLError(msg::InvalidPassword);
-    }
     fPlain = false;
     fLevel = fHeader.Level;
     fSize = 0;

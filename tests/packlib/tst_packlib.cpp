@@ -146,7 +146,10 @@ private slots:
         QCOMPARE(tvneacd::EclCrc("123456789", 9), 0x2DFD2D88u);
         QCOMPARE(tvneacd::EclCrc("", 0), 0u);
         // The word-at-a-time CRC used on blocks equals the definition.
-        for (qsizetype n : {1, 2, 3, 7, 8, 15, 64, 1000, 4097, 1048576 + 3}) {
+        QList<qsizetype> lengths{1, 2, 3, 7, 8, 15, 1000, 4097, 1048576, 1048576 + 3};
+        for (qsizetype n = 48; n <= 200; ++n)
+            lengths.append(n);
+        for (qsizetype n : lengths) {
             const QByteArray d = randomData(n, quint32(n));
             QCOMPARE(tvneacd::EclCrc(d.constData(), size_t(n)),
                      tvneacd::EclCrcUpdateBytewise(0, d.constData(), size_t(n)));
@@ -284,6 +287,9 @@ private slots:
         QByteArray level0 = makeContainer(2, mixedData(3000, 3)).bytes;
         level0[20] = 0; // a level-0 header: the whole file, header included, passes through
         QTest::newRow("level-0 header") << level0;
+        QByteArray emptyLevel0 = makeContainer(2, QByteArray()).bytes;
+        emptyLevel0[20] = 0;
+        QTest::newRow("level-0 header, nothing else") << emptyLevel0;
     }
     void passThrough()
     {
@@ -304,6 +310,12 @@ private slots:
         bool exists = true;
         Result r = expand(b.bytes, nullptr, &exists);
         QCOMPARE(r.value, uint16_t(0));
+        QCOMPARE(r.error, kNoPassword);
+        QVERIFY(!exists);
+        // The refusal comes before the level is looked at.
+        QByteArray level0 = b.bytes;
+        level0[20] = 0;
+        r = expand(level0, nullptr, &exists);
         QCOMPARE(r.error, kNoPassword);
         QVERIFY(!exists);
         // An existing destination stays as it was.

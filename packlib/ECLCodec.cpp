@@ -163,9 +163,30 @@ TBlockExpander::~TBlockExpander()
         inflateEnd(&fZ);
 }
 
-TExpandResult TBlockExpander::Expand(const uint8_t* packed, size_t packedLength, uint8_t* out, size_t plainSize)
+namespace {
+
+size_t StartCapacity(size_t wanted, size_t plainSize, const TByteBuffer& out)
 {
-    if (packedLength > UINT_MAX || plainSize > UINT_MAX)
+    const size_t start = wanted < plainSize ? wanted : plainSize;
+    const size_t have = out.Capacity() < plainSize ? out.Capacity() : plainSize; // already there from a block before
+    return start > have ? start : have;
+}
+
+// Doubles the buffer (up to plainSize), keeping the `produced` bytes already in it.
+size_t GrowOutput(TByteBuffer& out, size_t capacity, size_t produced, size_t plainSize)
+{
+    size_t next = capacity * 2;
+    if (next > plainSize || next < capacity)
+        next = plainSize;
+    out.Grow(next, produced);
+    return next;
+}
+
+} // namespace
+
+TExpandResult TBlockExpander::Expand(const uint8_t* packed, size_t packedLength, TByteBuffer& out, size_t plainSize)
+{
+    if (packedLength > UINT_MAX || plainSize > UINT_MAX || plainSize == 0)
         return TExpandResult::CodecError;
     switch (LevelCodec(fLevel)) {
     case TCodecKind::Zlib: return ExpandZlib(packed, packedLength, out, plainSize);
@@ -174,7 +195,7 @@ TExpandResult TBlockExpander::Expand(const uint8_t* packed, size_t packedLength,
     }
 }
 
-TExpandResult TBlockExpander::ExpandZlib(const uint8_t* packed, size_t packedLength, uint8_t* out, size_t plainSize)
+TExpandResult TBlockExpander::ExpandZlib(const uint8_t* packed, size_t packedLength, TByteBuffer& out, size_t plainSize)
 {
     if (!fZInit) {
         std::memset(&fZ, 0, sizeof fZ);
@@ -184,19 +205,28 @@ TExpandResult TBlockExpander::ExpandZlib(const uint8_t* packed, size_t packedLen
     } else if (inflateReset(&fZ) != Z_OK) {
         return TExpandResult::CodecError;
     }
+    size_t capacity = StartCapacity(packedLength * 1032 + 65536, plainSize, out);
+    out.Reserve(capacity);
     fZ.next_in = const_cast<Bytef*>(packed);
     fZ.avail_in = static_cast<uInt>(packedLength);
-    fZ.next_out = out;
-    fZ.avail_out = static_cast<uInt>(plainSize);
+    fZ.next_out = out.Data();
+    fZ.avail_out = static_cast<uInt>(capacity);
     uint8_t extra = 0;
-    bool probing = false; // the buffer is full: is there one byte more?
+    bool probing = false; // the buffer holds plainSize bytes: is there one byte more?
     for (;;) {
         if (fZ.avail_out == 0) {
             if (probing)
                 return TExpandResult::SizeMismatch;
-            probing = true;
-            fZ.next_out = &extra;
-            fZ.avail_out = 1;
+            const size_t produced = static_cast<size_t>(fZ.total_out);
+            if (produced < plainSize) {
+                capacity = GrowOutput(out, capacity, produced, plainSize);
+                fZ.next_out = out.Data() + produced;
+                fZ.avail_out = static_cast<uInt>(capacity - produced);
+            } else {
+                probing = true;
+                fZ.next_out = &extra;
+                fZ.avail_out = 1;
+            }
         }
         const int r = inflate(&fZ, Z_NO_FLUSH);
         if (r == Z_STREAM_END)
@@ -209,16 +239,19 @@ TExpandResult TBlockExpander::ExpandZlib(const uint8_t* packed, size_t packedLen
     }
 }
 
-TExpandResult TBlockExpander::ExpandBzip2(const uint8_t* packed, size_t packedLength, uint8_t* out, size_t plainSize)
+TExpandResult TBlockExpander::ExpandBzip2(const uint8_t* packed, size_t packedLength, TByteBuffer& out, size_t plainSize)
 {
     bz_stream s;
     std::memset(&s, 0, sizeof s);
     if (BZ2_bzDecompressInit(&s, 0, 0) != BZ_OK)
         return TExpandResult::CodecError;
+    const size_t wanted = packedLength * 16 > 262144 ? packedLength * 16 : 262144;
+    size_t capacity = StartCapacity(wanted, plainSize, out);
+    out.Reserve(capacity);
     s.next_in = reinterpret_cast<char*>(const_cast<uint8_t*>(packed));
     s.avail_in = static_cast<unsigned>(packedLength);
-    s.next_out = reinterpret_cast<char*>(out);
-    s.avail_out = static_cast<unsigned>(plainSize);
+    s.next_out = reinterpret_cast<char*>(out.Data());
+    s.avail_out = static_cast<unsigned>(capacity);
     char extra = 0;
     bool probing = false;
     TExpandResult result = TExpandResult::CodecError;
@@ -228,9 +261,21 @@ TExpandResult TBlockExpander::ExpandBzip2(const uint8_t* packed, size_t packedLe
                 result = TExpandResult::SizeMismatch;
                 break;
             }
-            probing = true;
-            s.next_out = &extra;
-            s.avail_out = 1;
+            const size_t produced = static_cast<size_t>(s.total_out_lo32) | (static_cast<size_t>(s.total_out_hi32) << 32);
+            if (produced < plainSize) {
+                try {
+                    capacity = GrowOutput(out, capacity, produced, plainSize);
+                } catch (...) {
+                    BZ2_bzDecompressEnd(&s);
+                    throw;
+                }
+                s.next_out = reinterpret_cast<char*>(out.Data() + produced);
+                s.avail_out = static_cast<unsigned>(capacity - produced);
+            } else {
+                probing = true;
+                s.next_out = &extra;
+                s.avail_out = 1;
+            }
         }
         const unsigned inBefore = s.avail_in, outBefore = s.avail_out;
         const int r = BZ2_bzDecompress(&s);

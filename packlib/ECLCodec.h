@@ -71,14 +71,18 @@ public:
     TBlockExpander(const TBlockExpander&) = delete;
     TBlockExpander& operator=(const TBlockExpander&) = delete;
 
-    // Expands `packedLength` bytes into `out`, which holds exactly `plainSize` bytes.
+    // Expands `packedLength` bytes into `out`, expecting exactly `plainSize` bytes.
     // SizeMismatch: the stream ended early or would produce more than plainSize
     // (detected by one extra byte, without expanding the rest).
-    TExpandResult Expand(const uint8_t* packed, size_t packedLength, uint8_t* out, size_t plainSize);
+    // The buffer starts at what the stored bytes can justify (zlib: 1032 times the
+    // stored length, deflate's largest ratio; bzip2: 16 times, at least 256 KiB),
+    // never above plainSize, and doubles (up to plainSize) only when the codec has
+    // filled it: memory follows the bytes actually produced, not the header's claim.
+    TExpandResult Expand(const uint8_t* packed, size_t packedLength, TByteBuffer& out, size_t plainSize);
 
 private:
-    TExpandResult ExpandZlib(const uint8_t* packed, size_t packedLength, uint8_t* out, size_t plainSize);
-    TExpandResult ExpandBzip2(const uint8_t* packed, size_t packedLength, uint8_t* out, size_t plainSize);
+    TExpandResult ExpandZlib(const uint8_t* packed, size_t packedLength, TByteBuffer& out, size_t plainSize);
+    TExpandResult ExpandBzip2(const uint8_t* packed, size_t packedLength, TByteBuffer& out, size_t plainSize);
     uint8_t fLevel;
     z_stream fZ{};
     bool fZInit = false;

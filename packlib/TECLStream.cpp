@@ -154,9 +154,8 @@ const uint8_t* TECLStream::LoadBlock(int32_t index)
 
     if (!fExpander)
         fExpander = std::make_unique<TBlockExpander>(fLevel);
-    fPlainBuffer.Reserve(static_cast<size_t>(block.PlainSize));
     fCurrentBlock = -1;
-    switch (fExpander->Expand(fPacked.Data(), static_cast<size_t>(block.PackedSize), fPlainBuffer.Data(),
+    switch (fExpander->Expand(fPacked.Data(), static_cast<size_t>(block.PackedSize), fPlainBuffer,
                               static_cast<size_t>(block.PlainSize))) {
     case TExpandResult::Ok: break;
     case TExpandResult::CodecError: throw EECLError(msg::DecompressionError);

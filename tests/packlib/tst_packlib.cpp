@@ -244,14 +244,18 @@ private slots:
     void otherLevelsRead_data()
     {
         QTest::addColumn<int>("level");
-        for (int level : {1, 2, 5, 7, 8, 9})
-            QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level))) << level;
+        QTest::addColumn<bool>("zeros"); // extreme ratios: the expansion buffer grows on demand
+        for (int level : {1, 2, 5, 7, 8, 9}) {
+            QTest::newRow(qPrintable(QStringLiteral("level %1").arg(level))) << level << false;
+            QTest::newRow(qPrintable(QStringLiteral("level %1, zeros").arg(level))) << level << true;
+        }
     }
     void otherLevelsRead()
     {
         QFETCH(int, level);
+        QFETCH(bool, zeros);
         const qsizetype size = qsizetype(levelBlockSize(level)) * 2 + 4321;
-        const QByteArray content = mixedData(size, quint32(level));
+        const QByteArray content = zeros ? QByteArray(size, '\0') : mixedData(size, quint32(level));
         const Built b = makeContainer(level, content);
         QCOMPARE(getI32(b.bytes, 12), 3);
         QByteArray out;
@@ -555,6 +559,13 @@ private slots:
         QByteArray less = makeContainer(2, content.left(1000)).bytes;
         putI32(less, 132, 999);
         QCOMPARE(expand(less).error, kInvalidSize);
+        // The same with bzip2, whose expansion buffer grows on the way.
+        QByteArray bzMore = makeContainer(9, QByteArray(1000000, '\0')).bytes;
+        putI32(bzMore, 132, 1000001);
+        QCOMPARE(expand(bzMore).error, kInvalidSize);
+        QByteArray bzLess = makeContainer(9, QByteArray(1000000, '\0')).bytes;
+        putI32(bzLess, 132, 999999);
+        QCOMPARE(expand(bzLess).error, kInvalidSize);
         // A bzip2 block cut short.
         QByteArray bz = makeContainer(9, content.left(5000)).bytes;
         putI32(bz, 128, getI32(bz, 128) - 10);

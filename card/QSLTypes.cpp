@@ -4,6 +4,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -50,7 +51,12 @@ TColor QColorToColor(const QColor &Color)
 int BankersRound(double Value)
 {
     // The default floating-point rounding mode rounds halves to even.
-    return static_cast<int>(std::nearbyint(Value));
+    const double Rounded = std::nearbyint(Value);
+    if (!(Rounded > INT_MIN)) // also NaN
+        return Rounded > 0 ? INT_MAX : INT_MIN;
+    if (Rounded >= INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(Rounded);
 }
 
 int MulDiv(int a, int b, int c)

@@ -199,6 +199,20 @@ std::vector<TQSLComponent *> TQSLCard::ZOrder() const
     return Result;
 }
 
+std::unique_ptr<TQSLComponent> TQSLCard::CreateComponent(uint8_t Kind)
+{
+    switch (Kind) {
+    case qkText: return std::make_unique<TQSLLabel>(this);
+    case qkData: return std::make_unique<TQSLDataLabel>(this);
+    case qkHLine:
+    case qkVLine:
+    case qkRectangle:
+    case qkEllipse: return std::make_unique<TQSLLine>(this);
+    case qkImage: return std::make_unique<TQSLImage>(this);
+    default: return nullptr;
+    }
+}
+
 void TQSLCard::Wire(std::unique_ptr<TQSLComponent> Component)
 {
     TQSLComponent *C = Component.get();
@@ -234,17 +248,9 @@ int TQSLCard::Add(uint8_t Kind, bool ExplicitBounds, int ALeft, int ATop, int AW
     }
     HideHintWindow();
 
-    std::unique_ptr<TQSLComponent> Component;
-    switch (Kind) {
-    case qkText: Component = std::make_unique<TQSLLabel>(this); break;
-    case qkData: Component = std::make_unique<TQSLDataLabel>(this); break;
-    case qkHLine:
-    case qkVLine:
-    case qkRectangle:
-    case qkEllipse: Component = std::make_unique<TQSLLine>(this); break;
-    case qkImage: Component = std::make_unique<TQSLImage>(this); break;
-    default: return -1;
-    }
+    std::unique_ptr<TQSLComponent> Component = CreateComponent(Kind);
+    if (!Component)
+        return -1;
 
     DoChange();
     TQSLComponent *C = Component.get();
@@ -469,6 +475,9 @@ void TQSLCard::ComponentEnabled(bool Value)
 
 void TQSLCard::ScaleGeometry(const std::function<int(int)> &Scale, int ComponentZoom)
 {
+    // Rescaling is no move of the user's: no floating tooltip meanwhile.
+    const bool OldShowHint = FShowHint;
+    FShowHint = false;
     FGridSize = Scale(FGridSize);
     resize(Scale(width()), Scale(height()));
     for (auto &Item : FItems) {
@@ -482,6 +491,7 @@ void TQSLCard::ScaleGeometry(const std::function<int(int)> &Scale, int Component
             C->SetFont(Font);
         }
     }
+    FShowHint = OldShowHint;
     update();
 }
 
@@ -489,10 +499,7 @@ void TQSLCard::ZoomIn()
 {
     ++FZoom;
     const double f = static_cast<double>(FZoom) / (FZoom - 1);
-    const bool OldShowHint = FShowHint;
-    FShowHint = false;
     ScaleGeometry([f](int v) { return BankersRound(v * f); }, FZoom);
-    FShowHint = OldShowHint;
 }
 
 void TQSLCard::ZoomOut()
@@ -500,10 +507,7 @@ void TQSLCard::ZoomOut()
     if (FZoom <= 1)
         return;
     const double f = static_cast<double>(FZoom) / (FZoom - 1);
-    const bool OldShowHint = FShowHint;
-    FShowHint = false;
     ScaleGeometry([f](int v) { return BankersRound(v / f); }, FZoom - 1);
-    FShowHint = OldShowHint;
     --FZoom;
 }
 

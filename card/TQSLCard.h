@@ -7,11 +7,23 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 #include <vector>
 
+class QIODevice;
 class QLabel;
 class TCanvas;
+class TQSLClipboard;
+struct TComponentRecord;
+
+// A set of values for the data fields: value i belongs to the i-th name of
+// DataFields. Several lines (CR LF) stand for several grouped QSOs.
+using TQSLDataPrint = std::array<QString, 51>;
+
+// Opens a card file, checks its identifier and returns its version.
+// Throws EQSLException.
+QSLCARD_EXPORT int32_t ReadCardFileVersion(const QString &FileName);
 
 // Sender, Left, Top, Width and Height of a new component's outline, in millimetres.
 using TBoundDrawEvent = std::function<void(QObject *Sender, const QRect &ARect)>;
@@ -86,6 +98,25 @@ public:
     int Zoom() const { return FZoom; }
     void SetZoom(int Value) { FZoom = Value; }
 
+    // The card stream. Saving writes zoom-1 geometry (version 768 when
+    // OldFormat) and leaves the zoom as it was; errors of the device throw
+    // EQSLException with the device's message. Loading replaces the content,
+    // leaves the geometry at zoom 1 and throws EQSLException on damage.
+    void SaveToStream(QIODevice &Stream, bool OldFormat);
+    // Writes a complete new file, then puts it in place: the old file stays
+    // whole when writing fails.
+    void SaveToFile(const QString &FileName, bool OldFormat);
+    void LoadFromStream(QIODevice &Stream);
+    void LoadFromFile(const QString &FileName);
+
+    // The card clipboard: one component at a time.
+    static TQSLClipboard &Clipboard();
+    void CopyToClipboard();
+    void PastFromClipboard();
+
+    // Fills every data component with its value (field names match ignoring case).
+    void SetDataLabelsValue(const TQSLDataPrint &DataPrint);
+
     // Painting on any device: no grid, no handles; a data component still
     // showing its placeholder gets its text only when Printing.
     void DrawToCanvas(QPainter &Painter, bool Printing);
@@ -150,6 +181,10 @@ private:
     void Renumber();
     void HideHintWindow();
     void ScaleGeometry(const std::function<int(int)> &Scale, int ComponentZoom);
+    std::unique_ptr<TQSLComponent> CreateComponent(uint8_t Kind);
+    void ReadComponent(class TCardStreamReader &Reader, const TComponentRecord &Record, double Scale,
+                       bool ShowHints);
+    TComponentRecord WriteComponent(TQSLComponent *C, bool OldFormat);
 
     void ComponentMouseDown(QObject *Sender, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);
     void ComponentMouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);

@@ -3,7 +3,8 @@
 QFont TQSLFont::ToQFont() const
 {
     QFont Font(Name);
-    Font.setPixelSize(qMax(1, MulDiv(Size, BankersRound(ScreenDpiY()), 72)));
+    // Bounded, so that no stored size can ask the font engine for absurd glyphs.
+    Font.setPixelSize(qBound(1, MulDiv(Size, BankersRound(ScreenDpiY()), 72), 4000));
     Font.setBold(Style & fsBold);
     Font.setItalic(Style & fsItalic);
     Font.setUnderline(Style & fsUnderline);

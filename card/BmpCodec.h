@@ -1,0 +1,25 @@
+#pragma once
+
+#include "QslCardExport.h"
+
+#include <QByteArray>
+#include <QImage>
+
+class TByteReader;
+
+// Windows BMP images as card files and clipboard records embed them.
+
+// A complete BMP file: 14-byte file header, 40-byte information header,
+// 32 bits per pixel, rows bottom-up.
+QSLCARD_EXPORT QByteArray WriteBmp(const QImage &Image);
+
+// Reads one uncompressed BMP (1, 4, 8, 16, 24 or 32 bits per pixel,
+// bottom-up or top-down) and consumes exactly the bytes its headers
+// describe, so whatever follows starts right after it. Throws
+// EStreamReadError when the data is cut short or damaged.
+struct TBmpImage
+{
+    QImage Image;
+    int BitDepth = 0; // as stored
+};
+QSLCARD_EXPORT TBmpImage ReadBmp(TByteReader &Reader);

@@ -1,0 +1,424 @@
+// The card's file, clipboard and data-field operations.
+
+#include "TQSLCard.h"
+
+#include "BmpCodec.h"
+#include "EQSLException.h"
+#include "TCardStream.h"
+#include "TQSLClipboard.h"
+#include "TQSLDataLabel.h"
+#include "TQSLImage.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The picture at its own size on an opaque bitmap; an icon lies on magenta so
+// its transparent parts keep a key colour.
+QImage PictureBitmap(const TPicture &Picture)
+{
+    QImage Bitmap(Picture.Size(), QImage::Format_RGB32);
+    Bitmap.fill(Picture.IsIcon() ? QColor(255, 0, 255) : QColor(Qt::white));
+    QPainter Painter(&Bitmap);
+    Painter.drawImage(0, 0, Picture.Image());
+    return Bitmap;
+}
+
+void Write(QIODevice &Stream, const QByteArray &Bytes)
+{
+    if (Stream.write(Bytes) != Bytes.size())
+        throw EQSLException(Stream.errorString());
+}
+
+// Runs a bracket's closing half on every way out.
+template <typename F>
+struct TFinally
+{
+    F Action;
+    ~TFinally() { Action(); }
+};
+template <typename F>
+TFinally(F) -> TFinally<F>;
+
+constexpr int MaxFontSize = 10000;
+
+bool IsTextKind(uint8_t Kind)
+{
+    return Kind == qkText || Kind == qkData;
+}
+
+} // namespace
+
+// Writing.
+
+TComponentRecord TQSLCard::WriteComponent(TQSLComponent *C, bool OldFormat)
+{
+    TComponentRecord R;
+    R.Kind = C->CompType();
+    R.Left = C->Left();
+    R.Top = C->Top();
+    R.Width = C->Width();
+    R.Height = C->Height();
+    R.BorderColor = C->BorderColor();
+    R.ForeColor = C->ForeColor();
+    R.Border = C->Border();
+    R.BorderWidth = C->BorderWidth();
+    R.BorderRoundRect = C->BorderRoundRect();
+    R.LineStyle = C->LineStyle();
+    if (!OldFormat) {
+        R.ForeColor2 = C->ForeColor2();
+        R.FillStyle = C->FillStyle();
+        R.GradientDirection = C->GradientDirection();
+    }
+    if (IsTextKind(R.Kind)) {
+        R.Caption = C->Caption();
+        R.RotateDegree = C->RotateDegree();
+        R.FontName = C->Font().Name;
+        R.FontSize = C->Font().Size;
+        R.FontStyle = C->Font().Style;
+        R.FontColor = C->Font().Color;
+        R.HAligment = C->HAligment();
+        R.VAligment = C->VAligment();
+        R.Shadow = C->Shadow();
+        R.ShadowColor = C->ShadowColor();
+        R.OffsetShadowX = C->OffsetShadowX();
+        R.OffsetShadowY = C->OffsetShadowY();
+        R.Interval = C->Interval();
+        if (R.Kind == qkData) {
+            const auto *Data = static_cast<TQSLDataLabel *>(C);
+            R.FieldName = Data->FieldName();
+            R.NoGrouping = Data->NoGrouping();
+        }
+    } else if (R.Kind == qkImage) {
+        const auto *Image = static_cast<TQSLImage *>(C);
+        R.Stretch = Image->Stretch();
+        R.Transparent = Image->Transparent();
+        R.Empty = Image->Empty();
+        R.IsIcon = Image->IsIcon();
+        R.AutoSize = Image->AutoSize();
+        R.HAligment = Image->HAligment();
+        R.VAligment = Image->VAligment();
+    }
+    return R;
+}
+
+void TQSLCard::SaveToStream(QIODevice &Stream, bool OldFormat)
+{
+    OriginZoom();
+    TFinally Restore{[this] { PrevZoom(); }};
+
+    TCardHeader Header;
+    Header.Version = OldFormat ? CardVersionOld : CardVersionCurrent;
+    Header.Color = FColor;
+    Header.Border = FBorder;
+    Header.PixelsPerInch = BankersRound(ScreenDpiY());
+    Header.Width = width();
+    Header.Height = height();
+    Header.PictureEmpty = FPictureEmpty;
+    Header.Stretch = FStretch;
+    Write(Stream, Header.Encode());
+    if (!FPictureEmpty)
+        Write(Stream, WriteBmp(PictureBitmap(FPicture)));
+
+    for (TQSLComponent *C : ZOrder()) {
+        const TComponentRecord Record = WriteComponent(C, OldFormat);
+        Write(Stream, Record.Encode());
+        if (Record.Kind == qkImage && !Record.Empty)
+            Write(Stream, WriteBmp(PictureBitmap(static_cast<TQSLImage *>(C)->Picture())));
+    }
+}
+
+void TQSLCard::SaveToFile(const QString &FileName, bool OldFormat)
+{
+    QSaveFile File(FileName);
+    if (!File.open(QIODevice::WriteOnly))
+        throw EQSLException(File.errorString());
+    SaveToStream(File, OldFormat);
+    if (!File.commit())
+        throw EQSLException(File.errorString());
+}
+
+// Reading.
+
+void TQSLCard::ReadComponent(TCardStreamReader &Reader, const TComponentRecord &R, double Scale, bool ShowHints)
+{
+    std::unique_ptr<TQSLComponent> Component = CreateComponent(R.Kind);
+    if (!Component)
+        return; // unknown kinds are skipped
+    TQSLComponent *C = Component.get();
+    if (IsTextKind(R.Kind)) {
+        C->SetInterval(R.Interval);
+        C->SetHAligment(TQSLHAlignment(R.HAligment));
+        C->SetVAligment(TQSLVAlignment(R.VAligment));
+        if (R.Kind == qkData)
+            static_cast<TQSLDataLabel *>(C)->SetFieldName(R.FieldName);
+        C->SetCompType(R.Kind);
+        C->SetCaption(R.Caption); // after the field name: the stored caption wins
+        C->SetShadowColor(R.ShadowColor);
+        // Zooming multiplies the size: it stays within what that can hold.
+        C->SetFont({R.FontName, std::clamp(R.FontSize, -MaxFontSize, MaxFontSize), R.FontStyle, R.FontColor});
+        if (R.Kind == qkData)
+            static_cast<TQSLDataLabel *>(C)->SetNoGrouping(R.NoGrouping);
+        C->SetShadow(R.Shadow);
+        C->SetOffsetShadowX(R.OffsetShadowX);
+        C->SetOffsetShadowY(R.OffsetShadowY);
+        C->SetRotateDegree(R.RotateDegree);
+    } else if (R.Kind == qkImage) {
+        auto *Image = static_cast<TQSLImage *>(C);
+        Image->SetTransparent(R.Transparent);
+        Image->SetStretch(R.Stretch);
+        C->SetCompType(R.Kind);
+        Image->SetAutoSize(R.AutoSize);
+        Image->SetHAligment(TQSLHAlignment(R.HAligment));
+        Image->SetVAligment(TQSLVAlignment(R.VAligment));
+        if (!R.Empty)
+            Image->Picture().SetImage(Reader.ReadPicture().Image);
+        // The stored picture is a plain bitmap; an icon's transparency rests
+        // on the mark, so it is taken after the picture.
+        Image->SetIsIcon(R.IsIcon);
+    } else {
+        C->SetBorderWidth(R.BorderWidth);
+        C->SetBorderRoundRect(R.BorderRoundRect);
+        C->SetCompType(R.Kind);
+    }
+
+    C->SetBorderColor(R.BorderColor);
+    C->SetForeColor(R.ForeColor);
+    C->SetLineStyle(R.LineStyle);
+    C->SetForeColor2(R.ForeColor2);
+    C->SetFillStyle(TFillStyle(R.FillStyle));
+    C->SetGradientDirection(TGradientDirection(R.GradientDirection));
+    C->SetBorder(R.Border);
+    C->SetBorderWidth(R.BorderWidth);
+    C->SetBorderRoundRect(R.BorderRoundRect);
+    C->SetGridSize(FGridSize);
+    C->SetAlignToGrid(FAlignToGrid);
+    C->SetZoom(1);
+    C->SetShowHint(ShowHints);
+    C->SetBounds(ScaleToScreen(R.Left, Scale), ScaleToScreen(R.Top, Scale), ScaleToScreen(R.Width, Scale),
+                 ScaleToScreen(R.Height, Scale));
+    Wire(std::move(Component));
+}
+
+void TQSLCard::LoadFromStream(QIODevice &Stream)
+{
+    DeleteAllComponents();
+    SetPicture(nullptr);
+    OriginZoom();
+    const bool OldShowHint = FShowHint;
+    FShowHint = false;
+    HideHintWindow();
+    TFinally Restore{[this, OldShowHint] { FShowHint = OldShowHint; }};
+
+    try {
+        TCardStreamReader Reader(Stream);
+        const TCardHeader Header = Reader.ReadHeader();
+        if (Header.PixelsPerInch <= 0)
+            throw EQSLException(EQSLException::DamagedFormat());
+        SetStretch(Header.Stretch);
+        const double Scale = ScreenDpiY() / Header.PixelsPerInch;
+        resize(qMax(0, ScaleToScreen(Header.Width, Scale)), qMax(0, ScaleToScreen(Header.Height, Scale)));
+        if (!Header.PictureEmpty) {
+            TPicture Background;
+            Background.SetImage(Reader.ReadPicture().Image);
+            SetPicture(&Background);
+        }
+        SetBorder(Header.Border);
+        SetColor(Header.Color);
+
+        TComponentRecord Record;
+        while (Reader.NextRecord(Record, Header.Version))
+            ReadComponent(Reader, Record, Scale, OldShowHint);
+    } catch (const std::bad_alloc &) {
+        throw EQSLException(EQSLException::DamagedFormat());
+    }
+}
+
+void TQSLCard::LoadFromFile(const QString &FileName)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+        throw EQSLException(EQSLException::FileAccess());
+    try {
+        LoadFromStream(File);
+    } catch (const EQSLException &) {
+        throw EQSLException(EQSLException::FileAccess());
+    }
+}
+
+int32_t ReadCardFileVersion(const QString &FileName)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+        throw EQSLException(EQSLException::FileAccess());
+    return TCardStreamReader(File).ReadHeader().Version;
+}
+
+// Data fields.
+
+void TQSLCard::SetDataLabelsValue(const TQSLDataPrint &DataPrint)
+{
+    const TQSLDataPrint Values = DataPrint;
+    const int Names = qMin<int>(FDataFields.size(), int(Values.size()));
+    for (auto &Item : FItems) {
+        if (Item->CompType() != qkData)
+            continue;
+        auto *Data = static_cast<TQSLDataLabel *>(Item.get());
+        // The later of two equal names wins.
+        for (int i = 0; i < Names; ++i) {
+            if (Data->FieldName().compare(FDataFields.at(i), Qt::CaseInsensitive) != 0)
+                continue;
+            const QString &Value = Values[size_t(i)];
+            if (Data->NoGrouping()) {
+                const qsizetype LineEnd = Value.indexOf(QStringLiteral("\r\n"));
+                Data->SetCaption(LineEnd < 0 ? Value : Value.left(LineEnd));
+            } else {
+                Data->SetCaption(Value);
+            }
+        }
+    }
+}
+
+// Clipboard.
+
+TQSLClipboard &TQSLCard::Clipboard()
+{
+    return TQSLClipboard::Instance();
+}
+
+void TQSLCard::CopyToClipboard()
+{
+    TQSLComponent *C = SelectedItem();
+    if (!C)
+        return;
+    TQSLClpbrdData Data;
+    std::memset(&Data, 0, sizeof Data);
+    Data.bEmpty = 1;
+    QImage Pic;
+    const uint8_t Kind = C->CompType();
+    Data.iZoom = C->Zoom();
+    Data.iWidth = C->Width();
+    Data.iHeight = C->Height();
+    Data.CompType = Kind;
+    Data.iBorderWidth = C->BorderWidth();
+    Data.iRoundRect = C->BorderRoundRect();
+    Data.BorderColor = C->BorderColor();
+    Data.ForeColor = C->ForeColor();
+    Data.LineStyle = C->LineStyle();
+    Data.ForeColor2 = C->ForeColor2();
+    Data.FillStyle = C->FillStyle();
+    Data.GradientDirect = C->GradientDirection();
+    if (IsTextKind(Kind)) {
+        SetSlot(Data.sCaption, C->Caption());
+        Data.HAligment = C->HAligment();
+        Data.VAligment = C->VAligment();
+        Data.OffsetShadow[0] = C->OffsetShadowX();
+        Data.OffsetShadow[1] = C->OffsetShadowY();
+        Data.ShadowColor = C->ShadowColor();
+        Data.bShadow = C->Shadow();
+        Data.bBorder = C->Border();
+        SetSlot(Data.sFontName, C->Font().Name);
+        Data.FontColor = C->Font().Color;
+        Data.iFontSize = Data.iZoom > 0 ? C->Font().Size / Data.iZoom : C->Font().Size;
+        Data.FontStyle = C->Font().Style;
+        Data.iRotateDegree = C->RotateDegree();
+        Data.btInterval = C->Interval();
+        if (Kind == qkData) {
+            const auto *Field = static_cast<TQSLDataLabel *>(C);
+            SetSlot(Data.sFieldName, Field->FieldName());
+            Data.bNoGrouping = Field->NoGrouping();
+        }
+    } else if (Kind == qkImage) {
+        auto *Image = static_cast<TQSLImage *>(C);
+        Data.HAligment = Image->HAligment();
+        Data.VAligment = Image->VAligment();
+        Data.bBorder = Image->Border();
+        Data.bEmpty = Image->Empty();
+        Data.bIsIcon = Image->IsIcon();
+        Data.bStretch = Image->Stretch();
+        Data.bTransparent = Image->Transparent();
+        Data.bAutoSize = Image->AutoSize();
+        Pic = Image->Bitmap();
+        if (Pic.isNull())
+            Data.bEmpty = 1;
+    }
+    Clipboard().SetClipboard(Data, Pic);
+}
+
+void TQSLCard::PastFromClipboard()
+{
+    TQSLClpbrdData Data;
+    QImage Pic;
+    Clipboard().GetClipboard(Data, Pic);
+    std::unique_ptr<TQSLComponent> Component = CreateComponent(Data.CompType);
+    // A clipboard without our data (empty, or another program's) adds nothing
+    // and records no undo step.
+    if (!Component)
+        return;
+    if (Data.iZoom <= 0)
+        throw EQSLException(QStringLiteral("Данные в буфере обмена повреждены."));
+    DoChange();
+
+    TQSLComponent *C = Component.get();
+    const uint8_t Kind = Data.CompType;
+    C->SetCompType(Kind);
+    C->SetGridSize(FGridSize);
+    C->SetAlignToGrid(FAlignToGrid);
+    C->SetZoom(FZoom);
+    // Always at the first grid point, sized from the copying zoom to this card's.
+    auto Rezoom = [&](int32_t Value) {
+        return int(std::clamp<qint64>(qint64(Value) * FZoom / Data.iZoom, 0, MaxCardCoordinate));
+    };
+    C->SetBounds(FGridSize, FGridSize, Rezoom(Data.iWidth), Rezoom(Data.iHeight));
+
+    C->SetBorderColor(Data.BorderColor);
+    C->SetForeColor(Data.ForeColor);
+    C->SetBorderWidth(Data.iBorderWidth);
+    C->SetBorderRoundRect(Data.iRoundRect);
+    C->SetLineStyle(Data.LineStyle);
+    C->SetForeColor2(Data.ForeColor2);
+    C->SetFillStyle(TFillStyle(Data.FillStyle));
+    C->SetGradientDirection(TGradientDirection(Data.GradientDirect));
+    if (IsTextKind(Kind)) {
+        C->SetInterval(Data.btInterval);
+        if (Kind == qkData)
+            static_cast<TQSLDataLabel *>(C)->SetFieldName(GetSlot(Data.sFieldName));
+        C->SetCaption(GetSlot(Data.sCaption)); // after the field name: the copied caption wins
+        C->SetHAligment(TQSLHAlignment(Data.HAligment));
+        C->SetVAligment(TQSLVAlignment(Data.VAligment));
+        C->SetOffsetShadowX(Data.OffsetShadow[0]);
+        C->SetOffsetShadowY(Data.OffsetShadow[1]);
+        C->SetShadowColor(Data.ShadowColor);
+        C->SetShadow(Data.bShadow);
+        C->SetBorder(Data.bBorder);
+        C->SetRotateDegree(Data.iRotateDegree);
+        const int FontSize = int(std::clamp<qint64>(qint64(FZoom) * Data.iFontSize, -MaxFontSize, MaxFontSize));
+        C->SetFont({GetSlot(Data.sFontName), FontSize, Data.FontStyle, Data.FontColor});
+        if (Kind == qkData)
+            static_cast<TQSLDataLabel *>(C)->SetNoGrouping(Data.bNoGrouping);
+    } else if (Kind == qkImage) {
+        auto *Image = static_cast<TQSLImage *>(C);
+        Image->SetHAligment(TQSLHAlignment(Data.HAligment));
+        Image->SetVAligment(TQSLVAlignment(Data.VAligment));
+        Image->SetBorder(Data.bBorder);
+        Image->SetStretch(Data.bStretch);
+        Image->SetAutoSize(Data.bAutoSize);
+        Image->SetTransparent(Data.bTransparent);
+        if (!Data.bEmpty)
+            Image->Picture().SetImage(Pic);
+        Image->SetIsIcon(Data.bIsIcon);
+    }
+
+    C->SetShowHint(FShowHint);
+    Wire(std::move(Component));
+    FComponentIndex = C->Tag;
+    CancelSelected(FComponentIndex);
+    C->Select();
+    if (AfterAdded)
+        AfterAdded(C);
+}

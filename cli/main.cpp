@@ -1,0 +1,152 @@
+// kardolan-cli: inspect, render and convert card files without a display.
+
+#include "CardInfo.h"
+#include "EQSLException.h"
+#include "TQSLCard.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace {
+
+enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+const char Usage[] = R"(Usage:
+  kardolan-cli info FILE
+      Print the card as JSON (geometry at 100 % on this screen).
+  kardolan-cli render FILE OUT.png [--zoom N] [--set FIELD=VALUE ...]
+      Draw the card into a PNG picture at zoom N (1..5). --set fills the data
+      field named FIELD (letter case ignored) with VALUE; "\n" in VALUE starts
+      a new line.
+  kardolan-cli convert IN OUT [--old-format]
+      Write the card again as a card file (version 1024, or 768 with
+      --old-format).
+
+Exit codes: 0 done, 1 the file could not be read or written (the reason is
+printed), 2 wrong arguments.
+)";
+
+void Print(FILE *To, const QString &Text)
+{
+    std::fputs(Text.toUtf8().constData(), To);
+    std::fputc('\n', To);
+}
+
+int UsageError(const QString &Message)
+{
+    Print(stderr, Message);
+    std::fputs(Usage, stderr);
+    return ExitUsage;
+}
+
+int Info(const QString &FileName)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+        throw EQSLException(EQSLException::FileAccess());
+    const QJsonObject Json = CardInfo(File);
+    std::fputs(QJsonDocument(Json).toJson(QJsonDocument::Indented).constData(), stdout);
+    return ExitOk;
+}
+
+int Render(const QStringList &Args)
+{
+    if (Args.size() < 2)
+        return UsageError(QStringLiteral("render needs FILE and OUT.png."));
+    int Zoom = 1;
+    QList<std::pair<QString, QString>> Values;
+    for (int i = 2; i < Args.size(); ++i) {
+        const QString &Arg = Args.at(i);
+        if (Arg == QLatin1String("--zoom") && i + 1 < Args.size()) {
+            bool Ok = false;
+            Zoom = Args.at(++i).toInt(&Ok);
+            if (!Ok || Zoom < 1 || Zoom > 5)
+                return UsageError(QStringLiteral("--zoom takes a whole number from 1 to 5."));
+        } else if (Arg == QLatin1String("--set") && i + 1 < Args.size()) {
+            const QString Pair = Args.at(++i);
+            const qsizetype Equals = Pair.indexOf(QLatin1Char('='));
+            if (Equals <= 0)
+                return UsageError(QStringLiteral("--set takes FIELD=VALUE."));
+            QString Value = Pair.mid(Equals + 1);
+            Value.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+            Values.append({Pair.left(Equals), Value});
+        } else {
+            return UsageError(QStringLiteral("Unknown argument: %1").arg(Arg));
+        }
+    }
+
+    TQSLCard Card;
+    Card.LoadFromFile(Args.at(0));
+    Card.SetZoom(1);
+    for (int z = 1; z < Zoom; ++z)
+        Card.ZoomIn();
+    if (!Values.isEmpty()) {
+        TQSLDataPrint Print;
+        for (const auto &[Field, Value] : Values) {
+            // Of two equal names the later one counts, as in filling.
+            qsizetype Index = -1;
+            for (qsizetype i = 0; i < Card.DataFields().size(); ++i)
+                if (Card.DataFields().at(i).compare(Field, Qt::CaseInsensitive) == 0)
+                    Index = i;
+            if (Index < 0 || Index >= qsizetype(Print.size()))
+                return UsageError(QStringLiteral("No data field is named \"%1\".").arg(Field));
+            Print[size_t(Index)] = Value;
+        }
+        Card.SetDataLabelsValue(Print);
+    }
+
+    QImage Picture(Card.size(), QImage::Format_RGB32);
+    Picture.fill(Qt::white);
+    {
+        QPainter Painter(&Picture);
+        Card.DrawToCanvas(Painter, false);
+    }
+    if (!Picture.save(Args.at(1), "PNG"))
+        throw EQSLException(QStringLiteral("Не удалось записать файл %1.").arg(Args.at(1)));
+    return ExitOk;
+}
+
+int Convert(const QStringList &Args)
+{
+    if (Args.size() < 2 || Args.size() > 3 || (Args.size() == 3 && Args.at(2) != QLatin1String("--old-format")))
+        return UsageError(QStringLiteral("convert takes IN OUT [--old-format]."));
+    TQSLCard Card;
+    Card.LoadFromFile(Args.at(0));
+    Card.SetZoom(1);
+    Card.SaveToFile(Args.at(1), Args.size() == 3);
+    return ExitOk;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // No display is needed: the card is drawn off screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(argc, argv);
+    QStringList Args = App.arguments().mid(1);
+    if (Args.isEmpty() || Args.first() == QLatin1String("--help") || Args.first() == QLatin1String("-h")) {
+        std::fputs(Usage, Args.isEmpty() ? stderr : stdout);
+        return Args.isEmpty() ? ExitUsage : ExitOk;
+    }
+    const QString Command = Args.takeFirst();
+    try {
+        if (Command == QLatin1String("info")) {
+            if (Args.size() != 1)
+                return UsageError(QStringLiteral("info takes one FILE."));
+            return Info(Args.first());
+        }
+        if (Command == QLatin1String("render"))
+            return Render(Args);
+        if (Command == QLatin1String("convert"))
+            return Convert(Args);
+    } catch (const EQSLException &E) {
+        Print(stderr, E.Message());
+        return ExitFailed;
+    }
+    return UsageError(QStringLiteral("Unknown command: %1").arg(Command));
+}

@@ -1,0 +1,208 @@
+// kardolan-cli as a script would use it.
+
+#include "TCardStream.h"
+#include "TQSLCard.h"
+#include "TQSLDataLabel.h"
+#include "TQSLImage.h"
+#include "TByteReader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void info();
+    void infoRescalesAndAppliesVersionRules();
+    void render();
+    void convert();
+    void errors_data();
+    void errors();
+
+private:
+    struct TRun
+    {
+        int Code;
+        QByteArray Out, Err;
+    };
+    TRun Run(const QStringList &Args);
+    QString Path(const QString &Name) const { return FDir.filePath(Name); }
+
+    QTemporaryDir FDir;
+    QString FCard;
+};
+
+TestCli::TRun TestCli::Run(const QStringList &Args)
+{
+    QProcess Process;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.remove(QStringLiteral("DISPLAY")); // it needs none
+    Process.setProcessEnvironment(Env);
+    Process.start(QStringLiteral(KARDOLAN_CLI), Args);
+    if (!Process.waitForFinished(30000))
+        return {-1, {}, {}};
+    return {Process.exitCode(), Process.readAllStandardOutput(), Process.readAllStandardError()};
+}
+
+void TestCli::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    TQSLCard Card;
+    Card.resize(400, 250);
+    Card.SetColor(0x00F0F0F0);
+    auto *Data = static_cast<TQSLDataLabel *>(Card.Items(Card.Add(qkData, true, 16, 16, 201, 41)));
+    Data->SetFieldName(QStringLiteral("Позывной"));
+    Data->SetFont({QStringLiteral("Verdana"), 16, fsBold, 0x000080});
+    Data->SetNoGrouping(true);
+    auto *Image = static_cast<TQSLImage *>(Card.Items(Card.Add(qkImage, true, 240, 16, 61, 41)));
+    QImage Picture(20, 10, QImage::Format_RGB32);
+    Picture.fill(Qt::darkGreen);
+    Image->Picture().SetImage(Picture);
+    TQSLComponent *Rect = Card.Items(Card.Add(qkRectangle, true, 16, 100, 81, 41));
+    Rect->SetFillStyle(fsGradient);
+    Rect->SetForeColor(0x00FF0000);
+    FCard = Path(QStringLiteral("card.qsl"));
+    Card.SaveToFile(FCard, false);
+}
+
+void TestCli::info()
+{
+    const TRun R = Run({QStringLiteral("info"), FCard});
+    QCOMPARE(R.Code, 0);
+    const QJsonObject Card = QJsonDocument::fromJson(R.Out).object();
+    QCOMPARE(Card.value(QStringLiteral("version")).toInt(), 1024);
+    QCOMPARE(Card.value(QStringLiteral("ppi")).toInt(), 96);
+    QCOMPARE(Card.value(QStringLiteral("width")).toInt(), 400);
+    QCOMPARE(Card.value(QStringLiteral("color")).toInteger(), 0x00F0F0F0);
+    QCOMPARE(Card.value(QStringLiteral("border")), QJsonValue(true));
+    QVERIFY(Card.value(QStringLiteral("picture")).isNull());
+    const QJsonArray Components = Card.value(QStringLiteral("components")).toArray();
+    QCOMPARE(Components.size(), 3);
+    const QJsonObject Data = Components.at(0).toObject();
+    QCOMPARE(Data.value(QStringLiteral("kind")).toInt(), 2);
+    QCOMPARE(Data.value(QStringLiteral("caption")).toString(), QStringLiteral("{Позывной}"));
+    QCOMPARE(Data.value(QStringLiteral("fieldName")).toString(), QStringLiteral("Позывной"));
+    QCOMPARE(Data.value(QStringLiteral("fontSize")).toInt(), 16);
+    QCOMPARE(Data.value(QStringLiteral("fontStyle")).toInt(), 1);
+    QCOMPARE(Data.value(QStringLiteral("fontColor")).toInt(), 0x80);
+    QCOMPARE(Data.value(QStringLiteral("noGrouping")), QJsonValue(true));
+    QCOMPARE(Data.value(QStringLiteral("width")).toInt(), 201);
+    QCOMPARE(Data.value(QStringLiteral("foreColor")).toInteger(), qint64(clNone));
+    const QJsonObject Picture = Components.at(1).toObject().value(QStringLiteral("picture")).toObject();
+    QCOMPARE(Picture.value(QStringLiteral("width")).toInt(), 20);
+    QCOMPARE(Picture.value(QStringLiteral("bitDepth")).toInt(), 32);
+    QCOMPARE(Components.at(2).toObject().value(QStringLiteral("fillStyle")).toInt(), 1);
+    QVERIFY(Components.at(2).toObject().value(QStringLiteral("picture")).isNull());
+}
+
+void TestCli::infoRescalesAndAppliesVersionRules()
+{
+    QFile File(FCard);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QByteArray Bytes = File.readAll();
+    PutInt32(Bytes, 256, 768);
+    PutInt32(Bytes, 265, 120);
+    const QString Changed = Path(QStringLiteral("changed.qsl"));
+    QFile Out(Changed);
+    QVERIFY(Out.open(QIODevice::WriteOnly));
+    Out.write(Bytes);
+    Out.close();
+    const TRun R = Run({QStringLiteral("info"), Changed});
+    QCOMPARE(R.Code, 0);
+    const QJsonObject Card = QJsonDocument::fromJson(R.Out).object();
+    QCOMPARE(Card.value(QStringLiteral("ppi")).toInt(), 120);
+    QCOMPARE(Card.value(QStringLiteral("width")).toInt(), 320);
+    const QJsonArray Components = Card.value(QStringLiteral("components")).toArray();
+    QCOMPARE(Components.at(0).toObject().value(QStringLiteral("width")).toInt(), 161);
+    QCOMPARE(Components.at(0).toObject().value(QStringLiteral("noGrouping")), QJsonValue(false));
+    QCOMPARE(Components.at(2).toObject().value(QStringLiteral("fillStyle")).toInt(), 0);
+}
+
+void TestCli::render()
+{
+    const QString Plain = Path(QStringLiteral("plain.png")), Filled = Path(QStringLiteral("filled.png"));
+    QCOMPARE(Run({QStringLiteral("render"), FCard, Plain, QStringLiteral("--zoom"), QStringLiteral("2")}).Code, 0);
+    QCOMPARE(Run({QStringLiteral("render"), FCard, Filled, QStringLiteral("--zoom"), QStringLiteral("2"),
+                  QStringLiteral("--set"), QStringLiteral("позывной=UA3ABC\\nUR5XYZ")})
+                 .Code,
+             0);
+    const QImage A(Plain), B(Filled);
+    QCOMPARE(A.size(), QSize(800, 500));
+    // The placeholder is left out; the filled-in value (its first line: no grouping) is drawn.
+    int TextPixels = 0, Differences = 0;
+    for (int y = 34; y < 110; ++y)
+        for (int x = 34; x < 430; ++x) {
+            TextPixels += qRed(B.pixel(x, y)) > 60 && qBlue(B.pixel(x, y)) < 60; // font colour $000080
+            Differences += A.pixel(x, y) != B.pixel(x, y);
+        }
+    QVERIFY(TextPixels > 50);
+    QVERIFY(Differences > 50);
+    for (int y = 34; y < 110; ++y)
+        for (int x = 34; x < 430; ++x)
+            QCOMPARE(A.pixel(x, y), qRgb(240, 240, 240));
+}
+
+void TestCli::convert()
+{
+    const QString Old = Path(QStringLiteral("old.qsl"));
+    const TRun R = Run({QStringLiteral("convert"), FCard, Old, QStringLiteral("--old-format")});
+    QCOMPARE(R.Code, 0);
+    QCOMPARE(ReadCardFileVersion(Old), 768);
+    const QString Again = Path(QStringLiteral("again.qsl"));
+    QCOMPARE(Run({QStringLiteral("convert"), FCard, Again}).Code, 0);
+    QFile A(FCard), B(Again);
+    QVERIFY(A.open(QIODevice::ReadOnly) && B.open(QIODevice::ReadOnly));
+    QCOMPARE(B.readAll(), A.readAll()); // the designer's own save, byte for byte
+}
+
+void TestCli::errors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no arguments") << QStringList{} << 2 << "Usage";
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("print")} << 2 << "Unknown command";
+    QTest::newRow("missing file") << QStringList{QStringLiteral("info"), QStringLiteral("/nonexistent.qsl")} << 1
+                                  << "Ошибка доступа к файлу или файл повреждён.";
+    QTest::newRow("bad zoom") << QStringList{QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("b.png"),
+                                             QStringLiteral("--zoom"), QStringLiteral("9")}
+                              << 2 << "--zoom";
+    QTest::newRow("unknown field") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
+                                                  QStringLiteral("--set"), QStringLiteral("Погода=ясно")}
+                                   << 2 << "Погода";
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << "";
+}
+
+void TestCli::errors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    if (args.size() > 1 && args.at(1).isEmpty())
+        args[1] = FCard;
+    // A file that is no card at all.
+    const QString Garbage = Path(QStringLiteral("garbage.qsl"));
+    QFile File(Garbage);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write(QByteArray(300, 'x'));
+    File.close();
+    const TRun R = Run(args);
+    QCOMPARE(R.Code, code);
+    QVERIFY2(QString::fromUtf8(R.Err).contains(message), R.Err.constData());
+    if (code == 0)
+        QVERIFY(R.Out.contains("kardolan-cli info FILE"));
+
+    const TRun Damaged = Run({QStringLiteral("info"), Garbage});
+    QCOMPARE(Damaged.Code, 1);
+    QVERIFY(QString::fromUtf8(Damaged.Err).contains(QStringLiteral("Файл повреждён или имеет неизвестный формат.")));
+}
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"

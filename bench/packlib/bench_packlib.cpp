@@ -9,6 +9,7 @@
 //     (/proc/self/clear_refs resets VmHWM to the current RSS before the call).
 //
 // Usage: bench_packlib [--runs N] [--dir FOLDER]      (default 5 runs, $TMPDIR or /tmp)
+//        bench_packlib --make-input FILE              (writes the 64 MiB input, for profiling)
 #include "tvneacd.h"
 
 #include <zlib.h>
@@ -283,6 +284,8 @@ int main(int argc, char** argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "--peak") == 0)
         return peakChild(argv[2], argv[3], argv[4]);
+    if (argc == 3 && std::strcmp(argv[1], "--make-input") == 0) // for profiling by hand
+        return writeFile(argv[2], makeInput(kInputSize)) ? 0 : 1;
 
     int runs = 5;
     std::string base = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp";

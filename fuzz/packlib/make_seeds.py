@@ -51,6 +51,9 @@ def main(folder):
         "level0-header.bin": container(0, []) + b"plain bytes",
         "encrypted.bin": container(2, [text], encrypted=1),
         "level12.bin": container(12, [text]),
+        "level2-zeros.bin": container(2, [bytes(1048576)]),
+        "level9-zeros.bin": container(9, [bytes(1572864)]),
+        "level7-three-blocks.bin": container(7, [bytes(524288), bytes(524288), b"end"]),
         "plain-short.bin": b"not a container",
         "plain-long.bin": b"QSLC" + bytes(200),
     }

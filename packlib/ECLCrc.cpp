@@ -117,14 +117,21 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t CrcFold(uint32_t crc, const ui
     return static_cast<uint32_t>(_mm_extract_epi32(x1, 1));
 }
 
-const bool kHaveClmul = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+bool HaveClmul()
+{
+    static const bool have = [] {
+        __builtin_cpu_init(); // may run before the runtime's own detection in a library constructor
+        return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    }();
+    return have;
+}
 } // namespace
 #endif
 
 uint32_t EclCrcUpdate(uint32_t crc, const void* data, size_t length)
 {
 #ifdef ECL_HAVE_CLMUL
-    if (kHaveClmul && length >= 64) {
+    if (length >= 64 && HaveClmul()) {
         const size_t folded = length & ~static_cast<size_t>(15);
         crc = CrcFold(crc, static_cast<const uint8_t*>(data), folded);
         data = static_cast<const uint8_t*>(data) + folded;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "KShellExport.h"
+
+#include <QString>
+
+class QWidget;
+
+// The application title shown in every caption and message box.
+KSHELL_EXPORT QString ApplicationTitle();
+
+// The running program's file name without an extension ("kardolan").
+KSHELL_EXPORT QString GetProgramBaseName();
+// <application data>/Tervani/<base name>, without a trailing separator.
+KSHELL_EXPORT QString GetConfigDir();
+
+// Message box flags.
+enum TMessageFlags : unsigned {
+    mbIconError = 16,
+    mbIconWarning = 48,
+    mbYesNoCancelQuestion = 35,
+    mbYesNoQuestion = 36,
+};
+// Button codes.
+enum TMessageResult : int { idOk = 1, idCancel = 2, idYes = 6, idNo = 7 };
+
+// A message box with the application title as caption, always on top.
+// Tests may replace it (see SetMessageBoxHook) to answer and record questions.
+KSHELL_EXPORT int ShowMessageBox(const QString &Text, unsigned Flags);
+
+struct TMessageBoxHook
+{
+    // Returns the button to answer with.
+    int (*Answer)(const QString &Text, unsigned Flags, void *Context) = nullptr;
+    void *Context = nullptr;
+};
+KSHELL_EXPORT void SetMessageBoxHook(const TMessageBoxHook &Hook);

@@ -1,0 +1,50 @@
+#include "KardolanApp.h"
+
+#include "AppUtils.h"
+#include "EQSLException.h"
+#include "EtvnAPI.h"
+#include "TLogoForm.h"
+#include "TMainForm.h"
+#include "tvnAPI.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QThread>
+
+int RunKardolan(int argc, char **argv)
+{
+    QApplication App(argc, argv);
+    App.setApplicationDisplayName(ApplicationTitle());
+    App.setApplicationName(QStringLiteral("kardolan"));
+    QIcon::setThemeName(QStringLiteral("Tango"));
+
+    // The per-user folders; without them the program cannot keep settings.
+    try {
+        const QString Base = GetProgramBaseName();
+        tvnAPI::FsCreateConfigDir(Base);
+        tvnAPI::FsCreateConfigDir(Base + QStringLiteral("/Repository"));
+        tvnAPI::FsCreateConfigDir(Base + QStringLiteral("/Clipart"));
+    } catch (const EtvnAPI &E) {
+        ShowMessageBox(E.Message(), mbIconError);
+        return 1;
+    }
+
+    TMainForm *Main = nullptr;
+    {
+        TLogoForm Logo;
+        Logo.show();
+        Logo.repaint();
+        QApplication::processEvents();
+        QThread::msleep(2000);
+        try {
+            Main = TSrzForm::Create<TMainForm>(App.arguments().mid(1));
+        } catch (const EQSLException &E) {
+            ShowMessageBox(E.Message(), mbIconError);
+            return 1;
+        }
+    }
+    const std::unique_ptr<TMainForm> Owner(Main);
+    Main->SetFreeOnClose(false);
+    Main->show();
+    return App.exec();
+}

@@ -1,0 +1,245 @@
+#pragma once
+
+#include "KShellExport.h"
+#include "TSrzForm.h"
+#include "QSLTypes.h"
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QStatusBar;
+class TDescriptionPanel;
+class TQSLCard;
+class TQSLComponent;
+class TRecentList;
+class TRibbon;
+class TRuler;
+class TUndo;
+
+// The designer window: the card in a scroll box between two rulers, the
+// ribbon with every command, the description panel and the status bar.
+class KSHELL_EXPORT TMainForm : public TSrzForm
+{
+    Q_OBJECT
+    Q_PROPERTY(int _DefQSLWidth READ DefQSLWidth WRITE SetDefQSLWidth)
+    Q_PROPERTY(int _DefQSLHeight READ DefQSLHeight WRITE SetDefQSLHeight)
+    Q_PROPERTY(bool _DefBorder READ DefBorder WRITE SetDefBorder)
+    Q_PROPERTY(bool _DefStretch READ DefStretch WRITE SetDefStretch)
+    Q_PROPERTY(uint _DefColor READ DefColor WRITE SetDefColor)
+    Q_PROPERTY(bool _ShowGrid READ ShowGrid WRITE SetShowGrid)
+    Q_PROPERTY(int _GridSize READ GridSizeIndex WRITE SetGridSizeIndex)
+    Q_PROPERTY(uint _GridColor READ GridColor WRITE SetGridColor)
+    Q_PROPERTY(bool _GridAlignment READ GridAlignment WRITE SetGridAlignment)
+    Q_PROPERTY(bool _AutoShowProp READ AutoShowProp WRITE SetAutoShowProp)
+    Q_PROPERTY(bool _AutoCreateProject READ AutoCreateProject WRITE SetAutoCreateProject)
+    Q_PROPERTY(bool _DescriptionPanel READ DescriptionPanelVisible WRITE SetDescriptionPanelVisible)
+    Q_PROPERTY(bool _Ruler READ RulerVisible WRITE SetRulerVisible)
+    Q_PROPERTY(int _GridStyle READ GridStyleIndex WRITE SetGridStyleIndex)
+    Q_PROPERTY(bool _MemoryOptimazation READ MemoryOptimazation WRITE SetMemoryOptimazation)
+    Q_PROPERTY(bool _RibbonMinimizited READ RibbonMinimizited WRITE SetRibbonMinimizited)
+    Q_PROPERTY(bool _RibbonQ0 READ RibbonQ0 WRITE SetRibbonQ0)
+    Q_PROPERTY(bool _RibbonQ1 READ RibbonQ1 WRITE SetRibbonQ1)
+    Q_PROPERTY(bool _RibbonQ2 READ RibbonQ2 WRITE SetRibbonQ2)
+    Q_PROPERTY(bool _RibbonQ3 READ RibbonQ3 WRITE SetRibbonQ3)
+    Q_PROPERTY(bool _RibbonQ4 READ RibbonQ4 WRITE SetRibbonQ4)
+
+public:
+    // Creation: the window, its working folder and undo stores. Settings are
+    // applied when creation completes (TSrzForm::Create<TMainForm>()).
+    explicit TMainForm(const QStringList &Arguments = {}, QWidget *Parent = nullptr);
+    ~TMainForm() override;
+
+    // Commands, named as the actions of the window.
+    QAction *mnuNew, *mnuOpen, *mnuSave, *mnuSaveAs, *mnuSaveAsPicture, *mnuSaveOld, *mnuPreView, *mnuExit;
+    QAction *mnuClearMRUFiles, *mnuModelOptions;
+    QAction *mnuPast, *mnuCopy, *mnuCut;
+    QAction *mnuPoint, *mnuLabel, *mnuDataLabel, *mnuHorLine, *mnuVerLine, *mnuSquare, *mnuCircle, *mnuImage;
+    QAction *mnuOptions, *mnuBringToFront, *mnuSendToBack, *mnuAlignToGrid, *mnuSelectAll, *mnuDelete;
+    QAction *mnuAddToRepository, *mnuMoveToRepository;
+    QAction *mnuZoomIn, *mnuZoomOut;
+    QAction *mnuGridAlignment, *mnuGrid, *mnuGridSize;
+    std::array<QAction *, 4> mnuGridSz;
+    QAction *mnuUndo, *mnuRedo;
+    QAction *mnuRuler, *mnuDescriptionPanel, *mnuGridColor, *Action2, *mnuGridDot, *mnuGridLines;
+    QAction *mnuShowOption, *mnuAutoCreateProject, *mnuMemoryOptimazation;
+    QAction *mnuAbout, *mnuHelp, *mnuCheckUpdates;
+
+    TQSLCard *Card() const { return QSLCard1; }
+    TRibbon *Ribbon() const { return Ribbon1; }
+    QScrollArea *ScrollBox() const { return ScrollBox1; }
+    TDescriptionPanel *DescriptionPanel() const { return FDescriptionPanel; }
+    TRuler *HorizontalRuler() const { return FHorRuler; }
+    TRuler *VerticalRuler() const { return FVerRuler; }
+    QMenu *ComponentMenu() const { return FComponentMenu; }
+    QMenu *CardMenu() const { return FCardMenu; }
+    const TRecentList &RecentList() const { return *FRecent; }
+    const TUndo &UndoStore() const { return *FUndo; }
+    const TUndo &RedoStore() const { return *FRedo; }
+    // Status bar item 1..5.
+    QString StatusText(int Item) const;
+
+    QString Description() const { return FDescription; }
+    void SetDescription(const QString &Value) { FDescription = Value; }
+    void RelayoutDescription();
+
+    bool Changed() const { return FChange; }
+    const QString &Path() const { return FPath; }
+    const QString &FileName() const { return FFileName; }
+    int ComponentType() const { return FComponentType; }
+    bool OldVersion() const { return FOldVersion; }
+
+    // Window operations other parts use.
+    void SetWindowTitle(int Kind);
+    void EnableDocumentCommands(bool On);
+    void EnableSelectionCommands(bool On);
+    void TakeUndoSnapshot();
+    void EditComponentProperties();
+    void AlignComponentToGrid(TQSLComponent *Component);
+    void ShowComponentBounds(TQSLComponent *Component);
+
+    // Projects.
+    void NewProject(bool WithLayoutDialog);
+    bool OpenProject(const QString &FileName);
+    void AfterProjectOpened();
+    bool SaveProject(const QString &Target, bool SaveAs, bool OldFormat = false);
+    bool QuerySaveProject();
+    // The save dialog; tests replace it.
+    std::function<QString(const QString &Suggested)> AskSaveFileName;
+    std::function<QString()> AskOpenFileName;
+
+    // Persisted options.
+    int DefQSLWidth() const { return FDefQSLWidth; }
+    void SetDefQSLWidth(int Value) { FDefQSLWidth = Value; }
+    int DefQSLHeight() const { return FDefQSLHeight; }
+    void SetDefQSLHeight(int Value) { FDefQSLHeight = Value; }
+    bool DefBorder() const { return FDefBorder; }
+    void SetDefBorder(bool Value) { FDefBorder = Value; }
+    bool DefStretch() const { return FDefStretch; }
+    void SetDefStretch(bool Value) { FDefStretch = Value; }
+    uint DefColor() const { return FDefColor; }
+    void SetDefColor(uint Value) { FDefColor = Value; }
+    bool ShowGrid() const { return FShowGrid; }
+    void SetShowGrid(bool Value);
+    int GridSizeIndex() const;
+    void SetGridSizeIndex(int Value);
+    uint GridColor() const;
+    void SetGridColor(uint Value);
+    bool GridAlignment() const;
+    void SetGridAlignment(bool Value);
+    bool AutoShowProp() const;
+    void SetAutoShowProp(bool Value);
+    bool AutoCreateProject() const;
+    void SetAutoCreateProject(bool Value);
+    bool DescriptionPanelVisible() const;
+    void SetDescriptionPanelVisible(bool Value);
+    bool RulerVisible() const;
+    void SetRulerVisible(bool Value);
+    int GridStyleIndex() const;
+    void SetGridStyleIndex(int Value);
+    bool MemoryOptimazation() const;
+    void SetMemoryOptimazation(bool Value);
+    bool RibbonMinimizited() const;
+    void SetRibbonMinimizited(bool Value);
+    bool RibbonQ0() const { return FRibbonQ[0]; }
+    void SetRibbonQ0(bool Value) { SetRibbonQ(0, Value); }
+    bool RibbonQ1() const { return FRibbonQ[1]; }
+    void SetRibbonQ1(bool Value) { SetRibbonQ(1, Value); }
+    bool RibbonQ2() const { return FRibbonQ[2]; }
+    void SetRibbonQ2(bool Value) { SetRibbonQ(2, Value); }
+    bool RibbonQ3() const { return FRibbonQ[3]; }
+    void SetRibbonQ3(bool Value) { SetRibbonQ(3, Value); }
+    bool RibbonQ4() const { return FRibbonQ[4]; }
+    void SetRibbonQ4(bool Value) { SetRibbonQ(4, Value); }
+
+    // The custom event sent to every window when the clipboard changes.
+    static int ClipboardChangedEventType();
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+    void closeEvent(QCloseEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void CreateActions();
+    void CreateRibbon();
+    void CreateWorkArea();
+    void CreateMenus();
+    void WireCard();
+    void ApplyDefaults();
+    void HandleCommandLine();
+    void RunGuarded(const std::function<void()> &Command);
+    void RebuildRecentMenu();
+    void RebuildQuickAccess();
+    void SetRibbonQ(int Index, bool Value);
+    void UpdateZoomCommands();
+    void UpdateRulers();
+    void KeepScroll(const std::function<void()> &Work);
+    void ClipboardChanged();
+    void OnIdle();
+
+    // Card interaction.
+    void ChooseTool(int Kind);
+    void CardMouseDown(Qt::MouseButton Button);
+    void CardMouseUp(Qt::MouseButton Button);
+    void CardMouseMove(int X, int Y);
+    void ComponentPressed(int Index);
+    void ComponentPlaced();
+    bool HandleKey(int Key, Qt::KeyboardModifiers Modifiers);
+    void Zoom(bool In);
+    void Copy();
+    void Cut();
+    void Paste();
+    void Delete();
+    void SelectAll();
+    void AlignSelectionToGrid();
+    void Undo(bool Redo);
+    void OpenFromDialog();
+    void ClearRecent();
+    void Help();
+    void CheckUpdates();
+
+    TRibbon *Ribbon1 = nullptr;
+    TQSLCard *QSLCard1 = nullptr;
+    QScrollArea *ScrollBox1 = nullptr;
+    QWidget *FCardHolder = nullptr;
+    TRuler *FHorRuler = nullptr;
+    TRuler *FVerRuler = nullptr;
+    QWidget *FRulerCorner = nullptr;
+    TDescriptionPanel *FDescriptionPanel = nullptr;
+    QStatusBar *FStatusBar = nullptr;
+    std::array<QLabel *, 5> FStatus{};
+    QMenu *FComponentMenu = nullptr;
+    QMenu *FCardMenu = nullptr;
+    QMenu *FRecentMenu = nullptr;
+    QActionGroup *FToolGroup = nullptr;
+
+    QStringList FArguments;
+    QString FTempDir;
+    std::unique_ptr<TUndo> FUndo;
+    std::unique_ptr<TUndo> FRedo;
+    std::unique_ptr<TRecentList> FRecent;
+    bool FDocumentLoaded = false;
+    int FDefQSLWidth = 559;
+    int FDefQSLHeight = 378;
+    bool FDefBorder = true;
+    bool FDefStretch = false;
+    uint FDefColor = 0xFFFFFF;
+    bool FShowGrid = false;
+    int FComponentType = 0;
+    bool FChange = false;
+    QString FPath;
+    QString FFileName;
+    QString FDescription;
+    bool FMouseDown = false;
+    bool FZoomer = false;
+    bool FOldVersion = false;
+    std::array<bool, 5> FRibbonQ{true, true, true, true, true};
+};

@@ -1,0 +1,332 @@
+// The main window's side of the work on the card: tools, placing, selection,
+// keys, zoom and the editing commands.
+
+#include "TMainForm.h"
+
+#include "TDescriptionPanel.h"
+#include "TQSLCard.h"
+#include "TRuler.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+
+QString BoundsText(int Left, int Top, int Width, int Height)
+{
+    return QStringLiteral("Слева: %1; Сверху: %2; Ширина: %3; Высота: %4").arg(Left).arg(Top).arg(Width).arg(Height);
+}
+
+const QString PlacingHelp = QStringLiteral(
+    "Переместите указатель мыши в нужное место макета карточки (наклейки). Нажмите левую кнопку мыши и не "
+    "отпуская её двигайте указатель мыши вниз и влево, вычерчивая тем самым прямоугольник нужного размера. "
+    "Отпустите левую кнопку мыши - новый компонент будет создан. Правая кнопка - отмена.");
+
+} // namespace
+
+void TMainForm::WireCard()
+{
+    TQSLCard *Card = QSLCard1;
+    Card->OnMouseDown = [this](QObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
+        CardMouseDown(Button);
+    };
+    Card->OnMouseUp = [this](QObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
+        CardMouseUp(Button);
+    };
+    Card->OnMouseMove = [this](QObject *, Qt::KeyboardModifiers, int X, int Y) { CardMouseMove(X, Y); };
+    Card->OnComponentMouseDown = [this](QObject *, int Index, Qt::MouseButton, Qt::KeyboardModifiers) {
+        ComponentPressed(Index);
+    };
+    Card->OnComponentMouseUp = [this](QObject *, int, Qt::MouseButton Button, Qt::KeyboardModifiers) {
+        if (Button == Qt::RightButton)
+            FComponentMenu->popup(QCursor::pos());
+    };
+    Card->OnComponentDblClick = [this](QObject *) { RunGuarded([this] { EditComponentProperties(); }); };
+    Card->OnComponentMove = [this](QObject *Sender) {
+        if (!FZoomer)
+            ShowComponentBounds(static_cast<TQSLComponent *>(Sender));
+    };
+    Card->OnChange = [this](QObject *) { TakeUndoSnapshot(); };
+    Card->OnMultiSelect = [this](QObject *) {
+        EnableSelectionCommands(false);
+        mnuAlignToGrid->setEnabled(true);
+        mnuDelete->setEnabled(true);
+    };
+    Card->AfterAdded = [this](QObject *) { ComponentPlaced(); };
+}
+
+void TMainForm::ChooseTool(int Kind)
+{
+    FComponentType = Kind;
+    for (QAction *Tool : FToolGroup->actions())
+        Tool->setChecked(Tool->data().toInt() == Kind);
+    if (Kind != 0) {
+        if (QSLCard1->IsMultiSelect()) {
+            QSLCard1->CancelMultiSelect();
+            mnuDelete->setEnabled(false);
+        }
+        QSLCard1->setCursor(Qt::CrossCursor);
+        FDescription = PlacingHelp;
+    } else {
+        QSLCard1->unsetCursor();
+        FStatus[1]->clear();
+        const TQSLComponent *Selected = QSLCard1->SelectedItem();
+        FDescription = Selected ? Selected->Description() : QString();
+    }
+    if (!QSLCard1->IsMultiSelect())
+        QSLCard1->ComponentEnabled(Kind == 0);
+    RelayoutDescription();
+}
+
+void TMainForm::CardMouseDown(Qt::MouseButton Button)
+{
+    FMouseDown = Button == Qt::LeftButton;
+    FStatus[1]->clear();
+    FDescription.clear();
+    RelayoutDescription();
+    if (!QSLCard1->IsMultiSelect() && (Button == Qt::LeftButton || Button == Qt::RightButton)) {
+        QSLCard1->SetSelected(FComponentType == 0);
+        EnableSelectionCommands(false);
+        mnuDelete->setEnabled(false);
+    }
+    if (Button != Qt::RightButton)
+        return;
+    if (QSLCard1->IsMultiSelect()) {
+        FCardMenu->popup(QCursor::pos());
+    } else if (FComponentType != 0) {
+        mnuPoint->trigger();
+        FDescription.clear();
+        RelayoutDescription();
+    } else {
+        FCardMenu->popup(QCursor::pos());
+    }
+}
+
+void TMainForm::CardMouseUp(Qt::MouseButton Button)
+{
+    FMouseDown = false;
+    if (FComponentType == 0 || Button != Qt::LeftButton) {
+        QSLCard1->update();
+        return;
+    }
+    QSLCard1->Add(static_cast<uint8_t>(FComponentType), false, 0, 0, 0, 0);
+    if (const TQSLComponent *Selected = QSLCard1->SelectedItem()) {
+        FDescription = Selected->Description();
+        RelayoutDescription();
+    }
+    if (mnuShowOption->isChecked() && QSLCard1->SelectedItem())
+        RunGuarded([this] { EditComponentProperties(); });
+}
+
+void TMainForm::CardMouseMove(int X, int Y)
+{
+    if (FMouseDown || FComponentType == 0)
+        return;
+    const int Z = QSLCard1->Zoom();
+    FStatus[1]->setText(QStringLiteral("X = %1мм; Y = %2мм;").arg(PixelsToMmX(X / Z)).arg(PixelsToMmY(Y / Z)));
+}
+
+void TMainForm::ComponentPlaced()
+{
+    mnuPoint->setChecked(true);
+    FComponentType = 0;
+    QSLCard1->ComponentEnabled(true);
+    QSLCard1->unsetCursor();
+    ShowComponentBounds(QSLCard1->SelectedItem());
+    EnableSelectionCommands(true);
+    mnuDelete->setEnabled(true);
+    mnuSelectAll->setEnabled(true);
+}
+
+void TMainForm::ComponentPressed(int Index)
+{
+    QSLCard1->CancelSelected(Index);
+    EnableSelectionCommands(true);
+    mnuDelete->setEnabled(true);
+    ShowComponentBounds(QSLCard1->Items(Index));
+    if (QSLCard1->hasFocus() || QSLCard1->isAncestorOf(QApplication::focusWidget())
+        || (focusWidget() == QSLCard1)) {
+        if (const TQSLComponent *Selected = QSLCard1->SelectedItem())
+            FDescription = Selected->Description();
+        RelayoutDescription();
+    }
+}
+
+void TMainForm::ShowComponentBounds(TQSLComponent *Component)
+{
+    if (!Component) {
+        FStatus[1]->clear();
+        return;
+    }
+    const int Z = QSLCard1->Zoom();
+    FStatus[1]->setText(BoundsText(PixelsToMmX(Component->Left() / Z), PixelsToMmY(Component->Top() / Z),
+                                   PixelsToMmX(Component->Width() / Z), PixelsToMmY(Component->Height() / Z)));
+}
+
+bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == QSLCard1) {
+        if (Event->type() == QEvent::Resize)
+            FCardHolder->resize(QSLCard1->size() + QSize(10, 10));
+        if (Event->type() == QEvent::MouseButtonDblClick && !QSLCard1->IsMultiSelect())
+            return false; // the card layout dialog opens with the layout dialog's issue
+        if (Event->type() == QEvent::KeyPress) {
+            auto *Key = static_cast<QKeyEvent *>(Event);
+            if (HandleKey(Key->key(), Key->modifiers()))
+                return true;
+        }
+    } else if (Watched == ScrollBox1->viewport() && Event->type() == QEvent::Wheel) {
+        // Each notch scrolls ten pixels.
+        const int Notches = static_cast<QWheelEvent *>(Event)->angleDelta().y() / 120;
+        ScrollBox1->verticalScrollBar()->setValue(ScrollBox1->verticalScrollBar()->value() - Notches * 10);
+        return true;
+    }
+    return TSrzForm::eventFilter(Watched, Event);
+}
+
+bool TMainForm::HandleKey(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    TQSLCard *Card = QSLCard1;
+    if (Key == Qt::Key_Tab) {
+        if (Card->ItemCount() > 0) {
+            Card->CancelMultiSelect();
+            Card->SelectNext();
+            ComponentPressed(Card->ComponentIndex());
+        }
+        return true;
+    }
+    if (Key != Qt::Key_Left && Key != Qt::Key_Right && Key != Qt::Key_Up && Key != Qt::Key_Down)
+        return false;
+    TQSLComponent *C = Card->SelectedItem();
+    if (!C || Card->IsMultiSelect())
+        return true; // dropped
+    const bool OldHint = Card->ShowHint();
+    Card->SetShowHint(false);
+    FChange = true;
+    TakeUndoSnapshot();
+    const int Step = mnuGridAlignment->isChecked() ? Card->GridSize() : 1;
+    int L = C->Left(), T = C->Top(), W = C->Width(), H = C->Height();
+    if (Modifiers & Qt::ControlModifier) {
+        switch (Key) {
+        case Qt::Key_Left: W -= Step; break;
+        case Qt::Key_Right: W += Step; break;
+        case Qt::Key_Up: H -= Step; break;
+        default: H += Step; break;
+        }
+        W = qMax(W, Step);
+        H = qMax(H, Step);
+    } else {
+        switch (Key) {
+        case Qt::Key_Left: L -= Step; break;
+        case Qt::Key_Right: L += Step; break;
+        case Qt::Key_Up: T -= Step; break;
+        default: T += Step; break;
+        }
+    }
+    C->SetBounds(L, T, W, H);
+    Card->SetShowHint(OldHint);
+    return true;
+}
+
+void TMainForm::Zoom(bool In)
+{
+    FZoomer = true;
+    struct TDone {
+        bool &Flag;
+        ~TDone() { Flag = false; }
+    } Done{FZoomer};
+    FStatus[1]->clear();
+    if (In) {
+        QSLCard1->ZoomIn();
+        mnuZoomOut->setEnabled(true);
+    } else {
+        QSLCard1->ZoomOut();
+        mnuZoomIn->setEnabled(true);
+    }
+    UpdateZoomCommands();
+}
+
+void TMainForm::UpdateZoomCommands()
+{
+    const int Z = QSLCard1->Zoom();
+    mnuZoomIn->setEnabled(mnuZoomIn->isEnabled() && Z < 5);
+    mnuZoomOut->setEnabled(mnuZoomOut->isEnabled() && Z > 1);
+    FHorRuler->SetZoom(Z);
+    FVerRuler->SetZoom(Z);
+    FStatus[4]->setText(QStringLiteral("%1%").arg(Z * 100));
+}
+
+void TMainForm::Copy()
+{
+    QSLCard1->CopyToClipboard();
+    mnuPast->setEnabled(true);
+}
+
+void TMainForm::Cut()
+{
+    QSLCard1->CopyToClipboard();
+    mnuDelete->trigger();
+    mnuPast->setEnabled(true);
+}
+
+void TMainForm::Paste()
+{
+    QSLCard1->PastFromClipboard();
+}
+
+void TMainForm::Delete()
+{
+    if (QSLCard1->IsMultiSelect())
+        QSLCard1->DeleteMultiComponents();
+    else
+        QSLCard1->DeleteComponent();
+    EnableSelectionCommands(false);
+    mnuDelete->setEnabled(false);
+}
+
+void TMainForm::SelectAll()
+{
+    if (QSLCard1->ItemCount() == 1) {
+        QSLCard1->SelectComponent(0);
+        ComponentPressed(0);
+    } else {
+        QSLCard1->SelectAll();
+    }
+}
+
+void TMainForm::AlignSelectionToGrid()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TRestore {
+        ~TRestore() { QApplication::restoreOverrideCursor(); }
+    } Restore;
+    if (!QSLCard1->IsMultiSelect()) {
+        if (TQSLComponent *C = QSLCard1->SelectedItem())
+            AlignComponentToGrid(C);
+        return;
+    }
+    for (int32_t Index : QSLCard1->FindComponents())
+        if (Index >= 0 && Index < QSLCard1->ItemCount())
+            AlignComponentToGrid(QSLCard1->Items(Index));
+}
+
+void TMainForm::AlignComponentToGrid(TQSLComponent *Component)
+{
+    const int G = QSLCard1->GridSize();
+    if (G <= 0)
+        return;
+    int Values[4] = {qMax(0, Component->Left()), qMax(0, Component->Top()), Component->Width(), Component->Height()};
+    for (int &Value : Values)
+        if (Value % G != 0)
+            Value = Value / G * G;
+    TakeUndoSnapshot();
+    Component->SetBounds(Values[0], Values[1], Values[2] + 1, Values[3] + 1);
+}

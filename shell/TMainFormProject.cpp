@@ -1,0 +1,271 @@
+// Projects and undo: new, open, save, the question about changes, snapshots.
+
+#include "TMainForm.h"
+
+#include "AppUtils.h"
+#include "EQSLException.h"
+#include "EtvnAPI.h"
+#include "TCardStream.h"
+#include "TQSLCard.h"
+#include "TQSLClipboard.h"
+#include "TRecentList.h"
+#include "TUndo.h"
+#include "tvnAPI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+const QString OpenFilter = QStringLiteral("Проекты QSL - карточек (*.qslproj *.qslx)");
+const QString SaveFilter = QStringLiteral("Проекты QSL - карточек (*.qslproj)");
+
+// The hourglass while a file operation runs, restored however it ends.
+struct TWaitCursor
+{
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+bool TMainForm::QuerySaveProject()
+{
+    if (!FChange)
+        return true;
+    switch (ShowMessageBox(QStringLiteral("Сохранить проект?"), mbYesNoCancelQuestion)) {
+    case idCancel:
+        return false;
+    case idNo:
+        return true;
+    default: {
+        const bool Saved = SaveProject(FPath, false);
+        FChange = !Saved;
+        return Saved;
+    }
+    }
+}
+
+void TMainForm::NewProject(bool WithLayoutDialog)
+{
+    FChange = false;
+    // The card layout dialog comes with the pictures work; until then a new
+    // project starts from the current card's size and look.
+    Q_UNUSED(WithLayoutDialog);
+    SetWindowTitle(1);
+    EnableDocumentCommands(true);
+    EnableSelectionCommands(false);
+    mnuDelete->setEnabled(false);
+    FStatus[0]->clear();
+    FPath.clear();
+    FFileName = QStringLiteral("Новый");
+    FOldVersion = false;
+
+    QSLCard1->hide();
+    QSLCard1->Tag = 1;
+    QSLCard1->DeleteAllComponents();
+    QSLCard1->SetPicture(nullptr);
+    QSLCard1->show();
+    QSLCard1->Tag = 0;
+    QSLCard1->unsetCursor();
+
+    FUndo->Clear();
+    FRedo->Clear();
+    mnuUndo->setEnabled(false);
+    mnuRedo->setEnabled(false);
+    mnuSelectAll->setEnabled(false);
+    FComponentType = 0;
+    FStatus[1]->clear();
+    UpdateZoomCommands();
+    mnuPast->setEnabled(!QSLCard1->Clipboard().IsEmpty());
+    FChange = false;
+}
+
+bool TMainForm::OpenProject(const QString &FileName)
+{
+    if (!QFileInfo(FileName).isFile()) {
+        ShowMessageBox(QStringLiteral("Файл не найден."), mbIconWarning);
+        return false;
+    }
+    QCoreApplication::processEvents();
+    TWaitCursor Wait;
+    EnableDocumentCommands(false);
+    EnableSelectionCommands(false);
+    mnuDelete->setEnabled(false);
+    mnuZoomOut->setEnabled(false);
+    FStatus[0]->clear();
+    FChange = false;
+
+    QSLCard1->hide();
+    QSLCard1->OriginZoom();
+    QSLCard1->SetZoom(1);
+    QSLCard1->Tag = 1;
+    try {
+        const QString Copy = FTempDir + QStringLiteral("_.tmp");
+        QFile::remove(Copy);
+        if (!QFile::copy(FileName, Copy))
+            throw EQSLException(EQSLException::FileAccess());
+        const QString Expanded = FTempDir + QFileInfo(FileName).fileName();
+        QString Error;
+        if (!tvnAPI::CdDecompress(Copy, Expanded, Error))
+            throw EQSLException(Error);
+        const int32_t Version = ReadCardFileVersion(Expanded);
+        if (Version == CardVersionUnsupported)
+            throw EQSLException(QStringLiteral("Версия файла не поддерживается приложением."));
+        if (Version > CardVersionUnsupported) {
+            FOldVersion = Version < CardVersionCurrent;
+            QSLCard1->LoadFromFile(Expanded);
+        }
+        FPath = FileName;
+        FFileName = QFileInfo(FileName).completeBaseName();
+        FUndo->Clear();
+        FRedo->Clear();
+        FRecent->Add(FPath);
+        RebuildRecentMenu();
+        mnuUndo->setEnabled(false);
+        mnuRedo->setEnabled(false);
+        UpdateZoomCommands();
+        return true;
+    } catch (const EQSLException &E) {
+        QApplication::restoreOverrideCursor();
+        ShowMessageBox(E.Message(), mbIconError);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } catch (const EtvnAPI &E) {
+        QApplication::restoreOverrideCursor();
+        ShowMessageBox(E.Message(), mbIconError);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    return false;
+}
+
+void TMainForm::AfterProjectOpened()
+{
+    SetWindowTitle(2);
+    FStatus[0]->setText(FPath);
+    QSLCard1->show();
+    QSLCard1->Tag = 0;
+    mnuSelectAll->setEnabled(QSLCard1->ItemCount() > 0);
+    QSLCard1->setFocus();
+    QSLCard1->unsetCursor();
+    EnableDocumentCommands(true);
+    FComponentType = 0;
+    FStatus[1]->clear();
+}
+
+bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
+{
+    QString File = Target;
+    if (FPath.isEmpty() || SaveAs || FOldVersion) {
+        const QString Suggested = QFileInfo(FFileName).completeBaseName();
+        File = AskSaveFileName ? AskSaveFileName(Suggested)
+                               : QFileDialog::getSaveFileName(this, QString(), Suggested, SaveFilter);
+        activateWindow();
+        if (File.isEmpty())
+            return false;
+        if (QFileInfo(File).suffix().isEmpty())
+            File += QStringLiteral(".qslproj");
+    }
+    activateWindow();
+    QCoreApplication::processEvents();
+    TWaitCursor Wait;
+
+    QString Folder;
+    struct TRemove {
+        QString &Folder;
+        ~TRemove()
+        {
+            if (!Folder.isEmpty())
+                tvnAPI::FsClearDir(Folder, true);
+        }
+    } Remove{Folder};
+    try {
+        if (!tvnAPI::FsCreateTempDir(Folder))
+            throw EQSLException(QStringLiteral("Файловая ошибка"));
+        const QString Stream = Folder + QStringLiteral("qsl.temp");
+        KeepScroll([&] { QSLCard1->SaveToFile(Stream, OldFormat); });
+        const QString Packed = Folder + QFileInfo(File).fileName();
+        QString Error;
+        if (!tvnAPI::CdCompress(Stream, Packed, Error))
+            throw EQSLException(Error);
+        if (!tvnAPI::FsMoveFrom(Packed, File, Error))
+            throw EQSLException(Error);
+    } catch (const std::exception &E) {
+        const QString Text = dynamic_cast<const EQSLException *>(&E) ? static_cast<const EQSLException &>(E).Message()
+                             : dynamic_cast<const EtvnAPI *>(&E)    ? static_cast<const EtvnAPI &>(E).Message()
+                                                                    : QString::fromUtf8(E.what());
+        QApplication::restoreOverrideCursor();
+        ShowMessageBox(QStringLiteral("%1\nНе удалось сохранить проект.").arg(Text), mbIconError);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return false;
+    }
+    FPath = File;
+    FFileName = QFileInfo(File).fileName();
+    FStatus[0]->setText(FPath);
+    FOldVersion = OldFormat;
+    return true;
+}
+
+void TMainForm::OpenFromDialog()
+{
+    if (!QuerySaveProject())
+        return;
+    const QString File = AskOpenFileName ? AskOpenFileName() : QFileDialog::getOpenFileName(this, QString(), QString(), OpenFilter);
+    if (!File.isEmpty() && OpenProject(File))
+        AfterProjectOpened();
+    activateWindow();
+}
+
+// Undo and redo.
+
+void TMainForm::TakeUndoSnapshot()
+{
+    if (QSLCard1->Tag == 1)
+        return;
+    KeepScroll([this] {
+        QSLCard1->SaveToStream(FUndo->Add(), false);
+        FUndo->Flush();
+    });
+    mnuUndo->setEnabled(true);
+    FChange = true;
+    FRedo->Clear();
+    mnuRedo->setEnabled(false);
+}
+
+void TMainForm::Undo(bool Redo)
+{
+    TUndo &From = Redo ? *FRedo : *FUndo;
+    TUndo &To = Redo ? *FUndo : *FRedo;
+    if (!From.CanUndo())
+        return;
+    QSLCard1->SaveToStream(To.Add(), false);
+    To.Flush();
+    QSLCard1->Tag = 1;
+    struct TResume {
+        TQSLCard *Card;
+        ~TResume() { Card->Tag = 0; }
+    } Resume{QSLCard1};
+    QSLCard1->LoadFromStream(From.Undo());
+    QSLCard1->CancelMultiSelect();
+    QSLCard1->Tag = 0;
+    QSLCard1->PrevZoom();
+
+    EnableSelectionCommands(false);
+    mnuDelete->setEnabled(false);
+    mnuUndo->setEnabled(FUndo->CanUndo());
+    mnuRedo->setEnabled(FRedo->CanUndo());
+    FChange = true;
+    FStatus[1]->clear();
+    FDescription.clear();
+    RelayoutDescription();
+}
+
+void TMainForm::EditComponentProperties()
+{
+    if (!mnuOptions->isEnabled() || !QSLCard1->SelectedItem())
+        return;
+    // The property dialogs attach here (text, line and image dialogs).
+}

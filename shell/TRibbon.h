@@ -1,0 +1,101 @@
+#pragma once
+
+#include "KShellExport.h"
+
+#include <QFrame>
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QBoxLayout;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+// A titled group of commands on a ribbon page.
+class KSHELL_EXPORT TRibbonGroup : public QFrame
+{
+    Q_OBJECT
+
+public:
+    TRibbonGroup(const QString &Caption, QWidget *Parent);
+
+    // A large button: 32-pixel image over its caption (or the image alone).
+    QToolButton *AddLarge(QAction *Action, bool ShowCaption = true);
+    // A column of small buttons (16-pixel images, caption beside them).
+    void AddSmallColumn(const QList<QAction *> &Actions, bool ShowCaptions = true);
+    // A column of arbitrary widgets (check boxes, drop-downs).
+    void AddColumn(const QList<QWidget *> &Widgets);
+    const QString &Caption() const { return FCaption; }
+
+private:
+    QHBoxLayout *FContent;
+    QString FCaption;
+};
+
+// One page of the ribbon: groups side by side.
+class KSHELL_EXPORT TRibbonPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TRibbonPage(QWidget *Parent);
+    TRibbonGroup *AddGroup(const QString &Caption);
+    QList<TRibbonGroup *> Groups() const { return FGroups; }
+
+private:
+    QHBoxLayout *FLayout;
+    QList<TRibbonGroup *> FGroups;
+};
+
+// The window's ribbon: an application button with its menu, a quick-access
+// bar, the caption, page tabs and the pages. Double-clicking a tab (or the
+// arrow at the right) minimises the ribbon to its tabs.
+class KSHELL_EXPORT TRibbon : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TRibbon(QWidget *Parent);
+
+    TRibbonPage *AddPage(const QString &Caption);
+    TRibbonPage *Page(int Index) const { return FPages.value(Index); }
+    int PageCount() const { return static_cast<int>(FPages.size()); }
+    QStringList PageCaptions() const;
+
+    QToolButton *ApplicationButton() const { return FAppButton; }
+    QMenu *ApplicationMenu() const { return FAppMenu; }
+    QWidget *QuickAccessBar() const { return FQuickBar; }
+    // Rebuilds the quick-access bar from the actions whose flag is set.
+    void SetQuickAccess(const QList<QAction *> &Actions, const QList<bool> &Visible);
+
+    void SetCaption(const QString &Caption);
+    QString Caption() const;
+
+    bool Minimized() const { return FMinimized; }
+    void SetMinimized(bool Value);
+    std::function<void(bool Minimized)> OnMinimizedChange;
+
+    // A screen tip: the command's caption as a bold header, then its text.
+    static void SetScreenTip(QAction *Action, const QString &Header, const QString &Text = QString());
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    QToolButton *FAppButton;
+    QMenu *FAppMenu;
+    QWidget *FQuickBar;
+    QHBoxLayout *FQuickLayout;
+    QLabel *FCaption;
+    QTabBar *FTabs;
+    QToolButton *FMinimizeButton;
+    QStackedWidget *FStack;
+    QList<TRibbonPage *> FPages;
+    bool FMinimized = false;
+};

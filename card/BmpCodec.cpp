@@ -35,8 +35,9 @@ struct TMask
     {
         if (!Bits)
             return 0;
-        const uint32_t Value = (Pixel & Mask) >> Shift;
-        const uint32_t Max = (1u << Bits) - 1;
+        // A mask may be 32 bits wide: the arithmetic is 64-bit.
+        const uint64_t Value = (Pixel & Mask) >> Shift;
+        const uint64_t Max = (uint64_t(1) << Bits) - 1;
         return static_cast<int>((Value * 255 + Max / 2) / Max);
     }
 };

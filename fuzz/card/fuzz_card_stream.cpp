@@ -7,18 +7,20 @@
 #include <QApplication>
 #include <QBuffer>
 
-#include <memory>
 
 namespace {
-std::unique_ptr<QApplication> App;
-std::unique_ptr<TQSLCard> Card;
+TQSLCard *Card = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    App = std::make_unique<QApplication>(*argc, *argv);
-    Card = std::make_unique<TQSLCard>();
+    // The application and the card live until the process ends: tearing Qt
+    // down from exit handlers, after its own statics are gone, crashes.
+    static int Argc = *argc;
+    static QApplication *App = new QApplication(Argc, *argv);
+    Card = new TQSLCard;
+    Q_UNUSED(App);
     return 0;
 }
 

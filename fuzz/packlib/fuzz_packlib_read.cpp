@@ -68,6 +68,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!mkdtemp(buf.data()))
         std::abort();
     gDir = buf.data();
+    std::atexit([] {
+        ::unlink((gDir + "/in.qslproj").c_str());
+        ::unlink((gDir + "/out.card").c_str());
+        ::rmdir(gDir.c_str());
+    });
     return 0;
 }
 

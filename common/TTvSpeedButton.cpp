@@ -1,0 +1,82 @@
+#include "TTvSpeedButton.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+TTvSpeedButton::TTvSpeedButton(QWidget *Parent)
+    : QAbstractButton(Parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+}
+
+void TTvSpeedButton::SetFlat(bool Value)
+{
+    FFlat = Value;
+    update();
+}
+
+void TTvSpeedButton::SetTransparent(bool Value)
+{
+    FTransparent = Value;
+    update();
+}
+
+void TTvSpeedButton::SetGlyph(const QImage &Value)
+{
+    FBitmap = Value;
+    FGlyph = GlyphFromBitmap(Value);
+    updateGeometry();
+    update();
+}
+
+void TTvSpeedButton::SetLayout(TButtonLayout Value)
+{
+    FLayout = Value;
+    update();
+}
+
+void TTvSpeedButton::SetMargin(int Value)
+{
+    FMargin = Value;
+    update();
+}
+
+void TTvSpeedButton::SetSpacing(int Value)
+{
+    FSpacing = Value;
+    update();
+}
+
+QSize TTvSpeedButton::sizeHint() const
+{
+    const QSize Text = fontMetrics().size(Qt::TextShowMnemonic, text());
+    return QSize(Text.width() + FGlyph.width() + qMax(FSpacing, 0) + 8,
+                 qMax(Text.height(), FGlyph.height()) + 6);
+}
+
+void TTvSpeedButton::paintEvent(QPaintEvent *)
+{
+    QPainter Painter(this);
+    QStyleOptionToolButton Option;
+    Option.initFrom(this);
+    const bool Down = isDown() || isChecked();
+    const bool Hot = underMouse() && isEnabled();
+    if (Down)
+        Option.state |= QStyle::State_Sunken;
+    else
+        Option.state |= QStyle::State_Raised;
+    if (FFlat)
+        Option.state |= QStyle::State_AutoRaise;
+    if (!FFlat || Down || Hot) {
+        style()->drawPrimitive(QStyle::PE_PanelButtonTool, &Option, &Painter, this);
+    } else if (!FTransparent) {
+        Painter.fillRect(rect(), palette().button());
+    }
+
+    QRect Client = rect();
+    if (Down)
+        Client.translate(1, 1);
+    DrawButtonGlyphAndCaption(Painter, *this, Client, FGlyph, text(), FLayout, FMargin, FSpacing);
+}

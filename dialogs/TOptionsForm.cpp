@@ -37,6 +37,11 @@ TOptionsForm::TOptionsForm(QWidget *Owner, const QSize &ClientSize)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TOptionsForm::FitToContents()
+{
+    resize(minimumSizeHint().expandedTo(minimumSize()));
+}
+
 QVBoxLayout *TOptionsForm::AddPage(const QString &Caption)
 {
     auto *Page = new QWidget;

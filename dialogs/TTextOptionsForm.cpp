@@ -88,6 +88,7 @@ TTextOptionsForm::TTextOptionsForm(TDialogHost &Host, QWidget *Owner)
     for (QGroupBox *Group : FontDialog1->findChildren<QGroupBox *>())
         if (!Group->findChildren<QCheckBox *>().isEmpty())
             Group->hide();
+    FitToContents();
 }
 
 TTextOptionsForm::~TTextOptionsForm() = default;

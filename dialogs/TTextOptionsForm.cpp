@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
-#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,11 +52,12 @@ QFont DialogQFont(const TQSLFont &Font)
     return Result;
 }
 
-// The font dialog offers family, size, bold and italic. A stored name the
-// system draws with a substitute keeps its name unless another family is chosen.
-void TakeFontChoice(TQSLFont &Font, const QFont &Chosen)
+// The font dialog offers family, size, bold and italic. Shown is the family
+// the dialog showed for the stored name: a name the system draws with a
+// substitute stays as stored unless the user picks another family.
+void TakeFontChoice(TQSLFont &Font, const QFont &Chosen, const QString &Shown)
 {
-    if (QFontInfo(DialogQFont(Font)).family() != Chosen.family())
+    if (Chosen.family() != Shown)
         Font.Name = Chosen.family();
     Font.Size = Chosen.pointSize();
     Font.Style = static_cast<uint8_t>((Font.Style & (fsUnderline | fsStrikeOut))
@@ -235,8 +235,9 @@ void TTextOptionsForm::EditNote()
 void TTextOptionsForm::ChooseFont()
 {
     FontDialog1->setCurrentFont(DialogQFont(FFont));
+    const QString Shown = FontDialog1->currentFont().family();
     if (FontDialog1->exec() == QDialog::Accepted)
-        TakeFontChoice(FFont, FontDialog1->selectedFont());
+        TakeFontChoice(FFont, FontDialog1->selectedFont(), Shown);
 }
 
 void TTextOptionsForm::Fill(const TQSLComponent &Component, const TQSLCard &Card)

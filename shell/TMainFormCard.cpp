@@ -35,6 +35,8 @@ const QString PlacingHelp = QStringLiteral(
 void TMainForm::WireCard()
 {
     TQSLCard *Card = QSLCard1;
+    // The pointer position is reported while a tool waits for its outline.
+    Card->setMouseTracking(true);
     Card->OnMouseDown = [this](QObject *, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
         CardMouseDown(Button);
     };

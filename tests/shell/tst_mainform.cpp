@@ -1,0 +1,611 @@
+// The designer window driven as a user would: start-up, tools, keys, zoom,
+// clipboard, settings, projects, undo and redo.
+
+#include "AppUtils.h"
+#include "TCardStream.h"
+#include "TDescriptionPanel.h"
+#include "TMainForm.h"
+#include "TNode.h"
+#include "TQSLCard.h"
+#include "TQSLClipboard.h"
+#include "TRecentList.h"
+#include "TRibbon.h"
+#include "TRuler.h"
+#include "TUndo.h"
+#include "TByteReader.h"
+#include "tvnAPI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startUp_data();
+    void startUp();
+    void ribbonLayout();
+    void placingEachKind_data();
+    void placingEachKind();
+    void rightClickCancelsTool();
+    void arrowKeys();
+    void alignToGrid();
+    void zoomCommands();
+    void pasteFollowsTheClipboard();
+    void descriptionPanel();
+    void settingsSurviveARestart();
+    void saveAndOpenProjects();
+    void openingOldAndUnsupportedVersions();
+    void questionBeforeLosingChanges();
+    void undoAndRedo();
+    void recentList();
+
+private:
+    TMainForm *Start(const QStringList &Arguments = {});
+    QPoint At(const QPoint &CardPos) const;
+    void Drag(const QPoint &From, const QPoint &To, Qt::MouseButton Button = Qt::LeftButton);
+    QString ConfigDir() const { return FConfig.path() + QStringLiteral("/Tervani/tst_mainform"); }
+
+    QTemporaryDir FConfig;
+    QTemporaryDir FFiles;
+    std::unique_ptr<TMainForm> FForm;
+    QStringList FMessages;
+    QList<int> FAnswers; // answers to the next questions, in order
+};
+
+namespace {
+
+int AnswerBox(const QString &Text, unsigned Flags, void *Context)
+{
+    auto *Test = static_cast<std::pair<QStringList *, QList<int> *> *>(Context);
+    Test->first->append(Text);
+    Q_UNUSED(Flags);
+    return Test->second->isEmpty() ? idOk : Test->second->takeFirst();
+}
+
+std::pair<QStringList *, QList<int> *> BoxContext;
+
+} // namespace
+
+void TestMainForm::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
+    tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
+    QIcon::setThemeName(QStringLiteral("Tango"));
+    BoxContext = {&FMessages, &FAnswers};
+    SetMessageBoxHook({AnswerBox, &BoxContext});
+    QDir().mkpath(ConfigDir());
+}
+
+void TestMainForm::init()
+{
+    FMessages.clear();
+    FAnswers.clear();
+}
+
+void TestMainForm::cleanup()
+{
+    if (FForm) {
+        FAnswers = {idNo}; // leave without saving
+        FForm->close();
+        FForm.reset();
+    }
+    QDir(ConfigDir()).removeRecursively();
+    QDir().mkpath(ConfigDir());
+}
+
+TMainForm *TestMainForm::Start(const QStringList &Arguments)
+{
+    FForm.reset(TSrzForm::Create<TMainForm>(Arguments));
+    FForm->SetFreeOnClose(false);
+    FForm->show();
+    FForm->activateWindow();
+    if (!QTest::qWaitForWindowActive(FForm.get()))
+        return nullptr;
+    return FForm.get();
+}
+
+QPoint TestMainForm::At(const QPoint &CardPos) const
+{
+    return FForm->Card()->mapTo(FForm.get(), CardPos);
+}
+
+void TestMainForm::Drag(const QPoint &From, const QPoint &To, Qt::MouseButton Button)
+{
+    QWindow *W = FForm->windowHandle();
+    QTest::mousePress(W, Button, {}, At(From));
+    QTest::mouseMove(W, At(From + QPoint(1, 1)));
+    QTest::mouseMove(W, At((From + To) / 2));
+    QTest::mouseMove(W, At(To));
+    QTest::mouseRelease(W, Button, {}, At(To));
+}
+
+void TestMainForm::startUp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("autoCreate");
+    QTest::addColumn<bool>("cardVisible");
+    QTest::newRow("auto-create on") << QStringList{} << true << true;
+    QTest::newRow("auto-create off") << QStringList{} << false << false;
+    QTest::newRow("admin counts as none") << QStringList{QStringLiteral("admin")} << true << true;
+    QTest::newRow("missing file: nothing") << QStringList{QStringLiteral("/no/such.qslproj")} << true << false;
+}
+
+void TestMainForm::startUp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, autoCreate);
+    QFETCH(bool, cardVisible);
+    if (!autoCreate) {
+        // The option comes from the settings file of an earlier run.
+        Start();
+        FForm->SetAutoCreateProject(false);
+        FForm->close();
+        FForm.reset();
+    }
+    TMainForm *Form = Start(arguments);
+    QVERIFY(Form);
+    QCOMPARE(Form->Card()->isVisible(), cardVisible);
+    QCOMPARE(Form->mnuSave->isEnabled(), cardVisible);
+    QCOMPARE(Form->mnuLabel->isEnabled(), cardVisible);
+    QCOMPARE(Form->mnuZoomIn->isEnabled(), cardVisible);
+    QVERIFY(!Form->mnuZoomOut->isEnabled());
+    QVERIFY(!Form->mnuCopy->isEnabled());
+    QVERIFY(!Form->mnuUndo->isEnabled());
+    QCOMPARE(Form->windowTitle(), cardVisible ? QStringLiteral("Kardolan 2011 (Новый)") : QStringLiteral("Kardolan 2011"));
+    QCOMPARE(Form->Ribbon()->Caption(), Form->windowTitle());
+    QCOMPARE(Form->StatusText(5), QStringLiteral("100%"));
+    QCOMPARE(Form->StatusText(3), QStringLiteral("#"));
+    QCOMPARE(Form->Card()->size(), QSize(559, 378));
+    QVERIFY(Form->property(TSrzForm::MainFormMarker).toInt() == 1);
+    QVERIFY(FMessages.isEmpty());
+}
+
+void TestMainForm::ribbonLayout()
+{
+    TMainForm *Form = Start();
+    QCOMPARE(Form->Ribbon()->PageCaptions(),
+             (QStringList{QStringLiteral("Главная"), QStringLiteral("Настройки"), QStringLiteral("Справка")}));
+    QStringList Home;
+    for (const TRibbonGroup *Group : Form->Ribbon()->Page(0)->Groups())
+        Home << Group->Caption();
+    QCOMPARE(Home, (QStringList{QStringLiteral("Буфер обмена"), QStringLiteral("Компоненты"),
+                                QStringLiteral("Действия с компонентами"), QStringLiteral("Масштаб"),
+                                QStringLiteral("Сетка")}));
+    QCOMPARE(Form->mnuZoomIn->toolTip(), QStringLiteral("<b>Увеличить</b><br>Увеличить масштаб (+)"));
+    QCOMPARE(Form->mnuOptions->shortcut(), QKeySequence(Qt::Key_F2));
+    for (QAction *Command : {Form->mnuNew, Form->mnuCopy, Form->mnuZoomIn, Form->mnuUndo})
+        QVERIFY2(!Command->icon().isNull(), qPrintable(Command->text()));
+    Form->SetRibbonMinimizited(true);
+    QVERIFY(Form->RibbonMinimizited());
+}
+
+void TestMainForm::placingEachKind_data()
+{
+    QTest::addColumn<int>("kind");
+    for (int Kind = 1; Kind <= 7; ++Kind)
+        QTest::newRow(qPrintable(QString::number(Kind))) << Kind;
+}
+
+void TestMainForm::placingEachKind()
+{
+    QFETCH(int, kind);
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    QAction *Tools[] = {nullptr,          Form->mnuLabel,  Form->mnuDataLabel, Form->mnuHorLine,
+                        Form->mnuVerLine, Form->mnuSquare, Form->mnuImage,     Form->mnuCircle};
+    Tools[kind]->trigger();
+    QCOMPARE(Form->ComponentType(), kind);
+    QVERIFY(Form->Description().startsWith(QStringLiteral("Переместите указатель мыши")));
+    QCOMPARE(Form->Card()->cursor().shape(), Qt::CrossCursor);
+    Drag(QPoint(16, 16), QPoint(48, 40));
+    TQSLCard *Card = Form->Card();
+    QCOMPARE(Card->ItemCount(), 1);
+    QCOMPARE(Card->Items(0)->CompType(), uint8_t(kind));
+    QCOMPARE(Card->Items(0)->geometry(), QRect(16, 16, 33, 25));
+    // Back to the cursor, with the selection commands on.
+    QCOMPARE(Form->ComponentType(), 0);
+    QVERIFY(Form->mnuPoint->isChecked());
+    QVERIFY(Form->mnuCopy->isEnabled());
+    QVERIFY(Form->mnuDelete->isEnabled());
+    QVERIFY(Form->mnuSelectAll->isEnabled());
+    QVERIFY(Form->mnuUndo->isEnabled());
+    QVERIFY(Form->Changed());
+    QCOMPARE(Form->StatusText(4), QStringLiteral("F2 - свойства"));
+    QCOMPARE(Form->StatusText(2), QStringLiteral("Слева: 4; Сверху: 4; Ширина: 9; Высота: 7"));
+    QCOMPARE(Form->Description(), Card->Items(0)->Description());
+}
+
+void TestMainForm::rightClickCancelsTool()
+{
+    TMainForm *Form = Start();
+    Form->mnuSquare->trigger();
+    QWindow *W = Form->windowHandle();
+    QTest::mouseClick(W, Qt::RightButton, {}, At(QPoint(100, 100)));
+    QCOMPARE(Form->ComponentType(), 0);
+    QVERIFY(Form->mnuPoint->isChecked());
+    QVERIFY(Form->Description().isEmpty());
+    QVERIFY(!Form->CardMenu()->isVisible()); // no menu on this click
+    QCOMPARE(Form->Card()->ItemCount(), 0);
+}
+
+void TestMainForm::arrowKeys()
+{
+    TMainForm *Form = Start();
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkRectangle, true, 40, 40, 20, 20);
+    Form->SetGridSizeIndex(2); // 8 pixels
+    Card->setFocus();
+    const int Snapshots = Form->UndoStore().Index();
+    QTest::keyClick(Card, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(Card->Items(0)->width(), 12);
+    QTest::keyClick(Card, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(Card->Items(0)->width(), 8); // never below the step
+    QTest::keyClick(Card, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(Card->Items(0)->height(), 28);
+    QTest::keyClick(Card, Qt::Key_Right);
+    QTest::keyClick(Card, Qt::Key_Up);
+    QCOMPARE(Card->Items(0)->pos(), QPoint(48, 32));
+    QCOMPARE(Form->UndoStore().Index(), Snapshots + 5); // one snapshot a key
+
+    Form->SetGridAlignment(false);
+    QTest::keyClick(Card, Qt::Key_Right);
+    QCOMPARE(Card->Items(0)->x(), 49);
+
+    // Three undos take the last three steps back.
+    for (int i = 0; i < 3; ++i)
+        Form->mnuUndo->trigger();
+    QCOMPARE(Card->Items(0)->geometry(), QRect(40, 40, 8, 28));
+
+    // With a multiple selection the keys do nothing; Tab selects the next one.
+    Card->Add(qkText, true, 100, 100, 41, 41);
+    Card->SelectAll();
+    const QRect Before = Card->Items(0)->geometry();
+    QTest::keyClick(Card, Qt::Key_Right);
+    QCOMPARE(Card->Items(0)->geometry(), Before);
+    QTest::keyClick(Card, Qt::Key_Tab);
+    QVERIFY(!Card->IsMultiSelect());
+    QCOMPARE(Card->ComponentIndex(), 0);
+    QVERIFY(Form->mnuCopy->isEnabled());
+}
+
+void TestMainForm::alignToGrid()
+{
+    TMainForm *Form = Start();
+    TQSLCard *Card = Form->Card();
+    Form->SetGridSizeIndex(2);
+    Card->Add(qkRectangle, true, -5, 13, 30, 17);
+    const int Snapshots = Form->UndoStore().Index();
+    Form->mnuAlignToGrid->trigger();
+    QCOMPARE(Card->Items(0)->geometry(), QRect(0, 8, 25, 17));
+    QCOMPARE(Form->UndoStore().Index(), Snapshots + 1);
+    Card->Items(0)->SetBounds(3, 3, 5, 5);
+    Form->mnuAlignToGrid->trigger();
+    QCOMPARE(Card->Items(0)->size(), QSize(1, 1)); // narrower than the step
+}
+
+void TestMainForm::zoomCommands()
+{
+    TMainForm *Form = Start();
+    TQSLCard *Card = Form->Card();
+    QVERIFY(Form->mnuZoomIn->isEnabled());
+    QVERIFY(!Form->mnuZoomOut->isEnabled());
+    Form->mnuZoomIn->trigger();
+    QCOMPARE(Card->Zoom(), 2);
+    QCOMPARE(Form->StatusText(5), QStringLiteral("200%"));
+    QCOMPARE(Form->HorizontalRuler()->Zoom(), 2);
+    QVERIFY(Form->mnuZoomOut->isEnabled());
+
+    // The pointer position under a tool is in millimetres at zoom 1.
+    Form->mnuLabel->trigger();
+    QTest::mouseMove(Form->windowHandle(), At(QPoint(76, 38)));
+    QCOMPARE(Form->StatusText(2), QStringLiteral("X = 10мм; Y = 5мм;"));
+    Form->mnuPoint->trigger();
+
+    for (int i = 0; i < 3; ++i)
+        Form->mnuZoomIn->trigger();
+    QCOMPARE(Card->Zoom(), 5);
+    QVERIFY(!Form->mnuZoomIn->isEnabled());
+    QTest::keyClick(Form->windowHandle(), Qt::Key_Minus); // the window takes "-" wherever the focus is
+    QCOMPARE(Card->Zoom(), 4);
+    QVERIFY(Form->mnuZoomIn->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        Form->mnuZoomOut->trigger();
+    QCOMPARE(Card->Zoom(), 1);
+    QVERIFY(!Form->mnuZoomOut->isEnabled());
+    QCOMPARE(Card->size(), QSize(559, 378));
+}
+
+void TestMainForm::pasteFollowsTheClipboard()
+{
+    TMainForm *Form = Start();
+    QGuiApplication::clipboard()->setText(QStringLiteral("plain text"));
+    QTRY_VERIFY(!Form->mnuPast->isEnabled());
+
+    // Card data put there by another process.
+    const QString Xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
+    if (Xclip.isEmpty())
+        QSKIP("xclip is not installed");
+    QByteArray Record(450, '\0');
+    PutInt32(Record, 0, 40);
+    PutInt32(Record, 4, 20);
+    PutInt32(Record, 24, 1);
+    Record[56] = char(qkEllipse);
+    Record[439] = 1;
+    const QString File = FFiles.filePath(QStringLiteral("record.bin"));
+    QFile Out(File);
+    QVERIFY(Out.open(QIODevice::WriteOnly));
+    Out.write(Record);
+    Out.close();
+    QProcess Writer;
+    Writer.start(Xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i"),
+                         QStringLiteral("-t"), TQSLClipboard::MimeType(), File});
+    QVERIFY(Writer.waitForFinished(10000));
+    QTRY_VERIFY(Form->mnuPast->isEnabled());
+    Form->mnuPast->trigger();
+    QCOMPARE(Form->Card()->ItemCount(), 1);
+    QCOMPARE(Form->Card()->Items(0)->CompType(), uint8_t(qkEllipse));
+    QGuiApplication::clipboard()->clear();
+}
+
+void TestMainForm::descriptionPanel()
+{
+    TMainForm *Form = Start();
+    Form->mnuLabel->trigger();
+    TDescriptionPanel *Panel = Form->DescriptionPanel();
+    QVERIFY(Panel->isVisible());
+    QCOMPARE(Panel->Text(), Form->Description());
+    QVERIFY(Panel->height() > 20);
+    Panel->findChild<QToolButton *>(QStringLiteral("DescriptionClose"))->click();
+    QVERIFY(!Panel->isVisible());
+    QVERIFY(!Form->mnuDescriptionPanel->isChecked());
+    Form->mnuDescriptionPanel->trigger();
+    QVERIFY(Panel->isVisible());
+}
+
+void TestMainForm::settingsSurviveARestart()
+{
+    TMainForm *Form = Start();
+    Form->SetRulerVisible(false);
+    Form->SetShowGrid(true);
+    Form->SetGridSizeIndex(3);
+    Form->SetGridStyleIndex(1);
+    Form->Card()->resize(559, 378);
+    Form->mnuZoomIn->trigger(); // the card is 1118 × 756 at zoom 2
+    QCOMPARE(Form->Card()->size(), QSize(1118, 756));
+    Form->Card()->SetColor(0x00FFE0E0);
+    FAnswers = {idNo};
+    FForm->close();
+    FForm.reset();
+    QVERIFY(QFile::exists(ConfigDir() + QStringLiteral("/tst_mainform.mainform.config.xml")));
+
+    Form = Start();
+    QVERIFY(!Form->RulerVisible());
+    QVERIFY(!Form->HorizontalRuler()->isVisible());
+    QVERIFY(Form->ShowGrid());
+    QVERIFY(Form->Card()->ShowGrid());
+    QCOMPARE(Form->GridSizeIndex(), 3);
+    QCOMPARE(Form->Card()->GridSize(), 16);
+    QCOMPARE(Form->Card()->GridStyle(), gsLine);
+    QCOMPARE(Form->Card()->size(), QSize(559, 378));
+    QCOMPARE(Form->Card()->Color(), TColor(0x00FFE0E0));
+}
+
+void TestMainForm::saveAndOpenProjects()
+{
+    TMainForm *Form = Start();
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkText, true, 16, 16, 81, 33);
+    Card->Items(0)->SetCaption(QStringLiteral("UA3ABC"));
+    const QString Target = FFiles.filePath(QStringLiteral("My"));
+    Form->AskSaveFileName = [&](const QString &Suggested) {
+        [&] { QCOMPARE(Suggested, QStringLiteral("Новый")); }();
+        return Target;
+    };
+    Form->mnuSave->trigger();
+    QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join(QLatin1Char('|'))));
+    const QString Saved = Target + QStringLiteral(".qslproj");
+    QVERIFY(QFile::exists(Saved));
+    QVERIFY(!Form->Changed());
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Kardolan 2011 (My.qslproj)"));
+    QCOMPARE(Form->StatusText(1), Saved);
+    // A packed container, not the bare card stream.
+    QFile File(Saved);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QVERIFY(!File.read(40).contains("{3079157F"));
+    File.close();
+
+    // Saving again without a change does nothing.
+    const QDateTime Stamp = QFileInfo(Saved).lastModified();
+    QTest::qWait(20);
+    Form->mnuSave->trigger();
+    QCOMPARE(QFileInfo(Saved).lastModified(), Stamp);
+
+    Form->NewProject(false);
+    QCOMPARE(Card->ItemCount(), 0);
+    QVERIFY(Form->OpenProject(Saved));
+    Form->AfterProjectOpened();
+    QCOMPARE(Card->ItemCount(), 1);
+    QCOMPARE(Card->Items(0)->Caption(), QStringLiteral("UA3ABC"));
+    QCOMPARE(Form->FileName(), QStringLiteral("My"));
+    QVERIFY(!Form->mnuUndo->isEnabled());
+    QVERIFY(Form->mnuSelectAll->isEnabled());
+    QCOMPARE(Form->RecentList().Items().first(), Saved);
+
+    // An unpacked card stream opens too; a missing file says so.
+    const QString Plain = FFiles.filePath(QStringLiteral("plain.qslx"));
+    Card->SaveToFile(Plain, false);
+    QVERIFY(Form->OpenProject(Plain));
+    QVERIFY(!Form->OpenProject(FFiles.filePath(QStringLiteral("none.qslproj"))));
+    QCOMPARE(FMessages.last(), QStringLiteral("Файл не найден."));
+
+    // A save that cannot be written leaves the old file whole and says why.
+    QFile::setPermissions(FFiles.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (!QFileInfo(FFiles.path()).isWritable()) {
+        QFile Before(Saved);
+        QVERIFY(Before.open(QIODevice::ReadOnly));
+        const QByteArray Old = Before.readAll();
+        Before.close();
+        Card->Add(qkRectangle, true, 8, 8, 41, 41);
+        FMessages.clear();
+        QVERIFY(!Form->SaveProject(Saved, false));
+        QVERIFY(FMessages.value(0).endsWith(QStringLiteral("\nНе удалось сохранить проект.")));
+        QVERIFY(Before.open(QIODevice::ReadOnly));
+        QCOMPARE(Before.readAll(), Old);
+    }
+    QFile::setPermissions(FFiles.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestMainForm::openingOldAndUnsupportedVersions()
+{
+    TMainForm *Form = Start();
+    TQSLCard Source;
+    Source.resize(300, 200);
+    Source.Add(qkEllipse, true, 8, 8, 41, 41);
+    const QString Old = FFiles.filePath(QStringLiteral("old.qslproj"));
+    Source.SaveToFile(Old, true);
+    QVERIFY(Form->OpenProject(Old));
+    Form->AfterProjectOpened();
+    QVERIFY(Form->OldVersion());
+    // The next save asks for a name and writes the current version.
+    const QString Renamed = FFiles.filePath(QStringLiteral("renamed.qslproj"));
+    bool Asked = false;
+    Form->AskSaveFileName = [&](const QString &) {
+        Asked = true;
+        return Renamed;
+    };
+    Form->Card()->Items(0)->SetForeColor(0x00FF00);
+    Form->mnuSave->trigger();
+    QVERIFY(Asked);
+    QVERIFY(!Form->OldVersion());
+    QVERIFY(Form->OpenProject(Renamed));
+    QVERIFY(!Form->OldVersion());
+
+    // Version 256 is refused and no card is shown.
+    QFile File(Old);
+    QVERIFY(File.open(QIODevice::ReadWrite));
+    QByteArray Bytes = File.readAll();
+    PutInt32(Bytes, 256, 256);
+    File.seek(0);
+    File.write(Bytes);
+    File.close();
+    FMessages.clear();
+    QVERIFY(!Form->OpenProject(Old));
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Версия файла не поддерживается приложением.")});
+    QVERIFY(!Form->Card()->isVisible());
+    QVERIFY(!Form->mnuSave->isEnabled());
+}
+
+void TestMainForm::questionBeforeLosingChanges()
+{
+    TMainForm *Form = Start();
+    Form->Card()->Add(qkText, true, 8, 8, 41, 41);
+    QVERIFY(Form->Changed());
+    FAnswers = {idCancel};
+    Form->mnuNew->trigger();
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Сохранить проект?")});
+    QCOMPARE(Form->Card()->ItemCount(), 1); // kept
+    FAnswers = {idCancel};
+    QVERIFY(!Form->close()); // and the window stays open
+    QVERIFY(Form->isVisible());
+    FAnswers = {idNo};
+    Form->mnuNew->trigger();
+    QCOMPARE(Form->Card()->ItemCount(), 0);
+    QVERIFY(!Form->Changed());
+}
+
+void TestMainForm::undoAndRedo()
+{
+    TMainForm *Form = Start();
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkText, true, 8, 8, 41, 41);
+    Card->Items(0)->SetCaption(QStringLiteral("first"));
+    QCOMPARE(Form->UndoStore().Index(), 1);
+    Form->mnuUndo->trigger();
+    QCOMPARE(Card->Items(0)->Caption(), QStringLiteral("Текст"));
+    QVERIFY(Form->mnuRedo->isEnabled());
+    Form->mnuRedo->trigger();
+    QCOMPARE(Card->Items(0)->Caption(), QStringLiteral("first"));
+    QVERIFY(Form->Changed());
+    Form->mnuUndo->trigger();
+    Form->mnuUndo->trigger();
+    QCOMPARE(Card->ItemCount(), 0);
+    QVERIFY(!Form->mnuUndo->isEnabled());
+    // A new change empties the redo store.
+    Card->Add(qkRectangle, true, 8, 8, 41, 41);
+    QVERIFY(!Form->mnuRedo->isEnabled());
+    QVERIFY(!Form->RedoStore().CanUndo());
+
+    // Undo at zoom 2 comes back at zoom 2.
+    Form->mnuZoomIn->trigger();
+    Card->Items(0)->SetForeColor(0x0000FF);
+    Form->mnuUndo->trigger();
+    QCOMPARE(Card->Items(0)->geometry(), QRect(16, 16, 82, 82));
+    QCOMPARE(Card->Items(0)->ForeColor(), clNone);
+
+    // The snapshot files live in the store's private folder and go with it.
+    const QString Folder = Form->UndoStore().TempDir();
+    QVERIFY(QDir(Folder).exists());
+    FAnswers = {idNo};
+    FForm->close();
+    FForm.reset();
+    QVERIFY(!QDir(Folder).exists());
+}
+
+void TestMainForm::recentList()
+{
+    QFile List(ConfigDir() + QStringLiteral("/kardolan30.exe.mru.list"));
+    QVERIFY(List.open(QIODevice::WriteOnly));
+    const QString Lines = QStringLiteral("/cards/A.qslproj\r\n/cards/B.qslproj\r\n/cards/C.qslproj\r\n");
+    QByteArray Utf16("\xFF\xFE", 2);
+    for (QChar Ch : Lines) {
+        Utf16 += char(Ch.unicode() & 0xFF);
+        Utf16 += char(Ch.unicode() >> 8);
+    }
+    List.write(Utf16);
+    List.close();
+
+    TMainForm *Form = Start();
+    QCOMPARE(Form->RecentList().Items(),
+             (QStringList{QStringLiteral("/cards/A.qslproj"), QStringLiteral("/cards/B.qslproj"),
+                          QStringLiteral("/cards/C.qslproj")}));
+    QVERIFY(Form->mnuClearMRUFiles->isEnabled());
+    FAnswers = {idNo};
+    FForm->close();
+    FForm.reset();
+    QVERIFY(List.open(QIODevice::ReadOnly));
+    QCOMPARE(List.readAll(), Utf16); // written back unchanged
+    List.close();
+
+    TRecentList Recent;
+    Recent.Add(QStringLiteral("/a"));
+    Recent.Add(QStringLiteral("/b"));
+    Recent.Add(QStringLiteral("/a"));
+    Recent.Add(QStringLiteral("/A"));
+    QCOMPARE(Recent.Items(), (QStringList{QStringLiteral("/A"), QStringLiteral("/a"), QStringLiteral("/b")}));
+
+    Form = Start();
+    FAnswers = {idYes};
+    Form->mnuClearMRUFiles->trigger();
+    QCOMPARE(FMessages.last(), QStringLiteral("Очистить список ранее открытых проектов?"));
+    QCOMPARE(Form->RecentList().Count(), 0);
+    QVERIFY(!Form->mnuClearMRUFiles->isEnabled());
+}
+
+QTEST_MAIN(TestMainForm)
+#include "tst_mainform.moc"

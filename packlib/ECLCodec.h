@@ -1,4 +1,4 @@
-// The codecs of the container levels (Part 7.1): zlib for levels 1, 2, 5 and bzip2
+// The codecs of the container levels: zlib for levels 1, 2, 5 and bzip2
 // for levels 7, 8, 9. PPM (levels 3, 4, 6) is not implemented: such blocks fail
 // to compress and to expand, like every block of a level above 9.
 #pragma once

@@ -1,4 +1,4 @@
-// Block CRC of the container (Part 7.1): the reflected CRC-32 table of the
+// Block CRC of the container: the reflected CRC-32 table of the
 // polynomial 0x04C11DB7 (table entry 1 = 0x77073096), crc = (crc >> 8) xor
 // table[(crc xor byte) and 0xFF], starting from 0 and without a final inversion.
 // "123456789" gives 0x2DFD2D88; an empty block gives 0.

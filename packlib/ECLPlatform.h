@@ -1,4 +1,4 @@
-// Platform layer of the compression library (Part 7.1): the abstract stream the
+// Platform layer of the compression library: the abstract stream the
 // container classes are built on, a file stream over a POSIX descriptor, the
 // destination file that is replaced safely, and the library's error class.
 #pragma once

@@ -1,4 +1,4 @@
-// TECLAdvCompressedStream (Part 7.1): forwards every operation to an inner
+// TECLAdvCompressedStream: forwards every operation to an inner
 // TECLStream and refuses size changes, writes and LoadFromStream when opened
 // read-only.
 #pragma once

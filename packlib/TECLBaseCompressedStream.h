@@ -1,4 +1,4 @@
-// TECLBaseCompressedStream (Part 7.1): adds compressed size, compression rate,
+// TECLBaseCompressedStream: adds compressed size, compression rate,
 // level, whether the blocks are enciphered and the inner data stream as virtual
 // queries, in this slot order after the copy operations.
 #pragma once

@@ -68,7 +68,7 @@ void TECLBaseStream::LoadFromStream(TStream& source)
 void TECLBaseStream::SaveToFile(const std::string& fileName)
 {
     auto destination = TTargetFile::Create(fileName);
-    // On a failure the destination keeps what was written before it (Part 7.1):
+    // On a failure the destination keeps what was written before it:
     // the TTargetFile destructor puts it in place.
     SaveToStream(*destination);
     destination->Commit(false);

@@ -1,4 +1,4 @@
-// TECLBaseStream (Part 7.1): wraps the data stream and passes reads, writes,
+// TECLBaseStream: wraps the data stream and passes reads, writes,
 // seeks and size changes through; records whether anybody wrote to the data
 // stream directly; provides the chunked copy used by SaveToStream and
 // LoadFromStream, with a chunk length (default 1048576).

@@ -1,4 +1,4 @@
-// TECLFileStream (Part 7.1): owns the container file and the inner TECLStream;
+// TECLFileStream: owns the container file and the inner TECLStream;
 // remembers file name, open mode and password. Create mode makes a new container
 // (written through a TTargetFile, so an existing file of that name is replaced only
 // when the stream is closed); read mode opens an existing file read-only.
@@ -18,7 +18,7 @@ public:
     TECLFileStream(const std::string& fileName, TECLFileMode mode, const std::string& password, uint8_t level,
                    int32_t dataOffset);
     // Flushes a created container to disk and puts it in place (also after a failure:
-    // what was written stays, Part 7.1), then frees the inner stream and closes the file.
+    // what was written stays), then frees the inner stream and closes the file.
     ~TECLFileStream() override;
 
     // The same as the destructor, but reporting a failure to flush or to put the file in

@@ -1,4 +1,4 @@
-// TECLHeadersArray (Part 7.1): the block table of a container, two parallel
+// TECLHeadersArray: the block table of a container, two parallel
 // growable arrays, the 16-byte block headers and the file offset of each block
 // header, kept in block order. The on-disk records are defined here too.
 #pragma once

@@ -80,7 +80,7 @@ void TECLStream::LoadHeaders()
         fHeader = header;
         if (fPassword.empty())
             throw EECLError(msg::NoPassword);
-        // The cipher is never used by this system (Part 7.1, left to the implementer).
+        // The cipher is never used by this system (only its refusal is built).
         throw EECLError(msg::InvalidPassword);
     }
     if (!container || header.Level == 0) {
@@ -99,7 +99,7 @@ void TECLStream::LoadHeaders()
     fLevel = fHeader.Level;
     fSize = 0;
     // Headers that cannot come from a producer of the format: refused before any
-    // block is read (Part 7.1 leaves the way of rejecting them to the implementer).
+    // block is read.
     if (fHeader.BlockSize <= 0 || fHeader.BlockSize > kMaxReadBlockSize || fHeader.DataOffset < 0)
         throw EECLError(msg::DecompressionError);
     fChunkLength = fHeader.BlockSize;
@@ -200,7 +200,7 @@ void TECLStream::SetSize64(int64_t newSize)
         ResetBlocks();
         return;
     }
-    // Cutting or growing inside the blocks is not needed by this system (Part 7.1).
+    // Cutting or growing inside the blocks is not needed by this system.
     throw EECLError("TECLStream.SetSize - only clearing the content is supported.");
 }
 

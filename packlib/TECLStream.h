@@ -1,4 +1,4 @@
-// TECLStream (Part 7.1): the container itself. A 128-byte header, then a chain of
+// TECLStream: the container itself. A 128-byte header, then a chain of
 // independently compressed blocks, each with a 16-byte header and the CRC of its
 // expanded bytes. In container mode (level 1..9) the block table is loaded; in
 // plain mode (level 0: not a container, or a level-0 header) the data stream's

@@ -1,4 +1,4 @@
-// cdMain (Part 7.1): the two exports of libtvneacd.so. They are thin: each builds a
+// cdMain: the two exports of libtvneacd.so. They are thin: each builds a
 // TECLFileStream, does one copy and destroys it, and never lets an error escape.
 #include "tvneacd.h"
 

@@ -1,4 +1,4 @@
-/* tvneacd: the compression library of Kardolan (Part 7.1).
+/* tvneacd: the compression library of Kardolan.
  * Loaded by full path from the program folder (libtvneacd.so) with dlopen/QLibrary.
  *
  * Both functions take zero-terminated 8-bit strings: file names in the local

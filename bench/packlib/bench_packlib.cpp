@@ -1,4 +1,4 @@
-// Benchmark of tvneacd (Part 7.1), in one run:
+// Benchmark of tvneacd, in one run:
 //  1. 64 MiB of project-like input (card streams with 32-bit BMP pictures: photos,
 //     flat colour, gradients, plus component records with Windows-1251 text);
 //  2. packing and expanding it through cdCompress/cdDecompress (file to file, as the

@@ -1,4 +1,4 @@
-// libFuzzer target: the reading path of the compression library (Part 7.1).
+// libFuzzer target: the reading path of the compression library.
 // Each input is a would-be container. It goes through cdDecompress exactly as the
 // program uses it (file in, file out), and through TECLStream::Read at a few
 // positions over an in-memory stream. Any crash, hang, sanitizer report or

@@ -1,4 +1,4 @@
-// Tests of the compression library tvneacd and its container format (Part 7.1).
+// Tests of the compression library tvneacd and its container format.
 #include "PackTestSupport.h"
 
 #include "ECLCodec.h"

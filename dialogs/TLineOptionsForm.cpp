@@ -37,7 +37,7 @@ TLineOptionsForm::TLineOptionsForm(QWidget *Owner)
     TvColorPicker3 = FFill.Color2;
     ComboBox5 = FFill.Direction;
     Page->addStretch();
-    FitToContents();
+    FinishLayout();
 }
 
 void TLineOptionsForm::Adapt(uint8_t Kind)

@@ -24,7 +24,6 @@ TOptionsForm::TOptionsForm(QWidget *Owner, const QSize &ClientSize)
     PageControl1 = new QTabWidget(this);
     Layout->addWidget(PageControl1);
 
-    // The buttons come after the pages in the tab order.
     OkButton = new QPushButton(QStringLiteral("&ОК"), this);
     OkButton->setDefault(true);
     CancelButton = new QPushButton(QStringLiteral("Отм&ена"), this);
@@ -37,8 +36,13 @@ TOptionsForm::TOptionsForm(QWidget *Owner, const QSize &ClientSize)
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TOptionsForm::FitToContents()
+void TOptionsForm::FinishLayout()
 {
+    QWidget *Last = previousInFocusChain();
+    while (Last != this && !(Last->focusPolicy() & Qt::TabFocus))
+        Last = Last->previousInFocusChain();
+    setTabOrder(Last, OkButton);
+    setTabOrder(OkButton, CancelButton);
     resize(minimumSizeHint().expandedTo(minimumSize()));
 }
 

@@ -32,9 +32,10 @@ protected:
     // captions need more room in the current font.
     TOptionsForm(QWidget *Owner, const QSize &ClientSize);
 
-    // Shrinks the dialog to what its contents need, but not below the
-    // client size; the derived dialog calls it once it is built.
-    void FitToContents();
+    // Puts the buttons after the pages' controls in the tab order and shrinks
+    // the dialog to what its contents need, but not below the client size;
+    // the derived dialog calls it once it is built.
+    void FinishLayout();
     // A page with a vertical layout for its groups.
     QVBoxLayout *AddPage(const QString &Caption);
     // A group box with a two-column grid: labels left, fields right.

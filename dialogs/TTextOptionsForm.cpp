@@ -88,7 +88,7 @@ TTextOptionsForm::TTextOptionsForm(TDialogHost &Host, QWidget *Owner)
     for (QGroupBox *Group : FontDialog1->findChildren<QGroupBox *>())
         if (!Group->findChildren<QCheckBox *>().isEmpty())
             Group->hide();
-    FitToContents();
+    FinishLayout();
 }
 
 TTextOptionsForm::~TTextOptionsForm() = default;

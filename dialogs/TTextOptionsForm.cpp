@@ -337,11 +337,11 @@ bool TTextOptionsForm::eventFilter(QObject *Watched, QEvent *Event)
         const Qt::FocusReason Reason = static_cast<QFocusEvent *>(Event)->reason();
         if (In || (Reason != Qt::PopupFocusReason && Reason != Qt::ActiveWindowFocusReason)) {
             if (!In)
-                FHost.SetDescription(QString());
+                FHost.ShowDescription(QString());
             else if (Watched == Memo1)
-                FHost.SetDescription(MemoHint);
+                FHost.ShowDescription(MemoHint);
             else if (Watched == ComboBox4)
-                FHost.SetDescription(FieldHint);
+                FHost.ShowDescription(FieldHint);
         }
     }
     return TOptionsForm::eventFilter(Watched, Event);
@@ -350,7 +350,7 @@ bool TTextOptionsForm::eventFilter(QObject *Watched, QEvent *Event)
 void TTextOptionsForm::done(int Result)
 {
     FClosing = true;
-    FHost.SetDescription(FOldDescription);
+    FHost.ShowDescription(FOldDescription);
     if (Memo1->toPlainText().trimmed().isEmpty())
         Memo1->setPlainText(ComboBox4->isEnabled() ? Braces(ComboBox4->currentText())
                                                    : QStringLiteral("Текст"));

@@ -19,7 +19,7 @@ class TTestHost : public TDialogHost
 {
 public:
     QString Description() const override { return FDescription; }
-    void SetDescription(const QString &Value) override
+    void ShowDescription(const QString &Value) override
     {
         FDescription = Value;
         Descriptions << Value;

@@ -823,7 +823,6 @@ void TMainForm::HandleCommandLine()
     if (!Joined.isEmpty()) {
         const QString Long = tvnAPI::FsGetLongFileName(Joined);
         if (!Long.isEmpty() && QFileInfo(Long).isFile()) {
-            repaint();
             if (OpenProject(Long))
                 AfterProjectOpened();
         }

@@ -91,7 +91,6 @@ bool TMainForm::OpenProject(const QString &FileName)
         ShowMessageBox(QStringLiteral("Файл не найден."), mbIconWarning);
         return false;
     }
-    QCoreApplication::processEvents();
     TWaitCursor Wait;
     EnableDocumentCommands(false);
     EnableSelectionCommands(false);

@@ -3,7 +3,11 @@
 
 #include "TMainForm.h"
 
+#include "AppUtils.h"
 #include "TDescriptionPanel.h"
+#include "TDialogHost.h"
+#include "TLineOptionsForm.h"
+#include "TTextOptionsForm.h"
 #include "TQSLCard.h"
 #include "TRuler.h"
 
@@ -24,6 +28,27 @@ QString BoundsText(int Left, int Top, int Width, int Height)
 {
     return QStringLiteral("Слева: %1; Сверху: %2; Ширина: %3; Высота: %4").arg(Left).arg(Top).arg(Width).arg(Height);
 }
+
+// The main window as the property dialogs see it.
+class TMainFormDialogHost : public TDialogHost
+{
+public:
+    explicit TMainFormDialogHost(TMainForm &Form)
+        : FForm(Form)
+    {
+    }
+    QString Description() const override { return FForm.Description(); }
+    void ShowDescription(const QString &Value) override
+    {
+        FForm.SetDescription(Value);
+        FForm.RelayoutDescription();
+    }
+    void TakeUndoSnapshot() override { FForm.TakeUndoSnapshot(); }
+    int ShowMessageBox(const QString &Text, unsigned Flags) override { return ::ShowMessageBox(Text, Flags); }
+
+private:
+    TMainForm &FForm;
+};
 
 const QString PlacingHelp = QStringLiteral(
     "Переместите указатель мыши в нужное место макета карточки (наклейки). Нажмите левую кнопку мыши и не "
@@ -331,4 +356,27 @@ void TMainForm::AlignComponentToGrid(TQSLComponent *Component)
             Value = Value / G * G;
     TakeUndoSnapshot();
     Component->SetBounds(Values[0], Values[1], Values[2] + 1, Values[3] + 1);
+}
+
+void TMainForm::EditComponentProperties()
+{
+    TQSLComponent *C = QSLCard1->SelectedItem();
+    if (!mnuOptions->isEnabled() || !C)
+        return;
+    TMainFormDialogHost Host(*this);
+    switch (C->CompType()) {
+    case qkText:
+    case qkData:
+        EditTextOptions(Host, *QSLCard1, *C, this);
+        break;
+    case qkHLine:
+    case qkVLine:
+    case qkRectangle:
+    case qkEllipse:
+        EditLineOptions(*C, this);
+        break;
+    default:
+        // The image dialog comes with the pictures work.
+        break;
+    }
 }

@@ -261,10 +261,3 @@ void TMainForm::Undo(bool Redo)
     FDescription.clear();
     RelayoutDescription();
 }
-
-void TMainForm::EditComponentProperties()
-{
-    if (!mnuOptions->isEnabled() || !QSLCard1->SelectedItem())
-        return;
-    // The property dialogs attach here (text, line and image dialogs).
-}

@@ -26,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QDialog>
 #include <QToolButton>
 
 class TestMainForm : public QObject
@@ -43,6 +45,7 @@ private slots:
     void placingEachKind_data();
     void placingEachKind();
     void rightClickCancelsTool();
+    void propertiesOpenTheDialogOfTheKind();
     void arrowKeys();
     void alignToGrid();
     void zoomCommands();
@@ -242,6 +245,40 @@ void TestMainForm::rightClickCancelsTool()
     QVERIFY(Form->Description().isEmpty());
     QVERIFY(!Form->CardMenu()->isVisible()); // no menu on this click
     QCOMPARE(Form->Card()->ItemCount(), 0);
+}
+
+void TestMainForm::propertiesOpenTheDialogOfTheKind()
+{
+    TMainForm *Form = Start();
+    QStringList Opened;
+    // Watches for the next modal dialog and cancels it.
+    QTimer Watch;
+    Watch.setInterval(20);
+    connect(&Watch, &QTimer::timeout, this, [&] {
+        if (auto *Dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            Watch.stop();
+            Opened << QString::fromLatin1(Dialog->metaObject()->className());
+            Dialog->reject();
+        }
+    });
+    auto CloseNextDialog = [&] { Watch.start(); };
+    // Placing with "Автоматическое отображение свойств" opens the dialog at once.
+    Form->mnuSquare->trigger();
+    CloseNextDialog();
+    Drag(QPoint(16, 16), QPoint(64, 48));
+    QCOMPARE(Opened, QStringList{QStringLiteral("TLineOptionsForm")});
+    // F2 on a text component; double click does the same.
+    Form->Card()->Add(qkText, true, 100, 100, 81, 41);
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+    CloseNextDialog();
+    QTest::keyClick(Form->windowHandle(), Qt::Key_F2);
+    QCOMPARE(Opened.size(), 2);
+    QCOMPARE(Opened.last(), QStringLiteral("TTextOptionsForm"));
+    CloseNextDialog();
+    QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, At(QPoint(130, 120)));
+    QCOMPARE(Opened.size(), 3);
+    QCOMPARE(Form->Card()->Items(1)->Caption(), QStringLiteral("Текст")); // cancelled: nothing changed
 }
 
 void TestMainForm::arrowKeys()

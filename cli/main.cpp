@@ -2,12 +2,16 @@
 
 #include "CardInfo.h"
 #include "EQSLException.h"
+#include "EtvnAPI.h"
 #include "TQSLCard.h"
+#include "tvnAPI.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -15,16 +19,57 @@ namespace {
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
+// A private folder for the expanded and packed copies; removed at exit.
+QTemporaryDir &WorkDir()
+{
+    static QTemporaryDir Dir;
+    if (!Dir.isValid())
+        throw EQSLException(QStringLiteral("Файловая ошибка"));
+    return Dir;
+}
+
+// Projects are card streams packed by the compression library; a plain card
+// stream passes through unpacked. Either way the result is a card stream.
+QString Expanded(const QString &FileName)
+{
+    if (!QFileInfo(FileName).isFile())
+        throw EQSLException(EQSLException::FileAccess());
+    const QString Target = WorkDir().filePath(QStringLiteral("expanded.card"));
+    QFile::remove(Target);
+    QString Error;
+    if (!tvnAPI::CdDecompress(FileName, Target, Error))
+        throw EQSLException(Error);
+    return Target;
+}
+
+// Writes the card as the designer saves it: a packed project when the name
+// ends in ".qslproj", otherwise a plain card stream. The target is replaced
+// only by a finished file.
+void Write(TQSLCard &Card, const QString &FileName, bool OldFormat)
+{
+    if (!FileName.endsWith(QLatin1String(".qslproj"), Qt::CaseInsensitive)) {
+        Card.SaveToFile(FileName, OldFormat);
+        return;
+    }
+    const QString Stream = WorkDir().filePath(QStringLiteral("qsl.temp"));
+    const QString Packed = WorkDir().filePath(QFileInfo(FileName).fileName());
+    Card.SaveToFile(Stream, OldFormat);
+    QString Error;
+    if (!tvnAPI::CdCompress(Stream, Packed, Error) || !tvnAPI::FsMoveFrom(Packed, FileName, Error))
+        throw EQSLException(Error);
+}
+
 const char Usage[] = R"(Usage:
   kardolan-cli info FILE
       Print the card as JSON (geometry at 100 % on this screen).
+      FILE is a project (.qslproj, .qslx) or a plain card stream.
   kardolan-cli render FILE OUT.png [--zoom N] [--set FIELD=VALUE ...]
       Draw the card into a PNG picture at zoom N (1..5). --set fills the data
       field named FIELD (letter case ignored) with VALUE; "\n" in VALUE starts
       a new line.
   kardolan-cli convert IN OUT [--old-format]
-      Write the card again as a card file (version 1024, or 768 with
-      --old-format).
+      Write the card again (version 1024, or 768 with --old-format): as a
+      packed project when OUT ends in .qslproj, else as a plain card stream.
 
 Exit codes: 0 done, 1 the file could not be read or written (the reason is
 printed), 2 wrong arguments.
@@ -45,7 +90,7 @@ int UsageError(const QString &Message)
 
 int Info(const QString &FileName)
 {
-    QFile File(FileName);
+    QFile File(Expanded(FileName));
     if (!File.open(QIODevice::ReadOnly))
         throw EQSLException(EQSLException::FileAccess());
     const QJsonObject Json = CardInfo(File);
@@ -80,7 +125,7 @@ int Render(const QStringList &Args)
     }
 
     TQSLCard Card;
-    Card.LoadFromFile(Args.at(0));
+    Card.LoadFromFile(Expanded(Args.at(0)));
     Card.SetZoom(1);
     for (int z = 1; z < Zoom; ++z)
         Card.ZoomIn();
@@ -115,9 +160,9 @@ int Convert(const QStringList &Args)
     if (Args.size() < 2 || Args.size() > 3 || (Args.size() == 3 && Args.at(2) != QLatin1String("--old-format")))
         return UsageError(QStringLiteral("convert takes IN OUT [--old-format]."));
     TQSLCard Card;
-    Card.LoadFromFile(Args.at(0));
+    Card.LoadFromFile(Expanded(Args.at(0)));
     Card.SetZoom(1);
-    Card.SaveToFile(Args.at(1), Args.size() == 3);
+    Write(Card, Args.at(1), Args.size() == 3);
     return ExitOk;
 }
 
@@ -145,6 +190,9 @@ int main(int argc, char **argv)
         if (Command == QLatin1String("convert"))
             return Convert(Args);
     } catch (const EQSLException &E) {
+        Print(stderr, E.Message());
+        return ExitFailed;
+    } catch (const EtvnAPI &E) {
         Print(stderr, E.Message());
         return ExitFailed;
     }

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,7 @@ private slots:
     void infoRescalesAndAppliesVersionRules();
     void render();
     void convert();
+    void packedProjects();
     void errors_data();
     void errors();
 
@@ -160,6 +162,49 @@ void TestCli::convert()
     QFile A(FCard), B(Again);
     QVERIFY(A.open(QIODevice::ReadOnly) && B.open(QIODevice::ReadOnly));
     QCOMPARE(B.readAll(), A.readAll()); // the designer's own save, byte for byte
+}
+
+void TestCli::packedProjects()
+{
+    // Packed as the designer saves projects, then read back by content.
+    const QString Project = Path(QStringLiteral("card.qslproj"));
+    QCOMPARE(Run({QStringLiteral("convert"), FCard, Project}).Code, 0);
+    QFile Packed(Project);
+    QVERIFY(Packed.open(QIODevice::ReadOnly));
+    QVERIFY(!Packed.read(64).contains("{3079157F")); // a container, not a bare stream
+    Packed.close();
+
+    const TRun Info = Run({QStringLiteral("info"), Project});
+    QCOMPARE(Info.Code, 0);
+    QCOMPARE(QJsonDocument::fromJson(Info.Out).object().value(QStringLiteral("components")).toArray().size(), 3);
+    QCOMPARE(Run({QStringLiteral("render"), Project, Path(QStringLiteral("p.png"))}).Code, 0);
+    QVERIFY(!QImage(Path(QStringLiteral("p.png"))).isNull());
+
+    // Unpacking gives the original stream byte for byte; a .qslx name is read by content too.
+    const QString Unpacked = Path(QStringLiteral("unpacked.qsl"));
+    QVERIFY(QFile::copy(Project, Path(QStringLiteral("copy.qslx"))));
+    QCOMPARE(Run({QStringLiteral("convert"), Path(QStringLiteral("copy.qslx")), Unpacked}).Code, 0);
+    QFile A(FCard), B(Unpacked);
+    QVERIFY(A.open(QIODevice::ReadOnly) && B.open(QIODevice::ReadOnly));
+    QCOMPARE(B.readAll(), A.readAll());
+
+    // A damaged container reports the library's message and leaves no output behind.
+    QByteArray Bytes;
+    {
+        QFile Source(Project);
+        QVERIFY(Source.open(QIODevice::ReadOnly));
+        Bytes = Source.readAll();
+    }
+    Bytes[Bytes.size() - 5] = char(Bytes.at(Bytes.size() - 5) ^ 0x5A);
+    const QString Broken = Path(QStringLiteral("broken.qslproj"));
+    QFile Out(Broken);
+    QVERIFY(Out.open(QIODevice::WriteOnly));
+    Out.write(Bytes);
+    Out.close();
+    const TRun Failed = Run({QStringLiteral("convert"), Broken, Path(QStringLiteral("never.qsl"))});
+    QCOMPARE(Failed.Code, 1);
+    QVERIFY(!Failed.Err.trimmed().isEmpty());
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.qsl"))));
 }
 
 void TestCli::errors_data()

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -53,6 +54,7 @@ private slots:
     void descriptionPanel();
     void settingsSurviveARestart();
     void saveAndOpenProjects();
+    void saveIntoAFullFileSystem();
     void openingOldAndUnsupportedVersions();
     void questionBeforeLosingChanges();
     void undoAndRedo();
@@ -454,6 +456,12 @@ void TestMainForm::saveAndOpenProjects()
         [&] { QCOMPARE(Suggested, QStringLiteral("Новый")); }();
         return Target;
     };
+    QByteArray Before;
+    {
+        QBuffer Buffer(&Before);
+        Buffer.open(QIODevice::WriteOnly);
+        Card->SaveToStream(Buffer, false);
+    }
     Form->mnuSave->trigger();
     QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join(QLatin1Char('|'))));
     const QString Saved = Target + QStringLiteral(".qslproj");
@@ -479,6 +487,13 @@ void TestMainForm::saveAndOpenProjects()
     Form->AfterProjectOpened();
     QCOMPARE(Card->ItemCount(), 1);
     QCOMPARE(Card->Items(0)->Caption(), QStringLiteral("UA3ABC"));
+    QByteArray After;
+    {
+        QBuffer Buffer(&After);
+        Buffer.open(QIODevice::WriteOnly);
+        Card->SaveToStream(Buffer, false);
+    }
+    QCOMPARE(After, Before); // the same card, byte for byte
     QCOMPARE(Form->FileName(), QStringLiteral("My"));
     QVERIFY(!Form->mnuUndo->isEnabled());
     QVERIFY(Form->mnuSelectAll->isEnabled());
@@ -506,6 +521,52 @@ void TestMainForm::saveAndOpenProjects()
         QCOMPARE(Before.readAll(), Old);
     }
     QFile::setPermissions(FFiles.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestMainForm::saveIntoAFullFileSystem()
+{
+    QTemporaryDir Mount;
+    QProcess Mounting;
+    Mounting.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                             QStringLiteral("size=256k"), QStringLiteral("tmpfs"), Mount.path()});
+    if (!Mounting.waitForFinished(10000) || Mounting.exitCode() != 0)
+        QSKIP("a small file system cannot be mounted here (needs root)");
+    struct TUnmount {
+        QString Path;
+        ~TUnmount() { QProcess::execute(QStringLiteral("umount"), {Path}); }
+    } Unmount{Mount.path()};
+
+    TMainForm *Form = Start();
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkText, true, 8, 8, 41, 41);
+    const QString Target = Mount.filePath(QStringLiteral("card.qslproj"));
+    Form->AskSaveFileName = [&](const QString &) { return Target; };
+    Form->mnuSave->trigger();
+    QVERIFY(QFile::exists(Target));
+    QFile Old(Target);
+    QVERIFY(Old.open(QIODevice::ReadOnly));
+    const QByteArray OldBytes = Old.readAll();
+    Old.close();
+
+    // A picture of noise does not pack: the project no longer fits.
+    QImage Noise(400, 400, QImage::Format_RGB32);
+    quint32 Seed = 12345;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x) {
+            Seed = Seed * 1664525u + 1013904223u;
+            Noise.setPixel(x, y, Seed >> 8);
+        }
+    TPicture Picture;
+    Picture.SetImage(Noise);
+    Card->SetPicture(&Picture);
+    FMessages.clear();
+    Form->mnuSave->trigger();
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY(FMessages.first().endsWith(QStringLiteral("\nНе удалось сохранить проект.")));
+    QVERIFY(Form->Changed());
+    QVERIFY(Old.open(QIODevice::ReadOnly));
+    QCOMPARE(Old.readAll(), OldBytes);
+    QCOMPARE(QDir(Mount.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("card.qslproj")});
 }
 
 void TestMainForm::openingOldAndUnsupportedVersions()
@@ -574,6 +635,9 @@ void TestMainForm::undoAndRedo()
     Card->Items(0)->SetCaption(QStringLiteral("first"));
     QCOMPARE(Form->UndoStore().Index(), 1);
     Form->mnuUndo->trigger();
+    // Loading the snapshot took none of its own.
+    QCOMPARE(Form->UndoStore().Index(), 0);
+    QCOMPARE(Form->RedoStore().Index(), 0);
     QCOMPARE(Card->Items(0)->Caption(), QStringLiteral("Текст"));
     QVERIFY(Form->mnuRedo->isEnabled());
     Form->mnuRedo->trigger();
@@ -637,6 +701,23 @@ void TestMainForm::recentList()
     QCOMPARE(Recent.Items(), (QStringList{QStringLiteral("/A"), QStringLiteral("/a"), QStringLiteral("/b")}));
 
     Form = Start();
+    // Opening a listed project moves it to the top.
+    TQSLCard Plain;
+    Plain.resize(100, 100);
+    const QString C = FFiles.filePath(QStringLiteral("C.qslproj"));
+    Plain.SaveToFile(C, false);
+    const QString D = FFiles.filePath(QStringLiteral("D.qslproj"));
+    Plain.SaveToFile(D, false);
+    QVERIFY(Form->OpenProject(C));
+    QVERIFY(Form->OpenProject(D));
+    QCOMPARE(Form->RecentList().Items().first(), D);
+    QVERIFY(Form->OpenProject(C));
+    QCOMPARE(Form->RecentList().Items().mid(0, 2), (QStringList{C, D}));
+    QCOMPARE(Form->RecentList().Count(), 5); // no duplicate
+    FForm->close();
+    FForm.reset();
+    Form = Start();
+    QCOMPARE(Form->RecentList().Items().first(), C);
     FAnswers = {idYes};
     Form->mnuClearMRUFiles->trigger();
     QCOMPARE(FMessages.last(), QStringLiteral("Очистить список ранее открытых проектов?"));

@@ -1,5 +1,7 @@
 #include "TPicture.h"
 
+#include "BmpCodec.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -7,6 +9,7 @@
 
 void TPicture::Changed()
 {
+    FStoredBmp.clear();
     if (OnChange)
         OnChange();
 }
@@ -18,6 +21,7 @@ void TPicture::Assign(const TPicture &Source)
     FImage = Source.FImage;
     FKind = Source.FKind;
     Changed();
+    FStoredBmp = Source.FStoredBmp; // the same picture encodes the same
 }
 
 void TPicture::SetImage(const QImage &Image, TGraphicKind Kind)
@@ -89,4 +93,20 @@ void TPicture::Draw(QPainter &Painter, const QRect &Target) const
     Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     Painter.drawImage(Target, FImage);
     Painter.restore();
+}
+
+QImage TPicture::OpaqueBitmap(const QSize &BitmapSize) const
+{
+    QImage Bitmap(BitmapSize, QImage::Format_RGB32);
+    Bitmap.fill(IsIcon() ? QColor(255, 0, 255) : QColor(Qt::white));
+    QPainter Painter(&Bitmap);
+    Painter.drawImage(0, 0, FImage);
+    return Bitmap;
+}
+
+const QByteArray &TPicture::StoredBmp() const
+{
+    if (FStoredBmp.isEmpty() && !FImage.isNull())
+        FStoredBmp = WriteBmp(OpaqueBitmap(Size()));
+    return FStoredBmp;
 }

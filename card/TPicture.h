@@ -48,9 +48,18 @@ public:
     // Draws the picture scaled into Target, pixel for pixel (no smoothing).
     void Draw(QPainter &Painter, const QRect &Target) const;
 
+    // The picture as card files store it: an opaque bitmap at its own size
+    // (an icon laid on magenta, anything else on white), encoded as a BMP.
+    // Kept until the picture changes, so saving and undo snapshots of large
+    // pictures only copy bytes.
+    const QByteArray &StoredBmp() const;
+    // The picture drawn on such an opaque bitmap of the given size.
+    QImage OpaqueBitmap(const QSize &BitmapSize) const;
+
 private:
     void Changed();
 
     QImage FImage;
     TGraphicKind FKind = TGraphicKind::None;
+    mutable QByteArray FStoredBmp;
 };

@@ -10,24 +10,12 @@
 #include "TQSLImage.h"
 
 #include <QFile>
-#include <QPainter>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// The picture at its own size on an opaque bitmap; an icon lies on magenta so
-// its transparent parts keep a key colour.
-QImage PictureBitmap(const TPicture &Picture)
-{
-    QImage Bitmap(Picture.Size(), QImage::Format_RGB32);
-    Bitmap.fill(Picture.IsIcon() ? QColor(255, 0, 255) : QColor(Qt::white));
-    QPainter Painter(&Bitmap);
-    Painter.drawImage(0, 0, Picture.Image());
-    return Bitmap;
-}
 
 void Write(QIODevice &Stream, const QByteArray &Bytes)
 {
@@ -123,13 +111,13 @@ void TQSLCard::SaveToStream(QIODevice &Stream, bool OldFormat)
     Header.Stretch = FStretch;
     Write(Stream, Header.Encode());
     if (!FPictureEmpty)
-        Write(Stream, WriteBmp(PictureBitmap(FPicture)));
+        Write(Stream, FPicture.StoredBmp());
 
     for (TQSLComponent *C : ZOrder()) {
         const TComponentRecord Record = WriteComponent(C, OldFormat);
         Write(Stream, Record.Encode());
         if (Record.Kind == qkImage && !Record.Empty)
-            Write(Stream, WriteBmp(PictureBitmap(static_cast<TQSLImage *>(C)->Picture())));
+            Write(Stream, static_cast<TQSLImage *>(C)->Picture().StoredBmp());
     }
 }
 

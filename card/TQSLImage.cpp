@@ -61,14 +61,10 @@ const QImage &TQSLImage::Bitmap()
     if (!FBitmapValid) {
         FBitmap = QImage();
         FDrawImage = QImage();
-        if (FPicSize.x() > 0 && FPicSize.y() > 0) {
-            FBitmap = QImage(FPicSize.x(), FPicSize.y(), QImage::Format_RGB32);
-            // An icon is laid over magenta so its own transparency survives as
-            // the key colour of the top-left pixel.
-            FBitmap.fill(FIsIcon ? QColor(255, 0, 255) : QColor(Qt::white));
-            QPainter Painter(&FBitmap);
-            Painter.drawImage(0, 0, FPicture.Image());
-        }
+        // An icon is laid over magenta so its own transparency survives as
+        // the key colour of the top-left pixel.
+        if (FPicSize.x() > 0 && FPicSize.y() > 0)
+            FBitmap = FPicture.OpaqueBitmap(QSize(FPicSize.x(), FPicSize.y()));
         FBitmapValid = true;
     }
     return FBitmap;

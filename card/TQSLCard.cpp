@@ -107,26 +107,17 @@ void TQSLCard::DoChange()
 
 void TQSLCard::SetShowGrid(bool Value)
 {
-    if (FShowGrid == Value)
-        return;
-    FShowGrid = Value;
-    update();
+    SetViewValue(FShowGrid, Value);
 }
 
 void TQSLCard::SetGridStyle(TGridStyle Value)
 {
-    if (FGridStyle == Value)
-        return;
-    FGridStyle = Value;
-    update();
+    SetViewValue(FGridStyle, Value);
 }
 
 void TQSLCard::SetGridColor(TColor Value)
 {
-    if (FGridColor == Value)
-        return;
-    FGridColor = Value;
-    update();
+    SetViewValue(FGridColor, Value);
 }
 
 void TQSLCard::SetGridSize(int Value)
@@ -151,29 +142,17 @@ void TQSLCard::SetAlignToGrid(bool Value)
 
 void TQSLCard::SetColor(TColor Value)
 {
-    if (FColor == Value)
-        return;
-    DoChange();
-    FColor = Value;
-    update();
+    SetLayoutValue(FColor, Value);
 }
 
 void TQSLCard::SetBorder(bool Value)
 {
-    if (FBorder == Value)
-        return;
-    DoChange();
-    FBorder = Value;
-    update();
+    SetLayoutValue(FBorder, Value);
 }
 
 void TQSLCard::SetStretch(bool Value)
 {
-    if (FStretch == Value)
-        return;
-    DoChange();
-    FStretch = Value;
-    update();
+    SetLayoutValue(FStretch, Value);
 }
 
 void TQSLCard::SetPicture(const TPicture *Value)
@@ -270,6 +249,12 @@ int TQSLCard::Add(uint8_t Kind, bool ExplicitBounds, int ALeft, int ATop, int AW
         C->SetFont(Font);
     }
 
+    return Place(std::move(Component));
+}
+
+int TQSLCard::Place(std::unique_ptr<TQSLComponent> Component)
+{
+    TQSLComponent *C = Component.get();
     Wire(std::move(Component));
     FComponentIndex = C->Tag;
     CancelSelected(FComponentIndex);

@@ -178,6 +178,27 @@ private:
     void SelectInBand();
     bool ChildAt(const QPoint &Pos) const;
     void Wire(std::unique_ptr<TQSLComponent> Component);
+    // Wires a new component, selects it alone and announces it; returns its index.
+    int Place(std::unique_ptr<TQSLComponent> Component);
+    // A layout value: the change is announced before it is stored.
+    template <typename T>
+    void SetLayoutValue(T &Field, const T &Value)
+    {
+        if (Field == Value)
+            return;
+        DoChange();
+        Field = Value;
+        update();
+    }
+    // A view setting: no layout change.
+    template <typename T>
+    void SetViewValue(T &Field, const T &Value)
+    {
+        if (Field == Value)
+            return;
+        Field = Value;
+        update();
+    }
     void Renumber();
     void HideHintWindow();
     void ScaleGeometry(const std::function<int(int)> &Scale, int ComponentZoom);

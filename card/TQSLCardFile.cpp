@@ -403,10 +403,5 @@ void TQSLCard::PastFromClipboard()
     }
 
     C->SetShowHint(FShowHint);
-    Wire(std::move(Component));
-    FComponentIndex = C->Tag;
-    CancelSelected(FComponentIndex);
-    C->Select();
-    if (AfterAdded)
-        AfterAdded(C);
+    Place(std::move(Component));
 }

@@ -11,9 +11,35 @@
 #include <QIcon>
 #include <QThread>
 
+namespace {
+
+// The application's error display: an error that escapes a command or an
+// event handler is shown, and the program goes on.
+class TKardolanApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *Receiver, QEvent *Event) override
+    {
+        try {
+            return QApplication::notify(Receiver, Event);
+        } catch (const EQSLException &E) {
+            ShowMessageBox(E.Message(), mbIconError);
+        } catch (const EtvnAPI &E) {
+            ShowMessageBox(E.Message(), mbIconError);
+        } catch (const std::exception &E) {
+            ShowMessageBox(QString::fromUtf8(E.what()), mbIconError);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
 int RunKardolan(int argc, char **argv)
 {
-    QApplication App(argc, argv);
+    TKardolanApplication App(argc, argv);
     App.setApplicationDisplayName(ApplicationTitle());
     App.setApplicationName(QStringLiteral("kardolan"));
     QIcon::setThemeName(QStringLiteral("Tango"));

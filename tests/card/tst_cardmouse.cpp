@@ -116,14 +116,17 @@ void TestCardMouse::moveDragSnapsAndNotifiesOnce()
     QVERIFY(C->toolTip().isEmpty()); // hidden while dragging
     for (const QPoint &P : {QPoint(68, 60), QPoint(76, 68), QPoint(92, 84), QPoint(100, 84)})
         Shown.Move(P);
+    // The floating tooltip follows the move in millimetres, and goes at the release.
+    QVERIFY(Card.HintWindow()->isVisible());
+    QCOMPARE(Card.HintWindow()->text(), QStringLiteral("Слева: 21;\nСверху: 17;\nШирина: 21; \nВысота: 11"));
     Shown.Release(QPoint(100, 84));
+    QVERIFY(!Card.HintWindow()->isVisible());
     QCOMPARE(C->pos(), QPoint(80, 64));
     QCOMPARE(C->size(), QSize(81, 41));
     QCOMPARE(Changes, 1);
     QVERIFY(Moves >= 3);
     QVERIFY(!C->InReposition());
     QVERIFY(!C->toolTip().isEmpty());
-    QVERIFY(Card.HintWindow()->isVisible() == false || Card.HintWindow()->text().contains(QStringLiteral("Слева")));
 
     // The next drag records its own step.
     Shown.Drag(QPoint(90, 70), {{98, 70}});

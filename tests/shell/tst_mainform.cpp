@@ -2,6 +2,7 @@
 // clipboard, settings, projects, undo and redo.
 
 #include "AppUtils.h"
+#include "EQSLException.h"
 #include "TCardStream.h"
 #include "TDescriptionPanel.h"
 #include "TMainForm.h"
@@ -651,6 +652,13 @@ void TestMainForm::undoAndRedo()
     Card->Add(qkRectangle, true, 8, 8, 41, 41);
     QVERIFY(!Form->mnuRedo->isEnabled());
     QVERIFY(!Form->RedoStore().CanUndo());
+
+    // A snapshot that cannot be written stops the change: the card stays as it was.
+    const QString Store = Form->UndoStore().TempDir();
+    QDir(Store).removeRecursively();
+    QVERIFY_THROWS_EXCEPTION(EQSLException, Card->Items(0)->SetCaption(QStringLiteral("lost")));
+    QVERIFY(Card->Items(0)->Caption().isEmpty());
+    QDir().mkpath(Store);
 
     // Undo at zoom 2 comes back at zoom 2.
     Form->mnuZoomIn->trigger();

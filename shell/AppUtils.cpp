@@ -1,5 +1,7 @@
 #include "AppUtils.h"
 
+#include "EQSLException.h"
+#include "EtvnAPI.h"
 #include "tvnAPI.h"
 
 #include <QApplication>
@@ -24,6 +26,15 @@ QString GetProgramBaseName()
 QString GetConfigDir()
 {
     return tvnAPI::FsGetAppDataPath() + QStringLiteral("/Tervani/") + GetProgramBaseName();
+}
+
+QString ErrorMessage(const std::exception &Error)
+{
+    if (const auto *Card = dynamic_cast<const EQSLException *>(&Error))
+        return Card->Message();
+    if (const auto *Binding = dynamic_cast<const EtvnAPI *>(&Error))
+        return Binding->Message();
+    return QString::fromUtf8(Error.what());
 }
 
 void SetMessageBoxHook(const TMessageBoxHook &Value)

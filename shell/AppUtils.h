@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class QWidget;
 
 // The application title shown in every caption and message box.
@@ -13,6 +15,9 @@ KSHELL_EXPORT QString ApplicationTitle();
 KSHELL_EXPORT QString GetProgramBaseName();
 // <application data>/Tervani/<base name>, without a trailing separator.
 KSHELL_EXPORT QString GetConfigDir();
+
+// The message of an error of the card layer, the library binding or the platform.
+KSHELL_EXPORT QString ErrorMessage(const std::exception &Error);
 
 // Message box flags.
 enum TMessageFlags : unsigned {

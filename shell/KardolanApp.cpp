@@ -24,12 +24,8 @@ public:
     {
         try {
             return QApplication::notify(Receiver, Event);
-        } catch (const EQSLException &E) {
-            ShowMessageBox(E.Message(), mbIconError);
-        } catch (const EtvnAPI &E) {
-            ShowMessageBox(E.Message(), mbIconError);
         } catch (const std::exception &E) {
-            ShowMessageBox(QString::fromUtf8(E.what()), mbIconError);
+            ShowMessageBox(ErrorMessage(E), mbIconError);
         }
         return true;
     }
@@ -50,8 +46,8 @@ int RunKardolan(int argc, char **argv)
         tvnAPI::FsCreateConfigDir(Base);
         tvnAPI::FsCreateConfigDir(Base + QStringLiteral("/Repository"));
         tvnAPI::FsCreateConfigDir(Base + QStringLiteral("/Clipart"));
-    } catch (const EtvnAPI &E) {
-        ShowMessageBox(E.Message(), mbIconError);
+    } catch (const std::exception &E) {
+        ShowMessageBox(ErrorMessage(E), mbIconError);
         return 1;
     }
 
@@ -64,8 +60,8 @@ int RunKardolan(int argc, char **argv)
         QThread::msleep(2000);
         try {
             Main = TSrzForm::Create<TMainForm>(App.arguments().mid(1));
-        } catch (const EQSLException &E) {
-            ShowMessageBox(E.Message(), mbIconError);
+        } catch (const std::exception &E) {
+            ShowMessageBox(ErrorMessage(E), mbIconError);
             return 1;
         }
     }

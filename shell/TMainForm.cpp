@@ -321,6 +321,7 @@ void TMainForm::CreateActions()
             }
         });
     });
+    connect(mnuSaveAsPicture, &QAction::triggered, this, [this] { RunGuarded([this] { SaveAsPicture(); }); });
     connect(mnuPreView, &QAction::triggered, this, [this] {
         // The print manager is loaded for the command; its binding says when it is missing.
         RunGuarded([] {
@@ -547,10 +548,8 @@ void TMainForm::RunGuarded(const std::function<void()> &Command)
     // A command that fails shows its message; the document stays as it was.
     try {
         Command();
-    } catch (const EQSLException &E) {
-        ShowMessageBox(E.Message(), mbIconError);
-    } catch (const EtvnAPI &E) {
-        ShowMessageBox(E.Message(), mbIconError);
+    } catch (const std::exception &E) {
+        ShowMessageBox(ErrorMessage(E), mbIconError);
     }
 }
 
@@ -808,10 +807,8 @@ void TMainForm::showEvent(QShowEvent *Event)
         FRecent->Load(RecentListFile());
         RebuildRecentMenu();
         HandleCommandLine();
-    } catch (const EQSLException &E) {
-        ShowMessageBox(E.Message(), mbIconError);
-    } catch (const EtvnAPI &E) {
-        ShowMessageBox(E.Message(), mbIconError);
+    } catch (const std::exception &E) {
+        ShowMessageBox(ErrorMessage(E), mbIconError);
     }
     FDocumentLoaded = true;
     RelayoutDescription();

@@ -113,6 +113,10 @@ public:
     // The save dialog; tests replace it.
     std::function<QString(const QString &Suggested)> AskSaveFileName;
     std::function<QString()> AskOpenFileName;
+    // The export dialog: the chosen file and the filter index (1 BMP, 3 JPEG, 4 PNG, 5 GIF).
+    std::function<std::pair<QString, int>(const QString &Suggested)> AskExportFileName;
+    // "Сохранить в виде рисунка": the card at zoom 1 as a picture file.
+    bool SaveAsPicture();
 
     // Persisted options.
     int DefQSLWidth() const { return FDefQSLWidth; }
@@ -241,5 +245,6 @@ private:
     bool FMouseDown = false;
     bool FZoomer = false;
     bool FOldVersion = false;
+    int FExportFilter = 1;
     std::array<bool, 5> FRibbonQ{true, true, true, true, true};
 };

@@ -5,6 +5,7 @@
 #include "AppUtils.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
+#include "PictureWriter.h"
 #include "TCardStream.h"
 #include "TQSLCard.h"
 #include "TQSLClipboard.h"
@@ -18,6 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 
@@ -129,13 +131,9 @@ bool TMainForm::OpenProject(const QString &FileName)
         mnuRedo->setEnabled(false);
         UpdateZoomCommands();
         return true;
-    } catch (const EQSLException &E) {
+    } catch (const std::exception &E) {
         QApplication::restoreOverrideCursor();
-        ShowMessageBox(E.Message(), mbIconError);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    } catch (const EtvnAPI &E) {
-        QApplication::restoreOverrideCursor();
-        ShowMessageBox(E.Message(), mbIconError);
+        ShowMessageBox(ErrorMessage(E), mbIconError);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     return false;
@@ -193,11 +191,8 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
         if (!tvnAPI::FsMoveFrom(Packed, File, Error))
             throw EQSLException(Error);
     } catch (const std::exception &E) {
-        const QString Text = dynamic_cast<const EQSLException *>(&E) ? static_cast<const EQSLException &>(E).Message()
-                             : dynamic_cast<const EtvnAPI *>(&E)    ? static_cast<const EtvnAPI &>(E).Message()
-                                                                    : QString::fromUtf8(E.what());
         QApplication::restoreOverrideCursor();
-        ShowMessageBox(QStringLiteral("%1\nНе удалось сохранить проект.").arg(Text), mbIconError);
+        ShowMessageBox(QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E)), mbIconError);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
     }
@@ -260,4 +255,76 @@ void TMainForm::Undo(bool Redo)
     FStatus[1]->clear();
     FDescription.clear();
     RelayoutDescription();
+}
+
+// Export.
+
+bool TMainForm::SaveAsPicture()
+{
+    static const QStringList Filters = {QStringLiteral("Точечные рисунки (*.bmp)"), QString(),
+                                        QStringLiteral("Файлы в формате JPEG (*.jpg)"),
+                                        QStringLiteral("Файлы в формате PNG (*.png)"),
+                                        QStringLiteral("Файлы в формате GIF (*.gif)")};
+    static const QStringList Extensions = {QStringLiteral(".bmp"), QStringLiteral(".emf"), QStringLiteral(".jpg"),
+                                           QStringLiteral(".png"), QStringLiteral(".gif")};
+    const QString Suggested = FFileName.section(QLatin1Char('.'), 0, 0);
+    std::pair<QString, int> Chosen;
+    if (AskExportFileName) {
+        Chosen = AskExportFileName(Suggested);
+    } else {
+        QStringList Offered;
+        for (const QString &Filter : Filters)
+            if (!Filter.isEmpty())
+                Offered << Filter;
+        QString Selected = Filters.value(FExportFilter - 1);
+        Chosen.first = QFileDialog::getSaveFileName(this, QString(), Suggested, Offered.join(QStringLiteral(";;")),
+                                                    &Selected);
+        Chosen.second = static_cast<int>(Filters.indexOf(Selected)) + 1;
+    }
+    activateWindow();
+    if (Chosen.first.isEmpty() || Chosen.second < 1 || Chosen.second > 5 || Filters.at(Chosen.second - 1).isEmpty())
+        return false;
+    FExportFilter = Chosen.second;
+    QString File = Chosen.first;
+    if (QFileInfo(File).suffix().isEmpty())
+        File += Extensions.at(Chosen.second - 1);
+
+    TWaitCursor Wait;
+    QString Folder;
+    struct TRemove {
+        QString &Folder;
+        ~TRemove()
+        {
+            if (!Folder.isEmpty())
+                tvnAPI::FsClearDir(Folder, true);
+        }
+    } Remove{Folder};
+    try {
+        QImage Picture;
+        KeepScroll([&] {
+            QSLCard1->OriginZoom();
+            struct TBack {
+                TQSLCard *Card;
+                ~TBack() { Card->PrevZoom(); }
+            } Back{QSLCard1};
+            if (!tvnAPI::FsCreateTempDir(Folder))
+                throw EQSLException(QStringLiteral("Файловая ошибка"));
+            Picture = QImage(QSLCard1->size(), QImage::Format_RGB32);
+            Picture.fill(Qt::white);
+            QPainter Painter(&Picture);
+            QSLCard1->DrawToCanvas(Painter, false);
+        });
+        const QString Written = Folder + QFileInfo(File).fileName();
+        QString Error;
+        if (!WritePicture(Picture, static_cast<TPictureFormat>(Chosen.second), Written, Error))
+            throw EQSLException(Error);
+        if (!tvnAPI::FsMoveFrom(Written, File, Error))
+            throw EQSLException(Error);
+    } catch (const std::exception &E) {
+        QApplication::restoreOverrideCursor();
+        ShowMessageBox(QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E)), mbIconError);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return false;
+    }
+    return true;
 }

@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -59,6 +60,8 @@ private slots:
     void openingOldAndUnsupportedVersions();
     void questionBeforeLosingChanges();
     void undoAndRedo();
+    void exportPictures_data();
+    void exportPictures();
     void recentList();
 
 private:
@@ -731,6 +734,51 @@ void TestMainForm::recentList()
     QCOMPARE(FMessages.last(), QStringLiteral("Очистить список ранее открытых проектов?"));
     QCOMPARE(Form->RecentList().Count(), 0);
     QVERIFY(!Form->mnuClearMRUFiles->isEnabled());
+}
+
+void TestMainForm::exportPictures_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("bmp") << 1 << QByteArray("bmp");
+    QTest::newRow("jpeg") << 3 << QByteArray("jpeg");
+    QTest::newRow("png") << 4 << QByteArray("png");
+    QTest::newRow("gif") << 5 << QByteArray("gif");
+}
+
+void TestMainForm::exportPictures()
+{
+    QFETCH(int, filter);
+    QFETCH(QByteArray, format);
+    TMainForm *Form = Start();
+    TQSLCard *Card = Form->Card();
+    TQSLComponent *Rect = Card->Items(Card->Add(qkRectangle, true, 100, 50, 201, 101));
+    Rect->SetForeColor(0x0000FF);
+    Form->mnuZoomIn->trigger();
+    Form->mnuZoomIn->trigger();
+    QString Offered;
+    const QString Target = FFiles.filePath(QStringLiteral("card"));
+    Form->AskExportFileName = [&](const QString &Suggested) {
+        Offered = Suggested;
+        return std::pair<QString, int>{Target, filter};
+    };
+    QVERIFY(Form->SaveAsPicture());
+    QCOMPARE(Offered, QStringLiteral("Новый"));
+    QVERIFY(FMessages.isEmpty());
+    const QStringList Written = QDir(FFiles.path()).entryList({QStringLiteral("card.*")});
+    QCOMPARE(Written.size(), 1);
+    QImageReader Reader(FFiles.filePath(Written.first()));
+    QCOMPARE(Reader.format(), format);
+    const QImage Picture = Reader.read();
+    QCOMPARE(Picture.size(), QSize(559, 378)); // drawn at zoom 1
+    const QColor Inside(Picture.pixel(200, 100));
+    QVERIFY(Inside.red() > 200 && Inside.green() < 60 && Inside.blue() < 60);
+    // The card is back at zoom 3 and the project is untouched.
+    QCOMPARE(Card->Zoom(), 3);
+    QCOMPARE(Rect->geometry(), QRect(300, 150, 603, 303));
+    QVERIFY(Form->Changed());
+    QVERIFY(Form->RecentList().Items().isEmpty());
+    QFile::remove(FFiles.filePath(Written.first()));
 }
 
 QTEST_MAIN(TestMainForm)

@@ -153,6 +153,10 @@ void TestMainForm::startUp_data()
     QTest::newRow("auto-create off") << QStringList{} << false << false;
     QTest::newRow("admin counts as none") << QStringList{QStringLiteral("admin")} << true << true;
     QTest::newRow("missing file: nothing") << QStringList{QStringLiteral("/no/such.qslproj")} << true << false;
+    // Files made by the test: $FILES stands for its folder.
+    QTest::newRow("a project") << QStringList{QStringLiteral("$FILES/MyCard.qslx")} << false << true;
+    QTest::newRow("two arguments joined") << QStringList{QStringLiteral("$FILES/My"), QStringLiteral("Card.qslx")}
+                                          << false << true;
 }
 
 void TestMainForm::startUp()
@@ -167,9 +171,26 @@ void TestMainForm::startUp()
         FForm->close();
         FForm.reset();
     }
+    const bool NamesAFile = arguments.join(QString()).startsWith(QLatin1String("$FILES"));
+    if (NamesAFile) {
+        TQSLCard Source;
+        Source.resize(300, 200);
+        Source.Add(qkEllipse, true, 8, 8, 41, 41);
+        Source.SaveToFile(FFiles.filePath(QStringLiteral("MyCard.qslx")), false);
+        for (QString &Argument : arguments)
+            Argument.replace(QLatin1String("$FILES"), FFiles.path());
+    }
     TMainForm *Form = Start(arguments);
     QVERIFY(Form);
     QCOMPARE(Form->Card()->isVisible(), cardVisible);
+    if (NamesAFile) {
+        // Opened, and no empty project made whatever the option says.
+        QCOMPARE(Form->Card()->ItemCount(), 1);
+        QCOMPARE(Form->windowTitle(), QStringLiteral("Kardolan 2011 (MyCard.qslx)"));
+        QCOMPARE(Form->StatusText(1), FFiles.filePath(QStringLiteral("MyCard.qslx")));
+        QCOMPARE(Form->Card()->size(), QSize(300, 200));
+        return;
+    }
     QCOMPARE(Form->mnuSave->isEnabled(), cardVisible);
     QCOMPARE(Form->mnuLabel->isEnabled(), cardVisible);
     QCOMPARE(Form->mnuZoomIn->isEnabled(), cardVisible);

@@ -44,6 +44,8 @@ void TDescriptionPanel::Relayout(const QString &Text)
     FLabel->setFixedHeight(qMax(0, LabelHeight));
     setFixedHeight(qMax(0, LabelHeight) + 10);
     FClose->move(width() - FClose->width() - 3, 3);
+    // An empty panel is a thin strip with no room for the button.
+    FClose->setVisible(!Text.isEmpty());
 }
 
 void TDescriptionPanel::paintEvent(QPaintEvent *)

@@ -89,9 +89,12 @@ void DrawButtonGlyphAndCaption(QPainter &Painter, const QWidget &Button, const Q
 
     const bool Enabled = Button.isEnabled();
     if (!Glyph.isNull()) {
+        // The style reads the palette from the option; without one it crashes.
+        QStyleOption Option;
+        Option.initFrom(&Button);
         const QPixmap Shown =
             Enabled ? Glyph
-                    : Button.style()->generatedIconPixmap(QIcon::Disabled, Glyph, nullptr);
+                    : Button.style()->generatedIconPixmap(QIcon::Disabled, Glyph, &Option);
         Painter.drawPixmap(R.Glyph.topLeft(), Shown);
     }
     if (Caption.isEmpty())

@@ -1,8 +1,6 @@
 #include "TUpDown.h"
 
-#include "tvnlibbw.h"
-
-#include <QKeyEvent>
+#include "IntegerKeyFilter.h"
 
 TUpDown::TUpDown(int Min, int Max, int Value, bool AllowMinus, QWidget *Parent)
     : QSpinBox(Parent)
@@ -22,22 +20,5 @@ void TUpDown::Load(int Value)
 
 void TUpDown::keyPressEvent(QKeyEvent *Event)
 {
-    const int Key = Event->key();
-    // Enter, Esc and Tab belong to the dialog, keys without text to the spin box.
-    if (Event->text().size() != 1 || Key == Qt::Key_Return || Key == Qt::Key_Enter
-        || Key == Qt::Key_Escape || Key == Qt::Key_Tab || (FAllowMinus && Event->text() == u"-")) {
-        QSpinBox::keyPressEvent(Event);
-        return;
-    }
-    const char16_t Typed = Event->text().at(0).unicode();
-    uint16_t Slot = 0;
-    lbReplaceIntegerChar(Typed, &Slot);
-    if (Slot == 0)
-        return;
-    if (Slot == Typed) {
-        QSpinBox::keyPressEvent(Event);
-        return;
-    }
-    QKeyEvent Replaced(Event->type(), 0, Event->modifiers(), QString(QChar(Slot)));
-    QSpinBox::keyPressEvent(&Replaced);
+    FilterIntegerKey(Event, FAllowMinus, [this](QKeyEvent *Passed) { QSpinBox::keyPressEvent(Passed); });
 }

@@ -9,6 +9,7 @@
 #include "EtvnAPI.h"
 #include "SkinStyleSheet.h"
 #include "TDescriptionPanel.h"
+#include "TDialogHost.h"
 #include "TQSLCard.h"
 #include "TQSLClipboard.h"
 #include "TRecentList.h"
@@ -321,6 +322,7 @@ void TMainForm::CreateActions()
             }
         });
     });
+    connect(mnuModelOptions, &QAction::triggered, this, [this] { RunGuarded([this] { EditCardLayout(); }); });
     connect(mnuSaveAsPicture, &QAction::triggered, this, [this] { RunGuarded([this] { SaveAsPicture(); }); });
     connect(mnuPreView, &QAction::triggered, this, [this] {
         // The print manager is loaded for the command; its binding says when it is missing.

@@ -16,6 +16,7 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class TDescriptionPanel;
+class TDialogHost;
 class TQSLCard;
 class TQSLComponent;
 class TRecentList;
@@ -101,6 +102,8 @@ public:
     void EnableSelectionCommands(bool On);
     void TakeUndoSnapshot();
     void EditComponentProperties();
+    // "Свойства макета": the card's size, look and background; false when cancelled.
+    bool EditCardLayout();
     void AlignComponentToGrid(TQSLComponent *Component);
     void ShowComponentBounds(TQSLComponent *Component);
 
@@ -230,6 +233,7 @@ private:
     std::unique_ptr<TUndo> FUndo;
     std::unique_ptr<TUndo> FRedo;
     std::unique_ptr<TRecentList> FRecent;
+    std::unique_ptr<TDialogHost> FDialogHost;
     bool FDocumentLoaded = false;
     int FDefQSLWidth = 559;
     int FDefQSLHeight = 378;

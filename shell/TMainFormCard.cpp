@@ -7,6 +7,7 @@
 #include "TDescriptionPanel.h"
 #include "TDialogHost.h"
 #include "TLineOptionsForm.h"
+#include "TModelOptionsForm.h"
 #include "TTextOptionsForm.h"
 #include "TQSLCard.h"
 #include "TRuler.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -59,6 +61,7 @@ const QString PlacingHelp = QStringLiteral(
 
 void TMainForm::WireCard()
 {
+    FDialogHost = std::make_unique<TMainFormDialogHost>(*this);
     TQSLCard *Card = QSLCard1;
     // The pointer position is reported while a tool waits for its outline.
     Card->setMouseTracking(true);
@@ -203,8 +206,9 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
     if (Watched == QSLCard1) {
         if (Event->type() == QEvent::Resize)
             FCardHolder->resize(QSLCard1->size() + QSize(10, 10));
-        if (Event->type() == QEvent::MouseButtonDblClick && !QSLCard1->IsMultiSelect())
-            return false; // the card layout dialog opens with the layout dialog's issue
+        if (Event->type() == QEvent::MouseButtonDblClick && !QSLCard1->IsMultiSelect()
+            && static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton)
+            RunGuarded([this] { EditCardLayout(); });
         if (Event->type() == QEvent::KeyPress) {
             auto *Key = static_cast<QKeyEvent *>(Event);
             if (HandleKey(Key->key(), Key->modifiers()))
@@ -363,11 +367,10 @@ void TMainForm::EditComponentProperties()
     TQSLComponent *C = QSLCard1->SelectedItem();
     if (!mnuOptions->isEnabled() || !C)
         return;
-    TMainFormDialogHost Host(*this);
     switch (C->CompType()) {
     case qkText:
     case qkData:
-        EditTextOptions(Host, *QSLCard1, *C, this);
+        EditTextOptions(*FDialogHost, *QSLCard1, *C, this);
         break;
     case qkHLine:
     case qkVLine:
@@ -379,4 +382,11 @@ void TMainForm::EditComponentProperties()
         // The image dialog comes with the pictures work.
         break;
     }
+}
+
+bool TMainForm::EditCardLayout()
+{
+    if (!mnuModelOptions->isEnabled())
+        return false;
+    return ::EditCardLayout(*FDialogHost, *QSLCard1, QSize(FDefQSLWidth, FDefQSLHeight), this);
 }

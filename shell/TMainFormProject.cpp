@@ -6,6 +6,8 @@
 #include "EQSLException.h"
 #include "EtvnAPI.h"
 #include "PictureWriter.h"
+#include "TDialogHost.h"
+#include "TModelOptionsForm.h"
 #include "TCardStream.h"
 #include "TQSLCard.h"
 #include "TQSLClipboard.h"
@@ -55,9 +57,12 @@ bool TMainForm::QuerySaveProject()
 void TMainForm::NewProject(bool WithLayoutDialog)
 {
     FChange = false;
-    // The card layout dialog comes with the pictures work; until then a new
-    // project starts from the current card's size and look.
-    Q_UNUSED(WithLayoutDialog);
+    if (WithLayoutDialog) {
+        // The dialog works on the card as it is; a new project also needs the
+        // layout commands' state, so the dialog is run directly.
+        if (!::EditCardLayout(*FDialogHost, *QSLCard1, QSize(FDefQSLWidth, FDefQSLHeight), this))
+            return;
+    }
     SetWindowTitle(1);
     EnableDocumentCommands(true);
     EnableSelectionCommands(false);
@@ -70,7 +75,10 @@ void TMainForm::NewProject(bool WithLayoutDialog)
     QSLCard1->hide();
     QSLCard1->Tag = 1;
     QSLCard1->DeleteAllComponents();
-    QSLCard1->SetPicture(nullptr);
+    // A background picture chosen in the layout dialog belongs to the new
+    // project; without the dialog the new project starts without one.
+    if (!WithLayoutDialog)
+        QSLCard1->SetPicture(nullptr);
     QSLCard1->show();
     QSLCard1->Tag = 0;
     QSLCard1->unsetCursor();

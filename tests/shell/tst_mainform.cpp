@@ -75,7 +75,19 @@ private:
     std::unique_ptr<TMainForm> FForm;
     QStringList FMessages;
     QList<int> FAnswers; // answers to the next questions, in order
+
+    // Watches for the next modal dialog, records its class and closes it.
+    void CloseNextDialog(bool Accept = false);
+    QTimer FWatch;
+    bool FWatchAccept = false;
+    QStringList FOpened;
 };
+
+void TestMainForm::CloseNextDialog(bool Accept)
+{
+    FWatchAccept = Accept;
+    FWatch.start();
+}
 
 namespace {
 
@@ -93,6 +105,14 @@ std::pair<QStringList *, QList<int> *> BoxContext;
 
 void TestMainForm::initTestCase()
 {
+    FWatch.setInterval(20);
+    connect(&FWatch, &QTimer::timeout, this, [this] {
+        if (auto *Dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            FWatch.stop();
+            FOpened << QString::fromLatin1(Dialog->metaObject()->className());
+            FWatchAccept ? Dialog->accept() : Dialog->reject();
+        }
+    });
     qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
     tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
     QIcon::setThemeName(QStringLiteral("Tango"));
@@ -277,18 +297,8 @@ void TestMainForm::rightClickCancelsTool()
 void TestMainForm::propertiesOpenTheDialogOfTheKind()
 {
     TMainForm *Form = Start();
-    QStringList Opened;
-    // Watches for the next modal dialog and cancels it.
-    QTimer Watch;
-    Watch.setInterval(20);
-    connect(&Watch, &QTimer::timeout, this, [&] {
-        if (auto *Dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            Watch.stop();
-            Opened << QString::fromLatin1(Dialog->metaObject()->className());
-            Dialog->reject();
-        }
-    });
-    auto CloseNextDialog = [&] { Watch.start(); };
+    QStringList &Opened = FOpened;
+    Opened.clear();
     // Placing with "Автоматическое отображение свойств" opens the dialog at once.
     Form->mnuSquare->trigger();
     CloseNextDialog();
@@ -306,6 +316,20 @@ void TestMainForm::propertiesOpenTheDialogOfTheKind()
     QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, At(QPoint(130, 120)));
     QCOMPARE(Opened.size(), 3);
     QCOMPARE(Form->Card()->Items(1)->Caption(), QStringLiteral("Текст")); // cancelled: nothing changed
+
+    // The card layout: its command, a double click on the empty card, and a new project.
+    CloseNextDialog();
+    Form->mnuModelOptions->trigger();
+    QCOMPARE(Opened.last(), QStringLiteral("TModelOptionsForm"));
+    CloseNextDialog();
+    QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, At(QPoint(400, 300)));
+    QCOMPARE(Opened.size(), 5);
+    QCOMPARE(Opened.last(), QStringLiteral("TModelOptionsForm"));
+    FAnswers = {idNo}; // do not save the changes
+    CloseNextDialog();
+    Form->mnuNew->trigger();
+    QCOMPARE(Opened.size(), 6);
+    QCOMPARE(Form->Card()->ItemCount(), 2); // the cancelled dialog keeps the project
 }
 
 void TestMainForm::arrowKeys()
@@ -647,7 +671,9 @@ void TestMainForm::questionBeforeLosingChanges()
     QVERIFY(!Form->close()); // and the window stays open
     QVERIFY(Form->isVisible());
     FAnswers = {idNo};
+    CloseNextDialog(true); // the new project's layout, accepted
     Form->mnuNew->trigger();
+    QCOMPARE(FOpened.last(), QStringLiteral("TModelOptionsForm"));
     QCOMPARE(Form->Card()->ItemCount(), 0);
     QVERIFY(!Form->Changed());
 }

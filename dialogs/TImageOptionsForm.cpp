@@ -1,6 +1,7 @@
 #include "TImageOptionsForm.h"
 
 #include "TPictureFrame.h"
+#include "TPictureRegionForm.h"
 #include "TQSLImage.h"
 #include "TTvColorPicker.h"
 #include "TUpDown.h"
@@ -81,6 +82,11 @@ TImageOptionsForm::TImageOptionsForm(TDialogHost &Host, QWidget *Owner)
         PictureRule();
     };
     FinishLayout();
+}
+
+TImageOptionsForm::~TImageOptionsForm()
+{
+    TPictureRegionForm::ResetRememberedRegion();
 }
 
 void TImageOptionsForm::SetPicture(const TPicture &Value)

@@ -21,6 +21,8 @@ class KDIALOGS_EXPORT TImageOptionsForm : public TOptionsForm
 
 public:
     TImageOptionsForm(TDialogHost &Host, QWidget *Owner);
+    // Forgets the remembered region of the region dialog.
+    ~TImageOptionsForm() override;
 
     const TPicture &Picture() const { return FPicture; }
     // Copies Value into the shown picture and the region source.

@@ -3,6 +3,7 @@
 #include "TDialogHost.h"
 #include "TIntegerEdit.h"
 #include "TPictureFrame.h"
+#include "TPictureRegionForm.h"
 #include "TQSLCard.h"
 #include "TTvColorPicker.h"
 
@@ -71,6 +72,11 @@ TModelOptionsForm::TModelOptionsForm(TDialogHost &Host, QWidget *Owner)
 
     connect(ComboBox1, &QComboBox::activated, this, &TModelOptionsForm::PresetRule);
     FinishLayout();
+}
+
+TModelOptionsForm::~TModelOptionsForm()
+{
+    TPictureRegionForm::ResetRememberedRegion();
 }
 
 void TModelOptionsForm::SetPicture(const TPicture &Value)

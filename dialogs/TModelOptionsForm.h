@@ -19,6 +19,8 @@ class KDIALOGS_EXPORT TModelOptionsForm : public TOptionsForm
 
 public:
     TModelOptionsForm(TDialogHost &Host, QWidget *Owner);
+    // Forgets the remembered region of the region dialog.
+    ~TModelOptionsForm() override;
 
     const TPicture &Picture() const { return FPicture; }
     // Copies Value into the shown picture and the region source.

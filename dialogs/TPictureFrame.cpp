@@ -3,6 +3,7 @@
 #include "TCanvas.h"
 #include "TDialogHost.h"
 #include "TPicture.h"
+#include "TPictureRegionForm.h"
 #include "TTvSpeedButton.h"
 
 #include <QApplication>
@@ -113,6 +114,7 @@ TPictureFrame::TPictureFrame(TDialogHost &Host, TPicture &Picture, TPicture &Mem
     connect(TvSpeedButton1, &TTvSpeedButton::clicked, this, &TPictureFrame::ChoosePicture);
     connect(TvSpeedButton2, &TTvSpeedButton::clicked, this, &TPictureFrame::DeletePicture);
     connect(TvSpeedButton3, &TTvSpeedButton::clicked, this, &TPictureFrame::PastePicture);
+    connect(Button1, &QPushButton::clicked, this, &TPictureFrame::CutRegion);
 }
 
 QStringList TPictureFrame::NameFilters(const QString &Filter)
@@ -220,6 +222,16 @@ void TPictureFrame::PastePicture()
     FPicture.Assign(Pasted);
     FMemPicture.Assign(Pasted);
     Arrived(false);
+}
+
+void TPictureFrame::CutRegion()
+{
+    TPictureRegionForm Form(FHost, window());
+    Form.SetPicture(FMemPicture);
+    if (Form.exec() != QDialog::Accepted)
+        return;
+    FPicture.Assign(Form.Picture());
+    PaintBox1->update();
 }
 
 void TPictureFrame::Arrived(bool Deleted)

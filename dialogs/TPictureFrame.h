@@ -46,6 +46,8 @@ public:
     bool LoadPictureFile(const QString &FileName);
     void DeletePicture();
     void PastePicture();
+    // Cuts a region of MemPicture into Picture.
+    void CutRegion();
 
     // After a picture arrived or was deleted; Deleted is true for a delete.
     std::function<void(TPictureFrame *Sender, bool Deleted)> OnPictureChanged;

@@ -4,11 +4,14 @@
 #include "TDialogHost.h"
 #include "TPicture.h"
 #include "TPictureRegionForm.h"
+#include "TPictursForm.h"
+#include "TSrzForm.h"
 #include "TTvSpeedButton.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QPainter>
@@ -115,6 +118,7 @@ TPictureFrame::TPictureFrame(TDialogHost &Host, TPicture &Picture, TPicture &Mem
     connect(TvSpeedButton2, &TTvSpeedButton::clicked, this, &TPictureFrame::DeletePicture);
     connect(TvSpeedButton3, &TTvSpeedButton::clicked, this, &TPictureFrame::PastePicture);
     connect(Button1, &QPushButton::clicked, this, &TPictureFrame::CutRegion);
+    connect(Button3, &QPushButton::clicked, this, &TPictureFrame::PickClipart);
 }
 
 QStringList TPictureFrame::NameFilters(const QString &Filter)
@@ -232,6 +236,27 @@ void TPictureFrame::CutRegion()
         return;
     FPicture.Assign(Form.Picture());
     PaintBox1->update();
+}
+
+QString TPictureFrame::ConfigDir() const
+{
+    if (!FConfigDir.isEmpty())
+        return FConfigDir;
+    const auto *Main = qobject_cast<const TSrzForm *>(TSrzForm::ApplicationMainForm());
+    return Main && Main->EnabledSrz() ? QFileInfo(Main->ConfigPath()).absolutePath() : QString();
+}
+
+void TPictureFrame::PickClipart()
+{
+    std::unique_ptr<TPictursForm> Form(TSrzForm::Create<TPictursForm>(FHost, ConfigDir(), window()));
+    if (Form->exec() != QDialog::Accepted)
+        return;
+    const TPicture &Chosen = Form->Picture();
+    if (Chosen.IsEmpty())
+        return;
+    FPicture.Assign(Chosen);
+    FMemPicture.Assign(Chosen);
+    Arrived(false);
 }
 
 void TPictureFrame::Arrived(bool Deleted)

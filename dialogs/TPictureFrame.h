@@ -48,6 +48,12 @@ public:
     void PastePicture();
     // Cuts a region of MemPicture into Picture.
     void CutRegion();
+    // Takes a picture from the clipart gallery into both pictures.
+    void PickClipart();
+    // The configuration folder of the gallery's settings and user
+    // collection: by default the folder of the main window's settings file.
+    QString ConfigDir() const;
+    void SetConfigDir(const QString &Value) { FConfigDir = Value; }
 
     // After a picture arrived or was deleted; Deleted is true for a delete.
     std::function<void(TPictureFrame *Sender, bool Deleted)> OnPictureChanged;
@@ -72,4 +78,5 @@ private:
     TPicture &FPicture;
     TPicture &FMemPicture;
     bool FTransparentPreview = false;
+    QString FConfigDir;
 };

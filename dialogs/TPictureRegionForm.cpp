@@ -1,9 +1,9 @@
 #include "TPictureRegionForm.h"
 
+#include "DialogButtons.h"
 #include "TDialogHost.h"
 #include "TQSLCard.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -46,19 +46,7 @@ TPictureRegionForm::TPictureRegionForm(TDialogHost &Host, QWidget *Owner)
     QSLCard1->installEventFilter(this);
     ScrollBox1->setWidget(QSLCard1);
 
-    auto *Panel = new QWidget(this);
-    Panel->setFixedHeight(40);
-    Layout->addWidget(Panel);
-    auto *Buttons = new QHBoxLayout(Panel);
-    Buttons->setContentsMargins(8, 0, 8, 0);
-    Buttons->addStretch();
-    OkButton = new QPushButton(QStringLiteral("&ОК"), Panel);
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Отм&ена"), Panel);
-    Buttons->addWidget(OkButton);
-    Buttons->addWidget(CancelButton);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    Layout->addWidget(NewButtonPanel(this, 40, OkButton, CancelButton));
 
     QSLCard1->OnComponentMove = [this](QObject *) { RegionMoved(); };
 }

@@ -1,0 +1,22 @@
+#include "DialogButtons.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+QWidget *NewButtonPanel(QDialog *Dialog, int Height, QPushButton *&Ok, QPushButton *&Cancel)
+{
+    auto *Panel = new QWidget(Dialog);
+    Panel->setFixedHeight(Height);
+    auto *Buttons = new QHBoxLayout(Panel);
+    Buttons->setContentsMargins(8, 0, 8, 0);
+    Buttons->addStretch();
+    Ok = new QPushButton(QStringLiteral("&ОК"), Panel);
+    Ok->setDefault(true);
+    Cancel = new QPushButton(QStringLiteral("Отм&ена"), Panel);
+    Buttons->addWidget(Ok);
+    Buttons->addWidget(Cancel);
+    QObject::connect(Ok, &QPushButton::clicked, Dialog, &QDialog::accept);
+    QObject::connect(Cancel, &QPushButton::clicked, Dialog, &QDialog::reject);
+    return Panel;
+}

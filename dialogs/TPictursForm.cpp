@@ -1,0 +1,374 @@
+#include "TPictursForm.h"
+
+#include "DialogButtons.h"
+#include "QSLTypes.h"
+#include "TDialogHost.h"
+#include "TPictureFrame.h"
+#include "TTvSpeedButton.h"
+#include "cliparts.h"
+#include "tvnAPI.h"
+#include "tvnlibbw.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLibrary>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString OpenFilter = QStringLiteral(
+    "Файлы рисунков (*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|"
+    "*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|GIF - формат (*.gif)|*.gif|"
+    "PNG - формат (*.png)|*.png|JPEG - формат (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+    "Точечные рисунки (*.bmp)|*.bmp|Иконки (*.ico)|*.ico|Метафайлы (*.emf;*.wmf)|*.emf;*.wmf");
+
+constexpr int ColorCount = 78;
+constexpr int BlackWhiteCount = 71;
+constexpr int ThumbSize = 128;
+
+QString SizeCaption(const QSize &Size)
+{
+    return QString::number(PixelsToMmX(Size.width())) + QLatin1Char('x') + QString::number(PixelsToMmY(Size.height()))
+           + QStringLiteral("мм");
+}
+
+QImage CopyGlyph()
+{
+    QImage Image(16, 16, QImage::Format_RGB32);
+    Image.fill(QColor(255, 0, 255));
+    QPainter P(&Image);
+    P.setPen(Qt::darkBlue);
+    P.setBrush(Qt::white);
+    P.drawRect(1, 1, 9, 10);
+    P.drawRect(5, 4, 9, 10);
+    return Image;
+}
+
+// Restores the cursor and the list's updates however a listing ends.
+class TListingGuard
+{
+public:
+    explicit TListingGuard(QListWidget *List)
+        : FList(List)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FList->setUpdatesEnabled(false);
+    }
+    ~TListingGuard()
+    {
+        FList->setUpdatesEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
+    TListingGuard(const TListingGuard &) = delete;
+    TListingGuard &operator=(const TListingGuard &) = delete;
+
+private:
+    QListWidget *FList;
+};
+
+} // namespace
+
+TPictursForm::TPictursForm(TDialogHost &Host, const QString &ConfigDir, QWidget *Owner)
+    : TSrzForm(Owner)
+    , FHost(Host)
+    , FConfigDir(ConfigDir)
+{
+    setObjectName(QStringLiteral("PictursForm"));
+    SetConfigPath(ConfigDir);
+    // Shown modally and owned by the caller.
+    SetFreeOnClose(false);
+    setWindowTitle(QStringLiteral("Картинки"));
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    resize(474, 313);
+
+    auto *Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    auto *Body = new QHBoxLayout;
+    Layout->addLayout(Body, 1);
+    ListBox1 = new QListWidget(this);
+    ListBox1->addItems({QStringLiteral("Цветные"), QStringLiteral("Чёрно-белые"), QStringLiteral("Пользовательские")});
+    // 113 wide, or wider where the font needs it.
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListBox1->setFixedWidth(qMax(113, ListBox1->sizeHintForColumn(0) + 2 * ListBox1->frameWidth() + 6));
+    Body->addWidget(ListBox1);
+
+    auto *Right = new QVBoxLayout;
+    Right->setSpacing(0);
+    Body->addLayout(Right, 1);
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    mnuAdd = ToolBar1->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), QStringLiteral("Добавить"));
+    mnuAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuDelete = ToolBar1->addAction(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Удалить"));
+    mnuDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    ToolBar1->setVisible(false);
+    Right->addWidget(ToolBar1);
+    ListView1 = new QListWidget(this);
+    ListView1->setViewMode(QListView::IconMode);
+    ListView1->setIconSize(QSize(ThumbSize, ThumbSize));
+    ListView1->setResizeMode(QListView::Adjust);
+    ListView1->setMovement(QListView::Static);
+    ListView1->setSpacing(4);
+    ListView1->viewport()->setMouseTracking(true);
+    ListView1->viewport()->installEventFilter(this);
+    Right->addWidget(ListView1, 1);
+
+    SpTBXSpeedButton1 = new TTvSpeedButton(ListView1->viewport());
+    SpTBXSpeedButton1->setFixedSize(25, 25);
+    SpTBXSpeedButton1->SetGlyph(CopyGlyph());
+    SpTBXSpeedButton1->setToolTip(QStringLiteral("Копировать в \"Пользовательские\""));
+    SpTBXSpeedButton1->hide();
+
+    Layout->addWidget(NewButtonPanel(this, 42, OkButton, CancelButton));
+
+    OpenPictureDialog1 = new QFileDialog(this);
+    OpenPictureDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenPictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    OpenPictureDialog1->setNameFilters(TPictureFrame::NameFilters(OpenFilter));
+
+    connect(ListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *Item) { SelectCategory(ListBox1->row(Item)); });
+    connect(ListView1, &QListWidget::itemSelectionChanged, this, &TPictursForm::SelectionChanged);
+    connect(ListView1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *Item) {
+        if (Item->isSelected())
+            accept();
+    });
+    connect(SpTBXSpeedButton1, &TTvSpeedButton::clicked, this, &TPictursForm::CopyToUser);
+    connect(mnuAdd, &QAction::triggered, this, [this] {
+        if (OpenPictureDialog1->exec() == QDialog::Accepted && !OpenPictureDialog1->selectedFiles().isEmpty())
+            AddFile(OpenPictureDialog1->selectedFiles().first());
+    });
+    connect(mnuDelete, &QAction::triggered, this, &TPictursForm::DeleteSelected);
+    SelectionChanged();
+}
+
+TPictursForm::~TPictursForm() = default;
+
+QString TPictursForm::UserFolder() const
+{
+    // Without a configuration folder there is no user collection.
+    return FConfigDir.isEmpty() ? QString() : FConfigDir + QStringLiteral("/Clipart");
+}
+
+int TPictursForm::Category() const
+{
+    return ListBox1->currentRow();
+}
+
+void TPictursForm::showEvent(QShowEvent *Event)
+{
+    TSrzForm::showEvent(Event);
+    if (!FRes) {
+        FRes = std::make_unique<QLibrary>(tvnAPI::ProgramDir() + QStringLiteral("/libcliparts.so"));
+        if (!FRes->load())
+            FRes.reset();
+        SelectCategory(ctColor);
+    }
+}
+
+bool TPictursForm::LoadResource(const QString &Name, TPicture &Target) const
+{
+    if (!FRes)
+        return false;
+    const auto Find = reinterpret_cast<decltype(&clFindResource)>(FRes->resolve("clFindResource"));
+    const void *Data = nullptr;
+    uint32_t Size = 0;
+    if (!Find || !Find(u"JPEG", reinterpret_cast<const char16_t *>(Name.utf16()), &Data, &Size))
+        return false;
+    return Target.LoadFromData(QByteArray::fromRawData(static_cast<const char *>(Data), qsizetype(Size)));
+}
+
+void TPictursForm::SelectCategory(int Category)
+{
+    SpTBXSpeedButton1->hide();
+    FFocusIndex = -1;
+    FRect = QRect();
+    ListBox1->setCurrentRow(Category);
+    ToolBar1->setVisible(Category == ctUser);
+    if (Category == ctColor)
+        ListBuiltIn(QStringLiteral("CL"), ColorCount);
+    else if (Category == ctBlackWhite)
+        ListBuiltIn(QStringLiteral("BW"), BlackWhiteCount);
+    else
+        ListUser();
+}
+
+void TPictursForm::AddItem(const QImage &Image, const QString &Path)
+{
+    auto *Item = new QListWidgetItem(QIcon(QPixmap::fromImage(Thumbnail(Image))), SizeCaption(Image.size()));
+    if (!Path.isEmpty())
+        Item->setData(PathRole, Path);
+    ListView1->addItem(Item);
+}
+
+void TPictursForm::ListBuiltIn(const QString &Prefix, int Count)
+{
+    ListView1->clear();
+    if (!FRes)
+        return;
+    {
+        TListingGuard Guard(ListView1);
+        for (int N = 1; N <= Count; ++N) {
+            TPicture Picture;
+            if (!LoadResource(Prefix + QString::number(N), Picture))
+                break;
+            AddItem(Picture.Image(), QString());
+        }
+    }
+    ListView1->setFocus();
+    if (ListView1->count() > 0)
+        ListView1->setCurrentRow(0);
+}
+
+void TPictursForm::ListUser()
+{
+    ListView1->clear();
+    if (!UserFolder().isEmpty()) {
+        TListingGuard Guard(ListView1);
+        const QFileInfoList Entries =
+            QDir(UserFolder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QFileInfo &Entry : Entries) {
+            TPicture Picture;
+            QString Error;
+            if (!Picture.LoadFromFile(Entry.absoluteFilePath(), &Error)) {
+                FHost.ShowMessageBox(Error.isEmpty() ? QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат.") : Error, 16);
+                break;
+            }
+            AddItem(Picture.Image(), Entry.absoluteFilePath());
+        }
+    }
+    ListView1->setFocus();
+    if (ListView1->count() > 0)
+        ListView1->setCurrentRow(0);
+}
+
+QImage TPictursForm::Thumbnail(const QImage &Picture)
+{
+    QImage Thumb(ThumbSize, ThumbSize, QImage::Format_RGB32);
+    Thumb.fill(Qt::white);
+    QSize Area = Picture.size();
+    if (Picture.width() > ThumbSize || Picture.height() > ThumbSize) {
+        const double Kx = double(Picture.width()) / ThumbSize, Ky = double(Picture.height()) / ThumbSize;
+        Area = Kx > Ky ? QSize(ThumbSize, int(Picture.height() / Kx)) : QSize(int(Picture.width() / Ky), ThumbSize);
+    }
+    QPainter Painter(&Thumb);
+    Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    Painter.drawImage(QRect(QPoint((ThumbSize - Area.width()) / 2, (ThumbSize - Area.height()) / 2), Area), Picture);
+    return Thumb;
+}
+
+void TPictursForm::SelectionChanged()
+{
+    const QList<QListWidgetItem *> Selected = ListView1->selectedItems();
+    FPictureIndex = Selected.isEmpty() ? -1 : ListView1->row(Selected.first());
+    OkButton->setEnabled(!Selected.isEmpty());
+    mnuDelete->setEnabled(!Selected.isEmpty());
+}
+
+const TPicture &TPictursForm::Picture()
+{
+    FPicture.Clear();
+    if (FPictureIndex < 0)
+        return FPicture;
+    switch (Category()) {
+    case ctColor: LoadResource(QStringLiteral("CL%1").arg(FPictureIndex + 1), FPicture); break;
+    case ctBlackWhite: LoadResource(QStringLiteral("BW%1").arg(FPictureIndex + 1), FPicture); break;
+    default:
+        if (QListWidgetItem *Item = ListView1->item(FPictureIndex))
+            FPicture.LoadFromFile(Item->data(PathRole).toString());
+    }
+    return FPicture;
+}
+
+QString TPictursForm::NewUserFileName(const QString &Suffix) const
+{
+    char16_t Buffer[102] = {};
+    if (UserFolder().isEmpty() || !lbCreateGUID(Buffer))
+        return QString();
+    return UserFolder() + QLatin1Char('/') + QString::fromUtf16(Buffer) + Suffix;
+}
+
+bool TPictursForm::AddFile(const QString &FileName)
+{
+    const QString Suffix = QFileInfo(FileName).suffix();
+    const QString Target = NewUserFileName(Suffix.isEmpty() ? QString() : QLatin1Char('.') + Suffix);
+    if (Target.isEmpty())
+        return false;
+    QDir().mkpath(UserFolder());
+    QFile::remove(Target);
+    if (!QFile::copy(FileName, Target))
+        return false;
+    TPicture Picture;
+    if (!Picture.LoadFromFile(Target)) {
+        FHost.ShowMessageBox(QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат."), 16);
+        return false;
+    }
+    AddItem(Picture.Image(), Target);
+    return true;
+}
+
+void TPictursForm::DeleteSelected()
+{
+    QListWidgetItem *Item = ListView1->currentItem();
+    if (!Item || !Item->isSelected())
+        return;
+    const QString Path = Item->data(PathRole).toString();
+    // A symbolic link is removed itself, never what it points at.
+    QFile::remove(Path);
+    const QFileInfo Left(Path);
+    if (!Left.exists() && !Left.isSymLink())
+        delete ListView1->takeItem(ListView1->row(Item));
+}
+
+void TPictursForm::CopyToUser()
+{
+    if (FFocusIndex < 0 || Category() == ctUser)
+        return;
+    ListView1->setCurrentRow(FFocusIndex);
+    ListView1->setFocus();
+    TPicture Picture;
+    const QString Prefix = Category() == ctColor ? QStringLiteral("CL") : QStringLiteral("BW");
+    if (!LoadResource(Prefix + QString::number(FFocusIndex + 1), Picture))
+        return;
+    const QString Target = NewUserFileName(QStringLiteral(".jpg"));
+    QDir().mkpath(UserFolder());
+    if (Target.isEmpty() || !Picture.Image().save(Target, "JPEG"))
+        FHost.ShowMessageBox(QStringLiteral("Не удалось сохранить рисунок в \"Пользовательские\"."), 16);
+}
+
+void TPictursForm::Hover(const QPoint &Pos)
+{
+    if (Category() == ctUser) {
+        SpTBXSpeedButton1->hide();
+        return;
+    }
+    if (QListWidgetItem *Item = ListView1->itemAt(Pos)) {
+        const QRect Bounds = ListView1->visualItemRect(Item);
+        FFocusIndex = ListView1->row(Item);
+        SpTBXSpeedButton1->move(Bounds.topLeft() + QPoint(5, 5));
+        FRect = Bounds.adjusted(0, 0, -12, -15);
+    }
+    SpTBXSpeedButton1->setVisible(FRect.contains(Pos));
+}
+
+bool TPictursForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == ListView1->viewport()) {
+        if (Event->type() == QEvent::MouseMove)
+            Hover(static_cast<QMouseEvent *>(Event)->position().toPoint());
+        else if (Event->type() == QEvent::Leave
+                 && !FRect.contains(ListView1->viewport()->mapFromGlobal(QCursor::pos())))
+            SpTBXSpeedButton1->hide();
+    }
+    return TSrzForm::eventFilter(Watched, Event);
+}

@@ -152,7 +152,13 @@ TPictursForm::TPictursForm(TDialogHost &Host, const QString &ConfigDir, QWidget 
     SelectionChanged();
 }
 
-TPictursForm::~TPictursForm() = default;
+TPictursForm::~TPictursForm()
+{
+    // The library is held only while the window lives; no picture keeps
+    // pointing into it, every one is decoded into its own memory.
+    if (FRes)
+        FRes->unload();
+}
 
 QString TPictursForm::UserFolder() const
 {

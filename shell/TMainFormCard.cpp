@@ -6,6 +6,8 @@
 #include "AppUtils.h"
 #include "TDescriptionPanel.h"
 #include "TDialogHost.h"
+#include "TQSLImage.h"
+#include "TImageOptionsForm.h"
 #include "TLineOptionsForm.h"
 #include "TModelOptionsForm.h"
 #include "TTextOptionsForm.h"
@@ -378,8 +380,10 @@ void TMainForm::EditComponentProperties()
     case qkEllipse:
         EditLineOptions(*C, this);
         break;
+    case qkImage:
+        EditImageOptions(*FDialogHost, static_cast<TQSLImage &>(*C), this);
+        break;
     default:
-        // The image dialog comes with the pictures work.
         break;
     }
 }

@@ -317,19 +317,26 @@ void TestMainForm::propertiesOpenTheDialogOfTheKind()
     QCOMPARE(Opened.size(), 3);
     QCOMPARE(Form->Card()->Items(1)->Caption(), QStringLiteral("Текст")); // cancelled: nothing changed
 
+    // A picture component opens the image dialog.
+    Form->Card()->Add(qkImage, true, 200, 200, 81, 41);
+    CloseNextDialog();
+    Form->mnuOptions->trigger();
+    QCOMPARE(Opened.size(), 4);
+    QCOMPARE(Opened.last(), QStringLiteral("TImageOptionsForm"));
+
     // The card layout: its command, a double click on the empty card, and a new project.
     CloseNextDialog();
     Form->mnuModelOptions->trigger();
     QCOMPARE(Opened.last(), QStringLiteral("TModelOptionsForm"));
     CloseNextDialog();
     QTest::mouseDClick(Form->windowHandle(), Qt::LeftButton, {}, At(QPoint(400, 300)));
-    QCOMPARE(Opened.size(), 5);
+    QCOMPARE(Opened.size(), 6);
     QCOMPARE(Opened.last(), QStringLiteral("TModelOptionsForm"));
     FAnswers = {idNo}; // do not save the changes
     CloseNextDialog();
     Form->mnuNew->trigger();
-    QCOMPARE(Opened.size(), 6);
-    QCOMPARE(Form->Card()->ItemCount(), 2); // the cancelled dialog keeps the project
+    QCOMPARE(Opened.size(), 7);
+    QCOMPARE(Form->Card()->ItemCount(), 3); // the cancelled dialog keeps the project
 }
 
 void TestMainForm::arrowKeys()

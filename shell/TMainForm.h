@@ -189,6 +189,10 @@ private:
     void UpdateZoomCommands();
     void UpdateRulers();
     void KeepScroll(const std::function<void()> &Work);
+    // Writes a file into a new private folder (Write returns its path), moves
+    // it onto Target and removes the folder whatever happens. Errors are shown
+    // with "Не удалось сохранить проект."; false then.
+    bool WriteThroughTempFolder(const QString &Target, const std::function<QString(const QString &Folder)> &Write);
     void ClipboardChanged();
     void OnIdle();
 

@@ -176,34 +176,17 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
     }
     activateWindow();
     QCoreApplication::processEvents();
-    TWaitCursor Wait;
-
-    QString Folder;
-    struct TRemove {
-        QString &Folder;
-        ~TRemove()
-        {
-            if (!Folder.isEmpty())
-                tvnAPI::FsClearDir(Folder, true);
-        }
-    } Remove{Folder};
-    try {
-        if (!tvnAPI::FsCreateTempDir(Folder))
-            throw EQSLException(QStringLiteral("Файловая ошибка"));
+    const bool Saved = WriteThroughTempFolder(File, [&](const QString &Folder) {
         const QString Stream = Folder + QStringLiteral("qsl.temp");
         KeepScroll([&] { QSLCard1->SaveToFile(Stream, OldFormat); });
         const QString Packed = Folder + QFileInfo(File).fileName();
         QString Error;
         if (!tvnAPI::CdCompress(Stream, Packed, Error))
             throw EQSLException(Error);
-        if (!tvnAPI::FsMoveFrom(Packed, File, Error))
-            throw EQSLException(Error);
-    } catch (const std::exception &E) {
-        QApplication::restoreOverrideCursor();
-        ShowMessageBox(QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E)), mbIconError);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return Packed;
+    });
+    if (!Saved)
         return false;
-    }
     FPath = File;
     FFileName = QFileInfo(File).fileName();
     FStatus[0]->setText(FPath);
@@ -265,6 +248,34 @@ void TMainForm::Undo(bool Redo)
     RelayoutDescription();
 }
 
+bool TMainForm::WriteThroughTempFolder(const QString &Target, const std::function<QString(const QString &)> &Write)
+{
+    TWaitCursor Wait;
+    QString Folder;
+    struct TRemove {
+        QString &Folder;
+        ~TRemove()
+        {
+            if (!Folder.isEmpty())
+                tvnAPI::FsClearDir(Folder, true);
+        }
+    } Remove{Folder};
+    try {
+        if (!tvnAPI::FsCreateTempDir(Folder))
+            throw EQSLException(QStringLiteral("Файловая ошибка"));
+        const QString Written = Write(Folder);
+        QString Error;
+        if (!tvnAPI::FsMoveFrom(Written, Target, Error))
+            throw EQSLException(Error);
+    } catch (const std::exception &E) {
+        QApplication::restoreOverrideCursor();
+        ShowMessageBox(QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E)), mbIconError);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return false;
+    }
+    return true;
+}
+
 // Export.
 
 bool TMainForm::SaveAsPicture()
@@ -297,17 +308,7 @@ bool TMainForm::SaveAsPicture()
     if (QFileInfo(File).suffix().isEmpty())
         File += Extensions.at(Chosen.second - 1);
 
-    TWaitCursor Wait;
-    QString Folder;
-    struct TRemove {
-        QString &Folder;
-        ~TRemove()
-        {
-            if (!Folder.isEmpty())
-                tvnAPI::FsClearDir(Folder, true);
-        }
-    } Remove{Folder};
-    try {
+    return WriteThroughTempFolder(File, [&](const QString &Folder) {
         QImage Picture;
         KeepScroll([&] {
             QSLCard1->OriginZoom();
@@ -315,8 +316,6 @@ bool TMainForm::SaveAsPicture()
                 TQSLCard *Card;
                 ~TBack() { Card->PrevZoom(); }
             } Back{QSLCard1};
-            if (!tvnAPI::FsCreateTempDir(Folder))
-                throw EQSLException(QStringLiteral("Файловая ошибка"));
             Picture = QImage(QSLCard1->size(), QImage::Format_RGB32);
             Picture.fill(Qt::white);
             QPainter Painter(&Picture);
@@ -326,13 +325,6 @@ bool TMainForm::SaveAsPicture()
         QString Error;
         if (!WritePicture(Picture, static_cast<TPictureFormat>(Chosen.second), Written, Error))
             throw EQSLException(Error);
-        if (!tvnAPI::FsMoveFrom(Written, File, Error))
-            throw EQSLException(Error);
-    } catch (const std::exception &E) {
-        QApplication::restoreOverrideCursor();
-        ShowMessageBox(QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E)), mbIconError);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        return false;
-    }
-    return true;
+        return Written;
+    });
 }

@@ -7,7 +7,7 @@ cards -- antennas and radios, globes and maps, flags, animals, landscapes,
 the sky, ships, frames and ornaments -- 78 colourful ones ("CL1".."CL78") and
 71 black-and-white ones ("BW1".."BW71": line art first, then colour pictures
 turned grey), scales each to fit SIDE x SIDE on white, writes them as JPEG
-files into images/ and lists their sources in SOURCES.txt.
+files into images/ and lists their sources in images/SOURCES.txt.
 
 It is a developer tool, run by hand only to change the pictures:
 
@@ -192,7 +192,7 @@ def main():
         if re.fullmatch(r"(CL|BW)\d+\.jpg", old):
             os.remove(os.path.join(images, old))
     lines = [
-        "# Sources of the built-in clipart (images/), written by tools/select_cliparts.py.",
+        "# Sources of the built-in clipart of this folder, written by ../tools/select_cliparts.py.",
         f"# Every picture comes from Debian's {PACKAGE} package (Open Clip Art Library,",
         "# release 0.18), whose pictures are dedicated to the public domain (Creative",
         "# Commons Public Domain Dedication, see /usr/share/doc/openclipart-png/copyright).",
@@ -208,7 +208,7 @@ def main():
                             os.path.join(args.source, path), os.path.join(images, name + ".jpg")],
                            check=True)
             lines.append(f"{name}\t{group}\t/usr/share/openclipart/png/{path}\tpublic domain")
-    with open(os.path.join(args.target, "SOURCES.txt"), "w", encoding="utf-8") as out:
+    with open(os.path.join(images, "SOURCES.txt"), "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
     total = sum(os.path.getsize(os.path.join(images, f)) for f in os.listdir(images))
     print(f"{len(colour)} colour and {len(bw)} black-and-white pictures, {total // 1024} KiB")

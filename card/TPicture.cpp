@@ -1,6 +1,8 @@
 #include "TPicture.h"
 
 #include "BmpCodec.h"
+#include "EmfReader.h"
+#include "WmfReader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -57,6 +59,16 @@ TGraphicKind KindOfFormat(const QByteArray &Format)
 
 bool TPicture::LoadFromData(const QByteArray &Data, QString *Error)
 {
+    // Metafiles are recognised by their headers before the raster readers
+    // get a look, since those would only call them unknown.
+    const bool Emf = LooksLikeEmf(Data);
+    if (Emf || LooksLikeWmf(Data)) {
+        const QImage Image = Emf ? ReadEmf(Data, Error) : ReadWmf(Data, Error);
+        if (Image.isNull())
+            return false;
+        SetImage(Image, TGraphicKind::Metafile);
+        return true;
+    }
     QBuffer Buffer;
     Buffer.setData(Data);
     Buffer.open(QIODevice::ReadOnly);

@@ -1,0 +1,216 @@
+#include "WmfReader.h"
+
+#include "MetafileLimits.h"
+
+#include <QPainter>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+namespace {
+
+constexpr quint32 PlaceableKey = 0x9AC6CDD7;
+constexpr qsizetype PlaceableSize = 22;
+constexpr qsizetype StandardHeaderSize = 18;
+
+quint16 U16At(const QByteArray &Data, qsizetype Offset)
+{
+    return qFromLittleEndian<quint16>(Data.constData() + Offset);
+}
+
+qint16 I16At(const QByteArray &Data, qsizetype Offset)
+{
+    return qFromLittleEndian<qint16>(Data.constData() + Offset);
+}
+
+bool IsStandardHeader(const QByteArray &Data, qsizetype Offset)
+{
+    if (Data.size() < Offset + StandardHeaderSize)
+        return false;
+    const quint16 Type = U16At(Data, Offset);
+    const quint16 HeaderWords = U16At(Data, Offset + 2);
+    const quint16 Version = U16At(Data, Offset + 4);
+    return (Type == 1 || Type == 2) && HeaderWords == 9 && (Version == 0x0100 || Version == 0x0300);
+}
+
+bool IsPlaceable(const QByteArray &Data)
+{
+    return Data.size() >= PlaceableSize && qFromLittleEndian<quint32>(Data.constData()) == PlaceableKey;
+}
+
+void Fail(QString *Error, const QString &Text)
+{
+    if (Error)
+        *Error = Text;
+}
+
+// Owns one converter session; every allocation it made goes with it.
+class TWmfSession
+{
+public:
+    TWmfSession()
+    {
+        wmfAPI_Options Options{};
+        Options.function = wmf_gd_function;
+        // Quiet: damaged files are reported by our own message, not on stderr.
+        const unsigned long Flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        if (wmf_api_create(&API, Flags, &Options) != wmf_E_None && API) {
+            wmf_api_destroy(API);
+            API = nullptr;
+        }
+    }
+    ~TWmfSession()
+    {
+        if (API)
+            wmf_api_destroy(API);
+    }
+    TWmfSession(const TWmfSession &) = delete;
+    TWmfSession &operator=(const TWmfSession &) = delete;
+
+    wmfAPI *API = nullptr;
+};
+
+// A stdio stream writing into memory, which is the one way the drawing
+// device hands over its whole picture with its length.
+class TMemoryStream
+{
+public:
+    TMemoryStream() : File(open_memstream(&Buffer, &Length)) {}
+    ~TMemoryStream()
+    {
+        if (File)
+            std::fclose(File);
+        std::free(Buffer);
+    }
+    TMemoryStream(const TMemoryStream &) = delete;
+    TMemoryStream &operator=(const TMemoryStream &) = delete;
+
+    // Closes the stream and gives what was written.
+    QByteArray Take()
+    {
+        if (!File || std::fclose(File) != 0) {
+            File = nullptr;
+            return QByteArray();
+        }
+        File = nullptr;
+        return QByteArray(Buffer, qsizetype(Length));
+    }
+
+    char *Buffer = nullptr;
+    size_t Length = 0;
+    FILE *File = nullptr;
+};
+
+} // namespace
+
+bool LooksLikeWmf(const QByteArray &Data)
+{
+    if (IsPlaceable(Data))
+        return IsStandardHeader(Data, PlaceableSize);
+    return IsStandardHeader(Data, 0);
+}
+
+QImage ReadWmf(const QByteArray &Data, QString *Error)
+{
+    const QString Damaged = QStringLiteral("The metafile is damaged or cut off.");
+    if (!LooksLikeWmf(Data)) {
+        Fail(Error, QStringLiteral("The picture is not a Windows metafile."));
+        return QImage();
+    }
+    if (Data.size() > MaxMetafileBytes) {
+        Fail(Error, QStringLiteral("The metafile is too large."));
+        return QImage();
+    }
+    // The header gives the length of the file in 16-bit words; shorter
+    // files were cut off.
+    const bool Placeable = IsPlaceable(Data);
+    const qsizetype Start = Placeable ? PlaceableSize : 0;
+    const qint64 Words = qFromLittleEndian<quint32>(Data.constData() + Start + 6);
+    if (Words * 2 < StandardHeaderSize || Start + Words * 2 > Data.size()) {
+        Fail(Error, Damaged);
+        return QImage();
+    }
+
+    TWmfSession Session;
+    if (!Session.API) {
+        Fail(Error, QStringLiteral("The metafile reader could not be started."));
+        return QImage();
+    }
+    wmfAPI *API = Session.API;
+    // The reader takes a writable buffer; give it its own copy of the bytes.
+    QByteArray Contents(Data.constData(), Start + Words * 2);
+    wmfD_Rect Box{};
+    if (wmf_mem_open(API, reinterpret_cast<unsigned char *>(Contents.data()), long(Contents.size())) != wmf_E_None
+        || wmf_scan(API, 0, &Box) != wmf_E_None) {
+        Fail(Error, Damaged);
+        return QImage();
+    }
+    QSize Size;
+    if (Placeable) {
+        // The placeable header names the part of the drawing that is the
+        // picture and how many of its units make an inch.
+        const double Left = I16At(Data, 6), Top = I16At(Data, 8), Right = I16At(Data, 10), Bottom = I16At(Data, 12);
+        const double Inch = U16At(Data, 14);
+        if (Inch == 0) {
+            Fail(Error, Damaged);
+            return QImage();
+        }
+        Size = QSize(MetafileSide(std::round(std::abs(Right - Left) * MetafileScreenDpi / Inch)),
+                     MetafileSide(std::round(std::abs(Bottom - Top) * MetafileScreenDpi / Inch)));
+        // The reader measures its drawing in points, the header's box too.
+        const double Points = 72 / Inch;
+        Box.TL = {float(qMin(Left, Right) * Points), float(qMin(Top, Bottom) * Points)};
+        Box.BR = {float(qMax(Left, Right) * Points), float(qMax(Top, Bottom) * Points)};
+    } else {
+        // A plain metafile names no size of its own; the extent it draws is
+        // the picture.
+        unsigned int Width = 0;
+        unsigned int Height = 0;
+        if (wmf_display_size(API, &Width, &Height, MetafileScreenDpi, MetafileScreenDpi) != wmf_E_None) {
+            Fail(Error, Damaged);
+            return QImage();
+        }
+        Size = QSize(MetafileSide(Width), MetafileSide(Height));
+    }
+    if (!MetafileSizeAllowed(Size, Error))
+        return QImage();
+
+    // The raster device keeps every colour exactly, so it draws the picture
+    // and hands it over as a PNG.
+    TMemoryStream Png;
+    if (!Png.File) {
+        Fail(Error, QStringLiteral("Not enough memory for the picture."));
+        return QImage();
+    }
+    wmf_gd_t *Device = WMF_GD_GetData(API);
+    Device->type = wmf_gd_png;
+    Device->file = Png.File;
+    Device->flags |= WMF_GD_OUTPUT_FILE;
+    Device->bbox = Box;
+    Device->width = unsigned(Size.width());
+    Device->height = unsigned(Size.height());
+    if (wmf_play(API, 0, &Box) != wmf_E_None) {
+        Fail(Error, Damaged);
+        return QImage();
+    }
+    const QImage Drawn = QImage::fromData(Png.Take(), "png");
+    if (Drawn.size() != Size) {
+        Fail(Error, Damaged);
+        return QImage();
+    }
+    // Metafiles draw on paper: what they leave unpainted is white.
+    QImage Image(Size, QImage::Format_RGB32);
+    if (Image.isNull()) {
+        Fail(Error, QStringLiteral("Not enough memory for the picture."));
+        return QImage();
+    }
+    Image.fill(Qt::white);
+    QPainter Painter(&Image);
+    Painter.drawImage(0, 0, Drawn);
+    return Image;
+}

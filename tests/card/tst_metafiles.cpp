@@ -1,0 +1,260 @@
+// Enhanced and Windows metafiles read as pictures: their own size, their
+// drawing, and damaged files refused with a message.
+
+#include "TPicture.h"
+
+#include <QTest>
+#include <QtEndian>
+
+class TestMetafiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void drawsAtOwnSize_data();
+    void drawsAtOwnSize();
+    void damagedIsRefused_data();
+    void damagedIsRefused();
+    void everyCutOffIsRefused_data();
+    void everyCutOffIsRefused();
+    void garbledBytesNeverCrash_data();
+    void garbledBytesNeverCrash();
+};
+
+namespace {
+
+// The drawing every sample holds: a 100 x 50 pixel picture with this colour
+// filling the rectangle from (10, 10) to (60, 30), nothing else.
+const QColor Fill(0x20, 0x80, 0xC0);
+constexpr quint32 FillRef = 0x00C08020; // the same colour, red in the low byte
+
+class TBytes
+{
+public:
+    TBytes &U16(quint16 Value)
+    {
+        const qsizetype At = Data.size();
+        Data.resize(At + 2);
+        qToLittleEndian(Value, Data.data() + At);
+        return *this;
+    }
+    TBytes &U32(quint32 Value)
+    {
+        const qsizetype At = Data.size();
+        Data.resize(At + 4);
+        qToLittleEndian(Value, Data.data() + At);
+        return *this;
+    }
+    TBytes &I32(qint32 Value) { return U32(quint32(Value)); }
+    TBytes &I16(qint16 Value) { return U16(quint16(Value)); }
+
+    QByteArray Data;
+};
+
+struct TEmfFrame
+{
+    qint32 Right = 2646; // 100 pixels at 96 dpi, in hundredths of a millimetre
+    qint32 Bottom = 1323;
+};
+
+QByteArray Emf(TEmfFrame Frame = {})
+{
+    TBytes Records;
+    Records.U32(39).U32(24).U32(1).U32(0).U32(FillRef).U32(0); // solid brush as object 1
+    Records.U32(37).U32(12).U32(1);                            // select it
+    Records.U32(37).U32(12).U32(0x80000008);                   // select the stock null pen
+    Records.U32(43).U32(24).I32(10).I32(10).I32(60).I32(30);   // rectangle
+    Records.U32(14).U32(20).U32(0).U32(16).U32(20);            // end of file
+    const quint32 HeaderSize = 88;
+    TBytes Header;
+    Header.U32(1).U32(HeaderSize);
+    Header.I32(0).I32(0).I32(99).I32(49);               // bounds in device pixels
+    Header.I32(0).I32(0).I32(Frame.Right).I32(Frame.Bottom); // frame
+    Header.U32(0x464D4520).U32(0x10000);                // signature, version
+    Header.U32(HeaderSize + quint32(Records.Data.size())).U32(6); // bytes, records
+    Header.U16(2).U16(0).U32(0).U32(0).U32(0);          // handles, reserved, no description or palette
+    Header.I32(1920).I32(1080).I32(508).I32(286);       // a 96 dpi reference device
+    return Header.Data + Records.Data;
+}
+
+QByteArray WmfBody()
+{
+    TBytes Records;
+    // Logical units are twips: 1500 x 750 of them make the picture.
+    Records.U32(5).U16(0x020B).I16(0).I16(0);       // window origin (y, x)
+    Records.U32(5).U16(0x020C).I16(750).I16(1500);  // window extent (y, x)
+    Records.U32(7).U16(0x02FC).U16(0).U32(FillRef).U16(0); // solid brush
+    Records.U32(4).U16(0x012D).U16(0);               // select it
+    Records.U32(8).U16(0x02FA).U16(5).I16(0).I16(0).U32(0); // null pen
+    Records.U32(4).U16(0x012D).U16(1);               // select it
+    Records.U32(7).U16(0x041B).I16(450).I16(900).I16(150).I16(150); // rectangle: bottom, right, top, left
+    Records.U32(3).U16(0);                           // end of file
+    TBytes Header;
+    const quint32 Words = quint32(18 + Records.Data.size()) / 2;
+    Header.U16(1).U16(9).U16(0x0300).U32(Words).U16(2).U32(8).U16(0);
+    return Header.Data + Records.Data;
+}
+
+struct TPlaceableBox
+{
+    qint16 Right = 1500;
+    qint16 Bottom = 750;
+    quint16 Inch = 1440;
+    qint16 Left = 0;
+    qint16 Top = 0;
+};
+
+QByteArray PlaceableWmf(TPlaceableBox Box = {})
+{
+    TBytes Header;
+    Header.U32(0x9AC6CDD7).U16(0).I16(Box.Left).I16(Box.Top).I16(Box.Right).I16(Box.Bottom).U16(Box.Inch).U32(0);
+    quint16 Checksum = 0;
+    for (qsizetype At = 0; At < Header.Data.size(); At += 2)
+        Checksum ^= qFromLittleEndian<quint16>(Header.Data.constData() + At);
+    Header.U16(Checksum);
+    return Header.Data + WmfBody();
+}
+
+// The bytes with a 32-bit value written over those at Offset.
+QByteArray Patched(QByteArray Data, qsizetype Offset, quint32 Value)
+{
+    qToLittleEndian(Value, Data.data() + Offset);
+    return Data;
+}
+
+bool Near(QColor A, QColor B)
+{
+    return qAbs(A.red() - B.red()) <= 2 && qAbs(A.green() - B.green()) <= 2 && qAbs(A.blue() - B.blue()) <= 2;
+}
+
+void AddSamples()
+{
+    QTest::addColumn<QByteArray>("Data");
+    QTest::newRow("enhanced") << Emf();
+    QTest::newRow("placeable windows") << PlaceableWmf();
+    QTest::newRow("plain windows") << WmfBody();
+}
+
+} // namespace
+
+void TestMetafiles::drawsAtOwnSize_data()
+{
+    QTest::addColumn<QByteArray>("Data");
+    QTest::addColumn<QSize>("Size");
+    // Where the rectangle lies in the picture, in its pixels.
+    QTest::addColumn<QRect>("Drawn");
+    QTest::newRow("enhanced") << Emf() << QSize(100, 50) << QRect(10, 10, 50, 20);
+    QTest::newRow("placeable windows") << PlaceableWmf() << QSize(100, 50) << QRect(10, 10, 50, 20);
+    QTest::newRow("placeable windows, box around the drawing")
+        << PlaceableWmf({900, 450, 1440, 150, 150}) << QSize(50, 20) << QRect(0, 0, 50, 20);
+    // A plain metafile names no size: the extent of its drawing is the
+    // picture, measured as if its units were points.
+    QTest::newRow("plain windows") << WmfBody() << QSize(1001, 401) << QRect(0, 0, 1001, 401);
+}
+
+void TestMetafiles::drawsAtOwnSize()
+{
+    QFETCH(QByteArray, Data);
+    QFETCH(QSize, Size);
+    QFETCH(QRect, Drawn);
+    TPicture Picture;
+    QString Error;
+    QVERIFY2(Picture.LoadFromData(Data, &Error), qPrintable(Error));
+    QCOMPARE(Picture.Kind(), TGraphicKind::Metafile);
+    QCOMPARE(Picture.Size(), Size);
+    const QImage &Image = Picture.Image();
+    // Inside the rectangle, a pixel in from each corner and the middle.
+    const QRect Inside = Drawn.adjusted(2, 2, -3, -3);
+    for (const QPoint At : {Inside.topLeft(), Inside.bottomRight(), Inside.center()})
+        QVERIFY2(Near(Image.pixelColor(At), Fill), qPrintable(Image.pixelColor(At).name()));
+    // Outside it, the paper; smoothed edges may tint the next pixel.
+    const QRect Outside = Drawn.adjusted(-3, -3, 3, 3);
+    for (const QPoint At : {Outside.topLeft(), Outside.bottomRight(), QPoint(Outside.center().x(), Outside.bottom())}) {
+        if (Image.rect().contains(At))
+            QCOMPARE(Image.pixelColor(At), QColor(Qt::white));
+    }
+}
+
+void TestMetafiles::damagedIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("Data");
+    const QByteArray Enhanced = Emf();
+    QTest::newRow("enhanced cut in half") << Enhanced.left(Enhanced.size() / 2);
+    QTest::newRow("enhanced header only") << Enhanced.left(88);
+    QTest::newRow("enhanced file length beyond the bytes") << Patched(Enhanced, 48, quint32(Enhanced.size()) + 4);
+    QTest::newRow("enhanced header longer than the file") << Patched(Enhanced, 4, 0x7FFFFFF0);
+    QTest::newRow("enhanced record of zero length") << Patched(Enhanced, 88 + 4, 0);
+    QTest::newRow("enhanced record past the end") << Patched(Enhanced, 88 + 4, 0x7FFFFFF0);
+    QTest::newRow("enhanced frame of absurd size") << Emf({0x7FFFFFFF, 0x7FFFFFFF});
+    QTest::newRow("enhanced frame huge and bounds empty") << Patched(Emf({0x7FFFFFFF, 1000}), 16, 0);
+    QTest::newRow("enhanced frame and bounds inverted") << Patched(Emf({-100, -100}), 16, quint32(-10));
+
+    const QByteArray Placeable = PlaceableWmf();
+    QTest::newRow("windows cut in half") << Placeable.left(Placeable.size() / 2);
+    QTest::newRow("windows header only") << Placeable.left(22 + 18);
+    QTest::newRow("windows length beyond the bytes") << Patched(Placeable, 22 + 6, 0x7FFFFFF0);
+    QTest::newRow("windows record of zero length") << Patched(Placeable, 22 + 18, 0);
+    QTest::newRow("windows record past the end") << Patched(Placeable, 22 + 18, 0x7FFFFFF0);
+    QTest::newRow("windows box of absurd size") << PlaceableWmf({32767, 32767, 1});
+    QTest::newRow("windows box without units") << PlaceableWmf({1500, 750, 0});
+    QTest::newRow("windows empty box") << PlaceableWmf({0, 0, 1440});
+    QTest::newRow("plain windows cut in half") << WmfBody().left(WmfBody().size() / 2);
+}
+
+void TestMetafiles::damagedIsRefused()
+{
+    QFETCH(QByteArray, Data);
+    TPicture Picture;
+    QImage Before(3, 2, QImage::Format_RGB32);
+    Before.fill(Qt::black);
+    Picture.SetImage(Before);
+    QString Error;
+    QVERIFY(!Picture.LoadFromData(Data, &Error));
+    QVERIFY(!Error.isEmpty());
+    // A refused file leaves the picture as it was.
+    QCOMPARE(Picture.Size(), QSize(3, 2));
+    QCOMPARE(Picture.Kind(), TGraphicKind::Bitmap);
+}
+
+void TestMetafiles::everyCutOffIsRefused_data()
+{
+    AddSamples();
+}
+
+void TestMetafiles::everyCutOffIsRefused()
+{
+    QFETCH(QByteArray, Data);
+    for (qsizetype Length = 0; Length < Data.size(); ++Length) {
+        TPicture Picture;
+        QString Error;
+        QVERIFY2(!Picture.LoadFromData(Data.left(Length), &Error), qPrintable(QString::number(Length)));
+        QVERIFY(!Error.isEmpty());
+    }
+}
+
+void TestMetafiles::garbledBytesNeverCrash_data()
+{
+    AddSamples();
+}
+
+// Each byte in turn is replaced by values that make lengths, counts and
+// indexes hostile; the reader may draw something or refuse, but must return.
+void TestMetafiles::garbledBytesNeverCrash()
+{
+    QFETCH(QByteArray, Data);
+    for (qsizetype At = 0; At < Data.size(); ++At) {
+        for (const char Value : {char(0x00), char(0x7F), char(0xFF)}) {
+            QByteArray Garbled = Data;
+            Garbled[At] = Value;
+            TPicture Picture;
+            QString Error;
+            if (!Picture.LoadFromData(Garbled, &Error))
+                QVERIFY2(!Error.isEmpty(), qPrintable(QString::number(At)));
+            else
+                QVERIFY(Picture.Width() > 0 && Picture.Height() > 0);
+        }
+    }
+}
+
+QTEST_MAIN(TestMetafiles)
+#include "tst_metafiles.moc"

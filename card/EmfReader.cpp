@@ -29,12 +29,6 @@ qint32 I32At(const QByteArray &Data, qsizetype Offset)
     return qFromLittleEndian<qint32>(Data.constData() + Offset);
 }
 
-void Fail(QString *Error, const QString &Text)
-{
-    if (Error)
-        *Error = Text;
-}
-
 // The picture size the header promises: the frame when it has one, else the
 // bounds in device pixels. Computed in double so no field can overflow it.
 QSize OwnSize(const QByteArray &Data)
@@ -57,17 +51,13 @@ QImage RenderSvg(const QByteArray &Svg, const QSize &Size, QString *Error)
 {
     QSvgRenderer Renderer;
     if (!Renderer.load(Svg) || !Renderer.isValid()) {
-        Fail(Error, QStringLiteral("The drawing in the metafile cannot be read."));
+        SetMetafileError(Error, QStringLiteral("The drawing in the metafile cannot be read."));
         return QImage();
     }
     Renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
-    QImage Image(Size, QImage::Format_RGB32);
-    if (Image.isNull()) {
-        Fail(Error, QStringLiteral("Not enough memory for the picture."));
+    QImage Image = MetafilePaper(Size, Error);
+    if (Image.isNull())
         return QImage();
-    }
-    // Metafiles draw on paper: what they leave unpainted is white.
-    Image.fill(Qt::white);
     QPainter Painter(&Image);
     Renderer.render(&Painter, QRectF(QPointF(0, 0), QSizeF(Size)));
     return Image;
@@ -83,11 +73,11 @@ bool LooksLikeEmf(const QByteArray &Data)
 QImage ReadEmf(const QByteArray &Data, QString *Error)
 {
     if (!LooksLikeEmf(Data)) {
-        Fail(Error, QStringLiteral("The picture is not an enhanced metafile."));
+        SetMetafileError(Error, QStringLiteral("The picture is not an enhanced metafile."));
         return QImage();
     }
     if (Data.size() > MaxMetafileBytes) {
-        Fail(Error, QStringLiteral("The metafile is too large."));
+        SetMetafileError(Error, QStringLiteral("The metafile is too large."));
         return QImage();
     }
     // The header says how long the whole file is and where its first record
@@ -96,7 +86,7 @@ QImage ReadEmf(const QByteArray &Data, QString *Error)
     const quint32 FileLength = U32At(Data, 48);
     if (HeaderLength < HeaderSize || HeaderLength % 4 != 0 || HeaderLength > quint32(Data.size())
         || FileLength < HeaderLength || FileLength > quint32(Data.size())) {
-        Fail(Error, QStringLiteral("The metafile is damaged or cut off."));
+        SetMetafileError(Error, QStringLiteral("The metafile is damaged or cut off."));
         return QImage();
     }
     const QSize Size = OwnSize(Data);
@@ -120,7 +110,7 @@ QImage ReadEmf(const QByteArray &Data, QString *Error)
     const QByteArray SvgDocument = Svg ? QByteArray(Svg, qsizetype(SvgLength)) : QByteArray();
     std::free(Svg);
     if (!Converted || SvgDocument.isEmpty()) {
-        Fail(Error, QStringLiteral("The metafile is damaged or cut off."));
+        SetMetafileError(Error, QStringLiteral("The metafile is damaged or cut off."));
         return QImage();
     }
     return RenderSvg(SvgDocument, Size, Error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
@@ -38,4 +39,22 @@ inline bool MetafileSizeAllowed(const QSize &Size, QString *Error)
         return false;
     }
     return true;
+}
+
+inline void SetMetafileError(QString *Error, const QString &Text)
+{
+    if (Error)
+        *Error = Text;
+}
+
+// The white page a metafile is drawn on: what it leaves unpainted stays white.
+inline QImage MetafilePaper(const QSize &Size, QString *Error)
+{
+    QImage Image(Size, QImage::Format_RGB32);
+    if (Image.isNull()) {
+        SetMetafileError(Error, QStringLiteral("Not enough memory for the picture."));
+        return QImage();
+    }
+    Image.fill(Qt::white);
+    return Image;
 }

@@ -43,12 +43,6 @@ bool IsPlaceable(const QByteArray &Data)
     return Data.size() >= PlaceableSize && qFromLittleEndian<quint32>(Data.constData()) == PlaceableKey;
 }
 
-void Fail(QString *Error, const QString &Text)
-{
-    if (Error)
-        *Error = Text;
-}
-
 // Owns one converter session; every allocation it made goes with it.
 class TWmfSession
 {
@@ -119,11 +113,11 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
 {
     const QString Damaged = QStringLiteral("The metafile is damaged or cut off.");
     if (!LooksLikeWmf(Data)) {
-        Fail(Error, QStringLiteral("The picture is not a Windows metafile."));
+        SetMetafileError(Error, QStringLiteral("The picture is not a Windows metafile."));
         return QImage();
     }
     if (Data.size() > MaxMetafileBytes) {
-        Fail(Error, QStringLiteral("The metafile is too large."));
+        SetMetafileError(Error, QStringLiteral("The metafile is too large."));
         return QImage();
     }
     // The header gives the length of the file in 16-bit words; shorter
@@ -132,13 +126,13 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
     const qsizetype Start = Placeable ? PlaceableSize : 0;
     const qint64 Words = qFromLittleEndian<quint32>(Data.constData() + Start + 6);
     if (Words * 2 < StandardHeaderSize || Start + Words * 2 > Data.size()) {
-        Fail(Error, Damaged);
+        SetMetafileError(Error, Damaged);
         return QImage();
     }
 
     TWmfSession Session;
     if (!Session.API) {
-        Fail(Error, QStringLiteral("The metafile reader could not be started."));
+        SetMetafileError(Error, QStringLiteral("The metafile reader could not be started."));
         return QImage();
     }
     wmfAPI *API = Session.API;
@@ -147,7 +141,7 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
     wmfD_Rect Box{};
     if (wmf_mem_open(API, reinterpret_cast<unsigned char *>(Contents.data()), long(Contents.size())) != wmf_E_None
         || wmf_scan(API, 0, &Box) != wmf_E_None) {
-        Fail(Error, Damaged);
+        SetMetafileError(Error, Damaged);
         return QImage();
     }
     QSize Size;
@@ -157,7 +151,7 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
         const double Left = I16At(Data, 6), Top = I16At(Data, 8), Right = I16At(Data, 10), Bottom = I16At(Data, 12);
         const double Inch = U16At(Data, 14);
         if (Inch == 0) {
-            Fail(Error, Damaged);
+            SetMetafileError(Error, Damaged);
             return QImage();
         }
         Size = QSize(MetafileSide(std::round(std::abs(Right - Left) * MetafileScreenDpi / Inch)),
@@ -172,7 +166,7 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
         unsigned int Width = 0;
         unsigned int Height = 0;
         if (wmf_display_size(API, &Width, &Height, MetafileScreenDpi, MetafileScreenDpi) != wmf_E_None) {
-            Fail(Error, Damaged);
+            SetMetafileError(Error, Damaged);
             return QImage();
         }
         Size = QSize(MetafileSide(Width), MetafileSide(Height));
@@ -184,7 +178,7 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
     // and hands it over as a PNG.
     TMemoryStream Png;
     if (!Png.File) {
-        Fail(Error, QStringLiteral("Not enough memory for the picture."));
+        SetMetafileError(Error, QStringLiteral("Not enough memory for the picture."));
         return QImage();
     }
     wmf_gd_t *Device = WMF_GD_GetData(API);
@@ -195,21 +189,17 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
     Device->width = unsigned(Size.width());
     Device->height = unsigned(Size.height());
     if (wmf_play(API, 0, &Box) != wmf_E_None) {
-        Fail(Error, Damaged);
+        SetMetafileError(Error, Damaged);
         return QImage();
     }
     const QImage Drawn = QImage::fromData(Png.Take(), "png");
     if (Drawn.size() != Size) {
-        Fail(Error, Damaged);
+        SetMetafileError(Error, Damaged);
         return QImage();
     }
-    // Metafiles draw on paper: what they leave unpainted is white.
-    QImage Image(Size, QImage::Format_RGB32);
-    if (Image.isNull()) {
-        Fail(Error, QStringLiteral("Not enough memory for the picture."));
+    QImage Image = MetafilePaper(Size, Error);
+    if (Image.isNull())
         return QImage();
-    }
-    Image.fill(Qt::white);
     QPainter Painter(&Image);
     Painter.drawImage(0, 0, Drawn);
     return Image;

@@ -155,46 +155,47 @@ void THandleStream::SetSize64(int64_t newSize)
         fPos = newSize;
 }
 
-int32_t THandleStream::Read(void* buffer, int32_t count)
+namespace {
+
+// Reads or writes the whole count at Pos, going on after interrupted calls;
+// returns the bytes moved, or -1 when the first call failed.
+template <typename Call>
+int32_t TransferAll(int32_t Count, int64_t &Pos, Call &&Syscall)
 {
-    if (count <= 0)
+    if (Count <= 0)
         return 0;
-    auto* p = static_cast<uint8_t*>(buffer);
-    int32_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(fFd, p + done, static_cast<size_t>(count - done), fPos);
-        if (n < 0) {
+    int32_t Done = 0;
+    while (Done < Count) {
+        const ssize_t N = Syscall(Done, static_cast<size_t>(Count - Done), Pos);
+        if (N < 0) {
             if (errno == EINTR)
                 continue;
-            return done > 0 ? done : -1;
+            return Done > 0 ? Done : -1;
         }
-        if (n == 0)
+        if (N == 0)
             break;
-        done += static_cast<int32_t>(n);
-        fPos += n;
+        Done += static_cast<int32_t>(N);
+        Pos += N;
     }
-    return done;
+    return Done;
+}
+
+} // namespace
+
+int32_t THandleStream::Read(void* buffer, int32_t count)
+{
+    auto* p = static_cast<uint8_t*>(buffer);
+    return TransferAll(count, fPos, [&](int32_t done, size_t left, int64_t pos) {
+        return ::pread(fFd, p + done, left, pos);
+    });
 }
 
 int32_t THandleStream::Write(const void* buffer, int32_t count)
 {
-    if (count <= 0)
-        return 0;
     auto* p = static_cast<const uint8_t*>(buffer);
-    int32_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pwrite(fFd, p + done, static_cast<size_t>(count - done), fPos);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return done > 0 ? done : -1;
-        }
-        if (n == 0)
-            break;
-        done += static_cast<int32_t>(n);
-        fPos += n;
-    }
-    return done;
+    return TransferAll(count, fPos, [&](int32_t done, size_t left, int64_t pos) {
+        return ::pwrite(fFd, p + done, left, pos);
+    });
 }
 
 int64_t THandleStream::Seek64(int64_t offset, TSeekOrigin origin)

@@ -2,11 +2,11 @@
 
 #include "kcommon_export.h"
 
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
 
-class QImage;
 class QPainter;
 class QWidget;
 
@@ -37,3 +37,25 @@ KCOMMON_EXPORT void DrawButtonGlyphAndCaption(QPainter &Painter, const QWidget &
                                               const QRect &Client, const QPixmap &Glyph,
                                               const QString &Caption, TButtonLayout Layout,
                                               int Margin, int Spacing);
+
+// The glyph and its placement, as every glyph button keeps them.
+struct KCOMMON_EXPORT TButtonGlyph
+{
+    QImage Bitmap;          // as given
+    QPixmap Glyph;          // with the top-left pixel's colour transparent
+    TButtonLayout Layout = blGlyphLeft;
+    int Margin = -1;
+    int Spacing = 4;
+
+    void SetBitmap(const QImage &Value)
+    {
+        Bitmap = Value;
+        Glyph = GlyphFromBitmap(Value);
+    }
+    // The width the glyph adds beside a caption.
+    int ExtraWidth() const { return Glyph.isNull() ? 0 : Glyph.width() + qMax(Spacing, 0); }
+    void Draw(QPainter &Painter, const QWidget &Button, const QRect &Client, const QString &Caption) const
+    {
+        DrawButtonGlyphAndCaption(Painter, Button, Client, Glyph, Caption, Layout, Margin, Spacing);
+    }
+};

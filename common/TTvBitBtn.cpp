@@ -23,27 +23,26 @@ void TTvBitBtn::Init()
 
 void TTvBitBtn::SetBitmap(const QImage &Value)
 {
-    FBitmap = Value;
-    FGlyph = GlyphFromBitmap(Value);
+    FGlyph.SetBitmap(Value);
     updateGeometry();
     update();
 }
 
 void TTvBitBtn::SetLayout(TButtonLayout Value)
 {
-    FLayout = Value;
+    FGlyph.Layout = Value;
     update();
 }
 
 void TTvBitBtn::SetMargin(int Value)
 {
-    FMargin = Value;
+    FGlyph.Margin = Value;
     update();
 }
 
 void TTvBitBtn::SetSpacing(int Value)
 {
-    FSpacing = Value;
+    FGlyph.Spacing = Value;
     update();
 }
 
@@ -56,8 +55,7 @@ void TTvBitBtn::SetAllowDrawFocus(bool Value)
 QSize TTvBitBtn::sizeHint() const
 {
     QSize Hint = TTvButton::sizeHint();
-    if (!FGlyph.isNull())
-        Hint.rwidth() += FGlyph.width() + qMax(FSpacing, 0);
+    Hint.rwidth() += FGlyph.ExtraWidth();
     return Hint;
 }
 
@@ -76,7 +74,7 @@ void TTvBitBtn::paintEvent(QPaintEvent *)
     if (isDown() || isChecked())
         Client.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &Option, this),
                          style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &Option, this));
-    DrawButtonGlyphAndCaption(Painter, *this, Client, FGlyph, text(), FLayout, FMargin, FSpacing);
+    FGlyph.Draw(Painter, *this, Client, text());
 
     if (FAllowDrawFocus && hasFocus()) {
         QStyleOptionFocusRect Focus;

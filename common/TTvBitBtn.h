@@ -16,13 +16,13 @@ public:
     TTvBitBtn(const QString &Caption, QWidget *Parent);
 
     // The glyph; its top-left pixel's colour is transparent.
-    const QImage &Bitmap() const { return FBitmap; }
+    const QImage &Bitmap() const { return FGlyph.Bitmap; }
     void SetBitmap(const QImage &Value);
-    TButtonLayout Layout() const { return FLayout; }
+    TButtonLayout Layout() const { return FGlyph.Layout; }
     void SetLayout(TButtonLayout Value);
-    int Margin() const { return FMargin; }
+    int Margin() const { return FGlyph.Margin; }
     void SetMargin(int Value);
-    int Spacing() const { return FSpacing; }
+    int Spacing() const { return FGlyph.Spacing; }
     void SetSpacing(int Value);
     bool AllowDrawFocus() const { return FAllowDrawFocus; }
     void SetAllowDrawFocus(bool Value);
@@ -35,10 +35,6 @@ protected:
 private:
     void Init();
 
-    QImage FBitmap;
-    QPixmap FGlyph;
-    TButtonLayout FLayout = blGlyphLeft;
-    int FMargin = -1;
-    int FSpacing = 4;
+    TButtonGlyph FGlyph;
     bool FAllowDrawFocus = true;
 };

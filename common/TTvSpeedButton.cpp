@@ -25,35 +25,34 @@ void TTvSpeedButton::SetTransparent(bool Value)
 
 void TTvSpeedButton::SetGlyph(const QImage &Value)
 {
-    FBitmap = Value;
-    FGlyph = GlyphFromBitmap(Value);
+    FGlyph.SetBitmap(Value);
     updateGeometry();
     update();
 }
 
 void TTvSpeedButton::SetLayout(TButtonLayout Value)
 {
-    FLayout = Value;
+    FGlyph.Layout = Value;
     update();
 }
 
 void TTvSpeedButton::SetMargin(int Value)
 {
-    FMargin = Value;
+    FGlyph.Margin = Value;
     update();
 }
 
 void TTvSpeedButton::SetSpacing(int Value)
 {
-    FSpacing = Value;
+    FGlyph.Spacing = Value;
     update();
 }
 
 QSize TTvSpeedButton::sizeHint() const
 {
     const QSize Text = fontMetrics().size(Qt::TextShowMnemonic, text());
-    return QSize(Text.width() + FGlyph.width() + qMax(FSpacing, 0) + 8,
-                 qMax(Text.height(), FGlyph.height()) + 6);
+    return QSize(Text.width() + FGlyph.Glyph.width() + qMax(FGlyph.Spacing, 0) + 8,
+                 qMax(Text.height(), FGlyph.Glyph.height()) + 6);
 }
 
 void TTvSpeedButton::paintEvent(QPaintEvent *)
@@ -78,5 +77,5 @@ void TTvSpeedButton::paintEvent(QPaintEvent *)
     QRect Client = rect();
     if (Down)
         Client.translate(1, 1);
-    DrawButtonGlyphAndCaption(Painter, *this, Client, FGlyph, text(), FLayout, FMargin, FSpacing);
+    FGlyph.Draw(Painter, *this, Client, text());
 }

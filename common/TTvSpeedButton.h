@@ -22,13 +22,13 @@ public:
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool Value);
     // The glyph; its top-left pixel's colour is transparent.
-    const QImage &Glyph() const { return FBitmap; }
+    const QImage &Glyph() const { return FGlyph.Bitmap; }
     void SetGlyph(const QImage &Value);
-    TButtonLayout Layout() const { return FLayout; }
+    TButtonLayout Layout() const { return FGlyph.Layout; }
     void SetLayout(TButtonLayout Value);
-    int Margin() const { return FMargin; }
+    int Margin() const { return FGlyph.Margin; }
     void SetMargin(int Value);
-    int Spacing() const { return FSpacing; }
+    int Spacing() const { return FGlyph.Spacing; }
     void SetSpacing(int Value);
 
     int Tag = 0;
@@ -39,11 +39,7 @@ protected:
     void paintEvent(QPaintEvent *Event) override;
 
 private:
-    QImage FBitmap;
-    QPixmap FGlyph;
+    TButtonGlyph FGlyph;
     bool FFlat = false;
     bool FTransparent = true;
-    TButtonLayout FLayout = blGlyphLeft;
-    int FMargin = -1;
-    int FSpacing = 4;
 };

@@ -34,19 +34,29 @@ int64_t TECLBaseStream::Seek64(int64_t offset, TSeekOrigin origin)
     return fDataStream ? fDataStream->Seek64(offset, origin) : 0;
 }
 
+namespace {
+
+// Copies Size bytes from one stream to another in chunks of at most ChunkLength.
+void CopyInChunks(TStream& from, TStream& to, int64_t size, int32_t chunkLength)
+{
+    TByteBuffer chunk;
+    chunk.Reserve(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(size, 1), chunkLength)));
+    int64_t left = size;
+    while (left > 0) {
+        const int32_t step = static_cast<int32_t>(std::min<int64_t>(left, chunkLength));
+        from.ReadBuffer(chunk.Data(), step);
+        to.WriteBuffer(chunk.Data(), step);
+        left -= step;
+    }
+}
+
+} // namespace
+
 void TECLBaseStream::SaveToStream(TStream& destination)
 {
     const int64_t size = GetSize();
     SetPosition(0);
-    TByteBuffer chunk;
-    chunk.Reserve(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(size, 1), fChunkLength)));
-    int64_t left = size;
-    while (left > 0) {
-        const int32_t step = static_cast<int32_t>(std::min<int64_t>(left, fChunkLength));
-        ReadBuffer(chunk.Data(), step);
-        destination.WriteBuffer(chunk.Data(), step);
-        left -= step;
-    }
+    CopyInChunks(*this, destination, size, fChunkLength);
 }
 
 void TECLBaseStream::LoadFromStream(TStream& source)
@@ -54,15 +64,7 @@ void TECLBaseStream::LoadFromStream(TStream& source)
     const int64_t size = source.GetSize() - source.Position();
     SetSize64(0);
     SetPosition(0);
-    TByteBuffer chunk;
-    chunk.Reserve(static_cast<size_t>(std::min<int64_t>(std::max<int64_t>(size, 1), fChunkLength)));
-    int64_t left = size;
-    while (left > 0) {
-        const int32_t step = static_cast<int32_t>(std::min<int64_t>(left, fChunkLength));
-        source.ReadBuffer(chunk.Data(), step);
-        WriteBuffer(chunk.Data(), step);
-        left -= step;
-    }
+    CopyInChunks(source, *this, size, fChunkLength);
 }
 
 void TECLBaseStream::SaveToFile(const std::string& fileName)

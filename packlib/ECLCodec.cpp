@@ -39,38 +39,38 @@ static int Bzip2BlockParameter(uint8_t level)
 
 void TByteBuffer::Reserve(size_t n)
 {
-    if (n <= fCapacity)
+    if (n <= FCapacity)
         return;
-    fData.reset();
-    fCapacity = 0;
-    fData.reset(new uint8_t[n]); // default-initialised: not zero-filled
-    fCapacity = n;
+    FData.reset();
+    FCapacity = 0;
+    FData.reset(new uint8_t[n]); // default-initialised: not zero-filled
+    FCapacity = n;
 }
 
 void TByteBuffer::Grow(size_t n, size_t keep)
 {
-    if (n <= fCapacity)
+    if (n <= FCapacity)
         return;
     std::unique_ptr<uint8_t[]> fresh(new uint8_t[n]);
     if (keep > 0)
-        std::memcpy(fresh.get(), fData.get(), keep);
-    fData = std::move(fresh);
-    fCapacity = n;
+        std::memcpy(fresh.get(), FData.get(), keep);
+    FData = std::move(fresh);
+    FCapacity = n;
 }
 
 // ---------------------------------------------------------------- TBlockCompressor
 
 TBlockCompressor::~TBlockCompressor()
 {
-    if (fZInit)
-        deflateEnd(&fZ);
+    if (FZInit)
+        deflateEnd(&FZ);
 }
 
 size_t TBlockCompressor::Compress(const uint8_t* data, size_t length, TByteBuffer& out)
 {
     if (length == 0 || length > INT32_MAX)
         return 0;
-    switch (LevelCodec(fLevel)) {
+    switch (LevelCodec(FLevel)) {
     case TCodecKind::Zlib: return CompressZlib(data, length, out);
     case TCodecKind::Bzip2: return CompressBzip2(data, length, out);
     case TCodecKind::None:
@@ -89,42 +89,42 @@ static size_t InitialOutputSize(size_t length)
 
 size_t TBlockCompressor::CompressZlib(const uint8_t* data, size_t length, TByteBuffer& out)
 {
-    if (!fZInit) {
-        std::memset(&fZ, 0, sizeof fZ);
-        if (deflateInit2(&fZ, ZlibLevel(fLevel), Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (!FZInit) {
+        std::memset(&FZ, 0, sizeof FZ);
+        if (deflateInit2(&FZ, ZlibLevel(FLevel), Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             return 0;
-        fZInit = true;
-    } else if (deflateReset(&fZ) != Z_OK) {
+        FZInit = true;
+    } else if (deflateReset(&FZ) != Z_OK) {
         return 0;
     }
     size_t capacity = InitialOutputSize(length);
     out.Reserve(capacity);
-    fZ.next_in = const_cast<Bytef*>(data);
-    fZ.avail_in = static_cast<uInt>(length);
-    fZ.next_out = out.Data();
-    fZ.avail_out = static_cast<uInt>(capacity);
+    FZ.next_in = const_cast<Bytef*>(data);
+    FZ.avail_in = static_cast<uInt>(length);
+    FZ.next_out = out.Data();
+    FZ.avail_out = static_cast<uInt>(capacity);
     for (;;) {
-        const int r = deflate(&fZ, Z_FINISH);
+        const int r = deflate(&FZ, Z_FINISH);
         if (r == Z_STREAM_END)
             break;
-        if ((r == Z_OK || r == Z_BUF_ERROR) && fZ.avail_out == 0) {
+        if ((r == Z_OK || r == Z_BUF_ERROR) && FZ.avail_out == 0) {
             const size_t used = capacity;
             capacity += 256;
             out.Grow(capacity, used);
-            fZ.next_out = out.Data() + used;
-            fZ.avail_out = 256;
+            FZ.next_out = out.Data() + used;
+            FZ.avail_out = 256;
             continue;
         }
         return 0;
     }
-    return static_cast<size_t>(fZ.total_out);
+    return static_cast<size_t>(FZ.total_out);
 }
 
 size_t TBlockCompressor::CompressBzip2(const uint8_t* data, size_t length, TByteBuffer& out)
 {
     bz_stream s;
     std::memset(&s, 0, sizeof s);
-    if (BZ2_bzCompressInit(&s, Bzip2BlockParameter(fLevel), 0, 0) != BZ_OK)
+    if (BZ2_bzCompressInit(&s, Bzip2BlockParameter(FLevel), 0, 0) != BZ_OK)
         return 0;
     size_t capacity = InitialOutputSize(length);
     out.Reserve(capacity);
@@ -159,8 +159,8 @@ size_t TBlockCompressor::CompressBzip2(const uint8_t* data, size_t length, TByte
 
 TBlockExpander::~TBlockExpander()
 {
-    if (fZInit)
-        inflateEnd(&fZ);
+    if (FZInit)
+        inflateEnd(&FZ);
 }
 
 namespace {
@@ -188,7 +188,7 @@ TExpandResult TBlockExpander::Expand(const uint8_t* packed, size_t packedLength,
 {
     if (packedLength > UINT_MAX || plainSize > UINT_MAX || plainSize == 0)
         return TExpandResult::CodecError;
-    switch (LevelCodec(fLevel)) {
+    switch (LevelCodec(FLevel)) {
     case TCodecKind::Zlib: return ExpandZlib(packed, packedLength, out, plainSize);
     case TCodecKind::Bzip2: return ExpandBzip2(packed, packedLength, out, plainSize);
     default: return TExpandResult::CodecError; // PPM not implemented; levels above 9 always fail
@@ -197,43 +197,43 @@ TExpandResult TBlockExpander::Expand(const uint8_t* packed, size_t packedLength,
 
 TExpandResult TBlockExpander::ExpandZlib(const uint8_t* packed, size_t packedLength, TByteBuffer& out, size_t plainSize)
 {
-    if (!fZInit) {
-        std::memset(&fZ, 0, sizeof fZ);
-        if (inflateInit(&fZ) != Z_OK) // zlib format, 15-bit window
+    if (!FZInit) {
+        std::memset(&FZ, 0, sizeof FZ);
+        if (inflateInit(&FZ) != Z_OK) // zlib format, 15-bit window
             return TExpandResult::CodecError;
-        fZInit = true;
-    } else if (inflateReset(&fZ) != Z_OK) {
+        FZInit = true;
+    } else if (inflateReset(&FZ) != Z_OK) {
         return TExpandResult::CodecError;
     }
     size_t capacity = StartCapacity(packedLength * 1032 + 65536, plainSize, out);
     out.Reserve(capacity);
-    fZ.next_in = const_cast<Bytef*>(packed);
-    fZ.avail_in = static_cast<uInt>(packedLength);
-    fZ.next_out = out.Data();
-    fZ.avail_out = static_cast<uInt>(capacity);
+    FZ.next_in = const_cast<Bytef*>(packed);
+    FZ.avail_in = static_cast<uInt>(packedLength);
+    FZ.next_out = out.Data();
+    FZ.avail_out = static_cast<uInt>(capacity);
     uint8_t extra = 0;
     bool probing = false; // the buffer holds plainSize bytes: is there one byte more?
     for (;;) {
-        if (fZ.avail_out == 0) {
+        if (FZ.avail_out == 0) {
             if (probing)
                 return TExpandResult::SizeMismatch;
-            const size_t produced = static_cast<size_t>(fZ.total_out);
+            const size_t produced = static_cast<size_t>(FZ.total_out);
             if (produced < plainSize) {
                 capacity = GrowOutput(out, capacity, produced, plainSize);
-                fZ.next_out = out.Data() + produced;
-                fZ.avail_out = static_cast<uInt>(capacity - produced);
+                FZ.next_out = out.Data() + produced;
+                FZ.avail_out = static_cast<uInt>(capacity - produced);
             } else {
                 probing = true;
-                fZ.next_out = &extra;
-                fZ.avail_out = 1;
+                FZ.next_out = &extra;
+                FZ.avail_out = 1;
             }
         }
-        const int r = inflate(&fZ, Z_NO_FLUSH);
+        const int r = inflate(&FZ, Z_NO_FLUSH);
         if (r == Z_STREAM_END)
-            return fZ.total_out == plainSize ? TExpandResult::Ok : TExpandResult::SizeMismatch;
+            return FZ.total_out == plainSize ? TExpandResult::Ok : TExpandResult::SizeMismatch;
         if (r == Z_OK)
             continue;
-        if (r == Z_BUF_ERROR && fZ.avail_out == 0)
+        if (r == Z_BUF_ERROR && FZ.avail_out == 0)
             continue;
         return TExpandResult::CodecError; // data error, or the input ended inside the stream
     }

@@ -26,24 +26,24 @@ TCodecKind LevelCodec(uint8_t level);
 // A byte buffer that is not zero-filled (pages are touched only when written).
 class TByteBuffer {
 public:
-    uint8_t* Data() { return fData.get(); }
-    size_t Capacity() const { return fCapacity; }
+    uint8_t* Data() { return FData.get(); }
+    size_t Capacity() const { return FCapacity; }
     // At least `n` bytes; the old content is lost when it grows.
     void Reserve(size_t n);
     // At least `n` bytes, keeping the first `keep` bytes.
     void Grow(size_t n, size_t keep);
-    void Release() { fData.reset(); fCapacity = 0; }
+    void Release() { FData.reset(); FCapacity = 0; }
 
 private:
-    std::unique_ptr<uint8_t[]> fData;
-    size_t fCapacity = 0;
+    std::unique_ptr<uint8_t[]> FData;
+    size_t FCapacity = 0;
 };
 
 // Packs one block after another; keeps the zlib state between blocks (deflateReset
 // gives the same bytes as a fresh deflateInit2).
 class TBlockCompressor {
 public:
-    explicit TBlockCompressor(uint8_t level) : fLevel(level) {}
+    explicit TBlockCompressor(uint8_t level) : FLevel(level) {}
     ~TBlockCompressor();
     TBlockCompressor(const TBlockCompressor&) = delete;
     TBlockCompressor& operator=(const TBlockCompressor&) = delete;
@@ -56,9 +56,9 @@ public:
 private:
     size_t CompressZlib(const uint8_t* data, size_t length, TByteBuffer& out);
     size_t CompressBzip2(const uint8_t* data, size_t length, TByteBuffer& out);
-    uint8_t fLevel;
-    z_stream fZ{};
-    bool fZInit = false;
+    uint8_t FLevel;
+    z_stream FZ{};
+    bool FZInit = false;
 };
 
 enum class TExpandResult { Ok, CodecError, SizeMismatch };
@@ -66,7 +66,7 @@ enum class TExpandResult { Ok, CodecError, SizeMismatch };
 // Expands one block after another; keeps the zlib state between blocks.
 class TBlockExpander {
 public:
-    explicit TBlockExpander(uint8_t level) : fLevel(level) {}
+    explicit TBlockExpander(uint8_t level) : FLevel(level) {}
     ~TBlockExpander();
     TBlockExpander(const TBlockExpander&) = delete;
     TBlockExpander& operator=(const TBlockExpander&) = delete;
@@ -83,9 +83,9 @@ public:
 private:
     TExpandResult ExpandZlib(const uint8_t* packed, size_t packedLength, TByteBuffer& out, size_t plainSize);
     TExpandResult ExpandBzip2(const uint8_t* packed, size_t packedLength, TByteBuffer& out, size_t plainSize);
-    uint8_t fLevel;
-    z_stream fZ{};
-    bool fZInit = false;
+    uint8_t FLevel;
+    z_stream FZ{};
+    bool FZInit = false;
 };
 
 } // namespace tvneacd

@@ -108,7 +108,7 @@ void TStream::WriteBuffer(const void* buffer, int64_t count)
 
 // ---------------------------------------------------------------- THandleStream
 
-THandleStream::THandleStream(int fd, bool ownsHandle) : fFd(fd), fOwns(ownsHandle) {}
+THandleStream::THandleStream(int fd, bool ownsHandle) : FFd(fd), FOwns(ownsHandle) {}
 
 THandleStream::~THandleStream()
 {
@@ -118,9 +118,9 @@ THandleStream::~THandleStream()
 int THandleStream::CloseHandle()
 {
     int err = 0;
-    if (fFd >= 0 && fOwns && ::close(fFd) != 0)
+    if (FFd >= 0 && FOwns && ::close(FFd) != 0)
         err = errno;
-    fFd = -1;
+    FFd = -1;
     return err;
 }
 
@@ -142,17 +142,17 @@ std::unique_ptr<THandleStream> THandleStream::OpenRead(const std::string& fileNa
 int64_t THandleStream::GetSize()
 {
     struct stat st;
-    if (fFd < 0 || ::fstat(fFd, &st) != 0)
+    if (FFd < 0 || ::fstat(FFd, &st) != 0)
         return 0;
     return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
 }
 
 void THandleStream::SetSize64(int64_t newSize)
 {
-    if (::ftruncate(fFd, newSize) != 0)
+    if (::ftruncate(FFd, newSize) != 0)
         throw EECLError(OsErrorMessage(errno));
-    if (fPos > newSize)
-        fPos = newSize;
+    if (FPos > newSize)
+        FPos = newSize;
 }
 
 namespace {
@@ -185,16 +185,16 @@ int32_t TransferAll(int32_t Count, int64_t &Pos, Call &&Syscall)
 int32_t THandleStream::Read(void* buffer, int32_t count)
 {
     auto* p = static_cast<uint8_t*>(buffer);
-    return TransferAll(count, fPos, [&](int32_t done, size_t left, int64_t pos) {
-        return ::pread(fFd, p + done, left, pos);
+    return TransferAll(count, FPos, [&](int32_t done, size_t left, int64_t pos) {
+        return ::pread(FFd, p + done, left, pos);
     });
 }
 
 int32_t THandleStream::Write(const void* buffer, int32_t count)
 {
     auto* p = static_cast<const uint8_t*>(buffer);
-    return TransferAll(count, fPos, [&](int32_t done, size_t left, int64_t pos) {
-        return ::pwrite(fFd, p + done, left, pos);
+    return TransferAll(count, FPos, [&](int32_t done, size_t left, int64_t pos) {
+        return ::pwrite(FFd, p + done, left, pos);
     });
 }
 
@@ -203,13 +203,13 @@ int64_t THandleStream::Seek64(int64_t offset, TSeekOrigin origin)
     int64_t base = 0;
     switch (origin) {
     case TSeekOrigin::soBeginning: base = 0; break;
-    case TSeekOrigin::soCurrent: base = fPos; break;
+    case TSeekOrigin::soCurrent: base = FPos; break;
     case TSeekOrigin::soEnd: base = GetSize(); break;
     }
     const int64_t target = base + offset;
     if (target >= 0)
-        fPos = target;
-    return fPos;
+        FPos = target;
+    return FPos;
 }
 
 // ---------------------------------------------------------------- TTargetFile
@@ -257,8 +257,8 @@ int OpenInPlace(const std::string& path)
 } // namespace
 
 TTargetFile::TTargetFile(int fd, std::string fileName, std::string realTarget, std::string tempPath, int mode)
-    : THandleStream(fd, true), fFileName(std::move(fileName)), fRealTarget(std::move(realTarget)),
-      fTempPath(std::move(tempPath)), fMode(mode)
+    : THandleStream(fd, true), FFileName(std::move(fileName)), FRealTarget(std::move(realTarget)),
+      FTempPath(std::move(tempPath)), FMode(mode)
 {
 }
 
@@ -310,8 +310,8 @@ std::unique_ptr<TTargetFile> TTargetFile::Create(const std::string& fileName)
         const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC); // mode 0600 while being written
         if (fd >= 0) {
             std::unique_ptr<TTargetFile> file(new TTargetFile(fd, fileName, target, tmpl.data(), mode));
-            file->fOwner = owner;
-            file->fGroup = group;
+            file->FOwner = owner;
+            file->FGroup = group;
             return file;
         }
         const int err = errno;
@@ -333,22 +333,22 @@ TTargetFile::~TTargetFile()
 
 void TTargetFile::Commit(bool flush)
 {
-    if (fDone)
+    if (FDone)
         return;
-    fDone = true;
+    FDone = true;
     bool writeFailed = false;
-    if (fFd >= 0 && flush) {
+    if (FFd >= 0 && flush) {
         struct stat st;
-        const bool regular = ::fstat(fFd, &st) == 0 && S_ISREG(st.st_mode);
-        if (regular && ::fsync(fFd) != 0)
+        const bool regular = ::fstat(FFd, &st) == 0 && S_ISREG(st.st_mode);
+        if (regular && ::fsync(FFd) != 0)
             writeFailed = true;
     }
-    if (!InPlace() && fFd >= 0) {
+    if (!InPlace() && FFd >= 0) {
         // The replaced file's owner (a no-op unless the caller may give files away),
         // then its permission bits (after chown, which may clear set-id bits).
-        if (fOwner >= 0 && ::fchown(fFd, static_cast<uid_t>(fOwner), static_cast<gid_t>(fGroup)) != 0) {
+        if (FOwner >= 0 && ::fchown(FFd, static_cast<uid_t>(FOwner), static_cast<gid_t>(FGroup)) != 0) {
         }
-        ::fchmod(fFd, static_cast<mode_t>(fMode));
+        ::fchmod(FFd, static_cast<mode_t>(FMode));
     }
     if (CloseHandle() != 0)
         writeFailed = true; // delayed write errors (NFS, quota) surface here
@@ -359,16 +359,16 @@ void TTargetFile::Commit(bool flush)
     }
     if (writeFailed) {
         // The data may not be what was written: keep the target as it was.
-        ::unlink(fTempPath.c_str());
+        ::unlink(FTempPath.c_str());
         throw EECLError(msg::WriteError);
     }
-    if (::rename(fTempPath.c_str(), fRealTarget.c_str()) != 0) {
+    if (::rename(FTempPath.c_str(), FRealTarget.c_str()) != 0) {
         const int err = errno;
-        ::unlink(fTempPath.c_str());
-        throw EECLError(CreateFileMessage(fFileName, err));
+        ::unlink(FTempPath.c_str());
+        throw EECLError(CreateFileMessage(FFileName, err));
     }
     if (flush) {
-        const int dfd = ::open(DirName(fRealTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int dfd = ::open(DirName(FRealTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dfd >= 0) {
             ::fsync(dfd);
             ::close(dfd);
@@ -388,12 +388,12 @@ bool TTargetFile::CommitNoThrow(bool flush) noexcept
 
 void TTargetFile::Discard() noexcept
 {
-    if (fDone)
+    if (FDone)
         return;
-    fDone = true;
+    FDone = true;
     CloseHandle();
     if (!InPlace())
-        ::unlink(fTempPath.c_str());
+        ::unlink(FTempPath.c_str());
 }
 
 } // namespace tvneacd

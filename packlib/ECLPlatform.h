@@ -87,14 +87,14 @@ public:
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek64(int64_t offset, TSeekOrigin origin) override;
 
-    int Handle() const { return fFd; }
+    int Handle() const { return FFd; }
     // Closes the descriptor; returns 0 or the errno of close().
     int CloseHandle();
 
 protected:
-    int fFd;
-    bool fOwns;
-    int64_t fPos = 0;
+    int FFd;
+    bool FOwns;
+    int64_t FPos = 0;
 };
 
 // The file that the library creates ("create or truncate for exclusive access"),
@@ -119,17 +119,17 @@ public:
     // Throws the temporary file away; the target stays as it was (in place: nothing to undo).
     void Discard() noexcept;
 
-    bool InPlace() const { return fTempPath.empty(); }
-    const std::string& FileName() const { return fFileName; }
+    bool InPlace() const { return FTempPath.empty(); }
+    const std::string& FileName() const { return FFileName; }
 
 private:
     TTargetFile(int fd, std::string fileName, std::string realTarget, std::string tempPath, int mode);
-    int fOwner = -1, fGroup = -1; // of a replaced file (kept where the system allows it)
-    std::string fFileName;   // as given by the caller (for messages)
-    std::string fRealTarget; // what the rename replaces (symbolic links resolved)
-    std::string fTempPath;   // empty when written in place
-    int fMode;               // permission bits the finished file gets
-    bool fDone = false;
+    int FOwner = -1, FGroup = -1; // of a replaced file (kept where the system allows it)
+    std::string FFileName;   // as given by the caller (for messages)
+    std::string FRealTarget; // what the rename replaces (symbolic links resolved)
+    std::string FTempPath;   // empty when written in place
+    int FMode;               // permission bits the finished file gets
+    bool FDone = false;
 };
 
 } // namespace tvneacd

@@ -4,16 +4,16 @@ namespace tvneacd {
 
 TECLStream& TECLAdvCompressedStream::Inner()
 {
-    if (!fStream)
+    if (!FStream)
         throw EECLError("TECLAdvCompressedStream - the stream is closed.");
-    return *fStream;
+    return *FStream;
 }
 
 int64_t TECLAdvCompressedStream::GetSize() { return Inner().GetSize(); }
 
 void TECLAdvCompressedStream::SetSize64(int64_t newSize)
 {
-    if (fReadOnly)
+    if (FReadOnly)
         throw EECLError(msg::ReadOnlySetSize);
     Inner().SetSize64(newSize);
 }
@@ -22,7 +22,7 @@ int32_t TECLAdvCompressedStream::Read(void* buffer, int32_t count) { return Inne
 
 int32_t TECLAdvCompressedStream::Write(const void* buffer, int32_t count)
 {
-    if (fReadOnly)
+    if (FReadOnly)
         throw EECLError(msg::ReadOnlyWrite);
     return Inner().Write(buffer, count);
 }
@@ -33,7 +33,7 @@ void TECLAdvCompressedStream::SaveToStream(TStream& destination) { Inner().SaveT
 
 void TECLAdvCompressedStream::LoadFromStream(TStream& source)
 {
-    if (fReadOnly)
+    if (FReadOnly)
         throw EECLError(msg::ReadOnlyLoadFromStream);
     Inner().LoadFromStream(source);
 }

@@ -28,13 +28,13 @@ public:
     void SetEncrypted(bool encrypted) override;
     TECLBaseStream* DataStream() override;
 
-    bool ReadOnly() const { return fReadOnly; }
-    TECLStream* InnerStream() const { return fStream; }
+    bool ReadOnly() const { return FReadOnly; }
+    TECLStream* InnerStream() const { return FStream; }
 
 protected:
     TECLStream& Inner();
-    TECLStream* fStream = nullptr; // owned by the derived class
-    bool fReadOnly = false;
+    TECLStream* FStream = nullptr; // owned by the derived class
+    bool FReadOnly = false;
 };
 
 } // namespace tvneacd

@@ -8,30 +8,30 @@ namespace tvneacd {
 
 int64_t TECLBaseStream::GetSize()
 {
-    return fDataStream ? fDataStream->GetSize() : 0;
+    return FDataStream ? FDataStream->GetSize() : 0;
 }
 
 void TECLBaseStream::SetSize64(int64_t newSize)
 {
-    fModified = true;
-    if (fDataStream)
-        fDataStream->SetSize64(newSize);
+    FModified = true;
+    if (FDataStream)
+        FDataStream->SetSize64(newSize);
 }
 
 int32_t TECLBaseStream::Read(void* buffer, int32_t count)
 {
-    return fDataStream ? fDataStream->Read(buffer, count) : 0;
+    return FDataStream ? FDataStream->Read(buffer, count) : 0;
 }
 
 int32_t TECLBaseStream::Write(const void* buffer, int32_t count)
 {
-    fModified = true;
-    return fDataStream ? fDataStream->Write(buffer, count) : 0;
+    FModified = true;
+    return FDataStream ? FDataStream->Write(buffer, count) : 0;
 }
 
 int64_t TECLBaseStream::Seek64(int64_t offset, TSeekOrigin origin)
 {
-    return fDataStream ? fDataStream->Seek64(offset, origin) : 0;
+    return FDataStream ? FDataStream->Seek64(offset, origin) : 0;
 }
 
 namespace {
@@ -56,7 +56,7 @@ void TECLBaseStream::SaveToStream(TStream& destination)
 {
     const int64_t size = GetSize();
     SetPosition(0);
-    CopyInChunks(*this, destination, size, fChunkLength);
+    CopyInChunks(*this, destination, size, FChunkLength);
 }
 
 void TECLBaseStream::LoadFromStream(TStream& source)
@@ -64,7 +64,7 @@ void TECLBaseStream::LoadFromStream(TStream& source)
     const int64_t size = source.GetSize() - source.Position();
     SetSize64(0);
     SetPosition(0);
-    CopyInChunks(source, *this, size, fChunkLength);
+    CopyInChunks(source, *this, size, FChunkLength);
 }
 
 void TECLBaseStream::SaveToFile(const std::string& fileName)

@@ -12,7 +12,7 @@ namespace tvneacd {
 
 class TECLBaseStream : public TStream {
 public:
-    explicit TECLBaseStream(TStream* dataStream = nullptr) : fDataStream(dataStream) {}
+    explicit TECLBaseStream(TStream* dataStream = nullptr) : FDataStream(dataStream) {}
 
     int64_t GetSize() override;
     void SetSize64(int64_t newSize) override;
@@ -26,16 +26,16 @@ public:
     virtual void SaveToFile(const std::string& fileName);
     virtual void LoadFromFile(const std::string& fileName);
 
-    int32_t ChunkLength() const { return fChunkLength; }
-    void SetChunkLength(int32_t length) { fChunkLength = length > 0 ? length : 1048576; }
-    bool Modified() const { return fModified; }
-    void SetModified(bool modified) { fModified = modified; }
-    TStream* Inner() const { return fDataStream; }
+    int32_t ChunkLength() const { return FChunkLength; }
+    void SetChunkLength(int32_t length) { FChunkLength = length > 0 ? length : 1048576; }
+    bool Modified() const { return FModified; }
+    void SetModified(bool modified) { FModified = modified; }
+    TStream* Inner() const { return FDataStream; }
 
 protected:
-    TStream* fDataStream;
-    int32_t fChunkLength = 1048576;
-    bool fModified = false;
+    TStream* FDataStream;
+    int32_t FChunkLength = 1048576;
+    bool FModified = false;
 };
 
 } // namespace tvneacd

@@ -4,42 +4,42 @@ namespace tvneacd {
 
 TECLFileStream::TECLFileStream(const std::string& fileName, TECLFileMode mode, const std::string& password,
                                uint8_t level, int32_t dataOffset)
-    : fFileName(fileName), fMode(mode), fPassword(password)
+    : FFileName(fileName), FMode(mode), FPassword(password)
 {
     if (mode == TECLFileMode::fmCreate) {
-        fTarget = TTargetFile::Create(fileName); // "Cannot create file"
+        FTarget = TTargetFile::Create(fileName); // "Cannot create file"
         try {
-            fInner = std::make_unique<TECLStream>(fTarget.get(), password, level, dataOffset, true);
+            FInner = std::make_unique<TECLStream>(FTarget.get(), password, level, dataOffset, true);
         } catch (...) {
             // No usable container came into being: the target stays as it was.
-            fTarget->Discard();
+            FTarget->Discard();
             throw;
         }
     } else {
-        fFile = THandleStream::OpenRead(fileName); // "Cannot open file"
-        fInner = std::make_unique<TECLStream>(fFile.get(), password, level, dataOffset, false);
-        fReadOnly = true;
+        FFile = THandleStream::OpenRead(fileName); // "Cannot open file"
+        FInner = std::make_unique<TECLStream>(FFile.get(), password, level, dataOffset, false);
+        FReadOnly = true;
     }
-    fStream = fInner.get();
+    FStream = FInner.get();
 }
 
 TECLFileStream::~TECLFileStream()
 {
-    fStream = nullptr;
-    fInner.reset();
-    if (fTarget)
-        fTarget->CommitNoThrow(true);
-    fTarget.reset();
-    fFile.reset();
+    FStream = nullptr;
+    FInner.reset();
+    if (FTarget)
+        FTarget->CommitNoThrow(true);
+    FTarget.reset();
+    FFile.reset();
 }
 
 void TECLFileStream::Close()
 {
-    fStream = nullptr;
-    fInner.reset();
-    if (fTarget)
-        fTarget->Commit(true);
-    fFile.reset();
+    FStream = nullptr;
+    FInner.reset();
+    if (FTarget)
+        FTarget->Commit(true);
+    FFile.reset();
 }
 
 } // namespace tvneacd

@@ -25,17 +25,17 @@ public:
     // place ("Stream write error" / "Cannot create file"). The stream is unusable afterwards.
     void Close();
 
-    const std::string& FileName() const { return fFileName; }
-    TECLFileMode Mode() const { return fMode; }
-    const std::string& Password() const { return fPassword; }
+    const std::string& FileName() const { return FFileName; }
+    TECLFileMode Mode() const { return FMode; }
+    const std::string& Password() const { return FPassword; }
 
 private:
-    std::string fFileName;
-    TECLFileMode fMode;
-    std::string fPassword;
-    std::unique_ptr<TTargetFile> fTarget;  // create mode
-    std::unique_ptr<THandleStream> fFile;  // read mode
-    std::unique_ptr<TECLStream> fInner;
+    std::string FFileName;
+    TECLFileMode FMode;
+    std::string FPassword;
+    std::unique_ptr<TTargetFile> FTarget;  // create mode
+    std::unique_ptr<THandleStream> FFile;  // read mode
+    std::unique_ptr<TECLStream> FInner;
 };
 
 } // namespace tvneacd

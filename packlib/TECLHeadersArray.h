@@ -49,22 +49,22 @@ class TECLHeadersArray {
 public:
     void Add(const TECLBlockHeader& header, int64_t position)
     {
-        fHeaders.push_back(header);
-        fPositions.push_back(position);
+        FHeaders.push_back(header);
+        FPositions.push_back(position);
     }
     void Clear()
     {
-        fHeaders.clear();
-        fPositions.clear();
+        FHeaders.clear();
+        FPositions.clear();
     }
-    int32_t Count() const { return static_cast<int32_t>(fHeaders.size()); }
-    const TECLBlockHeader& Header(int32_t index) const { return fHeaders[static_cast<size_t>(index)]; }
-    TECLBlockHeader& Header(int32_t index) { return fHeaders[static_cast<size_t>(index)]; }
-    int64_t Position(int32_t index) const { return fPositions[static_cast<size_t>(index)]; }
+    int32_t Count() const { return static_cast<int32_t>(FHeaders.size()); }
+    const TECLBlockHeader& Header(int32_t index) const { return FHeaders[static_cast<size_t>(index)]; }
+    TECLBlockHeader& Header(int32_t index) { return FHeaders[static_cast<size_t>(index)]; }
+    int64_t Position(int32_t index) const { return FPositions[static_cast<size_t>(index)]; }
 
 private:
-    std::vector<TECLBlockHeader> fHeaders;
-    std::vector<int64_t> fPositions;
+    std::vector<TECLBlockHeader> FHeaders;
+    std::vector<int64_t> FPositions;
 };
 
 } // namespace tvneacd

@@ -13,31 +13,31 @@ const char kSignature[4] = {'A', 'A', 'C', 'S'};
 } // namespace
 
 TECLStream::TECLStream(TStream* dataStream, const std::string& password, uint8_t level, int32_t dataOffset, bool create)
-    : fData(std::make_unique<TECLBaseStream>(dataStream)), fPassword(password)
+    : FData(std::make_unique<TECLBaseStream>(dataStream)), FPassword(password)
 {
     if (create) {
-        fLevel = level;
+        FLevel = level;
         if (!password.empty())
             throw EECLError("TECLStream.Create - enciphered containers are not supported.");
         if (Raw().GetSize() != 0)
             Raw().SetSize64(0);
         if (level == 0) {
             // Level 0: the data is stored as plain bytes, no header at all.
-            fPlain = true;
-            fSize = 0;
+            FPlain = true;
+            FSize = 0;
             return;
         }
-        std::memset(&fHeader, 0, sizeof fHeader);
-        std::memcpy(fHeader.Signature, kSignature, 4);
-        fHeader.BlockSize = LevelBlockSize(level);
-        fHeader.CheckCRC = 0;
-        fHeader.BlockCount = 0;
-        fHeader.FormatVersion = 3.0f;
-        fHeader.Level = level;
-        fHeader.Encrypted = 0;
-        fHeader.DataOffset = dataOffset;
+        std::memset(&FHeader, 0, sizeof FHeader);
+        std::memcpy(FHeader.Signature, kSignature, 4);
+        FHeader.BlockSize = LevelBlockSize(level);
+        FHeader.CheckCRC = 0;
+        FHeader.BlockCount = 0;
+        FHeader.FormatVersion = 3.0f;
+        FHeader.Level = level;
+        FHeader.Encrypted = 0;
+        FHeader.DataOffset = dataOffset;
         Raw().SetPosition(0);
-        if (Raw().Write(&fHeader, static_cast<int32_t>(kHeaderSize)) != kHeaderSize)
+        if (Raw().Write(&FHeader, static_cast<int32_t>(kHeaderSize)) != kHeaderSize)
             throw EECLError(msg::CreateWriteError);
     }
     LoadHeaders();
@@ -47,8 +47,8 @@ TECLStream::~TECLStream() = default;
 
 void TECLStream::CheckReload()
 {
-    if (fData->Modified()) {
-        fData->SetModified(false);
+    if (FData->Modified()) {
+        FData->SetModified(false);
         LoadHeaders();
     }
 }
@@ -56,14 +56,14 @@ void TECLStream::CheckReload()
 void TECLStream::WriteContainerHeader()
 {
     Raw().SetPosition(0);
-    Raw().WriteBuffer(&fHeader, kHeaderSize);
+    Raw().WriteBuffer(&FHeader, kHeaderSize);
 }
 
 void TECLStream::LoadHeaders()
 {
     TStream& raw = Raw();
     const int64_t savedPosition = raw.Position();
-    fCompressedSize = 0;
+    FCompressedSize = 0;
     const int64_t fileLength = raw.GetSize();
 
     TECLHeader header;
@@ -73,12 +73,12 @@ void TECLStream::LoadHeaders()
         raw.ReadBuffer(&header, kHeaderSize);
         container = std::memcmp(header.Signature, kSignature, 4) == 0;
     }
-    fHeaders.Clear();
-    fCurrentBlock = -1;
-    fPosition = 0;
+    FHeaders.Clear();
+    FCurrentBlock = -1;
+    FPosition = 0;
     if (container && header.Encrypted == 1) {
-        fHeader = header;
-        if (fPassword.empty())
+        FHeader = header;
+        if (FPassword.empty())
             throw EECLError(msg::NoPassword);
         // The cipher is never used by this system (only its refusal is built).
         throw EECLError(msg::InvalidPassword);
@@ -86,41 +86,41 @@ void TECLStream::LoadHeaders()
     if (!container || header.Level == 0) {
         // Not a container, or a level-0 header: the whole file passes through.
         if (container)
-            fHeader = header;
-        fPlain = true;
-        fLevel = 0;
-        fSize = fileLength;
-        fChunkLength = kDefaultBlockSize;
+            FHeader = header;
+        FPlain = true;
+        FLevel = 0;
+        FSize = fileLength;
+        FChunkLength = kDefaultBlockSize;
         raw.SetPosition(savedPosition);
         return;
     }
-    fHeader = header;
-    fPlain = false;
-    fLevel = fHeader.Level;
-    fSize = 0;
+    FHeader = header;
+    FPlain = false;
+    FLevel = FHeader.Level;
+    FSize = 0;
     // Headers that cannot come from a producer of the format: refused before any
     // block is read.
-    if (fHeader.BlockSize <= 0 || fHeader.BlockSize > kMaxReadBlockSize || fHeader.DataOffset < 0)
+    if (FHeader.BlockSize <= 0 || FHeader.BlockSize > kMaxReadBlockSize || FHeader.DataOffset < 0)
         throw EECLError(msg::DecompressionError);
-    fChunkLength = fHeader.BlockSize;
+    FChunkLength = FHeader.BlockSize;
 
-    int64_t position = kHeaderSize + fHeader.DataOffset; // skip DataOffset bytes
-    for (int32_t i = 0; i < fHeader.BlockCount; ++i) {
+    int64_t position = kHeaderSize + FHeader.DataOffset; // skip DataOffset bytes
+    for (int32_t i = 0; i < FHeader.BlockCount; ++i) {
         if (fileLength - position < kBlockHeaderSize) {
             // The chain ends early: cut the file there and count the blocks found.
             // On a file opened read-only the cut fails with the system's error.
             raw.SetSize64(std::min(position, fileLength));
-            fHeader.BlockCount = i;
+            FHeader.BlockCount = i;
             WriteContainerHeader();
             break;
         }
         TECLBlockHeader block;
         raw.SetPosition(position);
         raw.ReadBuffer(&block, kBlockHeaderSize);
-        fHeaders.Add(block, position);
-        fSize += block.PlainSize;
-        fCompressedSize += block.PackedSize;
-        if (i + 1 < fHeader.BlockCount) {
+        FHeaders.Add(block, position);
+        FSize += block.PlainSize;
+        FCompressedSize += block.PackedSize;
+        if (i + 1 < FHeader.BlockCount) {
             // Follow NextHeader, never assume adjacency; but only forwards, past this
             // block header, so a hostile chain can neither loop nor grow the table
             // beyond one entry per 16 bytes of file.
@@ -135,66 +135,66 @@ void TECLStream::LoadHeaders()
 
 const uint8_t* TECLStream::LoadBlock(int32_t index)
 {
-    const TECLBlockHeader& block = fHeaders.Header(index);
-    const int64_t headerPosition = fHeaders.Position(index);
-    const TCodecKind codec = LevelCodec(fLevel);
+    const TECLBlockHeader& block = FHeaders.Header(index);
+    const int64_t headerPosition = FHeaders.Position(index);
+    const TCodecKind codec = LevelCodec(FLevel);
     if (codec != TCodecKind::Zlib && codec != TCodecKind::Bzip2)
         throw EECLError(msg::DecompressionError); // PPM is not implemented; levels above 9 always fail
-    if (block.PlainSize < 1 || block.PlainSize > fHeader.BlockSize)
+    if (block.PlainSize < 1 || block.PlainSize > FHeader.BlockSize)
         throw EECLError(msg::DecompressionError);
-    if (index + 1 < fHeaders.Count() && block.PlainSize != fHeader.BlockSize)
+    if (index + 1 < FHeaders.Count() && block.PlainSize != FHeader.BlockSize)
         throw EECLError(msg::DecompressionError); // a short block inside the chain
     const int64_t storedStart = headerPosition + kBlockHeaderSize;
     if (block.PackedSize < 0 || storedStart + block.PackedSize > Raw().GetSize())
         throw EECLError(msg::DecompressionError); // stored bytes past the end of the file
 
-    fPacked.Reserve(static_cast<size_t>(std::max<int32_t>(block.PackedSize, 1)));
+    FPacked.Reserve(static_cast<size_t>(std::max<int32_t>(block.PackedSize, 1)));
     Raw().SetPosition(storedStart);
-    Raw().ReadBuffer(fPacked.Data(), block.PackedSize);
+    Raw().ReadBuffer(FPacked.Data(), block.PackedSize);
 
-    if (!fExpander)
-        fExpander = std::make_unique<TBlockExpander>(fLevel);
-    fCurrentBlock = -1;
-    switch (fExpander->Expand(fPacked.Data(), static_cast<size_t>(block.PackedSize), fPlainBuffer,
+    if (!FExpander)
+        FExpander = std::make_unique<TBlockExpander>(FLevel);
+    FCurrentBlock = -1;
+    switch (FExpander->Expand(FPacked.Data(), static_cast<size_t>(block.PackedSize), FPlainBuffer,
                               static_cast<size_t>(block.PlainSize))) {
     case TExpandResult::Ok: break;
     case TExpandResult::CodecError: throw EECLError(msg::DecompressionError);
     case TExpandResult::SizeMismatch: throw EECLError(msg::InvalidSize);
     }
-    if (EclCrc(fPlainBuffer.Data(), static_cast<size_t>(block.PlainSize)) != block.BlockCRC)
+    if (EclCrc(FPlainBuffer.Data(), static_cast<size_t>(block.PlainSize)) != block.BlockCRC)
         throw EECLError(msg::CrcError);
-    fCurrentBlock = index;
-    return fPlainBuffer.Data();
+    FCurrentBlock = index;
+    return FPlainBuffer.Data();
 }
 
 int64_t TECLStream::GetSize()
 {
     CheckReload();
-    return fSize;
+    return FSize;
 }
 
 void TECLStream::ResetBlocks()
 {
-    Raw().SetSize64(kHeaderSize + fHeader.DataOffset);
-    fHeaders.Clear();
-    fHeader.BlockCount = 0;
+    Raw().SetSize64(kHeaderSize + FHeader.DataOffset);
+    FHeaders.Clear();
+    FHeader.BlockCount = 0;
     WriteContainerHeader();
-    fSize = 0;
-    fPosition = 0;
-    fCompressedSize = 0;
-    fCurrentBlock = -1;
+    FSize = 0;
+    FPosition = 0;
+    FCompressedSize = 0;
+    FCurrentBlock = -1;
 }
 
 void TECLStream::SetSize64(int64_t newSize)
 {
     CheckReload();
-    if (fPlain) {
+    if (FPlain) {
         Raw().SetSize64(newSize);
-        fSize = newSize;
-        fPosition = std::min(fPosition, fSize);
+        FSize = newSize;
+        FPosition = std::min(FPosition, FSize);
         return;
     }
-    if (newSize == fSize)
+    if (newSize == FSize)
         return;
     if (newSize == 0) {
         ResetBlocks();
@@ -207,31 +207,31 @@ void TECLStream::SetSize64(int64_t newSize)
 int32_t TECLStream::Read(void* buffer, int32_t count)
 {
     CheckReload();
-    if (count <= 0 || fPosition >= fSize)
+    if (count <= 0 || FPosition >= FSize)
         return 0;
     auto* out = static_cast<uint8_t*>(buffer);
-    if (fPlain) {
-        Raw().SetPosition(fPosition);
-        const int32_t n = Raw().Read(out, static_cast<int32_t>(std::min<int64_t>(count, fSize - fPosition)));
+    if (FPlain) {
+        Raw().SetPosition(FPosition);
+        const int32_t n = Raw().Read(out, static_cast<int32_t>(std::min<int64_t>(count, FSize - FPosition)));
         if (n > 0)
-            fPosition += n;
+            FPosition += n;
         return n;
     }
     int32_t done = 0;
-    while (done < count && fPosition < fSize) {
-        const int64_t index = fPosition / fHeader.BlockSize;
-        const int64_t offset = fPosition % fHeader.BlockSize;
-        if (index >= fHeaders.Count())
+    while (done < count && FPosition < FSize) {
+        const int64_t index = FPosition / FHeader.BlockSize;
+        const int64_t offset = FPosition % FHeader.BlockSize;
+        if (index >= FHeaders.Count())
             break;
         // Every block is expanded afresh for each read; nothing is cached between reads.
         const uint8_t* plain = LoadBlock(static_cast<int32_t>(index));
-        const int32_t plainSize = fHeaders.Header(static_cast<int32_t>(index)).PlainSize;
+        const int32_t plainSize = FHeaders.Header(static_cast<int32_t>(index)).PlainSize;
         if (offset >= plainSize)
             break;
         const int32_t take = static_cast<int32_t>(std::min<int64_t>(count - done, plainSize - offset));
         std::memcpy(out + done, plain + offset, static_cast<size_t>(take));
         done += take;
-        fPosition += take;
+        FPosition += take;
     }
     return done;
 }
@@ -242,22 +242,22 @@ int32_t TECLStream::Write(const void* buffer, int32_t count)
     if (count <= 0)
         return 0;
     const auto* in = static_cast<const uint8_t*>(buffer);
-    if (fPlain) {
-        Raw().SetPosition(fPosition);
+    if (FPlain) {
+        Raw().SetPosition(FPosition);
         const int32_t n = Raw().Write(in, count);
         if (n > 0) {
-            fPosition += n;
-            fSize = std::max(fSize, fPosition);
+            FPosition += n;
+            FSize = std::max(FSize, FPosition);
         }
         return n;
     }
     const bool lastBlockFull =
-        fHeaders.Count() == 0 || fHeaders.Header(fHeaders.Count() - 1).PlainSize == fHeader.BlockSize;
-    if (fPosition != fSize || !lastBlockFull)
+        FHeaders.Count() == 0 || FHeaders.Header(FHeaders.Count() - 1).PlainSize == FHeader.BlockSize;
+    if (FPosition != FSize || !lastBlockFull)
         throw EECLError("TECLStream.Write - only appending after a full block is supported.");
     int32_t done = 0;
     while (done < count) {
-        const int32_t step = std::min(count - done, fHeader.BlockSize);
+        const int32_t step = std::min(count - done, FHeader.BlockSize);
         AppendBlock(in + done, step);
         done += step;
     }
@@ -270,27 +270,27 @@ int64_t TECLStream::Seek64(int64_t offset, TSeekOrigin origin)
     int64_t base = 0;
     switch (origin) {
     case TSeekOrigin::soBeginning: base = 0; break;
-    case TSeekOrigin::soCurrent: base = fPosition; break;
-    case TSeekOrigin::soEnd: base = fSize; break;
+    case TSeekOrigin::soCurrent: base = FPosition; break;
+    case TSeekOrigin::soEnd: base = FSize; break;
     }
-    fPosition = std::max<int64_t>(0, base + offset);
-    return fPosition;
+    FPosition = std::max<int64_t>(0, base + offset);
+    return FPosition;
 }
 
 void TECLStream::AppendBlock(const uint8_t* data, int32_t length)
 {
-    if (!fCompressor)
-        fCompressor = std::make_unique<TBlockCompressor>(fLevel);
+    if (!FCompressor)
+        FCompressor = std::make_unique<TBlockCompressor>(FLevel);
     TECLBlockHeader block;
     block.PlainSize = length;
     block.BlockCRC = EclCrc(data, static_cast<size_t>(length));
     // PrepareBufferForWriting
-    const size_t packed = fCompressor->Compress(data, static_cast<size_t>(length), fPacked);
+    const size_t packed = FCompressor->Compress(data, static_cast<size_t>(length), FPacked);
     if (packed == 0)
         throw EECLError(msg::CompressionError);
-    const int32_t count = fHeaders.Count();
+    const int32_t count = FHeaders.Count();
     const int64_t position =
-        count == 0 ? kHeaderSize + fHeader.DataOffset : static_cast<int64_t>(fHeaders.Header(count - 1).NextHeader);
+        count == 0 ? kHeaderSize + FHeader.DataOffset : static_cast<int64_t>(FHeaders.Header(count - 1).NextHeader);
     const int64_t next = position + kBlockHeaderSize + static_cast<int64_t>(packed);
     if (next > INT32_MAX)
         throw EECLError(msg::WriteError); // offsets are signed 32-bit: a container stays below 2 GiB
@@ -298,51 +298,51 @@ void TECLStream::AppendBlock(const uint8_t* data, int32_t length)
     block.NextHeader = static_cast<int32_t>(next);
     Raw().SetPosition(position);
     Raw().WriteBuffer(&block, kBlockHeaderSize);
-    Raw().WriteBuffer(fPacked.Data(), static_cast<int64_t>(packed));
-    fHeaders.Add(block, position);
-    fHeader.BlockCount = count + 1;
+    Raw().WriteBuffer(FPacked.Data(), static_cast<int64_t>(packed));
+    FHeaders.Add(block, position);
+    FHeader.BlockCount = count + 1;
     WriteContainerHeader(); // the header is current after every block
-    fSize += length;
-    fPosition = fSize;
-    fCompressedSize += static_cast<int64_t>(packed);
+    FSize += length;
+    FPosition = FSize;
+    FCompressedSize += static_cast<int64_t>(packed);
 }
 
 void TECLStream::SaveToStream(TStream& destination)
 {
     CheckReload();
-    if (fPlain) {
+    if (FPlain) {
         TECLBaseStream::SaveToStream(destination); // 1 MiB chunks through Read
         return;
     }
     // One chunk of BlockSize bytes is one block: expand it and copy it out.
-    for (int32_t i = 0; i < fHeaders.Count(); ++i) {
+    for (int32_t i = 0; i < FHeaders.Count(); ++i) {
         const uint8_t* plain = LoadBlock(i);
-        destination.WriteBuffer(plain, fHeaders.Header(i).PlainSize);
+        destination.WriteBuffer(plain, FHeaders.Header(i).PlainSize);
     }
-    fPosition = fSize;
+    FPosition = FSize;
 }
 
 void TECLStream::LoadFromStream(TStream& source)
 {
     CheckReload();
-    if (fPlain) {
+    if (FPlain) {
         TECLBaseStream::LoadFromStream(source);
         return;
     }
-    if (fHeaders.Count() > 0)
+    if (FHeaders.Count() > 0)
         ResetBlocks();
-    fPosition = 0;
-    fSize = 0;
+    FPosition = 0;
+    FSize = 0;
     // The source length is taken once: a source that shrinks meanwhile is a
     // "Stream read error", one that grows is packed as it was.
     const int64_t total = source.GetSize() - source.Position();
     if (total <= 0)
         return;
     TByteBuffer chunk;
-    chunk.Reserve(static_cast<size_t>(std::min<int64_t>(total, fHeader.BlockSize)));
+    chunk.Reserve(static_cast<size_t>(std::min<int64_t>(total, FHeader.BlockSize)));
     int64_t left = total;
     while (left > 0) {
-        const int32_t step = static_cast<int32_t>(std::min<int64_t>(left, fHeader.BlockSize));
+        const int32_t step = static_cast<int32_t>(std::min<int64_t>(left, FHeader.BlockSize));
         source.ReadBuffer(chunk.Data(), step);
         AppendBlock(chunk.Data(), step);
         left -= step;
@@ -352,34 +352,34 @@ void TECLStream::LoadFromStream(TStream& source)
 int64_t TECLStream::CompressedSize()
 {
     CheckReload();
-    return fPlain ? fSize : fCompressedSize;
+    return FPlain ? FSize : FCompressedSize;
 }
 
 double TECLStream::CompressionRate()
 {
     CheckReload();
-    return fSize > 0 ? static_cast<double>(CompressedSize()) / static_cast<double>(fSize) : 0.0;
+    return FSize > 0 ? static_cast<double>(CompressedSize()) / static_cast<double>(FSize) : 0.0;
 }
 
 void TECLStream::SetLevel(uint8_t level)
 {
     CheckReload();
-    if (level == fLevel)
+    if (level == FLevel)
         return;
-    if (fPlain || fHeaders.Count() > 0)
+    if (FPlain || FHeaders.Count() > 0)
         throw EECLError("TECLStream.SetLevel - the level of a container with content cannot change.");
-    fLevel = level;
-    fHeader.Level = level;
-    fHeader.BlockSize = LevelBlockSize(level);
-    fChunkLength = fHeader.BlockSize;
-    fCompressor.reset();
-    fExpander.reset();
+    FLevel = level;
+    FHeader.Level = level;
+    FHeader.BlockSize = LevelBlockSize(level);
+    FChunkLength = FHeader.BlockSize;
+    FCompressor.reset();
+    FExpander.reset();
     WriteContainerHeader();
 }
 
 bool TECLStream::IsEncrypted()
 {
-    return !fPlain && fHeader.Encrypted == 1;
+    return !FPlain && FHeader.Encrypted == 1;
 }
 
 void TECLStream::SetEncrypted(bool encrypted)

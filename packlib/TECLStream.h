@@ -39,7 +39,7 @@ public:
     void SetLevel(uint8_t level) override;
     bool IsEncrypted() override;
     void SetEncrypted(bool encrypted) override;
-    TECLBaseStream* DataStream() override { return fData.get(); }
+    TECLBaseStream* DataStream() override { return FData.get(); }
 
     // Reads the header and the block chain (see the Part's "Opening a container").
     void LoadHeaders();
@@ -47,34 +47,34 @@ public:
     // result holds Headers().Header(index).PlainSize bytes until the next call.
     const uint8_t* LoadBlock(int32_t index);
 
-    bool PlainMode() const { return fPlain; }
-    uint8_t Level() const { return fLevel; }
-    const TECLHeader& Header() const { return fHeader; }
-    const TECLHeadersArray& Headers() const { return fHeaders; }
-    int32_t CurrentBlock() const { return fCurrentBlock; }
+    bool PlainMode() const { return FPlain; }
+    uint8_t Level() const { return FLevel; }
+    const TECLHeader& Header() const { return FHeader; }
+    const TECLHeadersArray& Headers() const { return FHeaders; }
+    int32_t CurrentBlock() const { return FCurrentBlock; }
 
 private:
-    TStream& Raw() { return *fData->Inner(); }
+    TStream& Raw() { return *FData->Inner(); }
     void CheckReload();
     void WriteContainerHeader();
     void AppendBlock(const uint8_t* data, int32_t length); // PrepareBufferForWriting and the chain
     void ResetBlocks();
 
-    std::unique_ptr<TECLBaseStream> fData; // the data-stream wrapper
-    TECLHeadersArray fHeaders;
-    std::string fPassword;
-    int64_t fSize = 0;        // expanded length
-    int32_t fCurrentBlock = -1;
-    int64_t fPosition = 0;    // expanded position
-    TECLHeader fHeader{};
-    int64_t fCompressedSize = 0;
-    uint8_t fLevel = 0;
-    bool fPlain = true;
+    std::unique_ptr<TECLBaseStream> FData; // the data-stream wrapper
+    TECLHeadersArray FHeaders;
+    std::string FPassword;
+    int64_t FSize = 0;        // expanded length
+    int32_t FCurrentBlock = -1;
+    int64_t FPosition = 0;    // expanded position
+    TECLHeader FHeader{};
+    int64_t FCompressedSize = 0;
+    uint8_t FLevel = 0;
+    bool FPlain = true;
 
-    std::unique_ptr<TBlockCompressor> fCompressor;
-    std::unique_ptr<TBlockExpander> fExpander;
-    TByteBuffer fPacked;
-    TByteBuffer fPlainBuffer;
+    std::unique_ptr<TBlockCompressor> FCompressor;
+    std::unique_ptr<TBlockExpander> FExpander;
+    TByteBuffer FPacked;
+    TByteBuffer FPlainBuffer;
 };
 
 } // namespace tvneacd

@@ -22,31 +22,31 @@ namespace {
 
 class TMemoryStream : public tvneacd::TStream {
 public:
-    TMemoryStream(const uint8_t* data, size_t size) : fData(data, data + size) {}
+    TMemoryStream(const uint8_t* data, size_t size) : FData(data, data + size) {}
     void SetSize64(int64_t) override { throw tvneacd::EECLError(tvneacd::OsErrorMessage(22)); } // read-only
     int32_t Read(void* buffer, int32_t count) override
     {
-        if (count <= 0 || fPos >= static_cast<int64_t>(fData.size()))
+        if (count <= 0 || FPos >= static_cast<int64_t>(FData.size()))
             return 0;
-        const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(fData.size()) - fPos);
-        std::memcpy(buffer, fData.data() + fPos, static_cast<size_t>(n));
-        fPos += n;
+        const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(FData.size()) - FPos);
+        std::memcpy(buffer, FData.data() + FPos, static_cast<size_t>(n));
+        FPos += n;
         return static_cast<int32_t>(n);
     }
     int32_t Write(const void*, int32_t) override { return -1; }
     int64_t Seek64(int64_t offset, tvneacd::TSeekOrigin origin) override
     {
         const int64_t base = origin == tvneacd::TSeekOrigin::soBeginning ? 0
-                             : origin == tvneacd::TSeekOrigin::soCurrent ? fPos
-                                                                        : static_cast<int64_t>(fData.size());
+                             : origin == tvneacd::TSeekOrigin::soCurrent ? FPos
+                                                                        : static_cast<int64_t>(FData.size());
         if (base + offset >= 0)
-            fPos = base + offset;
-        return fPos;
+            FPos = base + offset;
+        return FPos;
     }
 
 private:
-    std::vector<uint8_t> fData;
-    int64_t fPos = 0;
+    std::vector<uint8_t> FData;
+    int64_t FPos = 0;
 };
 
 std::string gDir;

@@ -48,20 +48,20 @@ public:
     void SetSize64(int64_t) override {}
     int32_t Read(void* buffer, int32_t count) override
     {
-        const int32_t n = fPos >= 1048576 + 1000 ? 0 : std::min<int32_t>(count, int32_t(1048576 + 1000 - fPos));
+        const int32_t n = FPos >= 1048576 + 1000 ? 0 : std::min<int32_t>(count, int32_t(1048576 + 1000 - FPos));
         std::memset(buffer, 'z', size_t(n));
-        fPos += n;
+        FPos += n;
         return n;
     }
     int32_t Write(const void*, int32_t) override { return -1; }
     int64_t Seek64(int64_t offset, tvneacd::TSeekOrigin origin) override
     {
-        fPos = (origin == tvneacd::TSeekOrigin::soCurrent ? fPos : 0) + offset;
-        return fPos;
+        FPos = (origin == tvneacd::TSeekOrigin::soCurrent ? FPos : 0) + offset;
+        return FPos;
     }
 
 private:
-    int64_t fPos = 0;
+    int64_t FPos = 0;
 };
 
 } // namespace

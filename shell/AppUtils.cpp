@@ -13,6 +13,12 @@ namespace {
 TMessageBoxHook Hook;
 } // namespace
 
+TScopeGuard<void (*)()> ShowWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return TScopeGuard<void (*)()>(&QApplication::restoreOverrideCursor);
+}
+
 QString ApplicationTitle()
 {
     return QStringLiteral("Kardolan 2011");

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "KShellExport.h"
+#include "ScopeGuard.h"
 
 #include <QString>
 
 #include <exception>
 
 class QWidget;
+
+// The hourglass pointer until the returned guard goes out of scope.
+[[nodiscard]] KSHELL_EXPORT TScopeGuard<void (*)()> ShowWaitCursor();
 
 // The application title shown in every caption and message box.
 KSHELL_EXPORT QString ApplicationTitle();

@@ -272,10 +272,7 @@ bool TMainForm::HandleKey(int Key, Qt::KeyboardModifiers Modifiers)
 void TMainForm::Zoom(bool In)
 {
     FZoomer = true;
-    struct TDone {
-        bool &Flag;
-        ~TDone() { Flag = false; }
-    } Done{FZoomer};
+    const TScopeGuard Done([this] { FZoomer = false; });
     FStatus[1]->clear();
     if (In) {
         QSLCard1->ZoomIn();
@@ -337,10 +334,7 @@ void TMainForm::SelectAll()
 
 void TMainForm::AlignSelectionToGrid()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct TRestore {
-        ~TRestore() { QApplication::restoreOverrideCursor(); }
-    } Restore;
+    const auto Wait = ShowWaitCursor();
     if (!QSLCard1->IsMultiSelect()) {
         if (TQSLComponent *C = QSLCard1->SelectedItem())
             AlignComponentToGrid(C);

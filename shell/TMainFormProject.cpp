@@ -28,13 +28,6 @@ namespace {
 const QString OpenFilter = QStringLiteral("Проекты QSL - карточек (*.qslproj *.qslx)");
 const QString SaveFilter = QStringLiteral("Проекты QSL - карточек (*.qslproj)");
 
-// The hourglass while a file operation runs, restored however it ends.
-struct TWaitCursor
-{
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 bool TMainForm::QuerySaveProject()
@@ -101,7 +94,7 @@ bool TMainForm::OpenProject(const QString &FileName)
         ShowMessageBox(QStringLiteral("Файл не найден."), mbIconWarning);
         return false;
     }
-    TWaitCursor Wait;
+    const auto Wait = ShowWaitCursor();
     EnableDocumentCommands(false);
     EnableSelectionCommands(false);
     mnuDelete->setEnabled(false);
@@ -229,10 +222,7 @@ void TMainForm::Undo(bool Redo)
     QSLCard1->SaveToStream(To.Add(), false);
     To.Flush();
     QSLCard1->Tag = 1;
-    struct TResume {
-        TQSLCard *Card;
-        ~TResume() { Card->Tag = 0; }
-    } Resume{QSLCard1};
+    const TScopeGuard Resume([this] { QSLCard1->Tag = 0; });
     QSLCard1->LoadFromStream(From.Undo());
     QSLCard1->CancelMultiSelect();
     QSLCard1->Tag = 0;
@@ -250,16 +240,12 @@ void TMainForm::Undo(bool Redo)
 
 bool TMainForm::WriteThroughTempFolder(const QString &Target, const std::function<QString(const QString &)> &Write)
 {
-    TWaitCursor Wait;
+    const auto Wait = ShowWaitCursor();
     QString Folder;
-    struct TRemove {
-        QString &Folder;
-        ~TRemove()
-        {
-            if (!Folder.isEmpty())
-                tvnAPI::FsClearDir(Folder, true);
-        }
-    } Remove{Folder};
+    const TScopeGuard Remove([&Folder] {
+        if (!Folder.isEmpty())
+            tvnAPI::FsClearDir(Folder, true);
+    });
     try {
         if (!tvnAPI::FsCreateTempDir(Folder))
             throw EQSLException(QStringLiteral("Файловая ошибка"));
@@ -312,10 +298,7 @@ bool TMainForm::SaveAsPicture()
         QImage Picture;
         KeepScroll([&] {
             QSLCard1->OriginZoom();
-            struct TBack {
-                TQSLCard *Card;
-                ~TBack() { Card->PrevZoom(); }
-            } Back{QSLCard1};
+            const TScopeGuard Back([this] { QSLCard1->PrevZoom(); });
             Picture = QImage(QSLCard1->size(), QImage::Format_RGB32);
             Picture.fill(Qt::white);
             QPainter Painter(&Picture);

@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int GridSteps[4] = {2, 4, 8, 16};
@@ -64,6 +66,19 @@ QCheckBox *ActionCheckBox(QAction *Action)
         Box->setEnabled(Action->isEnabled());
     });
     return Box;
+}
+
+// A small ribbon button with its caption beside the image; a command with a
+// menu opens it at once.
+QToolButton *SmallButton(QAction *Action)
+{
+    auto *Button = new QToolButton;
+    Button->setDefaultAction(Action);
+    if (Action->menu())
+        Button->setPopupMode(QToolButton::InstantPopup);
+    Button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    Button->setObjectName(QStringLiteral("RibbonSmall"));
+    return Button;
 }
 
 } // namespace
@@ -93,6 +108,8 @@ TMainForm::TMainForm(const QStringList &Arguments, QWidget *Parent)
     CreateMenus();
     WireCard();
     SetGridAlignment(true);
+    // The first start has no settings: the card takes the step the menu offers.
+    SetGridSizeIndex(1);
 
     resize(819, 555 + 143);
     setMinimumSize(550, 350);
@@ -119,258 +136,232 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateActions()
 {
-    auto Make = [this](const QString &Caption, const QString &Tip = QString(), const QKeySequence &Keys = {}) {
-        auto *Action = new QAction(Caption, this);
-        if (!Keys.isEmpty()) {
-            Action->setShortcut(Keys);
-            Action->setShortcutContext(Qt::WindowShortcut);
-        }
-        TRibbon::SetScreenTip(Action, Caption, Tip);
-        addAction(Action);
-        return Action;
+    // Every command of the window: its field, caption, screen tip text, keys,
+    // image, starting state and what it does. Check boxes hear every change of
+    // their check; the other commands run when triggered.
+    enum TStart : unsigned {
+        csEnabled = 0,
+        csDisabled = 1,   // waits for a project, a selection or the clipboard
+        csCheckBox = 2,   // checkable; the handler gets each new check state
+        csChecked = 4,
+        csTool = 8,       // a placement tool: one of the radio group of tools
+    };
+    using TKeys = QList<QKeySequence>;
+    struct TCommand
+    {
+        QAction *TMainForm::*Field;
+        QString Caption;
+        QString Tip;
+        TKeys Keys;
+        QIcon Icon;
+        unsigned Start;
+        std::function<void(bool Checked)> Run;
+    };
+    const auto Key = [](QKeyCombination Combination) { return TKeys{QKeySequence(Combination)}; };
+    const auto Tool = [this](int Kind) { return [this, Kind](bool) { ChooseTool(Kind); }; };
+    const auto Saved = [this](bool SaveAs, bool OldFormat) {
+        return [this, SaveAs, OldFormat](bool) {
+            if ((SaveAs || FChange) && SaveProject(SaveAs ? QString() : FPath, SaveAs, OldFormat)) {
+                FChange = false;
+                SetWindowTitle(2);
+            }
+        };
+    };
+    const auto OnSelected = [this](void (TQSLComponent::*Operation)()) {
+        return [this, Operation](bool) {
+            if (TQSLComponent *C = QSLCard1->SelectedItem())
+                (C->*Operation)();
+        };
     };
 
-    mnuNew = Make(QStringLiteral("Создать новый проект"), QStringLiteral("Создать новый проект QSL-карточки или наклейки."),
-                  QKeySequence(Qt::CTRL | Qt::Key_N));
-    mnuOpen = Make(QStringLiteral("Открыть проект"), QStringLiteral("Открыть существующий проект."),
-                   QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuSave = Make(QStringLiteral("Сохранить проект"), QStringLiteral("Сохранить текущий проект."),
-                   QKeySequence(Qt::CTRL | Qt::Key_S));
-    mnuSaveAs = Make(QStringLiteral("Сохранить под другим именем"),
-                     QStringLiteral("Сохранить проект под другим именем или в другом месте."));
-    mnuSaveAsPicture = Make(QStringLiteral("Сохранить в виде рисунка"), QStringLiteral("Экспортировать в графический файл."));
-    mnuSaveOld = Make(QStringLiteral("Сохранить в старом формате"),
-                      QStringLiteral("Сохранить проект в формате, который читают прежние версии программы."));
-    mnuPreView = Make(QStringLiteral("Печать"), QString(), QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuExit = Make(QStringLiteral("Выход"), QString(), QKeySequence(Qt::ALT | Qt::Key_F4));
-    mnuClearMRUFiles = Make(QStringLiteral("Очистить список файлов"));
-    mnuModelOptions = Make(QStringLiteral("Свойства макета"), QString(), QKeySequence(Qt::CTRL | Qt::Key_M));
-
-    mnuPast = Make(QStringLiteral("Вставить"), QStringLiteral("Вставить компонент из буфера обмена."),
-                   QKeySequence(Qt::CTRL | Qt::Key_V));
-    mnuCopy = Make(QStringLiteral("Копировать"), QStringLiteral("Копировать выделенный компонент в буфер обмена."),
-                   QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnuCut = Make(QStringLiteral("Вырезать"), QStringLiteral("Вырезать выделенный компонент в буфер обмена."),
-                  QKeySequence(Qt::CTRL | Qt::Key_X));
-
-    mnuPoint = Make(QStringLiteral("Курсор"), QStringLiteral("Курсор. Служит для выделения компонентов, их перемещения."));
-    mnuLabel = Make(QStringLiteral("Текстовый компонент"),
-                    QStringLiteral("Текстовый компонент.\nПозволяет выводить любой текст."));
-    mnuDataLabel = Make(QStringLiteral("Компонент вывода данных"),
-                        QStringLiteral("Компонент вывода данных.\nВыводит выбранные данные (позывной, рапорт и т.д.) на "
-                                       "печать при печати заполненной QSL-карточки (наклейки)."));
-    mnuHorLine = Make(QStringLiteral("Горизонтальная линия"), QStringLiteral("Горизонтальная линия."));
-    mnuVerLine = Make(QStringLiteral("Вертикальная линия"), QStringLiteral("Вертикальная линия."));
-    mnuSquare = Make(QStringLiteral("Прямоугольник"), QStringLiteral("Прямоугольник."));
-    mnuCircle = Make(QStringLiteral("Элипс"), QStringLiteral("Элипс, окружность."));
-    mnuImage = Make(QStringLiteral("Изображение"),
-                    QStringLiteral("Компонент позволяет выводить изображения, фото, картинки (клипарты)."));
-    FToolGroup = new QActionGroup(this);
-    const std::pair<QAction *, int> Tools[] = {{mnuPoint, 0},  {mnuLabel, 1},  {mnuDataLabel, 2}, {mnuHorLine, 3},
-                                               {mnuVerLine, 4}, {mnuSquare, 5}, {mnuImage, 6},     {mnuCircle, 7}};
-    for (const auto &[Action, Kind] : Tools) {
-        Action->setCheckable(true);
-        Action->setData(Kind);
-        Action->setIcon(ToolIcon(Kind));
-        FToolGroup->addAction(Action);
-        connect(Action, &QAction::triggered, this, [this, Kind = Kind] { ChooseTool(Kind); });
-    }
-
-    mnuOptions = Make(QStringLiteral("Свойства"),
-                      QStringLiteral("Установить свойства (цвет, текст, изображение и др.) выделенного компонента."),
-                      QKeySequence(Qt::Key_F2));
-    mnuBringToFront = Make(QStringLiteral("Переместить на передний план"),
-                           QStringLiteral("Переместить выделенный компонент на передний план."),
-                           QKeySequence(Qt::CTRL | Qt::Key_F));
-    mnuSendToBack = Make(QStringLiteral("Переместить на задний план"),
-                         QStringLiteral("Переместить выделенный компонент на задний план."),
-                         QKeySequence(Qt::CTRL | Qt::Key_B));
-    mnuAlignToGrid = Make(QStringLiteral("Выровнять по сетке"), QStringLiteral("Выровнять выделенные компоненты по сетке."),
-                          QKeySequence(Qt::CTRL | Qt::Key_H));
-    mnuSelectAll = Make(QStringLiteral("Выделить все"), QStringLiteral("Выделить все компоненты."),
-                        QKeySequence(Qt::CTRL | Qt::Key_A));
-    mnuDelete = Make(QStringLiteral("Удалить"),
-                     QStringLiteral("Удалить выделенный компонент или группу выделенных компонентов."),
-                     QKeySequence(Qt::Key_Delete));
-    mnuAddToRepository = Make(QStringLiteral("Добавить в репозиторий"), QString(), QKeySequence(Qt::CTRL | Qt::Key_R));
-    mnuMoveToRepository =
-        Make(QStringLiteral("Переместить в репозиторий"), QString(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
-    mnuZoomIn = Make(QStringLiteral("Увеличить"), QStringLiteral("Увеличить масштаб (+)"), QKeySequence(Qt::Key_Plus));
-    mnuZoomOut = Make(QStringLiteral("Уменьшить"), QStringLiteral("Уменьшить масштаб (-)"), QKeySequence(Qt::Key_Minus));
-
-    mnuGridAlignment = Make(QStringLiteral("Выравнивать по сетке"),
-                            QStringLiteral("Выравнивать компоненты по сетке при их перемещении, изменении размеров или "
-                                           "добавлении нового компонента."));
-    mnuGridAlignment->setCheckable(true);
-    mnuGrid = Make(QStringLiteral("Показать сетку"), QStringLiteral("Показать сетку."), QKeySequence(Qt::CTRL | Qt::Key_G));
-    mnuGrid->setCheckable(true);
-    mnuGridSize = Make(QStringLiteral("Размер"), QStringLiteral("Выберите желаемый размер сетки."));
-    auto *SizeGroup = new QActionGroup(this);
-    const QString SizeNames[4] = {QStringLiteral("Самая мелкая"), QStringLiteral("Мелкая"), QStringLiteral("Средняя"),
-                                  QStringLiteral("Крупная")};
-    auto *SizeMenu = new QMenu(this);
-    for (int i = 0; i < 4; ++i) {
-        mnuGridSz[i] = new QAction(SizeNames[i], this);
-        mnuGridSz[i]->setCheckable(true);
-        SizeGroup->addAction(mnuGridSz[i]);
-        SizeMenu->addAction(mnuGridSz[i]);
-        connect(mnuGridSz[i], &QAction::triggered, this, [this, i] { SetGridSizeIndex(i); });
-    }
-    mnuGridSz[1]->setChecked(true);
-    mnuGridSize->setMenu(SizeMenu);
-    mnuGridSize->setIcon(DrawnIcon(QStringLiteral("grid")));
-
-    mnuUndo = Make(QStringLiteral("Отменить"), QStringLiteral("Отменить действие."), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    mnuRedo = Make(QStringLiteral("Повторить"), QStringLiteral("Повторить действие."),
-                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z));
-    mnuRuler = Make(QStringLiteral("Линейка"), QStringLiteral("Показать или скрыть линейки."));
-    mnuRuler->setCheckable(true);
-    mnuRuler->setChecked(true);
-    mnuDescriptionPanel = Make(QStringLiteral("Справочная панель"), QStringLiteral("Показать или скрыть справочную панель."));
-    mnuDescriptionPanel->setCheckable(true);
-    mnuDescriptionPanel->setChecked(true);
-    mnuGridColor = Make(QStringLiteral("Цвет сетки"), QStringLiteral("Выбрать желаемый цвет сетки."));
-    Action2 = Make(QStringLiteral("Стиль сетки"), QStringLiteral("Выбрать желаемый стиль рисования сетки."));
-    auto *StyleGroup = new QActionGroup(this);
-    auto *StyleMenu = new QMenu(this);
-    mnuGridDot = new QAction(QStringLiteral("Точки"), this);
-    mnuGridLines = new QAction(QStringLiteral("Линии"), this);
-    for (QAction *Style : {mnuGridDot, mnuGridLines}) {
-        Style->setCheckable(true);
-        StyleGroup->addAction(Style);
-        StyleMenu->addAction(Style);
-    }
-    mnuGridDot->setChecked(true);
-    Action2->setMenu(StyleMenu);
-    Action2->setIcon(DrawnIcon(QStringLiteral("grid")));
-    mnuShowOption = Make(QStringLiteral("Автоматическое отображение свойств"),
-                         QStringLiteral("После добавления нового компонента на карточку (наклейку) будет автоматически "
-                                        "открыто диалоговое окно настройки его свойств."));
-    mnuAutoCreateProject = Make(QStringLiteral("При запуске создавать новый проект"),
-                                QStringLiteral("При запуске приложения будет создан новый (пустой) проект."));
-    mnuMemoryOptimazation = Make(QStringLiteral("Оптимизация используемой памяти"),
-                                 QStringLiteral("Включение данной опции позволяет значительно экономить расходуемую "
-                                                "память вашего комьютера."));
-    for (QAction *Option : {mnuShowOption, mnuAutoCreateProject, mnuMemoryOptimazation}) {
-        Option->setCheckable(true);
-        Option->setChecked(true);
-    }
-    mnuAbout = Make(QStringLiteral("О программе..."));
-    mnuHelp = Make(QStringLiteral("Вызов справки"), QString(), QKeySequence(Qt::Key_F1));
-    mnuCheckUpdates = Make(QStringLiteral("Проверить обновления"));
-
-    // Icons.
-    const std::pair<QAction *, const char *> Themed[] = {
-        {mnuNew, "document-new"},          {mnuOpen, "document-open"},     {mnuSave, "document-save"},
-        {mnuSaveAs, "document-save-as"},   {mnuSaveAsPicture, "image-x-generic"},
-        {mnuSaveOld, "document-save-as"},  {mnuPreView, "document-print"}, {mnuExit, "system-log-out"},
-        {mnuClearMRUFiles, "edit-clear"},  {mnuPast, "edit-paste"},        {mnuCopy, "edit-copy"},
-        {mnuCut, "edit-cut"},              {mnuOptions, "document-properties"},
-        {mnuSelectAll, "edit-select-all"}, {mnuDelete, "edit-delete"},     {mnuAddToRepository, "list-add"},
-        {mnuMoveToRepository, "go-jump"},
-        {mnuUndo, "edit-undo"},            {mnuRedo, "edit-redo"},         {mnuAbout, "dialog-information"},
-        {mnuHelp, "help-browser"},         {mnuCheckUpdates, "system-software-update"},
-    };
-    for (const auto &[Action, Name] : Themed)
-        Action->setIcon(ThemeIcon(QLatin1String(Name)));
-    mnuBringToFront->setIcon(DrawnIcon(QStringLiteral("bring-to-front")));
-    mnuSendToBack->setIcon(DrawnIcon(QStringLiteral("send-to-back")));
-    mnuAlignToGrid->setIcon(DrawnIcon(QStringLiteral("align-to-grid")));
-    mnuGridColor->setIcon(DrawnIcon(QStringLiteral("grid-color")));
-    mnuModelOptions->setIcon(DrawnIcon(QStringLiteral("card-layout")));
-    mnuGrid->setIcon(DrawnIcon(QStringLiteral("grid")));
-    mnuZoomIn->setIcon(DrawnIcon(QStringLiteral("zoom-in")));
-    mnuZoomOut->setIcon(DrawnIcon(QStringLiteral("zoom-out")));
-
-    // Starting states: document and selection commands wait for a project.
-    for (QAction *Action : {mnuPoint, mnuLabel, mnuDataLabel, mnuHorLine, mnuVerLine, mnuSquare, mnuCircle, mnuImage,
-                            mnuGrid, mnuSave, mnuSaveAs, mnuSaveAsPicture, mnuSaveOld, mnuModelOptions, mnuZoomIn,
-                            mnuZoomOut, mnuPreView, mnuPast, mnuBringToFront, mnuSendToBack, mnuCopy,
-                            mnuAddToRepository, mnuMoveToRepository, mnuCut, mnuOptions, mnuAlignToGrid, mnuSelectAll,
-                            mnuDelete, mnuUndo, mnuRedo, mnuClearMRUFiles})
-        Action->setEnabled(false);
-
-    // Effects.
-    connect(mnuNew, &QAction::triggered, this, [this] {
-        RunGuarded([this] {
-            if (QuerySaveProject())
-                NewProject(true);
-        });
-    });
-    connect(mnuOpen, &QAction::triggered, this, [this] { RunGuarded([this] { OpenFromDialog(); }); });
-    connect(mnuSave, &QAction::triggered, this, [this] {
-        RunGuarded([this] {
-            if (FChange && SaveProject(FPath, false)) {
-                SetWindowTitle(2);
-                FChange = false;
-            }
-        });
-    });
-    connect(mnuSaveAs, &QAction::triggered, this, [this] {
-        RunGuarded([this] {
-            if (SaveProject(QString(), true)) {
-                FChange = false;
-                SetWindowTitle(2);
-            }
-        });
-    });
-    connect(mnuSaveOld, &QAction::triggered, this, [this] {
-        RunGuarded([this] {
-            if (SaveProject(QString(), true, true)) {
-                FChange = false;
-                SetWindowTitle(2);
-            }
-        });
-    });
-    connect(mnuModelOptions, &QAction::triggered, this, [this] { RunGuarded([this] { EditCardLayout(); }); });
-    connect(mnuSaveAsPicture, &QAction::triggered, this, [this] { RunGuarded([this] { SaveAsPicture(); }); });
-    connect(mnuPreView, &QAction::triggered, this, [this] {
+    const TCommand Commands[] = {
+        // The application menu.
+        {&TMainForm::mnuNew, u"Создать новый проект"_s, u"Создать новый проект QSL-карточки или наклейки."_s,
+         Key(Qt::CTRL | Qt::Key_N), ThemeIcon(u"document-new"_s), csEnabled,
+         [this](bool) {
+             if (QuerySaveProject())
+                 NewProject(true);
+         }},
+        {&TMainForm::mnuOpen, u"Открыть проект"_s, u"Открыть существующий проект."_s, Key(Qt::CTRL | Qt::Key_O),
+         ThemeIcon(u"document-open"_s), csEnabled, [this](bool) { OpenFromDialog(); }},
+        {&TMainForm::mnuSave, u"Сохранить проект"_s, u"Сохранить текущий проект."_s, Key(Qt::CTRL | Qt::Key_S),
+         ThemeIcon(u"document-save"_s), csDisabled, Saved(false, false)},
+        {&TMainForm::mnuSaveAs, u"Сохранить под другим именем"_s,
+         u"Сохранить проект под другим именем или в другом месте."_s, {}, ThemeIcon(u"document-save-as"_s),
+         csDisabled, Saved(true, false)},
+        {&TMainForm::mnuSaveAsPicture, u"Сохранить в виде рисунка"_s, u"Экспортировать в графический файл."_s, {},
+         ThemeIcon(u"image-x-generic"_s), csDisabled, [this](bool) { SaveAsPicture(); }},
+        {&TMainForm::mnuSaveOld, u"Сохранить в старом формате"_s,
+         u"Сохранить проект в формате, который читают прежние версии программы."_s, {},
+         ThemeIcon(u"document-save-as"_s), csDisabled, Saved(true, true)},
         // The print manager is loaded for the command; its binding says when it is missing.
-        RunGuarded([] {
-            tvnAPI::PmLoad();
-            tvnAPI::PmUnload();
-        });
-    });
-    connect(mnuExit, &QAction::triggered, this, &QWidget::close);
-    connect(mnuClearMRUFiles, &QAction::triggered, this, [this] { ClearRecent(); });
-    connect(mnuPast, &QAction::triggered, this, [this] { RunGuarded([this] { Paste(); }); });
-    connect(mnuCopy, &QAction::triggered, this, [this] { RunGuarded([this] { Copy(); }); });
-    connect(mnuCut, &QAction::triggered, this, [this] { RunGuarded([this] { Cut(); }); });
-    connect(mnuOptions, &QAction::triggered, this, [this] { RunGuarded([this] { EditComponentProperties(); }); });
-    connect(mnuBringToFront, &QAction::triggered, this, [this] {
-        if (TQSLComponent *C = QSLCard1->SelectedItem())
-            C->BringToFront();
-    });
-    connect(mnuSendToBack, &QAction::triggered, this, [this] {
-        if (TQSLComponent *C = QSLCard1->SelectedItem())
-            C->SendToBack();
-    });
-    connect(mnuAlignToGrid, &QAction::triggered, this, [this] { RunGuarded([this] { AlignSelectionToGrid(); }); });
-    connect(mnuSelectAll, &QAction::triggered, this, [this] { SelectAll(); });
-    connect(mnuDelete, &QAction::triggered, this, [this] { Delete(); });
-    // The repository has no storage yet: adding keeps nothing, moving only deletes.
-    connect(mnuMoveToRepository, &QAction::triggered, mnuDelete, &QAction::trigger);
-    connect(mnuZoomIn, &QAction::triggered, this, [this] { Zoom(true); });
-    connect(mnuZoomOut, &QAction::triggered, this, [this] { Zoom(false); });
-    connect(mnuGridAlignment, &QAction::toggled, this, [this](bool On) { SetGridAlignment(On); });
-    connect(mnuGrid, &QAction::toggled, this, [this](bool On) { SetShowGrid(On); });
-    connect(mnuUndo, &QAction::triggered, this, [this] { RunGuarded([this] { Undo(false); }); });
-    connect(mnuRedo, &QAction::triggered, this, [this] { RunGuarded([this] { Undo(true); }); });
-    connect(mnuRuler, &QAction::toggled, this, [this](bool On) { SetRulerVisible(On); });
-    connect(mnuDescriptionPanel, &QAction::toggled, this, [this](bool On) { SetDescriptionPanelVisible(On); });
-    connect(mnuGridColor, &QAction::triggered, this, [this] {
-        const QColor Chosen = QColorDialog::getColor(ColorToQColor(QSLCard1->GridColor()), this);
-        if (Chosen.isValid())
-            QSLCard1->SetGridColor(QColorToColor(Chosen));
-    });
-    connect(mnuGridDot, &QAction::triggered, this, [this] { SetGridStyleIndex(0); });
-    connect(mnuGridLines, &QAction::triggered, this, [this] { SetGridStyleIndex(1); });
-    connect(mnuHelp, &QAction::triggered, this, [this] { RunGuarded([this] { Help(); }); });
-    connect(mnuCheckUpdates, &QAction::triggered, this, [this] { RunGuarded([this] { CheckUpdates(); }); });
-    connect(mnuAbout, &QAction::triggered, this, [this] {
-        ShowMessageBox(QStringLiteral("%1\nВизуальный конструктор QSL - карточек и наклеек.\nВерсия 3").arg(ApplicationTitle()),
-                       0);
-    });
+        {&TMainForm::mnuPreView, u"Печать"_s, {}, Key(Qt::CTRL | Qt::Key_P), ThemeIcon(u"document-print"_s),
+         csDisabled,
+         [](bool) {
+             tvnAPI::PmLoad();
+             tvnAPI::PmUnload();
+         }},
+        {&TMainForm::mnuExit, u"Выход"_s, {}, Key(Qt::ALT | Qt::Key_F4), ThemeIcon(u"system-log-out"_s), csEnabled,
+         [this](bool) { close(); }},
+        {&TMainForm::mnuClearMRUFiles, u"Очистить список файлов"_s, {}, {}, ThemeIcon(u"edit-clear"_s), csDisabled,
+         [this](bool) { ClearRecent(); }},
+        {&TMainForm::mnuModelOptions, u"Свойства макета"_s, {}, Key(Qt::CTRL | Qt::Key_M),
+         DrawnIcon(u"card-layout"_s), csDisabled, [this](bool) { EditCardLayout(); }},
+
+        // Главная: the clipboard.
+        {&TMainForm::mnuPast, u"Вставить"_s, u"Вставить компонент из буфера обмена."_s, Key(Qt::CTRL | Qt::Key_V),
+         ThemeIcon(u"edit-paste"_s), csDisabled, [this](bool) { Paste(); }},
+        {&TMainForm::mnuCopy, u"Копировать"_s, u"Копировать выделенный компонент в буфер обмена."_s,
+         Key(Qt::CTRL | Qt::Key_C), ThemeIcon(u"edit-copy"_s), csDisabled, [this](bool) { Copy(); }},
+        {&TMainForm::mnuCut, u"Вырезать"_s, u"Вырезать выделенный компонент в буфер обмена."_s,
+         Key(Qt::CTRL | Qt::Key_X), ThemeIcon(u"edit-cut"_s), csDisabled, [this](bool) { Cut(); }},
+
+        // Главная: the placement tools, tagged with the component kind they place.
+        {&TMainForm::mnuPoint, u"Курсор"_s, u"Курсор. Служит для выделения компонентов, их перемещения."_s, {},
+         ToolIcon(0), csTool | csDisabled, Tool(0)},
+        {&TMainForm::mnuLabel, u"Текстовый компонент"_s, u"Текстовый компонент.\nПозволяет выводить любой текст."_s,
+         {}, ToolIcon(1), csTool | csDisabled, Tool(1)},
+        {&TMainForm::mnuDataLabel, u"Компонент вывода данных"_s,
+         u"Компонент вывода данных.\nВыводит выбранные данные (позывной, рапорт и т.д.) на печать при печати "
+         u"заполненной QSL-карточки (наклейки)."_s,
+         {}, ToolIcon(2), csTool | csDisabled, Tool(2)},
+        {&TMainForm::mnuHorLine, u"Горизонтальная линия"_s, u"Горизонтальная линия."_s, {}, ToolIcon(3),
+         csTool | csDisabled, Tool(3)},
+        {&TMainForm::mnuVerLine, u"Вертикальная линия"_s, u"Вертикальная линия."_s, {}, ToolIcon(4),
+         csTool | csDisabled, Tool(4)},
+        {&TMainForm::mnuSquare, u"Прямоугольник"_s, u"Прямоугольник."_s, {}, ToolIcon(5), csTool | csDisabled,
+         Tool(5)},
+        {&TMainForm::mnuImage, u"Изображение"_s,
+         u"Компонент позволяет выводить изображения, фото, картинки (клипарты)."_s, {}, ToolIcon(6),
+         csTool | csDisabled, Tool(6)},
+        {&TMainForm::mnuCircle, u"Элипс"_s, u"Элипс, окружность."_s, {}, ToolIcon(7), csTool | csDisabled, Tool(7)},
+
+        // Главная: actions on components.
+        {&TMainForm::mnuOptions, u"Свойства"_s,
+         u"Установить свойства (цвет, текст, изображение и др.) выделенного компонента."_s, Key(Qt::Key_F2),
+         ThemeIcon(u"document-properties"_s), csDisabled, [this](bool) { EditComponentProperties(); }},
+        {&TMainForm::mnuBringToFront, u"Переместить на передний план"_s,
+         u"Переместить выделенный компонент на передний план."_s, Key(Qt::CTRL | Qt::Key_F),
+         DrawnIcon(u"bring-to-front"_s), csDisabled, OnSelected(&TQSLComponent::BringToFront)},
+        {&TMainForm::mnuSendToBack, u"Переместить на задний план"_s,
+         u"Переместить выделенный компонент на задний план."_s, Key(Qt::CTRL | Qt::Key_B),
+         DrawnIcon(u"send-to-back"_s), csDisabled, OnSelected(&TQSLComponent::SendToBack)},
+        {&TMainForm::mnuAlignToGrid, u"Выровнять по сетке"_s, u"Выровнять выделенные компоненты по сетке."_s,
+         Key(Qt::CTRL | Qt::Key_H), DrawnIcon(u"align-to-grid"_s), csDisabled,
+         [this](bool) { AlignSelectionToGrid(); }},
+        {&TMainForm::mnuSelectAll, u"Выделить все"_s, u"Выделить все компоненты."_s, Key(Qt::CTRL | Qt::Key_A),
+         ThemeIcon(u"edit-select-all"_s), csDisabled, [this](bool) { SelectAll(); }},
+        {&TMainForm::mnuDelete, u"Удалить"_s, u"Удалить выделенный компонент или группу выделенных компонентов."_s,
+         Key(Qt::Key_Delete), ThemeIcon(u"edit-delete"_s), csDisabled, [this](bool) { Delete(); }},
+        // The repository has no storage yet: adding keeps nothing, moving only deletes.
+        {&TMainForm::mnuAddToRepository, u"Добавить в репозиторий"_s, {}, Key(Qt::CTRL | Qt::Key_R),
+         ThemeIcon(u"list-add"_s), csDisabled, {}},
+        {&TMainForm::mnuMoveToRepository, u"Переместить в репозиторий"_s, {}, Key(Qt::CTRL | Qt::ALT | Qt::Key_R),
+         ThemeIcon(u"go-jump"_s), csDisabled, [this](bool) { mnuDelete->trigger(); }},
+
+        // Главная: zoom and grid.
+        {&TMainForm::mnuZoomIn, u"Увеличить"_s, u"Увеличить масштаб (+)"_s, Key(Qt::Key_Plus),
+         DrawnIcon(u"zoom-in"_s), csDisabled, [this](bool) { Zoom(true); }},
+        {&TMainForm::mnuZoomOut, u"Уменьшить"_s, u"Уменьшить масштаб (-)"_s, Key(Qt::Key_Minus),
+         DrawnIcon(u"zoom-out"_s), csDisabled, [this](bool) { Zoom(false); }},
+        {&TMainForm::mnuGridAlignment, u"Выравнивать по сетке"_s,
+         u"Выравнивать компоненты по сетке при их перемещении, изменении размеров или добавлении нового "
+         u"компонента."_s,
+         {}, {}, csCheckBox, [this](bool On) { SetGridAlignment(On); }},
+        {&TMainForm::mnuGrid, u"Показать сетку"_s, u"Показать сетку."_s, Key(Qt::CTRL | Qt::Key_G),
+         DrawnIcon(u"grid"_s), csCheckBox | csDisabled, [this](bool On) { SetShowGrid(On); }},
+        {&TMainForm::mnuGridSize, u"Размер"_s, u"Выберите желаемый размер сетки."_s, {}, DrawnIcon(u"grid"_s),
+         csEnabled, {}},
+
+        // Quick access: undo and redo. Redo also answers the keys desktop users expect.
+        {&TMainForm::mnuUndo, u"Отменить"_s, u"Отменить действие."_s, Key(Qt::CTRL | Qt::Key_Z),
+         ThemeIcon(u"edit-undo"_s), csDisabled, [this](bool) { Undo(false); }},
+        {&TMainForm::mnuRedo, u"Повторить"_s, u"Повторить действие."_s,
+         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
+          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         ThemeIcon(u"edit-redo"_s), csDisabled, [this](bool) { Undo(true); }},
+
+        // Настройки.
+        {&TMainForm::mnuRuler, u"Линейка"_s, u"Показать или скрыть линейки."_s, {}, {}, csCheckBox | csChecked,
+         [this](bool On) { SetRulerVisible(On); }},
+        {&TMainForm::mnuDescriptionPanel, u"Справочная панель"_s, u"Показать или скрыть справочную панель."_s, {}, {},
+         csCheckBox | csChecked, [this](bool On) { SetDescriptionPanelVisible(On); }},
+        {&TMainForm::mnuGridColor, u"Цвет сетки"_s, u"Выбрать желаемый цвет сетки."_s, {},
+         DrawnIcon(u"grid-color"_s), csEnabled,
+         [this](bool) {
+             const QColor Chosen = QColorDialog::getColor(ColorToQColor(QSLCard1->GridColor()), this);
+             if (Chosen.isValid())
+                 QSLCard1->SetGridColor(QColorToColor(Chosen));
+         }},
+        {&TMainForm::Action2, u"Стиль сетки"_s, u"Выбрать желаемый стиль рисования сетки."_s, {},
+         DrawnIcon(u"grid"_s), csEnabled, {}},
+        {&TMainForm::mnuShowOption, u"Автоматическое отображение свойств"_s,
+         u"После добавления нового компонента на карточку (наклейку) будет автоматически открыто диалоговое окно "
+         u"настройки его свойств."_s,
+         {}, {}, csCheckBox | csChecked, {}},
+        {&TMainForm::mnuAutoCreateProject, u"При запуске создавать новый проект"_s,
+         u"При запуске приложения будет создан новый (пустой) проект."_s, {}, {}, csCheckBox | csChecked, {}},
+        {&TMainForm::mnuMemoryOptimazation, u"Оптимизация используемой памяти"_s,
+         u"Включение данной опции позволяет значительно экономить расходуемую память вашего комьютера."_s, {}, {},
+         csCheckBox | csChecked, {}},
+
+        // Справка.
+        {&TMainForm::mnuAbout, u"О программе..."_s, {}, {}, ThemeIcon(u"dialog-information"_s), csEnabled,
+         [](bool) {
+             ShowMessageBox(u"%1\nВизуальный конструктор QSL - карточек и наклеек.\nВерсия 3"_s.arg(ApplicationTitle()),
+                            0);
+         }},
+        {&TMainForm::mnuHelp, u"Вызов справки"_s, {}, Key(Qt::Key_F1), ThemeIcon(u"help-browser"_s), csEnabled,
+         [this](bool) { Help(); }},
+        {&TMainForm::mnuCheckUpdates, u"Проверить обновления"_s, {}, {}, ThemeIcon(u"system-software-update"_s),
+         csEnabled, [this](bool) { CheckUpdates(); }},
+    };
+
+    FToolGroup = new QActionGroup(this);
+    int ToolKind = 0; // the tools are listed in the order of the kinds they place
+    for (const TCommand &Command : Commands) {
+        auto *Action = new QAction(Command.Icon, Command.Caption, this);
+        this->*Command.Field = Action;
+        Action->setShortcuts(Command.Keys);
+        Action->setShortcutContext(Qt::WindowShortcut);
+        TRibbon::SetScreenTip(Action, Command.Caption, Command.Tip);
+        Action->setEnabled(!(Command.Start & csDisabled));
+        Action->setCheckable(Command.Start & (csCheckBox | csTool));
+        Action->setChecked(Command.Start & csChecked);
+        if (Command.Start & csTool) {
+            Action->setData(ToolKind++);
+            FToolGroup->addAction(Action);
+        }
+        if (Command.Run)
+            connect(Action, (Command.Start & csCheckBox) ? &QAction::toggled : &QAction::triggered, this,
+                    [this, Run = Command.Run](bool Checked) { RunGuarded([&] { Run(Checked); }); });
+        addAction(Action);
+    }
+
+    // The radio groups behind the two drop-downs of the grid.
+    const auto RadioMenu = [this](QAction *Owner, const QStringList &Names, const std::function<void(int)> &Choose) {
+        auto *Group = new QActionGroup(this);
+        auto *Menu = new QMenu(this);
+        QList<QAction *> Items;
+        for (int i = 0; i < Names.size(); ++i) {
+            QAction *Item = Menu->addAction(Names[i]);
+            Item->setCheckable(true);
+            Group->addAction(Item);
+            connect(Item, &QAction::triggered, this, [Choose, i] { Choose(i); });
+            Items << Item;
+        }
+        Owner->setMenu(Menu);
+        return Items;
+    };
+    const QList<QAction *> Sizes =
+        RadioMenu(mnuGridSize, {u"Самая мелкая"_s, u"Мелкая"_s, u"Средняя"_s, u"Крупная"_s},
+                  [this](int Index) { SetGridSizeIndex(Index); });
+    std::copy(Sizes.begin(), Sizes.end(), mnuGridSz.begin());
+    const QList<QAction *> Styles =
+        RadioMenu(Action2, {u"Точки"_s, u"Линии"_s}, [this](int Index) { SetGridStyleIndex(Index); });
+    mnuGridDot = Styles[0];
+    mnuGridLines = Styles[1];
+    mnuGridDot->setChecked(true);
 }
 
 void TMainForm::CreateRibbon()
@@ -386,10 +377,13 @@ void TMainForm::CreateRibbon()
     // Application menu.
     QMenu *App = Ribbon1->ApplicationMenu();
     App->setToolTipsVisible(true);
-    auto *New = App->addAction(mnuNew->icon(), QStringLiteral("Новый..."), mnuNew, &QAction::trigger);
-    New->setShortcut(mnuNew->shortcut());
-    auto *Open = App->addAction(mnuOpen->icon(), QStringLiteral("Открыть..."), mnuOpen, &QAction::trigger);
-    Open->setShortcut(mnuOpen->shortcut());
+    // The menu's copies show the keys after a tab but do not own them: one key
+    // on two actions of a window is ambiguous and does nothing.
+    for (QAction *Command : {mnuNew, mnuOpen}) {
+        const QString Caption = Command == mnuNew ? u"Новый..."_s : u"Открыть..."_s;
+        App->addAction(Command->icon(), Caption + u'\t' + Command->shortcut().toString(QKeySequence::NativeText),
+                       Command, &QAction::trigger);
+    }
     QMenu *Save = App->addMenu(mnuSave->icon(), QStringLiteral("Сохранить..."));
     Save->setToolTipsVisible(true);
     Save->addSection(QStringLiteral("Варианты сохранения"));
@@ -423,27 +417,13 @@ void TMainForm::CreateRibbon()
     Scale->AddLarge(mnuZoomIn);
     Scale->AddLarge(mnuZoomOut);
     TRibbonGroup *Grid = Home->AddGroup(QStringLiteral("Сетка"));
-    auto *SizeButton = new QToolButton;
-    SizeButton->setDefaultAction(mnuGridSize);
-    SizeButton->setPopupMode(QToolButton::InstantPopup);
-    SizeButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SizeButton->setObjectName(QStringLiteral("RibbonSmall"));
-    Grid->AddColumn({ActionCheckBox(mnuGridAlignment), ActionCheckBox(mnuGrid), SizeButton});
+    Grid->AddColumn({ActionCheckBox(mnuGridAlignment), ActionCheckBox(mnuGrid), SmallButton(mnuGridSize)});
 
     // Настройки.
     TRibbonPage *Settings = Ribbon1->AddPage(QStringLiteral("Настройки"));
     Settings->AddGroup(QStringLiteral("Вид"))->AddColumn({ActionCheckBox(mnuRuler), ActionCheckBox(mnuDescriptionPanel)});
     TRibbonGroup *GridSettings = Settings->AddGroup(QStringLiteral("Сетка"));
-    auto *StyleButton = new QToolButton;
-    StyleButton->setDefaultAction(Action2);
-    StyleButton->setPopupMode(QToolButton::InstantPopup);
-    StyleButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    StyleButton->setObjectName(QStringLiteral("RibbonSmall"));
-    auto *ColorButton = new QToolButton;
-    ColorButton->setDefaultAction(mnuGridColor);
-    ColorButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ColorButton->setObjectName(QStringLiteral("RibbonSmall"));
-    GridSettings->AddColumn({ColorButton, StyleButton});
+    GridSettings->AddColumn({SmallButton(mnuGridColor), SmallButton(Action2)});
     Settings->AddGroup(QStringLiteral("Опции"))
         ->AddColumn({ActionCheckBox(mnuShowOption), ActionCheckBox(mnuAutoCreateProject),
                      ActionCheckBox(mnuMemoryOptimazation)});
@@ -616,15 +596,10 @@ void TMainForm::UpdateRulers()
 void TMainForm::KeepScroll(const std::function<void()> &Work)
 {
     const int H = ScrollBox1->horizontalScrollBar()->value(), V = ScrollBox1->verticalScrollBar()->value();
-    struct TRestore {
-        QScrollArea *Box;
-        int H, V;
-        ~TRestore()
-        {
-            Box->horizontalScrollBar()->setValue(H);
-            Box->verticalScrollBar()->setValue(V);
-        }
-    } Restore{ScrollBox1, H, V};
+    const TScopeGuard Restore([this, H, V] {
+        ScrollBox1->horizontalScrollBar()->setValue(H);
+        ScrollBox1->verticalScrollBar()->setValue(V);
+    });
     Work();
 }
 

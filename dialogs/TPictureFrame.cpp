@@ -252,8 +252,11 @@ void TPictureFrame::PickClipart()
     if (Form->exec() != QDialog::Accepted)
         return;
     const TPicture &Chosen = Form->Picture();
-    if (Chosen.IsEmpty())
+    if (Chosen.IsEmpty()) {
+        // The file of a user picture may have gone or gone bad since it was listed.
+        FHost.ShowMessageBox(QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат."), 16);
         return;
+    }
     FPicture.Assign(Chosen);
     FMemPicture.Assign(Chosen);
     Arrived(false);

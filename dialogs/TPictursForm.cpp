@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -33,6 +34,11 @@ const QString OpenFilter = QStringLiteral(
 constexpr int ColorCount = 78;
 constexpr int BlackWhiteCount = 71;
 constexpr int ThumbSize = 128;
+// Room for five columns and three rows of thumbnails with their captions.
+constexpr QSize DefaultSize(900, 620);
+constexpr QSize MinimumSize(474, 313);
+
+const QString UnreadableText = QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат.");
 
 QString SizeCaption(const QSize &Size)
 {
@@ -88,7 +94,10 @@ TPictursForm::TPictursForm(TDialogHost &Host, const QString &ConfigDir, QWidget 
     setWindowTitle(QStringLiteral("Картинки"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    resize(474, 313);
+    // Sizeable, so the saved placement brings back the size the user chose.
+    setMinimumSize(MinimumSize);
+    resize(DefaultSize);
+    setSizeGripEnabled(true);
 
     auto *Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -136,8 +145,9 @@ TPictursForm::TPictursForm(TDialogHost &Host, const QString &ConfigDir, QWidget 
     OpenPictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenPictureDialog1->setNameFilters(TPictureFrame::NameFilters(OpenFilter));
 
-    connect(ListBox1, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *Item) { SelectCategory(ListBox1->row(Item)); });
+    // The current category, reached by mouse or keyboard, is the one listed.
+    connect(ListBox1, &QListWidget::currentRowChanged, this, &TPictursForm::ListCategory);
+    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListView1->setFocus(); });
     connect(ListView1, &QListWidget::itemSelectionChanged, this, &TPictursForm::SelectionChanged);
     connect(ListView1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *Item) {
         if (Item->isSelected())
@@ -168,7 +178,7 @@ QString TPictursForm::UserFolder() const
 
 int TPictursForm::Category() const
 {
-    return ListBox1->currentRow();
+    return FCategory;
 }
 
 void TPictursForm::showEvent(QShowEvent *Event)
@@ -182,24 +192,40 @@ void TPictursForm::showEvent(QShowEvent *Event)
     }
 }
 
-bool TPictursForm::LoadResource(const QString &Name, TPicture &Target) const
+QByteArray TPictursForm::ResourceBytes(const QString &Name) const
 {
     if (!FRes)
-        return false;
+        return {};
     const auto Find = reinterpret_cast<decltype(&clFindResource)>(FRes->resolve("clFindResource"));
     const void *Data = nullptr;
     uint32_t Size = 0;
     if (!Find || !Find(u"JPEG", reinterpret_cast<const char16_t *>(Name.utf16()), &Data, &Size))
-        return false;
-    return Target.LoadFromData(QByteArray::fromRawData(static_cast<const char *>(Data), qsizetype(Size)));
+        return {};
+    // The bytes live in the library, which outlives every use of them here.
+    return QByteArray::fromRawData(static_cast<const char *>(Data), qsizetype(Size));
+}
+
+bool TPictursForm::LoadResource(const QString &Name, TPicture &Target) const
+{
+    const QByteArray Bytes = ResourceBytes(Name);
+    return !Bytes.isEmpty() && Target.LoadFromData(Bytes);
 }
 
 void TPictursForm::SelectCategory(int Category)
 {
+    // Choosing the current category again lists it anew.
+    if (ListBox1->currentRow() == Category)
+        ListCategory(Category);
+    else
+        ListBox1->setCurrentRow(Category);
+}
+
+void TPictursForm::ListCategory(int Category)
+{
     SpTBXSpeedButton1->hide();
     FFocusIndex = -1;
     FRect = QRect();
-    ListBox1->setCurrentRow(Category);
+    FCategory = Category;
     ToolBar1->setVisible(Category == ctUser);
     if (Category == ctColor)
         ListBuiltIn(QStringLiteral("CL"), ColorCount);
@@ -220,9 +246,7 @@ void TPictursForm::AddItem(const QImage &Image, const QString &Path)
 void TPictursForm::ListBuiltIn(const QString &Prefix, int Count)
 {
     ListView1->clear();
-    if (!FRes)
-        return;
-    {
+    if (FRes) {
         TListingGuard Guard(ListView1);
         for (int N = 1; N <= Count; ++N) {
             TPicture Picture;
@@ -231,31 +255,43 @@ void TPictursForm::ListBuiltIn(const QString &Prefix, int Count)
             AddItem(Picture.Image(), QString());
         }
     }
-    ListView1->setFocus();
-    if (ListView1->count() > 0)
-        ListView1->setCurrentRow(0);
+    ShowListed();
 }
 
 void TPictursForm::ListUser()
 {
     ListView1->clear();
+    QStringList Unreadable;
     if (!UserFolder().isEmpty()) {
         TListingGuard Guard(ListView1);
         const QFileInfoList Entries =
             QDir(UserFolder()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        // One unreadable file costs only its own thumbnail.
         for (const QFileInfo &Entry : Entries) {
             TPicture Picture;
-            QString Error;
-            if (!Picture.LoadFromFile(Entry.absoluteFilePath(), &Error)) {
-                FHost.ShowMessageBox(Error.isEmpty() ? QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат.") : Error, 16);
-                break;
-            }
-            AddItem(Picture.Image(), Entry.absoluteFilePath());
+            if (Picture.LoadFromFile(Entry.absoluteFilePath()))
+                AddItem(Picture.Image(), Entry.absoluteFilePath());
+            else
+                Unreadable << Entry.fileName();
         }
     }
-    ListView1->setFocus();
+    ShowListed();
+    if (!Unreadable.isEmpty())
+        FHost.ShowMessageBox(QStringLiteral("Не удалось прочитать рисунки из папки \"%1\":\n%2\n%3")
+                                 .arg(QDir::toNativeSeparators(UserFolder()), Unreadable.join(QLatin1Char('\n')),
+                                      UnreadableText),
+                             16);
+}
+
+void TPictursForm::ShowListed()
+{
+    // A category chosen with the keyboard keeps the focus in the category
+    // list, so the next arrow key goes on to the next category.
+    if (!ListBox1->hasFocus())
+        ListView1->setFocus();
     if (ListView1->count() > 0)
         ListView1->setCurrentRow(0);
+    SelectionChanged();
 }
 
 QImage TPictursForm::Thumbnail(const QImage &Picture)
@@ -312,11 +348,17 @@ bool TPictursForm::AddFile(const QString &FileName)
         return false;
     QDir().mkpath(UserFolder());
     QFile::remove(Target);
-    if (!QFile::copy(FileName, Target))
+    if (!QFile::copy(FileName, Target)) {
+        FHost.ShowMessageBox(QStringLiteral("Не удалось скопировать файл \"%1\" в папку \"%2\".")
+                                 .arg(QDir::toNativeSeparators(FileName), QDir::toNativeSeparators(UserFolder())),
+                             16);
         return false;
+    }
     TPicture Picture;
     if (!Picture.LoadFromFile(Target)) {
-        FHost.ShowMessageBox(QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат."), 16);
+        // A copy that cannot be shown would only spoil every later listing.
+        QFile::remove(Target);
+        FHost.ShowMessageBox(UnreadableText, 16);
         return false;
     }
     AddItem(Picture.Image(), Target);
@@ -342,13 +384,16 @@ void TPictursForm::CopyToUser()
         return;
     ListView1->setCurrentRow(FFocusIndex);
     ListView1->setFocus();
-    TPicture Picture;
     const QString Prefix = Category() == ctColor ? QStringLiteral("CL") : QStringLiteral("BW");
-    if (!LoadResource(Prefix + QString::number(FFocusIndex + 1), Picture))
+    // The resource is a JPEG file already: its own bytes are stored, so the
+    // copy loses nothing to a second encoding.
+    const QByteArray Bytes = ResourceBytes(Prefix + QString::number(FFocusIndex + 1));
+    if (Bytes.isEmpty())
         return;
     const QString Target = NewUserFileName(QStringLiteral(".jpg"));
     QDir().mkpath(UserFolder());
-    if (Target.isEmpty() || !Picture.Image().save(Target, "JPEG"))
+    QSaveFile File(Target);
+    if (Target.isEmpty() || !File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
         FHost.ShowMessageBox(QStringLiteral("Не удалось сохранить рисунок в \"Пользовательские\"."), 16);
 }
 

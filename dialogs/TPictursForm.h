@@ -37,7 +37,7 @@ public:
     static constexpr int PathRole = Qt::UserRole + 1;
 
     QString UserFolder() const;
-    // Lists a category, as a click on it does.
+    // Makes a category current and lists it, as a click on it does.
     void SelectCategory(int Category);
     // Stores a copy of a picture file in the user collection and lists it.
     bool AddFile(const QString &FileName);
@@ -64,7 +64,10 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    QByteArray ResourceBytes(const QString &Name) const;
     bool LoadResource(const QString &Name, TPicture &Target) const;
+    void ListCategory(int Category);
+    void ShowListed();
     void ListBuiltIn(const QString &Prefix, int Count);
     void ListUser();
     void AddItem(const QImage &Image, const QString &Path);
@@ -75,6 +78,8 @@ private:
 
     TDialogHost &FHost;
     QString FConfigDir;
+    // The category whose pictures the list shows.
+    int FCategory = -1;
     int FPictureIndex = -1;
     TPicture FPicture;
     std::unique_ptr<QLibrary> FRes;

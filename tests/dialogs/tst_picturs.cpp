@@ -4,11 +4,13 @@
 #include "TPictursForm.h"
 #include "TQSLImage.h"
 #include "TTvSpeedButton.h"
+#include "cliparts.h"
 #include "tvnAPI.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QLibrary>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -29,8 +31,12 @@ private slots:
     void thumbnails();
     void copyBuiltInToUser();
     void addAndDelete();
-    void unreadableUserFileStopsTheListing();
+    void unreadableUserFilesAreSkipped();
+    void unreadableAddedFileLeavesNoCopy();
     void pickedThroughTheImageDialog();
+    void keyboardCategoryChangeListsWhatOkReturns();
+    void emptyUserCategoryInsertsNothing();
+    void sizedForManyThumbnailsAndRemembered();
 
 private:
     std::unique_ptr<TForm> NewForm(TTestHost &Host)
@@ -52,6 +58,33 @@ private:
         QMouseEvent Move(QEvent::MouseMove, Pos, F.ListView1->viewport()->mapToGlobal(Pos), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(F.ListView1->viewport(), &Move);
+    }
+
+    // The picture a thumbnail shows, as the list draws it.
+    static QImage Shown(const TForm &F, int Row)
+    {
+        return F.ListView1->item(Row)->icon().pixmap(128, 128).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static QImage AsThumbnail(const TPicture &Picture)
+    {
+        return TForm::Thumbnail(Picture.Image()).convertToFormat(QImage::Format_RGB32);
+    }
+    // The bytes of a built-in picture, straight from the clipart library.
+    static QByteArray ResourceBytes(const QString &Name)
+    {
+        QLibrary Library(QStringLiteral(KARDOLAN_BIN_DIR "/libcliparts.so"));
+        const auto Find = reinterpret_cast<decltype(&clFindResource)>(Library.resolve("clFindResource"));
+        const void *Data = nullptr;
+        uint32_t Size = 0;
+        if (!Find || !Find(u"JPEG", reinterpret_cast<const char16_t *>(Name.utf16()), &Data, &Size))
+            return {};
+        return QByteArray(static_cast<const char *>(Data), qsizetype(Size));
+    }
+    void WriteFile(const QString &Name, const QByteArray &Bytes) const
+    {
+        QFile File(FDir.filePath(Name));
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        QCOMPARE(File.write(Bytes), Bytes.size());
     }
 
     QTemporaryDir FDir;
@@ -163,6 +196,12 @@ void TestPicturs::copyBuiltInToUser()
             QCOMPARE(Files.size(), 1);
             QVERIFY(Files.first().endsWith(QLatin1String(".jpg")));
             QCOMPARE(Files.first().size(), 36 + 4);
+            // The resource's own JPEG bytes, not a second encoding of them.
+            QFile Copy(FDir.filePath(QStringLiteral("Clipart/") + Files.first()));
+            QVERIFY(Copy.open(QIODevice::ReadOnly));
+            const QByteArray Original = ResourceBytes(QStringLiteral("CL3"));
+            QVERIFY(!Original.isEmpty());
+            QVERIFY(Copy.readAll() == Original);
             const QSize Copied = F.Picture().Size();
             // The user list shows it once opened, and never the copy button.
             F.SelectCategory(TForm::ctUser);
@@ -210,26 +249,57 @@ void TestPicturs::addAndDelete()
     QCOMPARE(Host.Messages, QStringList());
 }
 
-void TestPicturs::unreadableUserFileStopsTheListing()
+void TestPicturs::unreadableUserFilesAreSkipped()
 {
-    QFile Bad(FDir.filePath(QStringLiteral("Clipart/0-bad.png")));
-    QVERIFY(Bad.open(QIODevice::WriteOnly));
-    Bad.write("not a picture");
-    Bad.close();
+    WriteFile(QStringLiteral("Clipart/0-bad.png"), "not a picture");
     QImage Image(10, 10, QImage::Format_RGB32);
     Image.fill(Qt::red);
     QVERIFY(Image.save(FDir.filePath(QStringLiteral("Clipart/1-good.png"))));
+    WriteFile(QStringLiteral("Clipart/2-bad.jpg"), QByteArray("\xFF\xD8\xFF", 3));
+    QVERIFY(Image.save(FDir.filePath(QStringLiteral("Clipart/3-good.bmp"))));
+    TTestHost Host;
+    std::unique_ptr<TForm> Form = NewForm(Host);
+
+    WhenShown<TForm>(
+        [&](TForm &F) {
+            F.SelectCategory(TForm::ctUser);
+            // Every readable picture is listed, also those after a bad one.
+            QCOMPARE(F.ListView1->count(), 2);
+            QVERIFY(F.ListView1->item(0)->data(TForm::PathRole).toString().endsWith(QLatin1String("1-good.png")));
+            QVERIFY(F.ListView1->item(1)->data(TForm::PathRole).toString().endsWith(QLatin1String("3-good.bmp")));
+            // One message, in Russian, naming the files it could not read.
+            QCOMPARE(Host.Messages.size(), 1);
+            const QString &Message = Host.Messages.first();
+            QVERIFY(Message.startsWith(QStringLiteral("16 Не удалось прочитать рисунки")));
+            QVERIFY(Message.contains(QLatin1String("0-bad.png")));
+            QVERIFY(Message.contains(QLatin1String("2-bad.jpg")));
+            QVERIFY(!Message.contains(QLatin1String("good")));
+            // Still usable.
+            F.SelectCategory(TForm::ctColor);
+            QCOMPARE(F.ListView1->count(), 78);
+        },
+        false);
+    Form->exec();
+}
+
+void TestPicturs::unreadableAddedFileLeavesNoCopy()
+{
+    WriteFile(QStringLiteral("broken.png"), "not a picture at all");
     TTestHost Host;
     std::unique_ptr<TForm> Form = NewForm(Host);
 
     WhenShown<TForm>(
         [&](TForm &F) {
             OpenEmptyUserCategory(F);
-            QCOMPARE(Host.Messages.size(), 1);
-            QVERIFY(Host.Messages.first().startsWith(QLatin1String("16 ")));
-            // Still usable.
-            F.SelectCategory(TForm::ctColor);
-            QCOMPARE(F.ListView1->count(), 78);
+            QVERIFY(!F.AddFile(FDir.filePath(QStringLiteral("broken.png"))));
+            QCOMPARE(F.ListView1->count(), 0);
+            QCOMPARE(UserFiles(), QStringList());
+            QCOMPARE(Host.Messages,
+                     QStringList{QStringLiteral("16 Файл рисунка повреждён или имеет неизвестный формат.")});
+            // The next opening has nothing to complain about.
+            Host.Messages.clear();
+            F.SelectCategory(TForm::ctUser);
+            QCOMPARE(Host.Messages, QStringList());
         },
         false);
     Form->exec();
@@ -266,6 +336,130 @@ void TestPicturs::pickedThroughTheImageDialog()
     QVERIFY(Expected.isValid());
     QCOMPARE(Image.Picture().Size(), Expected);
     QVERIFY(Image.Picture().Image().allGray());
+}
+
+void TestPicturs::keyboardCategoryChangeListsWhatOkReturns()
+{
+    TTestHost Host;
+    TTestCard Card(Host);
+    auto &Image = static_cast<TQSLImage &>(Card.Add(qkImage));
+    QImage Thumb;
+
+    WhenShown<TImageOptionsForm>(
+        [&](TImageOptionsForm &F) {
+            F.PictureFrame1->SetConfigDir(FDir.path());
+            QTimer::singleShot(0, [&] {
+                QTRY_VERIFY(qobject_cast<TForm *>(QApplication::activeModalWidget()));
+                auto *G = qobject_cast<TForm *>(QApplication::activeModalWidget());
+                QTRY_VERIFY(G->isActiveWindow());
+                // Keys only: to the categories, one down to "Чёрно-белые".
+                G->ListBox1->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(G->ListBox1, Qt::Key_Down);
+                QCOMPARE(G->ListBox1->currentRow(), int(TForm::ctBlackWhite));
+                QCOMPARE(G->ListView1->count(), 71);
+                // The focus stays, so the next key goes on to the next category.
+                QVERIFY(G->ListBox1->hasFocus());
+                QTest::keyClick(G->ListBox1, Qt::Key_Down);
+                QCOMPARE(G->ListView1->count(), 0);
+                QVERIFY(!G->OkButton->isEnabled());
+                QTest::keyClick(G->ListBox1, Qt::Key_Up);
+                QCOMPARE(G->ListView1->count(), 71);
+                // Into the thumbnails and two to the right.
+                QTest::keyClick(G->ListBox1, Qt::Key_Tab);
+                QTRY_VERIFY(G->ListView1->hasFocus());
+                QTest::keyClick(G->ListView1, Qt::Key_Right);
+                QTest::keyClick(G->ListView1, Qt::Key_Right);
+                QCOMPARE(G->ListView1->currentRow(), 2);
+                Thumb = Shown(*G, 2);
+                QTest::keyClick(G->ListView1, Qt::Key_Return);
+            });
+            QTest::mouseClick(F.PictureFrame1->Button3, Qt::LeftButton);
+        },
+        true);
+    QVERIFY(EditImageOptions(Host, Image, nullptr));
+    QVERIFY(!Thumb.isNull());
+    // The picture inserted is the one whose thumbnail was selected.
+    QVERIFY(Image.Picture().Image().allGray());
+    QCOMPARE(AsThumbnail(Image.Picture()), Thumb);
+    QCOMPARE(Host.Messages, QStringList());
+}
+
+void TestPicturs::emptyUserCategoryInsertsNothing()
+{
+    QImage Red(12, 12, QImage::Format_RGB32);
+    Red.fill(Qt::red);
+    QVERIFY(Red.save(FDir.filePath(QStringLiteral("Clipart/red.png"))));
+    TTestHost Host;
+    TTestCard Card(Host);
+    auto &Image = static_cast<TQSLImage &>(Card.Add(qkImage));
+
+    WhenShown<TImageOptionsForm>(
+        [&](TImageOptionsForm &F) {
+            F.PictureFrame1->SetConfigDir(FDir.path());
+            QTimer::singleShot(0, [&] {
+                QTRY_VERIFY(qobject_cast<TForm *>(QApplication::activeModalWidget()));
+                auto *G = qobject_cast<TForm *>(QApplication::activeModalWidget());
+                QTRY_VERIFY(G->isActiveWindow());
+                G->ListBox1->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(G->ListBox1, Qt::Key_End);
+                QCOMPARE(G->ListView1->count(), 1);
+                QVERIFY(G->OkButton->isEnabled());
+                // The file goes bad after it was listed: OK must say so.
+                QVERIFY(QFile::resize(FDir.filePath(QStringLiteral("Clipart/red.png")), 10));
+                QTest::keyClick(G->ListBox1, Qt::Key_Return);
+            });
+            QTest::mouseClick(F.PictureFrame1->Button3, Qt::LeftButton);
+            QCOMPARE(Host.Messages,
+                     QStringList{QStringLiteral("16 Файл рисунка повреждён или имеет неизвестный формат.")});
+            QVERIFY(!F.CheckBox1->isEnabled());
+            Host.Messages.clear();
+
+            // With nothing listed Enter cannot close the gallery with OK.
+            QFile::remove(FDir.filePath(QStringLiteral("Clipart/red.png")));
+            QTimer::singleShot(0, [&] {
+                QTRY_VERIFY(qobject_cast<TForm *>(QApplication::activeModalWidget()));
+                auto *G = qobject_cast<TForm *>(QApplication::activeModalWidget());
+                QTRY_VERIFY(G->isActiveWindow());
+                G->ListBox1->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(G->ListBox1, Qt::Key_End);
+                QCOMPARE(G->ListView1->count(), 0);
+                QTest::keyClick(G->ListBox1, Qt::Key_Return);
+                QVERIFY(G->isVisible());
+                QTest::keyClick(G->ListBox1, Qt::Key_Escape);
+            });
+            QTest::mouseClick(F.PictureFrame1->Button3, Qt::LeftButton);
+            QCOMPARE(Host.Messages, QStringList());
+        },
+        true);
+    QVERIFY(EditImageOptions(Host, Image, nullptr));
+    QVERIFY(Image.Picture().IsEmpty());
+}
+
+void TestPicturs::sizedForManyThumbnailsAndRemembered()
+{
+    QFile::remove(FDir.filePath(QStringLiteral("tst_picturs.pictursform.config.xml")));
+    QSize Chosen;
+    {
+        TTestHost Host;
+        std::unique_ptr<TForm> Form = NewForm(Host);
+        WhenShown<TForm>(
+            [&](TForm &F) {
+                const QRect Viewport = F.ListView1->viewport()->rect();
+                int Whole = 0;
+                for (int Row = 0; Row < F.ListView1->count(); ++Row)
+                    Whole += Viewport.contains(F.ListView1->visualItemRect(F.ListView1->item(Row)));
+                QVERIFY2(Whole >= 10, qPrintable(QString::number(Whole)));
+                // The user makes it smaller; the next opening comes back so.
+                QVERIFY(F.minimumSize() != F.maximumSize());
+                F.resize(F.minimumSize() + QSize(60, 40));
+                Chosen = F.size();
+            },
+            true);
+        Form->exec();
+    }
+    TTestHost Host;
+    std::unique_ptr<TForm> Form = NewForm(Host);
+    QCOMPARE(Form->size(), Chosen);
 }
 
 QTEST_MAIN(TestPicturs)

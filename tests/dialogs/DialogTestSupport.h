@@ -2,6 +2,8 @@
 
 #include "TDialogHost.h"
 #include "TQSLCard.h"
+#include "TQSLDataLabel.h"
+#include "TQSLImage.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -9,8 +11,11 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // The main window's side of a dialog: records every description, snapshot
 // and message, and the card's change notifications in one event list, so a
@@ -63,6 +68,90 @@ public:
     }
 
     TQSLCard Card;
+};
+
+// Names what each change notification of a component was raised for. A
+// notification comes before its value is stored, so the state seen at the next
+// notification (or at the end) shows what the previous one changed. Each
+// "change" of the host's event list becomes the names of the properties that
+// step changed ("Border", or "Picture+Bounds" when one setter changed both).
+class TPropertyLog
+{
+public:
+    TPropertyLog(TTestHost &Host, TTestCard &Card, const TQSLComponent &Component)
+        : FHost(Host)
+        , FComponent(Component)
+    {
+        Card.Card.OnChange = [this](QObject *) {
+            FHost.Events << QStringLiteral("change#%1").arg(FStates.size());
+            FStates.push_back(State());
+        };
+    }
+
+    // The host's events with every change named.
+    QStringList Named() const
+    {
+        QStringList Result;
+        for (const QString &Event : FHost.Events) {
+            if (!Event.startsWith(QLatin1String("change#"))) {
+                Result << Event;
+                continue;
+            }
+            const size_t K = Event.mid(7).toULongLong();
+            const TState Before = FStates.at(K);
+            const TState After = K + 1 < FStates.size() ? FStates.at(K + 1) : State();
+            QStringList Changed;
+            for (size_t i = 0; i < Before.size(); ++i)
+                if (Before[i].second != After[i].second)
+                    Changed << Before[i].first;
+            Result << (Changed.isEmpty() ? QStringLiteral("nothing") : Changed.join(QLatin1Char('+')));
+        }
+        return Result;
+    }
+
+private:
+    using TState = std::vector<std::pair<QString, QVariant>>;
+
+    TState State() const
+    {
+        const TQSLComponent &C = FComponent;
+        TState S = {
+            {QStringLiteral("Bounds"), C.BoundsRect()},
+            {QStringLiteral("BorderColor"), C.BorderColor()},
+            {QStringLiteral("ForeColor"), C.ForeColor()},
+            {QStringLiteral("ForeColor2"), C.ForeColor2()},
+            {QStringLiteral("Border"), C.Border()},
+            {QStringLiteral("BorderWidth"), C.BorderWidth()},
+            {QStringLiteral("BorderRoundRect"), C.BorderRoundRect()},
+            {QStringLiteral("LineStyle"), int(C.LineStyle())},
+            {QStringLiteral("FillStyle"), int(C.FillStyle())},
+            {QStringLiteral("GradientDirection"), int(C.GradientDirection())},
+            {QStringLiteral("Interval"), int(C.Interval())},
+            {QStringLiteral("Caption"), C.Caption()},
+            {QStringLiteral("HAligment"), int(C.HAligment())},
+            {QStringLiteral("VAligment"), int(C.VAligment())},
+            {QStringLiteral("RotateDegree"), C.RotateDegree()},
+            {QStringLiteral("Shadow"), C.Shadow()},
+            {QStringLiteral("ShadowColor"), C.ShadowColor()},
+            {QStringLiteral("OffsetShadowX"), C.OffsetShadowX()},
+            {QStringLiteral("OffsetShadowY"), C.OffsetShadowY()},
+        };
+        if (const auto *Data = dynamic_cast<const TQSLDataLabel *>(&C)) {
+            S.emplace_back(QStringLiteral("FieldName"), Data->FieldName());
+            S.emplace_back(QStringLiteral("NoGrouping"), Data->NoGrouping());
+        }
+        if (const auto *Image = dynamic_cast<const TQSLImage *>(&C)) {
+            S.emplace_back(QStringLiteral("Picture"), Image->Picture().Image());
+            S.emplace_back(QStringLiteral("Transparent"), Image->Transparent());
+            S.emplace_back(QStringLiteral("AutoSize"), Image->AutoSize());
+            S.emplace_back(QStringLiteral("Stretch"), Image->Stretch());
+        }
+        return S;
+    }
+
+    TTestHost &FHost;
+    const TQSLComponent &FComponent;
+    std::vector<TState> FStates;
 };
 
 // Runs Interact on the dialog of type T once it is shown modally, then

@@ -173,6 +173,8 @@ void TestImageOptions::valuesRoundTrip()
     Picture.SetImage(Filled(16, 16, Qt::red));
     Image.SetPicture(Picture);
     Image.SetBorderRoundRect(7);
+    TPropertyLog Log(Host, Card, Image);
+    Host.Events.clear();
 
     WhenShown<TForm>(
         [this](TForm &F) {
@@ -184,6 +186,7 @@ void TestImageOptions::valuesRoundTrip()
             F.CheckBox3->setChecked(true);
             F.TvColorPicker2->SetSelectedColor(0x0000FF);
             F.UpDown1->setValue(3);
+            F.UpDown2->setValue(9);
             F.ComboBox3->setCurrentIndex(psDash);
             F.TvColorPicker1->SetSelectedColor(0x00FF00);
             F.ComboBox4->setCurrentIndex(fsGradient);
@@ -192,16 +195,29 @@ void TestImageOptions::valuesRoundTrip()
             QVERIFY(F.PictureFrame1->LoadPictureFile(FPng));
             F.CheckBox1->setChecked(true);
             F.CheckBox2->setChecked(true);
+            F.CheckBox4->setChecked(true);
             F.ComboBox1->setCurrentIndex(qhaCenter);
             F.ComboBox2->setCurrentIndex(qvaButtom);
         },
         true);
     QVERIFY(EditImageOptions(Host, Image, nullptr));
+    // One undo step for each changed property, in the write-back order.
+    // "Авторазмер" is the control's own size rule and raises no step of its
+    // own: it and the size it gives join the step before it.
+    QCOMPARE(Log.Named().join(QLatin1String(", ")),
+             (QStringList{QStringLiteral("BorderColor"), QStringLiteral("ForeColor"),
+                                       QStringLiteral("Border"), QStringLiteral("BorderWidth"),
+                                       QStringLiteral("BorderRoundRect"), QStringLiteral("LineStyle"),
+                                       QStringLiteral("FillStyle"), QStringLiteral("ForeColor2"),
+                                       QStringLiteral("GradientDirection"), QStringLiteral("Picture"),
+                                       QStringLiteral("Bounds+Transparent+AutoSize"),
+                                       QStringLiteral("Stretch"), QStringLiteral("HAligment"),
+                                       QStringLiteral("VAligment")}).join(QLatin1String(", ")));
     QVERIFY(Image.Border());
     QCOMPARE(Image.BorderColor(), TColor(0x0000FF));
     QCOMPARE(Image.BorderWidth(), 3);
     QCOMPARE(Image.LineStyle(), psDash);
-    QCOMPARE(Image.BorderRoundRect(), 7);
+    QCOMPARE(Image.BorderRoundRect(), 9);
     QCOMPARE(Image.ForeColor(), TColor(0x00FF00));
     QCOMPARE(Image.FillStyle(), fsGradient);
     QCOMPARE(Image.ForeColor2(), TColor(0xFF0000));
@@ -209,7 +225,7 @@ void TestImageOptions::valuesRoundTrip()
     QCOMPARE(Image.Picture().Size(), QSize(30, 20));
     QVERIFY(Image.Transparent());
     QVERIFY(Image.AutoSize());
-    QVERIFY(!Image.Stretch());
+    QVERIFY(Image.Stretch());
     QCOMPARE(Image.HAligment(), qhaCenter);
     QCOMPARE(Image.VAligment(), qvaButtom);
 }

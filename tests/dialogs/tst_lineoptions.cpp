@@ -139,6 +139,7 @@ void TestLineOptions::changesAreWritten()
     TTestCard Card(Host);
     TQSLComponent &C = Card.Add(qkRectangle);
     C.SetBorderWidth(8);
+    TPropertyLog Log(Host, Card, C);
     Host.Events.clear();
 
     WhenShown<TForm>(
@@ -163,8 +164,12 @@ void TestLineOptions::changesAreWritten()
     QCOMPARE(C.FillStyle(), fsGradient);
     QCOMPARE(C.ForeColor2(), TColor(0xFF0000));
     QCOMPARE(C.GradientDirection(), gdVertical);
-    // One snapshot for each of the eight changed properties.
-    QCOMPARE(Host.Events, QStringList(8, QStringLiteral("change")));
+    // One undo step for each changed property, in the write-back order.
+    QCOMPARE(Log.Named().join(QLatin1String(", ")),
+             (QStringList{QStringLiteral("BorderColor"), QStringLiteral("ForeColor"),
+                                       QStringLiteral("BorderWidth"), QStringLiteral("BorderRoundRect"),
+                                       QStringLiteral("LineStyle"), QStringLiteral("FillStyle"),
+                                       QStringLiteral("ForeColor2"), QStringLiteral("GradientDirection")}).join(QLatin1String(", ")));
 }
 
 void TestLineOptions::cancelDiscardsEverything()

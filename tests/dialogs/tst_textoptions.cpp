@@ -119,12 +119,14 @@ void TestTextOptions::changesAreWrittenInOrder()
     TTestHost Host;
     TTestCard Card(Host);
     auto &Data = static_cast<TQSLDataLabel &>(Card.Add(qkData));
+    TPropertyLog Log(Host, Card, Data);
     Host.Events.clear();
 
     WhenShown<TForm>(
         [](TForm &F) {
             F.TvColorPicker1->SetSelectedColor(0x0000FF);
             F.CheckBox2->setChecked(true);
+            F.TvColorPicker2->SetSelectedColor(0x00AA00);
             F.UpDown1->setValue(3);
             F.ComboBox3->setCurrentIndex(psDash);
             F.UpDown2->setValue(12);
@@ -138,13 +140,31 @@ void TestTextOptions::changesAreWrittenInOrder()
             F.TvColorPicker4->SetSelectedColor(0x333333);
             F.UpDown3->setValue(-4);
             F.UpDown4->setValue(5);
+            F.ComboBox4->setCurrentIndex(2);
             F.CheckBox4->setChecked(true);
+            F.CheckBox1->setChecked(true);
             F.Memo1->setPlainText(QStringLiteral("UA1AAA\nUA2BBB"));
         },
         true);
     QVERIFY(EditTextOptions(Host, Card.Card, Data, nullptr));
 
+    // The undo steps follow the write-back order: the font colour's snapshot
+    // before any property, then one step per changed property. A new field
+    // name rewrites the caption through its setter, a step of its own.
+    const QStringList Expected = {
+        QStringLiteral("snapshot"),      QStringLiteral("BorderColor"),   QStringLiteral("ForeColor"),
+        QStringLiteral("LineStyle"),     QStringLiteral("Border"),        QStringLiteral("BorderWidth"),
+        QStringLiteral("BorderRoundRect"), QStringLiteral("FillStyle"),   QStringLiteral("ForeColor2"),
+        QStringLiteral("GradientDirection"), QStringLiteral("FieldName"), QStringLiteral("Caption"),
+        QStringLiteral("NoGrouping"),
+        QStringLiteral("Caption"),       QStringLiteral("HAligment"),     QStringLiteral("VAligment"),
+        QStringLiteral("RotateDegree"),  QStringLiteral("Shadow"),        QStringLiteral("ShadowColor"),
+        QStringLiteral("OffsetShadowX"), QStringLiteral("OffsetShadowY"),
+    };
+    QCOMPARE(Log.Named().join(QLatin1String(", ")), Expected.join(QLatin1String(", ")));
+
     QCOMPARE(Data.Font().Color, TColor(0x0000FF));
+    QCOMPARE(Data.BorderColor(), TColor(0x00AA00));
     QVERIFY(Data.Border());
     QCOMPARE(Data.BorderWidth(), 3);
     QCOMPARE(Data.LineStyle(), psDash);
@@ -159,13 +179,10 @@ void TestTextOptions::changesAreWrittenInOrder()
     QCOMPARE(Data.ShadowColor(), TColor(0x333333));
     QCOMPARE(Data.OffsetShadowX(), -4);
     QCOMPARE(Data.OffsetShadowY(), 5);
+    QCOMPARE(Data.FieldName(), Card.Card.DataFields().at(2));
     QVERIFY(Data.NoGrouping());
+    QCOMPARE(Data.RotateDegree(), 90);
     QCOMPARE(Data.Caption(), QStringLiteral("UA1AAA\r\nUA2BBB"));
-    // The font colour's snapshot comes before any property is written; then
-    // one snapshot per changed property.
-    QCOMPARE(Host.Events.first(), QStringLiteral("snapshot"));
-    QCOMPARE(Host.Count(QStringLiteral("snapshot")), 1);
-    QCOMPARE(Host.Count(QStringLiteral("change")), 16);
 }
 
 void TestTextOptions::cancelDiscardsEverything()

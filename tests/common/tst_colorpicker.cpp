@@ -55,6 +55,7 @@ class TestColorPicker : public QObject
 private slots:
     void paletteLayout_data();
     void paletteLayout();
+    void swatchesShowTheirColours_data();
     void swatchesShowTheirColours();
     void fieldShowsHatchOrColour_data();
     void fieldShowsHatchOrColour();
@@ -107,14 +108,42 @@ void TestColorPicker::paletteLayout()
     QVERIFY(!P.isActiveWindow());
 }
 
+void TestColorPicker::swatchesShowTheirColours_data()
+{
+    // The palette as the user sees it, row by row, values $00BBGGRR.
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<TColor>>("colours");
+    QTest::newRow("row 1") << 0
+                           << QList<TColor>{0x000000, 0x003399, 0x003333, 0x003300,
+                                            0x663300, 0x800000, 0x993333, 0x333333};
+    QTest::newRow("row 2") << 1
+                           << QList<TColor>{0x000080, 0x0066FF, 0x008080, 0x008000,
+                                            0x808000, 0xFF0000, 0x996666, 0x808080};
+    QTest::newRow("row 3") << 2
+                           << QList<TColor>{0x0000FF, 0x0099FF, 0x00CC99, 0x669933,
+                                            0x999933, 0xFF6633, 0x800080, 0x999999};
+    QTest::newRow("row 4") << 3
+                           << QList<TColor>{0xFF00FF, 0x00CCFF, 0x00FFFF, 0x00FF00,
+                                            0xFFFF00, 0xF0CAA6, 0x663399, 0xC0C0C0};
+    QTest::newRow("row 5") << 4
+                           << QList<TColor>{0xCC99FF, 0x99CCFF, 0x99FFFF, 0xCCFFCC,
+                                            0xFFFFCC, 0xFFCC99, 0xFF99CC, 0xFFFFFF};
+}
+
 void TestColorPicker::swatchesShowTheirColours()
 {
+    QFETCH(int, row);
+    QFETCH(QList<TColor>, colours);
+    QCOMPARE(colours.size(), 8);
     TPickerDialog D;
+    D.Picker->SetAllowNoneColor(false);
     D.Picker->DropDown();
-    const std::array<std::pair<int, TColor>, 5> Expected = {
-        {{0, 0x000000}, {1, 0x003399}, {13, 0xFF0000}, {29, 0xF0CAA6}, {39, 0xFFFFFF}}};
-    for (const auto &[Index, Color] : Expected) {
-        TTvSpeedButton *Button = D.Palette().ColorButton(Index);
+    for (int Column = 0; Column < 8; ++Column) {
+        const TColor Color = colours.at(Column);
+        // The button found where the user sees this cell, not by its index.
+        const QPoint Cell(5 + Column * 18 + 9, 5 + row * 18 + 9);
+        auto *Button = qobject_cast<TTvSpeedButton *>(D.Palette().childAt(Cell));
+        QVERIFY2(Button, qPrintable(QStringLiteral("no button at column %1").arg(Column)));
         QCOMPARE(static_cast<TColor>(Button->Tag), Color);
         const QImage Shot = Button->grab().toImage();
         // The swatch centre has the colour; the glyph's corner is masked out,
@@ -123,6 +152,10 @@ void TestColorPicker::swatchesShowTheirColours()
         QCOMPARE(QColorToColor(Shot.pixelColor(2 + 1, 2 + 1)), 0x808080u);
         QVERIFY(QColorToColor(Shot.pixelColor(2, 2)) != 1u);
     }
+    // A click on the row's last cell chooses its colour.
+    D.Picker->SetSelectedColor(clNone);
+    QTest::mouseClick(D.Palette().childAt(QPoint(5 + 7 * 18 + 9, 5 + row * 18 + 9)), Qt::LeftButton);
+    QCOMPARE(D.Picker->SelectedColor(), colours.last());
 }
 
 void TestColorPicker::fieldShowsHatchOrColour_data()

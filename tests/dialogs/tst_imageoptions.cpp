@@ -245,6 +245,12 @@ void TestImageOptions::borderRule()
             F.CheckBox3->setChecked(true);
             for (QWidget *W : Border)
                 QVERIFY(W->isEnabled());
+            // Typed width: '+' passes the spin box's validator, not the key filter.
+            F.PageControl1->setCurrentIndex(1);
+            F.UpDown1->setFocus();
+            F.UpDown1->selectAll();
+            QTest::keyClicks(F.UpDown1, QStringLiteral("+-y3"));
+            QCOMPARE(F.UpDown1->text(), QStringLiteral("3"));
             QVERIFY(!F.ComboBox5->isEnabled() && !F.TvColorPicker3->isEnabled());
             F.ComboBox4->setCurrentIndex(fsGradient);
             QVERIFY(F.ComboBox5->isEnabled() && F.TvColorPicker3->isEnabled());

@@ -202,7 +202,9 @@ void TestLineOptions::widthKeyFilter()
         [](TForm &F) {
             F.UpDown1->setFocus();
             F.UpDown1->selectAll();
-            QTest::keyClicks(F.UpDown1, QStringLiteral("-x4"));
+            // '+' passes the spin box's validator; only the key filter drops it.
+            QTest::keyClicks(F.UpDown1, QStringLiteral("+-x4"));
+            QCOMPARE(F.UpDown1->text(), QStringLiteral("4"));
             QCOMPARE(F.UpDown1->value(), 4);
         },
         true);

@@ -557,32 +557,39 @@ void TestTextOptions::noteEditorWithoutTheLibrary()
 
 void TestTextOptions::keyFilters_data()
 {
+    // The spin boxes' own validators already refuse letters; '+' they take,
+    // so only the key filter keeps it out of the field.
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("value");
-    QTest::newRow("radius drops letters and minus") << 2 << QStringLiteral("x4-2") << 42;
-    QTest::newRow("offset X takes minus") << 3 << QStringLiteral("-7a") << -7;
-    QTest::newRow("offset Y takes minus") << 4 << QStringLiteral("-1z2") << -12;
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("width drops plus and letters") << 1 << QStringLiteral("+x4") << QStringLiteral("4");
+    QTest::newRow("radius drops plus, letters and minus") << 2 << QStringLiteral("+x4-2") << QStringLiteral("42");
+    QTest::newRow("offset X takes minus, drops plus") << 3 << QStringLiteral("-+7a") << QStringLiteral("-7");
+    QTest::newRow("offset Y drops plus") << 4 << QStringLiteral("+1z2") << QStringLiteral("12");
 }
 
 void TestTextOptions::keyFilters()
 {
     QFETCH(int, field);
     QFETCH(QString, typed);
-    QFETCH(int, value);
+    QFETCH(QString, shown);
     TTestHost Host;
     TTestCard Card(Host);
     TQSLComponent &C = Card.Add(qkText);
+    C.SetBorder(true);
     C.SetShadow(true);
 
     WhenShown<TForm>(
         [&](TForm &F) {
-            TUpDown *Spin = field == 2 ? F.UpDown2 : field == 3 ? F.UpDown3 : F.UpDown4;
+            TUpDown *Spin = field == 1 ? F.UpDown1 : field == 2 ? F.UpDown2 : field == 3 ? F.UpDown3 : F.UpDown4;
+            F.PageControl1->setCurrentIndex(field <= 2 ? 1 : 2);
             Spin->setFocus();
+            QVERIFY(Spin->hasFocus());
             Spin->selectAll();
             QTest::keyClick(Spin, Qt::Key_Delete);
             QTest::keyClicks(Spin, typed);
-            QCOMPARE(Spin->value(), value);
+            QCOMPARE(Spin->text(), shown);
+            QCOMPARE(Spin->value(), shown.toInt());
         },
         false);
     EditTextOptions(Host, Card.Card, C, nullptr);

@@ -20,6 +20,7 @@ public:
 
     static QString DamagedFormat() { return QStringLiteral("Файл повреждён или имеет неизвестный формат."); }
     static QString FileAccess() { return QStringLiteral("Ошибка доступа к файлу или файл повреждён."); }
+    static QString UnsupportedVersion() { return QStringLiteral("Версия файла не поддерживается приложением."); }
 
 private:
     QString FMessage;

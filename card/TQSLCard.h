@@ -24,6 +24,10 @@ using TQSLDataPrint = std::array<QString, 51>;
 // Opens a card file, checks its identifier and returns its version.
 // Throws EQSLException.
 QSLCARD_EXPORT int32_t ReadCardFileVersion(const QString &FileName);
+// The same for a file about to be loaded: versions up to 256 hold a layout
+// the card cannot read and are refused with the unsupported-version message.
+// The designer and kardolan-cli both open files through this check.
+QSLCARD_EXPORT int32_t ReadSupportedCardVersion(const QString &FileName);
 
 // Sender, Left, Top, Width and Height of a new component's outline, in millimetres.
 using TBoundDrawEvent = std::function<void(QObject *Sender, const QRect &ARect)>;

@@ -247,6 +247,14 @@ int32_t ReadCardFileVersion(const QString &FileName)
     return TCardStreamReader(File).ReadHeader().Version;
 }
 
+int32_t ReadSupportedCardVersion(const QString &FileName)
+{
+    const int32_t Version = ReadCardFileVersion(FileName);
+    if (Version <= CardVersionUnsupported)
+        throw EQSLException(EQSLException::UnsupportedVersion());
+    return Version;
+}
+
 // Data fields.
 
 void TQSLCard::SetDataLabelsValue(const TQSLDataPrint &DataPrint)

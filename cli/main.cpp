@@ -39,6 +39,7 @@ QString Expanded(const QString &FileName)
     QString Error;
     if (!tvnAPI::CdDecompress(FileName, Target, Error))
         throw EQSLException(Error);
+    ReadSupportedCardVersion(Target);
     return Target;
 }
 

@@ -4,24 +4,43 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
+
+#include <functional>
 
 // A stack of whole-card snapshots, one file each in a private temporary
 // folder. A snapshot passes through one memory stream: Add hands it out
 // empty, the caller writes the card into it, Flush puts it on disk.
+//
+// Only a snapshot that reached the disk is in the store, and a snapshot that
+// cannot be read back leaves the store as it was; both failures throw
+// EQSLException with a Russian message and the system's reason.
+//
+// The store is bounded: after each write the oldest snapshots are removed
+// while the store holds more than a quarter of the space it could use (its
+// own files plus the free space of its drive), and never more than
+// MaxStoreBytes. The newest snapshot is always kept. Popped and cleared
+// snapshots are removed at once.
 class KSHELL_EXPORT TUndo
 {
 public:
+    static constexpr qint64 MaxStoreBytes = qint64(2) << 30;
+
     TUndo();
     ~TUndo();
     TUndo(const TUndo &) = delete;
     TUndo &operator=(const TUndo &) = delete;
 
     QIODevice &Add();
-    // Writes the stream to the newest snapshot file. Throws EtvnAPI-style
-    // errors as std::runtime_error with the file's message.
+    // Writes the stream as the newest snapshot, then trims the store.
     void Flush();
-    // Pops the newest snapshot; the stream holds it, at position 0.
+    // Reads the newest snapshot into the stream (position 0) without
+    // removing it.
+    QIODevice &Top();
+    // Removes the newest snapshot and its file.
+    void Pop();
+    // Top, then Pop.
     QIODevice &Undo();
     void Clear();
     bool CanUndo() const { return FIndex != -1; }
@@ -29,10 +48,19 @@ public:
     const QString &TempDir() const { return FTempDir; }
     int Index() const { return FIndex; }
     const QStringList &FileList() const { return FFileList; }
+    qint64 StoreBytes() const { return FStoreBytes; }
+
+    // The free space of the store's drive; tests stand in a figure.
+    std::function<qint64(const QString &Folder)> FreeSpace;
 
 private:
+    void Trim();
+    void RemoveOldest();
+
     int FIndex = -1;
     QStringList FFileList;
+    QList<qint64> FSizes;
+    qint64 FStoreBytes = 0;
     QString FTempDir;
     QByteArray FBytes;
     QBuffer FMem;

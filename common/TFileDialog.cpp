@@ -1,0 +1,109 @@
+#include "TFileDialog.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QTreeView>
+
+namespace {
+
+// Room for the full size and date columns and a file name of forty letters.
+constexpr int NameColumnLetters = 40;
+
+} // namespace
+
+TFileDialog::TFileDialog(QWidget *Parent)
+    : QFileDialog(Parent)
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    setOption(QFileDialog::ReadOnly, false);
+    setViewMode(QFileDialog::Detail);
+    setSizeGripEnabled(true);
+}
+
+QString TFileDialog::FilterSuffix(const QString &Filter)
+{
+    static const QRegularExpression FirstPattern(QStringLiteral("\\*\\.([^ ;)]+)"));
+    const QRegularExpressionMatch Match = FirstPattern.match(Filter);
+    return Match.hasMatch() ? Match.captured(1) : QString();
+}
+
+QString TFileDialog::OpenFileName(QWidget *Parent, const QString &Filter)
+{
+    TFileDialog Dialog(Parent);
+    Dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    Dialog.setFileMode(QFileDialog::ExistingFile);
+    Dialog.setNameFilter(Filter);
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return QString();
+    return Dialog.selectedFiles().constFirst();
+}
+
+QString TFileDialog::SaveFileName(QWidget *Parent, const QString &Suggested, const QStringList &Filters,
+                                  int &FilterIndex)
+{
+    TFileDialog Dialog(Parent);
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setFileMode(QFileDialog::AnyFile);
+    Dialog.setNameFilters(Filters);
+    const QString Initial = Filters.value(FilterIndex, Filters.value(0));
+    Dialog.selectNameFilter(Initial);
+    Dialog.setDefaultSuffix(FilterSuffix(Initial));
+    // The suffix follows the filter the user picks, before the overwrite
+    // question is asked.
+    connect(&Dialog, &QFileDialog::filterSelected, &Dialog,
+            [&Dialog](const QString &Filter) { Dialog.setDefaultSuffix(FilterSuffix(Filter)); });
+    Dialog.selectFile(Suggested);
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return QString();
+    FilterIndex = static_cast<int>(Filters.indexOf(Dialog.selectedNameFilter()));
+    return Dialog.selectedFiles().constFirst();
+}
+
+void TFileDialog::showEvent(QShowEvent *Event)
+{
+    QFileDialog::showEvent(Event);
+    FitContents();
+}
+
+void TFileDialog::FitContents()
+{
+    auto *SideBar = findChild<QListView *>(QStringLiteral("sidebar"));
+    auto *Splitter = findChild<QSplitter *>(QStringLiteral("splitter"));
+    auto *Tree = findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!SideBar || !Splitter || !Tree)
+        return;
+
+    // The side bar as wide as its longest place name.
+    const int SideWidth = SideBar->sizeHintForColumn(0) + 2 * SideBar->frameWidth()
+                          + SideBar->verticalScrollBar()->sizeHint().width();
+
+    // Size, type and date as wide as their contents, the name column the rest.
+    QHeaderView *Header = Tree->header();
+    int ColumnsWidth = Header->fontMetrics().averageCharWidth() * NameColumnLetters;
+    for (int Column = 1; Column < Header->count(); ++Column) {
+        if (Header->isSectionHidden(Column))
+            continue;
+        Header->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
+        ColumnsWidth += qMax(Header->sectionSizeHint(Column), static_cast<QAbstractItemView *>(Tree)->sizeHintForColumn(Column));
+    }
+    Header->setSectionResizeMode(0, QHeaderView::Stretch);
+    Header->setStretchLastSection(false);
+    const int ViewWidth = ColumnsWidth + 2 * Tree->frameWidth() + Tree->verticalScrollBar()->sizeHint().width();
+
+    // The whole dialog: the two panes, the splitter handle and the margins
+    // around them, within the screen.
+    const int Chrome = width() - Splitter->width() + Splitter->handleWidth();
+    QSize Wanted(SideWidth + ViewWidth + Chrome, qMax(height(), 480));
+    if (const QScreen *Screen = screen())
+        Wanted = Wanted.boundedTo(Screen->availableGeometry().size() * 9 / 10);
+    resize(Wanted.expandedTo(size()));
+    // A wider window widens the file list; the side bar keeps its width.
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
+    Splitter->setSizes({SideWidth, ViewWidth});
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "kcommon_export.h"
+
+#include <QFileDialog>
+
+// The program's file dialog: Qt's own dialog, the same on every desktop,
+// sized on showing so that its side bar and its columns show whole.
+//
+// A save dialog knows the extension of the chosen filter as its default
+// suffix, so the question about replacing a file is asked about the file that
+// will really be written ("My" typed with "My.qslproj" present asks).
+class KCOMMON_EXPORT TFileDialog : public QFileDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFileDialog(QWidget *Parent = nullptr);
+
+    // Runs an open dialog for an existing file; empty when cancelled.
+    static QString OpenFileName(QWidget *Parent, const QString &Filter);
+    // Runs a save dialog offering Suggested with Filters ("Caption (*.ext)").
+    // FilterIndex is the chosen filter, counted from 0, in and out; the
+    // result carries the filter's extension when none was typed. Empty when
+    // cancelled.
+    static QString SaveFileName(QWidget *Parent, const QString &Suggested, const QStringList &Filters,
+                                int &FilterIndex);
+
+    // The extension of a filter such as "Проекты (*.qslproj)", without the dot.
+    static QString FilterSuffix(const QString &Filter);
+
+protected:
+    void showEvent(QShowEvent *Event) override;
+
+private:
+    void FitContents();
+};

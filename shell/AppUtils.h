@@ -23,6 +23,10 @@ KSHELL_EXPORT QString GetConfigDir();
 // The message of an error of the card layer, the library binding or the platform.
 KSHELL_EXPORT QString ErrorMessage(const std::exception &Error);
 
+// The compression library's error text worded in Russian for the user, with
+// the system's reason where the library passed one on.
+KSHELL_EXPORT QString PackErrorMessage(const QString &LibraryText);
+
 // Message box flags.
 enum TMessageFlags : unsigned {
     mbIconError = 16,

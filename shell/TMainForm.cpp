@@ -561,7 +561,7 @@ void TMainForm::EnableDocumentCommands(bool On)
     else if (QAction *Checked = FToolGroup->checkedAction())
         Checked->setChecked(false);
     mnuPreView->setEnabled(On && !QPrinterInfo::availablePrinterNames().isEmpty());
-    mnuPast->setEnabled(!TQSLClipboard::Instance().IsEmpty());
+    mnuPast->setEnabled(On && !TQSLClipboard::Instance().IsEmpty());
 }
 
 void TMainForm::EnableSelectionCommands(bool On)

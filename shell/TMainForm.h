@@ -111,6 +111,8 @@ public:
     void NewProject(bool WithLayoutDialog);
     bool OpenProject(const QString &FileName);
     void AfterProjectOpened();
+    // The look after a failed open: no document, nothing to save, undo or paste into.
+    void CloseDocument();
     bool SaveProject(const QString &Target, bool SaveAs, bool OldFormat = false);
     bool QuerySaveProject();
     // The save dialog; tests replace it.

@@ -7,6 +7,7 @@
 #include "EtvnAPI.h"
 #include "PictureWriter.h"
 #include "TDialogHost.h"
+#include "TFileDialog.h"
 #include "TModelOptionsForm.h"
 #include "TCardStream.h"
 #include "TQSLCard.h"
@@ -18,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
@@ -114,14 +114,9 @@ bool TMainForm::OpenProject(const QString &FileName)
         const QString Expanded = FTempDir + QFileInfo(FileName).fileName();
         QString Error;
         if (!tvnAPI::CdDecompress(Copy, Expanded, Error))
-            throw EQSLException(Error);
-        const int32_t Version = ReadCardFileVersion(Expanded);
-        if (Version == CardVersionUnsupported)
-            throw EQSLException(QStringLiteral("Версия файла не поддерживается приложением."));
-        if (Version > CardVersionUnsupported) {
-            FOldVersion = Version < CardVersionCurrent;
-            QSLCard1->LoadFromFile(Expanded);
-        }
+            throw EQSLException(PackErrorMessage(Error));
+        FOldVersion = ReadSupportedCardVersion(Expanded) < CardVersionCurrent;
+        QSLCard1->LoadFromFile(Expanded);
         FPath = FileName;
         FFileName = QFileInfo(FileName).completeBaseName();
         FUndo->Clear();
@@ -133,11 +128,37 @@ bool TMainForm::OpenProject(const QString &FileName)
         UpdateZoomCommands();
         return true;
     } catch (const std::exception &E) {
+        CloseDocument();
         QApplication::restoreOverrideCursor();
         ShowMessageBox(ErrorMessage(E), mbIconError);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     return false;
+}
+
+void TMainForm::CloseDocument()
+{
+    // The card may hold part of the file that failed; nothing of it, and
+    // nothing of the project before it, may be saved, undone or pasted into.
+    QSLCard1->hide();
+    QSLCard1->Tag = 1;
+    QSLCard1->DeleteAllComponents();
+    QSLCard1->SetPicture(nullptr);
+    EnableDocumentCommands(false);
+    EnableSelectionCommands(false);
+    mnuDelete->setEnabled(false);
+    mnuSelectAll->setEnabled(false);
+    FUndo->Clear();
+    FRedo->Clear();
+    mnuUndo->setEnabled(false);
+    mnuRedo->setEnabled(false);
+    FPath.clear();
+    FFileName.clear();
+    FOldVersion = false;
+    FChange = false;
+    FStatus[0]->clear();
+    FStatus[1]->clear();
+    SetWindowTitle(0);
 }
 
 void TMainForm::AfterProjectOpened()
@@ -159,8 +180,9 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
     QString File = Target;
     if (FPath.isEmpty() || SaveAs || FOldVersion) {
         const QString Suggested = QFileInfo(FFileName).completeBaseName();
+        int Filter = 0;
         File = AskSaveFileName ? AskSaveFileName(Suggested)
-                               : QFileDialog::getSaveFileName(this, QString(), Suggested, SaveFilter);
+                               : TFileDialog::SaveFileName(this, Suggested, {SaveFilter}, Filter);
         activateWindow();
         if (File.isEmpty())
             return false;
@@ -175,7 +197,7 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
         const QString Packed = Folder + QFileInfo(File).fileName();
         QString Error;
         if (!tvnAPI::CdCompress(Stream, Packed, Error))
-            throw EQSLException(Error);
+            throw EQSLException(PackErrorMessage(Error));
         return Packed;
     });
     if (!Saved)
@@ -191,7 +213,7 @@ void TMainForm::OpenFromDialog()
 {
     if (!QuerySaveProject())
         return;
-    const QString File = AskOpenFileName ? AskOpenFileName() : QFileDialog::getOpenFileName(this, QString(), QString(), OpenFilter);
+    const QString File = AskOpenFileName ? AskOpenFileName() : TFileDialog::OpenFileName(this, OpenFilter);
     if (!File.isEmpty() && OpenProject(File))
         AfterProjectOpened();
     activateWindow();
@@ -219,11 +241,20 @@ void TMainForm::Undo(bool Redo)
     TUndo &To = Redo ? *FUndo : *FRedo;
     if (!From.CanUndo())
         return;
+    // Each step that can fail comes before the stores change: a snapshot
+    // that cannot be read or written leaves card and stores as they were.
+    QIODevice &Snapshot = From.Top();
     QSLCard1->SaveToStream(To.Add(), false);
     To.Flush();
     QSLCard1->Tag = 1;
     const TScopeGuard Resume([this] { QSLCard1->Tag = 0; });
-    QSLCard1->LoadFromStream(From.Undo());
+    try {
+        QSLCard1->LoadFromStream(Snapshot);
+    } catch (...) {
+        QSLCard1->LoadFromStream(To.Undo());
+        throw;
+    }
+    From.Pop();
     QSLCard1->CancelMultiSelect();
     QSLCard1->Tag = 0;
     QSLCard1->PrevZoom();
@@ -270,21 +301,20 @@ bool TMainForm::SaveAsPicture()
                                         QStringLiteral("Файлы в формате JPEG (*.jpg)"),
                                         QStringLiteral("Файлы в формате PNG (*.png)"),
                                         QStringLiteral("Файлы в формате GIF (*.gif)")};
-    static const QStringList Extensions = {QStringLiteral(".bmp"), QStringLiteral(".emf"), QStringLiteral(".jpg"),
-                                           QStringLiteral(".png"), QStringLiteral(".gif")};
     const QString Suggested = FFileName.section(QLatin1Char('.'), 0, 0);
     std::pair<QString, int> Chosen;
     if (AskExportFileName) {
         Chosen = AskExportFileName(Suggested);
     } else {
+        // The dialog offers the formats that can be written; its filter
+        // index maps back to the format index.
         QStringList Offered;
         for (const QString &Filter : Filters)
             if (!Filter.isEmpty())
                 Offered << Filter;
-        QString Selected = Filters.value(FExportFilter - 1);
-        Chosen.first = QFileDialog::getSaveFileName(this, QString(), Suggested, Offered.join(QStringLiteral(";;")),
-                                                    &Selected);
-        Chosen.second = static_cast<int>(Filters.indexOf(Selected)) + 1;
+        int Index = static_cast<int>(Offered.indexOf(Filters.value(FExportFilter - 1)));
+        Chosen.first = TFileDialog::SaveFileName(this, Suggested, Offered, Index);
+        Chosen.second = static_cast<int>(Filters.indexOf(Offered.value(Index))) + 1;
     }
     activateWindow();
     if (Chosen.first.isEmpty() || Chosen.second < 1 || Chosen.second > 5 || Filters.at(Chosen.second - 1).isEmpty())
@@ -292,7 +322,7 @@ bool TMainForm::SaveAsPicture()
     FExportFilter = Chosen.second;
     QString File = Chosen.first;
     if (QFileInfo(File).suffix().isEmpty())
-        File += Extensions.at(Chosen.second - 1);
+        File += QLatin1Char('.') + TFileDialog::FilterSuffix(Filters.at(Chosen.second - 1));
 
     return WriteThroughTempFolder(File, [&](const QString &Folder) {
         QImage Picture;

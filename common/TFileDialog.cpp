@@ -1,12 +1,13 @@
 #include "TFileDialog.h"
 
-#include <QGuiApplication>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -23,6 +24,11 @@ TFileDialog::TFileDialog(QWidget *Parent)
     setOption(QFileDialog::ReadOnly, false);
     setViewMode(QFileDialog::Detail);
     setSizeGripEnabled(true);
+    // The columns are measured again once the folder's entries are known.
+    if (auto *Model = findChild<QFileSystemModel *>())
+        connect(Model, &QFileSystemModel::directoryLoaded, this, [this] {
+            QTimer::singleShot(0, this, &TFileDialog::FitContents);
+        });
 }
 
 QString TFileDialog::FilterSuffix(const QString &Filter)
@@ -75,7 +81,7 @@ void TFileDialog::FitContents()
     auto *SideBar = findChild<QListView *>(QStringLiteral("sidebar"));
     auto *Splitter = findChild<QSplitter *>(QStringLiteral("splitter"));
     auto *Tree = findChild<QTreeView *>(QStringLiteral("treeView"));
-    if (!SideBar || !Splitter || !Tree)
+    if (!isVisible() || !SideBar || !Splitter || !Tree)
         return;
 
     // The side bar as wide as its longest place name.

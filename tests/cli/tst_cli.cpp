@@ -27,6 +27,8 @@ private slots:
     void packedProjects();
     void errors_data();
     void errors();
+    void versionsTheDesignerRefuses_data();
+    void versionsTheDesignerRefuses();
 
 private:
     struct TRun
@@ -247,6 +249,48 @@ void TestCli::errors()
     const TRun Damaged = Run({QStringLiteral("info"), Garbage});
     QCOMPARE(Damaged.Code, 1);
     QVERIFY(QString::fromUtf8(Damaged.Err).contains(QStringLiteral("Файл повреждён или имеет неизвестный формат.")));
+}
+
+void TestCli::versionsTheDesignerRefuses_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("refused");
+    for (const char *Command : {"info", "render", "convert"}) {
+        for (const int Version : {0, 255, 256, 257}) {
+            QTest::addRow("%s %d", Command, Version) << QString::fromLatin1(Command) << Version << (Version <= 256);
+        }
+    }
+}
+
+void TestCli::versionsTheDesignerRefuses()
+{
+    QFETCH(QString, command);
+    QFETCH(int, version);
+    QFETCH(bool, refused);
+    QFile Source(FCard);
+    QVERIFY(Source.open(QIODevice::ReadOnly));
+    QByteArray Bytes = Source.readAll();
+    PutInt32(Bytes, 256, version); // the version field of the header
+    const QString Old = Path(QStringLiteral("v%1.qsl").arg(version));
+    QFile File(Old);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write(Bytes);
+    File.close();
+    const QString Out = Path(command == QLatin1String("render") ? QStringLiteral("out.png") : QStringLiteral("out.qsl"));
+    QFile::remove(Out);
+    QStringList Args{command, Old};
+    if (command != QLatin1String("info"))
+        Args << Out;
+
+    const TRun R = Run(Args);
+    if (refused) {
+        QCOMPARE(R.Code, 1);
+        QCOMPARE(QString::fromUtf8(R.Err).trimmed(), QStringLiteral("Версия файла не поддерживается приложением."));
+        QVERIFY(!QFile::exists(Out));
+    } else {
+        QVERIFY2(R.Code == 0, R.Err.constData());
+    }
 }
 
 QTEST_MAIN(TestCli)

@@ -1,0 +1,532 @@
+// Project files, undo and export as the user meets them when something goes
+// wrong: damaged files, names that are taken, snapshots that cannot be
+// written or read back, a disk that fills, pictures with many colours.
+
+#include "AppUtils.h"
+#include "EQSLException.h"
+#include "TByteReader.h"
+#include "TFileDialog.h"
+#include "TMainForm.h"
+#include "TQSLCard.h"
+#include "TUndo.h"
+#include "tvnAPI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemView>
+#include <QFile>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+class TestProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void failedOpenLeavesNoDocument_data();
+    void failedOpenLeavesNoDocument();
+    void damagedProjectOnTheCommandLine();
+    void dialogAsksAboutTheRealTarget_data();
+    void dialogAsksAboutTheRealTarget();
+    void failedUndoChangesNothing_data();
+    void failedUndoChangesNothing();
+    void snapshotThatCannotBeWritten();
+    void undoStoreBound_data();
+    void undoStoreBound();
+    void gifExport();
+
+private:
+    TMainForm *Start(const QStringList &Arguments = {});
+    QByteArray Packed(TMainForm *Form, const QString &Name);
+    QString ConfigDir() const { return FConfig.path() + QStringLiteral("/Tervani/tst_project"); }
+
+    QTemporaryDir FConfig;
+    QTemporaryDir FFiles;
+    std::unique_ptr<TMainForm> FForm;
+    QStringList FMessages;
+    QList<int> FAnswers; // answers to the next questions, in order
+};
+
+namespace {
+
+int AnswerBox(const QString &Text, unsigned, void *Context)
+{
+    auto *Test = static_cast<std::pair<QStringList *, QList<int> *> *>(Context);
+    Test->first->append(Text);
+    return Test->second->isEmpty() ? idOk : Test->second->takeFirst();
+}
+
+std::pair<QStringList *, QList<int> *> BoxContext;
+
+QByteArray ReadAll(const QString &FileName)
+{
+    QFile File(FileName);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &FileName, const QByteArray &Bytes)
+{
+    QFile File(FileName);
+    QVERIFY(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(File.write(Bytes), Bytes.size());
+}
+
+QStringList FilesIn(const QString &Folder)
+{
+    return QDir(Folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Files larger than Bytes cannot be written while it lives (EFBIG).
+struct TFileSizeLimit
+{
+    rlimit Old{};
+    explicit TFileSizeLimit(rlim_t Bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &Old);
+        rlimit Limit = Old;
+        Limit.rlim_cur = Bytes;
+        setrlimit(RLIMIT_FSIZE, &Limit);
+    }
+    ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &Old); }
+};
+
+// Runs Step on the next modal window of class T once it shows.
+template<class T>
+void WhenModal(const std::function<void(T *)> &Step)
+{
+    auto *Poll = new QTimer;
+    Poll->setInterval(20);
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Step] {
+        if (auto *Window = qobject_cast<T *>(QApplication::activeModalWidget()); Window && Window->isVisible()) {
+            Poll->stop();
+            Poll->deleteLater();
+            Step(Window);
+        }
+    });
+    Poll->start();
+}
+
+QByteArray CardBytes(TQSLCard *Card)
+{
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    Card->SaveToStream(Buffer, false);
+    return Bytes;
+}
+
+} // namespace
+
+void TestProject::initTestCase()
+{
+    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
+    tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
+    BoxContext = {&FMessages, &FAnswers};
+    SetMessageBoxHook({AnswerBox, &BoxContext});
+    QDir().mkpath(ConfigDir());
+}
+
+void TestProject::init()
+{
+    FMessages.clear();
+    FAnswers.clear();
+}
+
+void TestProject::cleanup()
+{
+    if (FForm) {
+        FAnswers = {idNo};
+        FForm->close();
+        FForm.reset();
+    }
+}
+
+TMainForm *TestProject::Start(const QStringList &Arguments)
+{
+    FForm.reset(TSrzForm::Create<TMainForm>(Arguments));
+    FForm->SetFreeOnClose(false);
+    FForm->show();
+    FForm->activateWindow();
+    if (!QTest::qWaitForWindowActive(FForm.get()))
+        return nullptr;
+    return FForm.get();
+}
+
+// Saves the form's card as a project file and returns its bytes.
+QByteArray TestProject::Packed(TMainForm *Form, const QString &Name)
+{
+    Form->AskSaveFileName = [this, Name](const QString &) { return FFiles.filePath(Name); };
+    Form->SaveProject(QString(), true);
+    Form->AskSaveFileName = nullptr;
+    return ReadAll(FFiles.filePath(Name));
+}
+
+void TestProject::failedOpenLeavesNoDocument_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("message");
+    const QString Unsupported = QStringLiteral("Версия файла не поддерживается приложением.");
+    QTest::newRow("not a card") << "garbage" << QStringLiteral("Файл повреждён или имеет неизвестный формат.");
+    QTest::newRow("version 0") << "version 0" << Unsupported;
+    QTest::newRow("version 255") << "version 255" << Unsupported;
+    QTest::newRow("version 256") << "version 256" << Unsupported;
+    QTest::newRow("stream cut inside a record")
+        << "cut" << QStringLiteral("Ошибка доступа к файлу или файл повреждён.");
+    QTest::newRow("damaged container")
+        << "packed" << QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать.");
+}
+
+void TestProject::failedOpenLeavesNoDocument()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, message);
+    TMainForm *Form = Start();
+    TQSLCard *Card = Form->Card();
+    Form->NewProject(false);
+    Card->Add(qkRectangle, true, 10, 10, 41, 41);
+    Card->Add(qkEllipse, true, 80, 10, 41, 41);
+    const QByteArray Project = Packed(Form, QStringLiteral("kept.qslproj"));
+    QVERIFY(!Project.isEmpty());
+    QVERIFY(Form->OpenProject(FFiles.filePath(QStringLiteral("kept.qslproj"))));
+    Form->AfterProjectOpened();
+    // Unsaved work and card data on the clipboard.
+    Card->Items(0)->SetCaption(QStringLiteral("changed"));
+    Card->SelectComponent(0);
+    Card->CopyToClipboard();
+    QTRY_VERIFY(Form->mnuPast->isEnabled());
+    QVERIFY(Form->mnuUndo->isEnabled());
+
+    QByteArray Bad;
+    if (damage == QLatin1String("garbage")) {
+        Bad = QByteArray(400, 'x');
+    } else if (damage.startsWith(QLatin1String("version"))) {
+        Bad = CardBytes(Card);
+        PutInt32(Bad, 256, damage.section(QLatin1Char(' '), 1).toInt());
+    } else if (damage == QLatin1String("cut")) {
+        Bad = CardBytes(Card);
+        Bad.chop(100); // the second record ends early
+    } else {
+        Bad = Project;
+        for (qsizetype i = Bad.size() / 2; i < Bad.size() - 8; i += 7)
+            Bad[i] = char(Bad[i] ^ 0x5A);
+    }
+    const QString BadFile = FFiles.filePath(QStringLiteral("bad.qslproj"));
+    WriteAll(BadFile, Bad);
+    FMessages.clear();
+    QVERIFY(!Form->OpenProject(BadFile));
+    QCOMPARE(FMessages, QStringList{message});
+
+    // No document: nothing named, shown, saved, undone or pasted.
+    QCOMPARE(Form->windowTitle(), QStringLiteral("Kardolan 2011"));
+    QVERIFY(Form->Path().isEmpty());
+    QVERIFY(!Card->isVisible());
+    QCOMPARE(Card->ItemCount(), 0);
+    for (QAction *Command : {Form->mnuUndo, Form->mnuRedo, Form->mnuPast, Form->mnuSave, Form->mnuSaveAs,
+                             Form->mnuSaveAsPicture, Form->mnuSelectAll})
+        QVERIFY2(!Command->isEnabled(), qPrintable(Command->text()));
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+    QTest::keyClick(Form, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Card->ItemCount(), 0);
+    QVERIFY(!Form->UndoStore().CanUndo());
+
+    // Closing asks nothing and leaves the earlier project as it was saved.
+    FMessages.clear();
+    QVERIFY(Form->close());
+    QVERIFY(FMessages.isEmpty());
+    QCOMPARE(ReadAll(FFiles.filePath(QStringLiteral("kept.qslproj"))), Project);
+    FForm.reset();
+}
+
+void TestProject::damagedProjectOnTheCommandLine()
+{
+    TMainForm *Form = Start();
+    Form->NewProject(false);
+    Form->Card()->Add(qkText, true, 10, 10, 81, 41);
+    QByteArray Bytes = Packed(Form, QStringLiteral("source.qslproj"));
+    FForm->close();
+    FForm.reset();
+    for (qsizetype i = Bytes.size() / 2; i < Bytes.size() - 8; i += 7)
+        Bytes[i] = char(Bytes[i] ^ 0x5A);
+    const QString Damaged = FFiles.filePath(QStringLiteral("damaged.qslproj"));
+    WriteAll(Damaged, Bytes);
+    FMessages.clear();
+    Start({Damaged});
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать.")});
+}
+
+void TestProject::dialogAsksAboutTheRealTarget_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("project") << false << "My.qslproj" << "My";
+    QTest::newRow("png picture") << true << "postcard.png" << "postcard";
+}
+
+void TestProject::dialogAsksAboutTheRealTarget()
+{
+    QFETCH(bool, picture);
+    QFETCH(QString, existing);
+    QFETCH(QString, typed);
+    TMainForm *Form = Start();
+    Form->NewProject(false);
+    Form->Card()->Add(qkRectangle, true, 10, 10, 41, 41);
+    QTemporaryDir Folder;
+    const QString Target = Folder.filePath(existing);
+    const QByteArray Old("the user's own file");
+    WriteAll(Target, Old);
+
+    // The real dialog: checked for fit, then the name typed and Enter
+    // pressed; Qt's question is answered No first, then Yes.
+    for (const bool Replace : {false, true}) {
+        QString Question;
+        bool Fits = false;
+        WhenModal<QFileDialog>([&](QFileDialog *Dialog) {
+            Dialog->setDirectory(Folder.path());
+            auto *SideBar = Dialog->findChild<QListView *>(QStringLiteral("sidebar"));
+            auto *Tree = Dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            QHeaderView *Header = Tree->header();
+            // Whole place names, whole columns and room for a long file name,
+            // once the folder is read.
+            const auto Fitting = [&] {
+                if (SideBar->viewport()->width() < SideBar->sizeHintForColumn(0) || Header->sectionSize(0) < 200)
+                    return false;
+                int Columns = 0;
+                for (int c = 0; c < Header->count(); ++c) {
+                    if (Header->isSectionHidden(c))
+                        continue;
+                    Columns += Header->sectionSize(c);
+                    const int Contents = static_cast<QAbstractItemView *>(Tree)->sizeHintForColumn(c);
+                    if (c > 0 && (Header->sectionSize(c) < Contents || Header->sectionSize(c) < Header->sectionSizeHint(c)))
+                        return false;
+                }
+                return Columns <= Tree->viewport()->width();
+            };
+            for (int Wait = 0; Wait < 100 && !(Fits = Fitting()); ++Wait)
+                QTest::qWait(20);
+            if (picture) {
+                // The PNG filter chosen with the keyboard.
+                auto *Types = Dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                Types->setFocus();
+                while (!Types->currentText().contains(QLatin1String("PNG")))
+                    QTest::keyClick(Types, Qt::Key_Down);
+            }
+            auto *Name = Dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            Name->setFocus();
+            Name->selectAll();
+            QTest::keyClicks(Name, typed);
+            // Enter must reach the dialog, not a completion list of "card.png".
+            if (QCompleter *Completer = Name->completer(); Completer && Completer->popup()->isVisible())
+                QTest::keyClick(Completer->popup(), Qt::Key_Escape);
+            WhenModal<QMessageBox>([&](QMessageBox *Box) {
+                Question = Box->text();
+                QTest::keyClick(Box, Replace ? Qt::Key_Y : Qt::Key_N, Qt::AltModifier);
+                if (Box->isVisible())
+                    Box->button(Replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            });
+            QTest::keyClick(Name, Qt::Key_Return);
+            if (Dialog->isVisible())
+                QTest::keyClick(Dialog, Qt::Key_Escape);
+        });
+        const bool Saved = picture ? Form->SaveAsPicture() : Form->SaveProject(QString(), true);
+        QVERIFY(Fits);
+        QVERIFY2(Question.contains(existing), qPrintable(Question));
+        QCOMPARE(Saved, Replace);
+        if (Replace)
+            QVERIFY(ReadAll(Target) != Old);
+        else
+            QCOMPARE(ReadAll(Target), Old);
+        QCOMPARE(FilesIn(Folder.path()), QStringList{existing});
+    }
+}
+
+void TestProject::failedUndoChangesNothing_data()
+{
+    QTest::addColumn<bool>("redoFull");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("redo step cannot be written")
+        << true << QStringLiteral("Не удалось сохранить шаг для отмены: файл слишком велик.");
+    QTest::newRow("undo step cannot be read")
+        << false << QStringLiteral("Не удалось прочитать шаг для отмены: файл или папка не найдены.");
+}
+
+void TestProject::failedUndoChangesNothing()
+{
+    QFETCH(bool, redoFull);
+    QFETCH(QString, message);
+    TMainForm *Form = Start();
+    Form->NewProject(false);
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkText, true, 10, 10, 41, 41);
+    Card->Items(0)->SetCaption(QStringLiteral("one"));
+    Card->Items(0)->SetCaption(QStringLiteral("two"));
+    const QByteArray Before = CardBytes(Card);
+    const QStringList UndoFiles = Form->UndoStore().FileList();
+    const QString RedoFolder = Form->RedoStore().TempDir();
+    QCOMPARE(UndoFiles.size(), 3);
+
+    FMessages.clear();
+    {
+        std::unique_ptr<TFileSizeLimit> Limit;
+        if (redoFull)
+            Limit = std::make_unique<TFileSizeLimit>(64);
+        else
+            QFile::remove(UndoFiles.last());
+        Form->mnuUndo->trigger();
+    }
+    QCOMPARE(FMessages, QStringList{message});
+    QCOMPARE(CardBytes(Card), Before);
+    QCOMPARE(Form->UndoStore().FileList(), UndoFiles);
+    QVERIFY(!Form->RedoStore().CanUndo());
+    QVERIFY(FilesIn(RedoFolder).isEmpty());
+    QVERIFY(Form->mnuUndo->isEnabled());
+    QVERIFY(!Form->mnuRedo->isEnabled());
+
+    // With the cause gone, undo goes on from the same place.
+    if (!redoFull)
+        return;
+    Form->mnuUndo->trigger();
+    QCOMPARE(Card->Items(0)->Caption(), QStringLiteral("one"));
+    QCOMPARE(Form->RedoStore().Index(), 0);
+}
+
+void TestProject::snapshotThatCannotBeWritten()
+{
+    TUndo Store;
+    Store.Add().write(QByteArray(100, 'a'));
+    Store.Flush();
+    const QStringList Files = Store.FileList();
+    {
+        TFileSizeLimit Limit(1000);
+        Store.Add().write(QByteArray(5000, 'b'));
+        try {
+            Store.Flush();
+            QFAIL("a snapshot larger than the file size limit was written");
+        } catch (const EQSLException &E) {
+            QCOMPARE(E.Message(), QStringLiteral("Не удалось сохранить шаг для отмены: файл слишком велик."));
+        }
+    }
+    // Not in the store, and no part of it left on disk.
+    QCOMPARE(Store.FileList(), Files);
+    QCOMPARE(Store.Index(), 0);
+    QCOMPARE(FilesIn(Store.TempDir()).size(), 1);
+    QCOMPARE(Store.Undo().readAll(), QByteArray(100, 'a'));
+    QVERIFY(!Store.CanUndo());
+}
+
+void TestProject::undoStoreBound_data()
+{
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<int>("kept");
+    // Ten steps of 100 000 bytes; a quarter of (free space + the store's own
+    // files) may be used.
+    QTest::newRow("plenty of space") << qint64(100'000'000) << 10;
+    QTest::newRow("a megabyte free") << qint64(1'000'000) << 3;
+    QTest::newRow("disk full") << qint64(0) << 1;
+}
+
+void TestProject::undoStoreBound()
+{
+    QFETCH(qint64, free);
+    QFETCH(int, kept);
+    TUndo Store;
+    Store.FreeSpace = [free](const QString &) { return free; };
+    for (int i = 0; i < 10; ++i) {
+        Store.Add().write(QByteArray(100'000, char('0' + i)));
+        Store.Flush();
+    }
+    QCOMPARE(Store.Index(), kept - 1);
+    QCOMPARE(Store.StoreBytes(), qint64(kept) * 100'000);
+    QCOMPARE(FilesIn(Store.TempDir()).size(), kept);
+    // The newest steps are the ones kept, newest first.
+    for (int i = 9; i > 9 - kept; --i)
+        QCOMPARE(Store.Undo().read(1), QByteArray(1, char('0' + i)));
+    QVERIFY(!Store.CanUndo());
+    QVERIFY(FilesIn(Store.TempDir()).isEmpty());
+}
+
+void TestProject::gifExport()
+{
+    umask(022);
+    TMainForm *Form = Start();
+    Form->NewProject(false);
+    TQSLCard *Card = Form->Card();
+    // A smooth two-way gradient: far more colours than a GIF palette holds.
+    QImage Gradient(Card->size(), QImage::Format_RGB32);
+    for (int y = 0; y < Gradient.height(); ++y)
+        for (int x = 0; x < Gradient.width(); ++x)
+            Gradient.setPixel(x, y, qRgb(x * 255 / Gradient.width(), y * 255 / Gradient.height(),
+                                         128 + (x + y) * 64 / (Gradient.width() + Gradient.height())));
+    TPicture Background;
+    Background.SetImage(Gradient);
+    Card->SetPicture(&Background);
+
+    QImage Written[2];
+    QFile::Permissions Modes[2];
+    const std::pair<const char *, int> Formats[] = {{"png", 4}, {"gif", 5}};
+    for (int i = 0; i < 2; ++i) {
+        const QString Name = FFiles.filePath(QStringLiteral("gradient.") + QLatin1String(Formats[i].first));
+        Form->AskExportFileName = [&](const QString &) { return std::pair<QString, int>{Name, Formats[i].second}; };
+        QVERIFY(Form->SaveAsPicture());
+        Written[i] = QImage(Name).convertToFormat(QImage::Format_RGB32);
+        Modes[i] = QFileInfo(Name).permissions();
+    }
+    QCOMPARE(Modes[1], Modes[0]);
+    QCOMPARE(Modes[1], QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
+                           | QFile::ReadOther);
+    const QImage &Png = Written[0], &Gif = Written[1];
+    QCOMPARE(Gif.size(), Png.size());
+
+    // Nearly a full palette, and each 8 × 8 patch averages to the PNG's
+    // colour: no bands.
+    QSet<QRgb> Colours;
+    int WorstPatch = 0;
+    // The card's border line lies in the outer patches; they are left out.
+    for (int y0 = 8; y0 + 16 <= Png.height(); y0 += 8)
+        for (int x0 = 8; x0 + 16 <= Png.width(); x0 += 8) {
+            int Sum[2][3] = {};
+            for (int y = y0; y < y0 + 8; ++y)
+                for (int x = x0; x < x0 + 8; ++x) {
+                    Colours.insert(Gif.pixel(x, y));
+                    const QRgb P[2] = {Png.pixel(x, y), Gif.pixel(x, y)};
+                    for (int k = 0; k < 2; ++k) {
+                        Sum[k][0] += qRed(P[k]);
+                        Sum[k][1] += qGreen(P[k]);
+                        Sum[k][2] += qBlue(P[k]);
+                    }
+                }
+            // Colours at the very ends of a channel lie outside what a palette
+            // of averaged colours reaches; they are left out.
+            bool Inside = true;
+            for (int c = 0; c < 3; ++c)
+                Inside = Inside && Sum[0][c] / 64 >= 24 && Sum[0][c] / 64 <= 231;
+            for (int c = 0; Inside && c < 3; ++c)
+                WorstPatch = qMax(WorstPatch, qAbs(Sum[0][c] - Sum[1][c]) / 64);
+        }
+    QVERIFY2(Colours.size() > 200, qPrintable(QString::number(Colours.size())));
+    QVERIFY2(WorstPatch <= 4, qPrintable(QString::number(WorstPatch)));
+}
+
+QTEST_MAIN(TestProject)
+#include "tst_project.moc"

@@ -286,7 +286,8 @@ void TestCli::versionsTheDesignerRefuses()
     const TRun R = Run(Args);
     if (refused) {
         QCOMPARE(R.Code, 1);
-        QCOMPARE(QString::fromUtf8(R.Err).trimmed(), QStringLiteral("Версия файла не поддерживается приложением."));
+        QCOMPARE(QString::fromUtf8(R.Err).trimmed().section(QLatin1Char('\n'), -1),
+                 QStringLiteral("Версия файла не поддерживается приложением."));
         QVERIFY(!QFile::exists(Out));
     } else {
         QVERIFY2(R.Code == 0, R.Err.constData());

@@ -1,13 +1,12 @@
 #include "BmpCodec.h"
 
+#include "CardLimits.h"
 #include "TByteReader.h"
 
 namespace {
 
 constexpr int FileHeaderSize = 14;
 constexpr int InfoHeaderSize = 40;
-// Larger pictures are refused rather than allocated: a quarter of a gigabyte.
-constexpr qint64 MaxPixels = 64LL * 1024 * 1024;
 
 // Shift and width of a colour mask, for 16- and 32-bit bit fields.
 struct TMask
@@ -75,8 +74,9 @@ QByteArray WriteBmp(const QImage &Image)
     return Data;
 }
 
-TBmpImage ReadBmp(TByteReader &Reader)
+TBmpImage ReadBmp(TByteReader &Reader, qint64 PixelBudget, qint64 ByteBudget)
 {
+    const qint64 Start = Reader.Remaining();
     const QByteArray FileHeader = Reader.Bytes(FileHeaderSize);
     if (FileHeader.at(0) != 'B' || FileHeader.at(1) != 'M')
         throw EStreamReadError();
@@ -97,8 +97,10 @@ TBmpImage ReadBmp(TByteReader &Reader)
 
     const bool TopDown = RawHeight < 0;
     const qint64 Height = TopDown ? -qint64(RawHeight) : RawHeight;
-    if (Width <= 0 || Height <= 0 || qint64(Width) * Height > MaxPixels)
+    if (Width <= 0 || Height <= 0 || qint64(Width) * Height > MaxPicturePixels)
         throw EStreamReadError();
+    if (qint64(Width) * Height > PixelBudget)
+        throw EBmpOverBudget();
     if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32)
         throw EStreamReadError();
     // Only uncompressed pixels: plain, or with bit-field masks.
@@ -136,6 +138,8 @@ TBmpImage ReadBmp(TByteReader &Reader)
     const qint64 DataSize = ImageSize ? ImageSize : Needed;
     if (DataSize < Needed || DataSize > Reader.Remaining())
         throw EStreamReadError();
+    if (Start - Reader.Remaining() + DataSize > ByteBudget)
+        throw EBmpOverBudget();
     const QByteArray Pixels = Reader.Bytes(DataSize);
 
     QImage Image(Width, int(Height), QImage::Format_RGB32);

@@ -25,3 +25,11 @@ public:
 private:
     QString FMessage;
 };
+
+// A sound card stream that holds more than one card may: the message says
+// which limit, so it is shown as it is rather than as a damaged file.
+class QSLCARD_EXPORT ECardLimit : public EQSLException
+{
+public:
+    using EQSLException::EQSLException;
+};

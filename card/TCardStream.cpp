@@ -235,17 +235,30 @@ TCardHeader TCardStreamReader::ReadHeader()
 
 TBmpImage TCardStreamReader::ReadPicture()
 {
+    const qint64 Before = FReader->Remaining();
+    TBmpImage Bmp;
     try {
-        return ReadBmp(*FReader);
+        Bmp = ReadBmp(*FReader, MaxCardPicturePixels - FPicturePixels, MaxCardPictureBytes - FPictureBytes);
+    } catch (const EBmpOverBudget &) {
+        throw ECardLimit(QStringLiteral("Рисунков в карточке больше, чем она может вместить: все рисунки "
+                                        "одной карточки вместе — не более %1 млн точек и %2 МБ.")
+                             .arg(MaxCardPicturePixels / (1024 * 1024))
+                             .arg(MaxCardPictureBytes / (1024 * 1024)));
     } catch (const EStreamReadError &) {
         throw EQSLException(EQSLException::DamagedFormat());
     }
+    FPicturePixels += qint64(Bmp.Image.width()) * Bmp.Image.height();
+    FPictureBytes += Before - FReader->Remaining();
+    return Bmp;
 }
 
 bool TCardStreamReader::NextRecord(TComponentRecord &Record, int32_t Version)
 {
     if (FReader->AtEnd())
         return false;
+    if (++FComponents > MaxCardComponents)
+        throw ECardLimit(QStringLiteral("В карточке больше %1 компонентов: больше, чем она может вместить.")
+                             .arg(MaxCardComponents));
     try {
         Record = TComponentRecord::Decode(FReader->Bytes(ComponentRecordSize));
     } catch (const EStreamReadError &) {

@@ -71,7 +71,9 @@ QSLCARD_EXPORT void PutSlotString(QByteArray &Record, int Offset, int Capacity, 
 QSLCARD_EXPORT QString SlotString(const QByteArray &Record, int Offset, int Capacity);
 
 // Walks a card stream, checking every size against the data present. Any
-// damage throws EQSLException with the damaged-format message.
+// damage throws EQSLException with the damaged-format message; a stream with
+// more components or picture data than one card may hold (CardLimits.h)
+// throws ECardLimit, before the excess is allocated.
 class QSLCARD_EXPORT TCardStreamReader
 {
 public:
@@ -86,6 +88,9 @@ public:
 private:
     QIODevice &FDevice;
     std::unique_ptr<TByteReader> FReader;
+    int64_t FComponents = 0;
+    int64_t FPicturePixels = 0;
+    int64_t FPictureBytes = 0;
 };
 
 // Geometry read from a file is kept within ±MaxCardCoordinate pixels.

@@ -234,6 +234,8 @@ void TQSLCard::LoadFromFile(const QString &FileName)
         throw EQSLException(EQSLException::FileAccess());
     try {
         LoadFromStream(File);
+    } catch (const ECardLimit &) {
+        throw; // its message says what is too much; it is no access error
     } catch (const EQSLException &) {
         throw EQSLException(EQSLException::FileAccess());
     }

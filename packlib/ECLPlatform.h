@@ -28,6 +28,9 @@ inline constexpr const char* InvalidPassword = "TECLStream.LoadHeaders - invalid
 inline constexpr const char* DecompressionError = "TECLStream.LoadBlock - decompression error.";
 inline constexpr const char* InvalidSize = "TECLStream.LoadBlock - decompression error, invalid size.";
 inline constexpr const char* CrcError = "TECLStream.LoadBlock - decompression crc error.";
+inline constexpr const char* ContentTooLarge =
+    "Файл повреждён или имеет неизвестный формат: распакованное содержимое больше наибольшего "
+    "возможного файла карточки.";
 inline constexpr const char* ReadError = "Stream read error";
 inline constexpr const char* WriteError = "Stream write error";
 inline constexpr const char* ReadOnlySetSize = "TECLAdvCompressedStream.SetSize - file is in read only mode.";

@@ -117,6 +117,11 @@ void TECLStream::LoadHeaders()
         TECLBlockHeader block;
         raw.SetPosition(position);
         raw.ReadBuffer(&block, kBlockHeaderSize);
+        // A block size outside 1..BlockSize can never expand; refused here, it
+        // cannot make the content length look smaller than what the blocks before
+        // it would write.
+        if (block.PlainSize < 1 || block.PlainSize > FHeader.BlockSize)
+            throw EECLError(msg::DecompressionError);
         FHeaders.Add(block, position);
         FSize += block.PlainSize;
         FCompressedSize += block.PackedSize;

@@ -2,6 +2,7 @@
 // TECLFileStream, does one copy and destroys it, and never lets an error escape.
 #include "tvneacd.h"
 
+#include "CardLimits.h"
 #include "TECLFileStream.h"
 
 #include <cstring>
@@ -62,6 +63,11 @@ extern "C" uint16_t cdDecompress(const char* containerFile, const char* destinat
 {
     return Guarded(errorText, [&] {
         TECLFileStream container(containerFile ? containerFile : "", TECLFileMode::fmOpenRead, std::string(), 0, 0);
+        // Every project holds one card stream: content beyond the largest one is a
+        // damaged or hostile file, refused before the destination exists. The block
+        // headers fix the content length, and no block expands past its own size.
+        if (container.GetSize() > MaxCardStreamSize)
+            throw EECLError(msg::ContentTooLarge);
         container.SaveToFile(destinationFile ? destinationFile : "");
     });
 }

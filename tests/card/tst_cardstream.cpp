@@ -1,6 +1,7 @@
 // The card stream: exact bytes, both versions, rescaling, damage, pictures.
 
 #include "BmpCodec.h"
+#include "CardLimits.h"
 #include "CardTestSupport.h"
 #include "Cp1251.h"
 #include "EQSLException.h"
@@ -38,6 +39,10 @@ private slots:
     void bmpDepthsAreRead_data();
     void bmpDepthsAreRead();
     void picturesTravelWithTheCard();
+    void bmpBudgetsAreKept_data();
+    void bmpBudgetsAreKept();
+    void cardLimitsAreRefused_data();
+    void cardLimitsAreRefused();
 };
 
 namespace {
@@ -659,6 +664,104 @@ void TestCardStream::picturesTravelWithTheCard()
     Painter.end();
     QCOMPARE(qAlpha(Out.pixel(2, 2)), 0);
     QCOMPARE(Out.pixel(8, 8), qRgb(0, 200, 0));
+}
+
+
+namespace {
+
+// A 1-bit BMP of zeros: many pixels in few bytes.
+QByteArray MonoBmp(int Width, int Height)
+{
+    const int Stride = ((Width + 31) / 32) * 4;
+    QByteArray Bmp(54 + 8, '\0');
+    Bmp[0] = 'B';
+    Bmp[1] = 'M';
+    PutInt32(Bmp, 2, int32_t(Bmp.size() + qint64(Stride) * Height));
+    PutInt32(Bmp, 10, int32_t(Bmp.size()));
+    PutInt32(Bmp, 14, 40);
+    PutInt32(Bmp, 18, Width);
+    PutInt32(Bmp, 22, Height);
+    Bmp[26] = 1;
+    Bmp[28] = 1;
+    PutInt32(Bmp, 46, 2);
+    Bmp[58] = Bmp[59] = Bmp[60] = char(255); // the second colour: white
+    return Bmp + QByteArray(qint64(Stride) * Height, '\0');
+}
+
+} // namespace
+
+void TestCardStream::bmpBudgetsAreKept_data()
+{
+    QTest::addColumn<qint64>("pixels");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("fits");
+    // A 5 x 3 picture at 1 bit: 15 pixels, 62 header bytes and 12 bytes of rows.
+    QTest::newRow("both budgets exactly") << qint64(15) << qint64(74) << true;
+    QTest::newRow("one pixel short") << qint64(14) << qint64(74) << false;
+    QTest::newRow("one byte short") << qint64(15) << qint64(73) << false;
+}
+
+void TestCardStream::bmpBudgetsAreKept()
+{
+    QFETCH(qint64, pixels);
+    QFETCH(qint64, bytes);
+    QFETCH(bool, fits);
+    QByteArray Bmp = MonoBmp(5, 3);
+    QCOMPARE(Bmp.size(), 74);
+    QBuffer Buffer(&Bmp);
+    Buffer.open(QIODevice::ReadOnly);
+    TByteReader Reader(Buffer);
+    if (fits)
+        QCOMPARE(ReadBmp(Reader, pixels, bytes).Image.size(), QSize(5, 3));
+    else
+        QVERIFY_THROWS_EXCEPTION(EBmpOverBudget, ReadBmp(Reader, pixels, bytes));
+}
+
+// Sound streams holding more than one card may: refused with a message naming
+// the limit, which opening a file passes on instead of calling it an access error.
+void TestCardStream::cardLimitsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    TCardHeader Header;
+    Header.Width = 300;
+    Header.Height = 200;
+    TComponentRecord Unknown; // kind 0: skipped, but still a record of the card
+    const QByteArray Records = Unknown.Encode().repeated(MaxCardComponents);
+    QTest::newRow("as many components as allowed") << Header.Encode() + Records << QString();
+    QTest::newRow("one component more")
+        << Header.Encode() + Records + Unknown.Encode()
+        << QStringLiteral("В карточке больше 65536 компонентов: больше, чем она может вместить.");
+
+    // Pictures that each keep the per-picture bound but together pass the card's.
+    Header.PictureEmpty = false;
+    TComponentRecord Image;
+    Image.Kind = qkImage;
+    const QByteArray Pictures = Header.Encode() + MonoBmp(8192, 8192) + Image.Encode() + MonoBmp(8192, 4097);
+    QTest::newRow("pictures together") << Pictures
+                                       << QStringLiteral("Рисунков в карточке больше, чем она может вместить: все "
+                                                         "рисунки одной карточки вместе — не более 96 млн точек и "
+                                                         "400 МБ.");
+}
+
+void TestCardStream::cardLimitsAreRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("limits.card"));
+    QFile File(Path);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    QCOMPARE(File.write(bytes), bytes.size());
+    File.close();
+    TQSLCard Card;
+    try {
+        Card.LoadFromFile(Path);
+        QVERIFY2(message.isEmpty(), "a card beyond its limits was loaded");
+    } catch (const ECardLimit &E) {
+        QCOMPARE(E.Message(), message);
+    }
 }
 
 QTEST_MAIN(TestCardStream)

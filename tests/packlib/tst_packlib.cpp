@@ -1,6 +1,7 @@
 // Tests of the compression library tvneacd and its container format.
 #include "PackTestSupport.h"
 
+#include "CardLimits.h"
 #include "ECLCodec.h"
 #include "TECLFileStream.h"
 
@@ -592,10 +593,10 @@ private slots:
         QTest::newRow("BlockSize 0") << with([](QByteArray& f) { putI32(f, 4, 0); }) << kDecompressionError << false;
         QTest::newRow("BlockSize negative") << with([](QByteArray& f) { putI32(f, 4, -65536); }) << kDecompressionError << false;
         QTest::newRow("BlockSize 2 GiB") << with([](QByteArray& f) { putI32(f, 4, 0x7FFFFFFF); }) << kDecompressionError << false;
-        QTest::newRow("PlainSize above BlockSize") << with([&](QByteArray& f) { putI32(f, h2 + 4, 65537); }) << kDecompressionError << true;
-        QTest::newRow("PlainSize absurd") << with([&](QByteArray& f) { putI32(f, h0 + 4, 0x7FFFFFFF); }) << kDecompressionError << true;
-        QTest::newRow("PlainSize 0") << with([&](QByteArray& f) { putI32(f, h2 + 4, 0); }) << kDecompressionError << true;
-        QTest::newRow("PlainSize negative") << with([&](QByteArray& f) { putI32(f, h1 + 4, -5); }) << kDecompressionError << true;
+        QTest::newRow("PlainSize above BlockSize") << with([&](QByteArray& f) { putI32(f, h2 + 4, 65537); }) << kDecompressionError << false;
+        QTest::newRow("PlainSize absurd") << with([&](QByteArray& f) { putI32(f, h0 + 4, 0x7FFFFFFF); }) << kDecompressionError << false;
+        QTest::newRow("PlainSize 0") << with([&](QByteArray& f) { putI32(f, h2 + 4, 0); }) << kDecompressionError << false;
+        QTest::newRow("PlainSize negative") << with([&](QByteArray& f) { putI32(f, h1 + 4, -5); }) << kDecompressionError << false;
         QTest::newRow("short block inside the chain") << with([&](QByteArray& f) { putI32(f, h1 + 4, 65535); }) << kDecompressionError << true;
         QTest::newRow("PackedSize past the end") << with([&](QByteArray& f) { putI32(f, h2, 0x7FFFFF00); }) << kDecompressionError << true;
         QTest::newRow("PackedSize negative") << with([&](QByteArray& f) { putI32(f, h1, -16); }) << kDecompressionError << true;
@@ -630,6 +631,51 @@ private slots:
         QCOMPARE(exists, destination);
         QVERIFY(out.size() <= 2 * 65536 + 100);
         QVERIFY(leftovers().isEmpty());
+    }
+
+    // A project holds one card stream, so content past the largest card stream is
+    // refused before anything is written, however small the file that declares it.
+    void expansionBounded_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qint64>("plainLength");
+
+        // One bzip2 block of zeros, repeated until the content passes the bound:
+        // a few kilobytes that expand to more than any card.
+        const int32_t blockSize = levelBlockSize(9);
+        const QByteArray chunk(blockSize, '\0');
+        const QByteArray stored = packLevel(9, chunk);
+        const int32_t blocks = int32_t(MaxCardStreamSize / blockSize + 1);
+        QByteArray bomb = makeContainer(9, QByteArray()).bytes;
+        putI32(bomb, 12, blocks);
+        for (int32_t i = 0; i < blocks; ++i) {
+            QByteArray bh(16, '\0');
+            putI32(bh, 0, int32_t(stored.size()));
+            putI32(bh, 4, blockSize);
+            putI32(bh, 8, int32_t(eclCrc(chunk)));
+            putI32(bh, 12, int32_t(bomb.size() + 16 + stored.size()));
+            bomb += bh + stored;
+        }
+        QVERIFY(bomb.size() < 200 * 1024);
+        QTest::newRow("bzip2 blocks") << bomb << qint64(0);
+        // A file that is no container passes through unchanged, up to the same bound.
+        QTest::newRow("plain file") << QByteArray() << qint64(MaxCardStreamSize + 1);
+    }
+    void expansionBounded()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(qint64, plainLength);
+        const QString src = path(QStringLiteral("bomb.qslproj"));
+        const QString dst = path(QStringLiteral("bomb.card"));
+        writeAll(src, file);
+        if (plainLength)
+            QVERIFY(QFile::resize(src, plainLength)); // sparse: no disk is used
+        const Result r = decompress(src, dst);
+        QCOMPARE(r.value, uint16_t(0));
+        QCOMPARE(r.error, QString::fromUtf8(tvneacd::msg::ContentTooLarge));
+        QVERIFY(!QFileInfo::exists(dst));
+        QVERIFY(leftovers().isEmpty());
+        QFile::remove(src);
     }
 
     void errorBuffer()

@@ -119,12 +119,66 @@ bool DriveAnswers(const QString &path)
     return QueryDrive(path, &info);
 }
 
+// Opening a FIFO for reading waits for a writer, and a device may answer
+// anything: only regular files are ever opened for their data. O_NONBLOCK
+// keeps even the open itself from waiting; the descriptor is checked before
+// anything is read through it.
+int OpenRegular(const QString &fileName)
+{
+    if (fileName.isEmpty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int fd = ::open(Native(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 int64_t FileSize(const QString &fileName)
 {
-    QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const int fd = OpenRegular(fileName);
+    if (fd < 0)
         return 0;
-    return file.size();
+    struct stat st;
+    const int64_t size = ::fstat(fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+    ::close(fd);
+    return size;
+}
+
+// A FIFO, a device or a socket stands at the path (folders get the system's
+// own error, and a missing path is none of these).
+bool IsSpecial(const QString &path)
+{
+    struct stat st;
+    return ::stat(Native(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// The file a path names once every symbolic link on it is followed, also when
+// that file does not exist yet: writing through a link writes the linked file
+// and keeps the link.
+QString LinkTarget(const QString &path)
+{
+    QString current = path;
+    // The system's own bound on links followed in one lookup.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            return current;
+        current = next;
+    }
+    return current;
 }
 
 int64_t DriveFreeBytes(const QString &path)
@@ -197,18 +251,16 @@ int CopyContent(int in, int out)
 // then replaces it in one rename. Returns 0 or the errno of the failure.
 int CopyReplacing(const QString &source, const QString &destination)
 {
-    TFileHandle in(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
+    TFileHandle in(OpenRegular(source));
     if (!in.IsValid())
         return errno;
     struct stat st;
     if (::fstat(in.Get(), &st) != 0)
         return errno;
-    if (S_ISDIR(st.st_mode))
-        return EISDIR;
 
-    const QFileInfo target(destination);
-    QByteArray temp = Native(target.path() + QLatin1String("/.") + target.fileName()
-                             + QLatin1String(".XXXXXX"));
+    // The temporary name does not grow with the target's: it fits every file
+    // system, whatever length the target's own name has.
+    QByteArray temp = Native(QFileInfo(destination).path() + QLatin1String("/.tvnfsysw-XXXXXX"));
     TFileHandle out(::mkostemp(temp.data(), O_CLOEXEC));
     if (!out.IsValid())
         return errno;
@@ -253,10 +305,15 @@ uint16_t Transfer(TTransfer kind, const char16_t *sourceArg, const char16_t *des
                   char16_t *errorText)
 {
     const QString source = FromArg(sourceArg);
-    const QString destination = FromArg(destinationArg);
+    const QString destination = LinkTarget(FromArg(destinationArg));
     QString failure;
 
-    if (!DriveAnswers(destination)) {
+    const bool specialSource = IsSpecial(source);
+    if (specialSource || IsSpecial(destination)) {
+        failure = QString::fromUtf8("%1 — не обычный файл: каналы и устройства не копируются "
+                                    "и не заменяются.")
+                      .arg(specialSource ? source : destination);
+    } else if (!DriveAnswers(destination)) {
         failure = QString::fromUtf8("Нет доступа к диску %1.").arg(DrivePart(destination));
     } else if (FileSize(destination) + DriveFreeBytes(destination) < FileSize(source)) {
         failure = QString::fromUtf8("Недостаточно свободного места на диске %1.")
@@ -272,8 +329,9 @@ uint16_t Transfer(TTransfer kind, const char16_t *sourceArg, const char16_t *des
     if (failure.isEmpty())
         return True16;
     // A failed move gives up its source (a temporary file of the caller's);
-    // unlink removes a link to a folder as a link.
-    if (kind == TTransfer::Move)
+    // unlink removes a link to a folder as a link. A special file is no
+    // temporary file of anybody's and stays.
+    if (kind == TTransfer::Move && !specialSource)
         ::unlink(Native(source).constData());
     return False16;
 }
@@ -294,6 +352,11 @@ void EnsureOwnerAccess(int dirFd)
 bool ClearFolder(int dirFd)
 {
     EnsureOwnerAccess(dirFd);
+    struct stat self;
+    if (::fstat(dirFd, &self) != 0) {
+        ::close(dirFd);
+        return false;
+    }
     DIR *dir = ::fdopendir(dirFd);
     if (!dir) {
         ::close(dirFd);
@@ -309,7 +372,9 @@ bool ClearFolder(int dirFd)
     bool last = false;
     for (const QByteArray &name : names) {
         struct stat st;
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        // An entry on another device is a file system mounted here (or a
+        // file bound onto one): it is not this folder's to empty.
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != self.st_dev) {
             last = false;
             continue;
         }

@@ -20,7 +20,14 @@
 // - The "backslash" of fsAddBackSplash is '/'.
 // - A long file name is the absolute, cleaned path of an existing file; a
 //   doubled separator is harmless and is cleaned away rather than refused.
-// - Removing folders never follows a symbolic link: the link itself goes.
+// - Removing folders never follows a symbolic link (the link itself goes) and
+//   never crosses into another file system mounted inside the folder.
+// - Only regular files are opened for their data: a FIFO, a device or a
+//   socket has size 0 and is refused as the source or the destination of a
+//   move or a copy, and such a source is kept.
+// - Moving or copying onto a symbolic link writes the file the link names and
+//   keeps the link. The copy is made under a short hidden name beside that
+//   file, which then replaces it in one rename.
 // - "runas" elevation is pkexec when it is on PATH; without it fsRunAsAdmin
 //   fails.
 // - The per-user registry is ~/.config/Tervani/registry.ini: the file stands

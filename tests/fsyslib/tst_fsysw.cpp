@@ -155,6 +155,14 @@ private slots:
     void fullDriveSameSizeDestination();
     void readOnlyDrive_data() { AddCallers(); }
     void readOnlyDrive();
+    void specialFilesAreRefused_data();
+    void specialFilesAreRefused();
+    void transferThroughLinks_data();
+    void transferThroughLinks();
+    void longestNames_data();
+    void longestNames();
+    void clearDirStaysOnItsFileSystem_data() { AddCallers(); }
+    void clearDirStaysOnItsFileSystem();
 
     void shellFolders_data() { AddCallers(); }
     void shellFolders();
@@ -437,7 +445,7 @@ void TestFsysw::moveAcrossFileSystems()
     QCOMPARE(ReadFile(destination), content);
     QVERIFY(!QFileInfo::exists(source));
     // No leftovers of the copy beside the destination.
-    QCOMPARE(QDir(FWork.path()).entryList({QStringLiteral(".moved*")}, QDir::Hidden | QDir::Files),
+    QCOMPARE(QDir(FWork.path()).entryList({QStringLiteral(".tvnfsysw-*")}, QDir::Hidden | QDir::Files),
              QStringList());
     QFile::remove(destination);
 }
@@ -518,6 +526,152 @@ void TestFsysw::readOnlyDrive()
     QCOMPARE(errorText,
              QString::fromUtf8("Отказано в доступе.\nДиск или файл имеют защиту от записи."));
     QVERIFY(!QFileInfo::exists(source));
+}
+
+void TestFsysw::specialFilesAreRefused_data()
+{
+    QTest::addColumn<bool>("binding");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("fifoIsSource");
+    ForBothCallers([](bool binding, const auto &row) {
+        row("move from a FIFO") << binding << true << true;
+        row("copy from a FIFO") << binding << false << true;
+        row("move onto a FIFO") << binding << true << false;
+        row("copy onto a FIFO") << binding << false << false;
+    });
+}
+
+// Nobody writes into these FIFOs: opening one for its data would wait forever.
+void TestFsysw::specialFilesAreRefused()
+{
+    QFETCH(bool, binding);
+    QFETCH(bool, move);
+    QFETCH(bool, fifoIsSource);
+    const TFsCaller fs(binding);
+    const QString fifo = FWork.filePath(QStringLiteral("pipe"));
+    const QString file = FWork.filePath(QStringLiteral("plain.bin"));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    WriteFile(file, "plain content");
+    QCOMPARE(fs.FileSize(fifo), qint64(0));
+
+    QString errorText;
+    QVERIFY(!fs.Transfer(move, fifoIsSource ? fifo : file, fifoIsSource ? file : fifo, errorText));
+    QCOMPARE(errorText, QString::fromUtf8("%1 — не обычный файл: каналы и устройства не копируются "
+                                          "и не заменяются.")
+                            .arg(fifo));
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    // A plain destination keeps its content; a plain source goes as a failed move's source does.
+    if (fifoIsSource)
+        QCOMPARE(ReadFile(file), QByteArray("plain content"));
+    else
+        QCOMPARE(QFileInfo::exists(file), !move);
+    QFile::remove(fifo);
+    QFile::remove(file);
+}
+
+void TestFsysw::transferThroughLinks_data()
+{
+    QTest::addColumn<bool>("binding");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<bool>("dangling");
+    ForBothCallers([](bool binding, const auto &row) {
+        row("move onto a link") << binding << true << false;
+        row("copy onto a link") << binding << false << false;
+        row("move onto a dangling link") << binding << true << true;
+        row("copy onto a dangling link") << binding << false << true;
+    });
+}
+
+// Saving through a link writes the file the link names, in another folder
+// here, and the link stays a link.
+void TestFsysw::transferThroughLinks()
+{
+    QFETCH(bool, binding);
+    QFETCH(bool, move);
+    QFETCH(bool, dangling);
+    const QString elsewhere = FWork.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const QString real = elsewhere + QStringLiteral("/real.qslproj");
+    const QString link = FWork.filePath(QStringLiteral("link.qslproj"));
+    const QString source = FWork.filePath(QStringLiteral("fresh.bin"));
+    QFile::remove(real);
+    QFile::remove(link);
+    if (!dangling)
+        WriteFile(real, "old content");
+    QVERIFY(QFile::link(QStringLiteral("elsewhere/real.qslproj"), link)); // relative, as users make them
+    WriteFile(source, "new content");
+
+    QString errorText;
+    QVERIFY(TFsCaller(binding).Transfer(move, source, link, errorText));
+    QCOMPARE(errorText, QString());
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(ReadFile(real), QByteArray("new content"));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("real.qslproj")});
+    QFile::remove(source);
+    QFile::remove(link);
+}
+
+void TestFsysw::longestNames_data()
+{
+    QTest::addColumn<bool>("binding");
+    QTest::addColumn<bool>("move");
+    QTest::addColumn<int>("bytes");
+    ForBothCallers([](bool binding, const auto &row) {
+        for (int bytes : {248, 255}) {
+            row("move, " + QByteArray::number(bytes) + " bytes") << binding << true << bytes;
+            row("copy, " + QByteArray::number(bytes) + " bytes") << binding << false << bytes;
+        }
+    });
+}
+
+// Names up to the file system's limit are saved like any other, new or replaced.
+void TestFsysw::longestNames()
+{
+    QFETCH(bool, binding);
+    QFETCH(bool, move);
+    QFETCH(int, bytes);
+    const QString name = QString(bytes % 2, QLatin1Char('x')) + QString(bytes / 2, QChar(0x0439)); // "й": 2 bytes
+    QCOMPARE(QFile::encodeName(name).size(), bytes);
+    const QString source = FWork.filePath(QStringLiteral("short.bin"));
+    const QString target = FWork.filePath(name);
+    for (const QByteArray content : {QByteArray("first"), QByteArray("second")}) {
+        WriteFile(source, content);
+        QString errorText;
+        QVERIFY2(TFsCaller(binding).Transfer(move, source, target, errorText), qPrintable(errorText));
+        QCOMPARE(ReadFile(target), content);
+    }
+    QFile::remove(source);
+    QFile::remove(target);
+}
+
+void TestFsysw::clearDirStaysOnItsFileSystem()
+{
+    QFETCH(bool, binding);
+    const QString folder = FWork.filePath(QStringLiteral("mounts"));
+    const QString mountPoint = folder + QStringLiteral("/mounted");
+    QVERIFY(QDir().mkpath(mountPoint));
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + qt_error_string(errno)));
+    struct TUnmount
+    {
+        QByteArray Path;
+        ~TUnmount() { ::umount2(Path.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(mountPoint)};
+    WriteFile(mountPoint + QStringLiteral("/other drive.txt"), "not ours");
+    QVERIFY(QDir().mkpath(mountPoint + QStringLiteral("/sub")));
+    WriteFile(folder + QStringLiteral("/ours.txt"), "ours");
+
+    // The mount point is the entry handled last (names are taken in the
+    // system's order, so check the files rather than the result).
+    TFsCaller(binding).ClearDir(folder, false);
+    QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/ours.txt")));
+    QCOMPARE(ReadFile(mountPoint + QStringLiteral("/other drive.txt")), QByteArray("not ours"));
+    QVERIFY(QFileInfo(mountPoint + QStringLiteral("/sub")).isDir());
+    QVERIFY(!TFsCaller(binding).ClearDir(folder, true));
+    QCOMPARE(ReadFile(mountPoint + QStringLiteral("/other drive.txt")), QByteArray("not ours"));
 }
 
 void TestFsysw::shellFolders()

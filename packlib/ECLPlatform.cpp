@@ -60,14 +60,24 @@ std::string ExpandFileName(const std::string& path)
     return out.empty() ? std::string("/") : out;
 }
 
+std::string CreateFileMessage(const std::string& path, const std::string& reason)
+{
+    return "Cannot create file \"" + ExpandFileName(path) + "\". " + reason;
+}
+
+std::string OpenFileMessage(const std::string& path, const std::string& reason)
+{
+    return "Cannot open file \"" + ExpandFileName(path) + "\". " + reason;
+}
+
 std::string CreateFileMessage(const std::string& path, int err)
 {
-    return "Cannot create file \"" + ExpandFileName(path) + "\". " + OsErrorText(err);
+    return CreateFileMessage(path, OsErrorText(err));
 }
 
 std::string OpenFileMessage(const std::string& path, int err)
 {
-    return "Cannot open file \"" + ExpandFileName(path) + "\". " + OsErrorText(err);
+    return OpenFileMessage(path, OsErrorText(err));
 }
 
 // ---------------------------------------------------------------- TStream
@@ -127,15 +137,22 @@ int THandleStream::CloseHandle()
 std::unique_ptr<THandleStream> THandleStream::OpenRead(const std::string& fileName)
 {
     // Linux has no share modes: "denying writes to others" has no counterpart.
-    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused.
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         throw EECLError(OpenFileMessage(fileName, errno));
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
         ::close(fd);
         throw EECLError(OpenFileMessage(fileName, err));
     }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EECLError(S_ISDIR(st.st_mode) ? OpenFileMessage(fileName, EISDIR)
+                                            : OpenFileMessage(fileName, msg::NotRegularFile));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return std::make_unique<THandleStream>(fd, true);
 }
 
@@ -243,15 +260,10 @@ std::string DirName(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string BaseName(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 int OpenInPlace(const std::string& path)
 {
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    // O_NONBLOCK: a FIFO put there meanwhile is refused, not waited on.
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
 } // namespace
@@ -290,21 +302,19 @@ std::unique_ptr<TTargetFile> TTargetFile::Create(const std::string& fileName)
         if (!inPlace && ::stat(target.c_str(), &st) == 0) {
             if (S_ISDIR(st.st_mode))
                 throw EECLError(CreateFileMessage(fileName, EISDIR));
+            // Writing into a FIFO waits for a reader, and a device is nobody's project.
             if (!S_ISREG(st.st_mode))
-                inPlace = true; // a device or a pipe cannot be replaced by a rename
-            else {
-                mode = static_cast<int>(st.st_mode & 07777);
-                owner = static_cast<int>(st.st_uid);
-                group = static_cast<int>(st.st_gid);
-            }
+                throw EECLError(CreateFileMessage(fileName, msg::NotRegularFile));
+            mode = static_cast<int>(st.st_mode & 07777);
+            owner = static_cast<int>(st.st_uid);
+            group = static_cast<int>(st.st_gid);
         }
     }
 
     if (!inPlace) {
-        std::string base = BaseName(target);
-        if (base.size() > 200)
-            base.resize(200);
-        std::string temp = DirName(target) + "/." + base + ".tvneacd-XXXXXX";
+        // A short name of its own, not the target's name lengthened: it fits every
+        // file system whatever the target's name is.
+        std::string temp = DirName(target) + "/.tvneacd-XXXXXX";
         std::vector<char> tmpl(temp.begin(), temp.end());
         tmpl.push_back('\0');
         const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC); // mode 0600 while being written
@@ -323,6 +333,11 @@ std::unique_ptr<TTargetFile> TTargetFile::Create(const std::string& fileName)
     const int fd = OpenInPlace(fileName);
     if (fd < 0)
         throw EECLError(CreateFileMessage(fileName, errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EECLError(CreateFileMessage(fileName, msg::NotRegularFile));
+    }
     return std::unique_ptr<TTargetFile>(new TTargetFile(fd, fileName, fileName, std::string(), mode));
 }
 

@@ -31,6 +31,7 @@ inline constexpr const char* CrcError = "TECLStream.LoadBlock - decompression cr
 inline constexpr const char* ContentTooLarge =
     "Файл повреждён или имеет неизвестный формат: распакованное содержимое больше наибольшего "
     "возможного файла карточки.";
+inline constexpr const char* NotRegularFile = "Это не обычный файл: каналы и устройства не читаются и не записываются.";
 inline constexpr const char* ReadError = "Stream read error";
 inline constexpr const char* WriteError = "Stream write error";
 inline constexpr const char* ReadOnlySetSize = "TECLAdvCompressedStream.SetSize - file is in read only mode.";
@@ -48,6 +49,8 @@ std::string ExpandFileName(const std::string& path);
 // "Cannot create file "%s". %s" and "Cannot open file "%s". %s".
 std::string CreateFileMessage(const std::string& path, int err);
 std::string OpenFileMessage(const std::string& path, int err);
+std::string CreateFileMessage(const std::string& path, const std::string& reason);
+std::string OpenFileMessage(const std::string& path, const std::string& reason);
 
 enum class TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
 
@@ -104,9 +107,11 @@ protected:
 // written safely: the bytes go to a private temporary file in the target's folder,
 // which replaces the target in one rename when the work ends. Until then the
 // target keeps its old content (or does not exist); an interrupted process never
-// leaves it half-written. Targets that cannot be replaced by a rename (devices,
-// pipes, dangling links, or a folder where no new file may be created although the
-// target itself is writable) are opened and truncated in place instead.
+// leaves it half-written. A symbolic link stays: the file it names is replaced.
+// Targets that cannot be replaced by a rename (dangling links, or a folder where no
+// new file may be created although the target itself is writable) are opened and
+// truncated in place instead. Anything but a regular file (a FIFO, a device) is
+// refused.
 class TTargetFile : public THandleStream {
 public:
     // Throws EECLError(CreateFileMessage(...)) when neither way works.

@@ -119,6 +119,22 @@ private:
             *out = readAll(dst);
         return r;
     }
+    // Runs `work` with files limited to `limit` bytes: writes past it fail as on a full disk.
+    template <typename Work>
+    Result withFileSizeLimit(rlim_t limit, Work&& work)
+    {
+        struct rlimit old;
+        if (getrlimit(RLIMIT_FSIZE, &old) != 0)
+            return {};
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const Result r = work();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        return r;
+    }
     QStringList leftovers() const
     {
         return QDir(m_dir.path()).entryList({QStringLiteral(".*tvneacd-*")}, QDir::Files | QDir::Hidden);
@@ -374,11 +390,13 @@ private slots:
 
     void failureHeaderWrite()
     {
-        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-            QSKIP("no /dev/full");
         writeAll(path(QStringLiteral("src.card")), "abc");
-        const Result r = compress(path(QStringLiteral("src.card")), QStringLiteral("/dev/full"));
+        const Result r = withFileSizeLimit(100, [&] {
+            return compress(path(QStringLiteral("src.card")), path(QStringLiteral("header.qslproj")));
+        });
         QCOMPARE(r.value, uint16_t(0));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("header.qslproj"))));
+        QVERIFY(leftovers().isEmpty());
         QCOMPARE(r.error,
                  QStringLiteral("TECLStream.Create - error writing to data stream. May be data stream in read only mode."));
     }
@@ -426,23 +444,17 @@ private slots:
     {
         const QByteArray content = randomData(3 * 1048576, 9);
         const QByteArray c = packed(content, QStringLiteral("big"));
-        // Destination that is full.
-        if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
-            const Result r = decompress(path(QStringLiteral("big.qslproj")), QStringLiteral("/dev/full"));
-            QCOMPARE(r.value, uint16_t(0));
-            QCOMPARE(r.error, QStringLiteral("Stream write error"));
-        }
+        // A destination that fills the disk.
+        const Result full = withFileSizeLimit(1048576, [&] {
+            return decompress(path(QStringLiteral("big.qslproj")), path(QStringLiteral("full.card")));
+        });
+        QCOMPARE(full.value, uint16_t(0));
+        QCOMPARE(full.error, QStringLiteral("Stream write error"));
         // A container that cannot grow past two blocks (file size limit): cdCompress
         // leaves the blocks written so far and a header that counts them.
-        struct rlimit old;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = old;
-        small.rlim_cur = 128 + 2 * (16 + 1048576 + 1000);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const Result r = compress(path(QStringLiteral("big.card")), path(QStringLiteral("limited.qslproj")));
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
+        const Result r = withFileSizeLimit(128 + 2 * (16 + 1048576 + 1000), [&] {
+            return compress(path(QStringLiteral("big.card")), path(QStringLiteral("limited.qslproj")));
+        });
         QCOMPARE(r.value, uint16_t(0));
         QCOMPARE(r.error, QStringLiteral("Stream write error"));
         const QByteArray partial = readAll(path(QStringLiteral("limited.qslproj")));
@@ -676,6 +688,46 @@ private slots:
         QVERIFY(!QFileInfo::exists(dst));
         QVERIFY(leftovers().isEmpty());
         QFile::remove(src);
+    }
+
+    // A FIFO nobody writes into or reads from: opening it for data would wait forever.
+    void specialFilesAreRefused()
+    {
+        const QString fifo = path(QStringLiteral("pipe.qslproj"));
+        QCOMPARE(::mkfifo(u8(fifo).constData(), 0600), 0);
+        writeAll(path(QStringLiteral("plain.card")), "plain");
+        const QString reason = QStringLiteral("Это не обычный файл: каналы и устройства не читаются и не записываются.");
+        Result r = compress(fifo, path(QStringLiteral("from-pipe.qslproj")));
+        QCOMPARE(r.error, QStringLiteral("Cannot open file \"%1\". %2").arg(fifo, reason));
+        r = decompress(fifo, path(QStringLiteral("from-pipe.card")));
+        QCOMPARE(r.error, QStringLiteral("Cannot open file \"%1\". %2").arg(fifo, reason));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("from-pipe.card"))));
+        r = compress(path(QStringLiteral("plain.card")), fifo);
+        QCOMPARE(r.error, QStringLiteral("Cannot create file \"%1\". %2").arg(fifo, reason));
+        r = decompress(path(QStringLiteral("plain.card")), fifo);
+        QCOMPARE(r.error, QStringLiteral("Cannot create file \"%1\". %2").arg(fifo, reason));
+        QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+        QVERIFY(leftovers().isEmpty());
+        QFile::remove(fifo);
+    }
+
+    // Names up to the file system's limit are written like any other, new or replaced.
+    void longestNames()
+    {
+        writeAll(path(QStringLiteral("long.card")), mixedData(5000, 3));
+        for (int bytes : {248, 255}) {
+            const QString name = QString(bytes % 2, QLatin1Char('x')) + QString(bytes / 2, QChar(0x0439));
+            QCOMPARE(u8(name).size(), bytes);
+            for (int round = 0; round < 2; ++round) {
+                const Result packed = compress(path(QStringLiteral("long.card")), path(name));
+                QVERIFY2(packed.ok(), qPrintable(packed.error));
+                const Result back = decompress(path(name), path(name));
+                QVERIFY2(back.ok(), qPrintable(back.error));
+                QCOMPARE(readAll(path(name)), mixedData(5000, 3));
+            }
+            QFile::remove(path(name));
+        }
+        QVERIFY(leftovers().isEmpty());
     }
 
     void errorBuffer()

@@ -570,11 +570,11 @@ void TQSLCard::paintEvent(QPaintEvent *)
     // The components paint themselves as child widgets, in z-order.
 }
 
-void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing)
+void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom)
 {
     {
         TCanvas Canvas(Painter);
-        PaintBackground(Canvas, false);
+        PaintBackground(Canvas, AtZoom);
     }
     for (TQSLComponent *C : ZOrder()) {
         bool AllowTextDraw = true;

@@ -122,8 +122,10 @@ public:
     void SetDataLabelsValue(const TQSLDataPrint &DataPrint);
 
     // Painting on any device: no grid, no handles; a data component still
-    // showing its placeholder gets its text only when Printing.
-    void DrawToCanvas(QPainter &Painter, bool Printing);
+    // showing its placeholder gets its text only when Printing. AtZoom draws
+    // the background picture at the card's zoom, as the card shows it on
+    // screen; otherwise at its own size, as exports at zoom 1 want it.
+    void DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom = false);
 
     // Properties.
     bool ShowGrid() const { return FShowGrid; }

@@ -1,6 +1,7 @@
 // kardolan-cli: inspect, render and convert card files without a display.
 
 #include "CardInfo.h"
+#include "CardLimits.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
 #include "TQSLCard.h"
@@ -145,11 +146,20 @@ int Render(const QStringList &Args)
         Card.SetDataLabelsValue(Print);
     }
 
+    // The size comes from the file: a picture that large is refused like one
+    // the card reader is given, before it is allocated.
+    if (Card.width() <= 0 || Card.height() <= 0 || qint64(Card.width()) * Card.height() > MaxPicturePixels)
+        throw EQSLException(QStringLiteral("Рисунок %1 × %2 точек не будет создан: рисунок может иметь не более "
+                                           "%3 млн точек, как и рисунки, которые читает карточка. Уменьшите "
+                                           "масштаб (--zoom).")
+                                .arg(Card.width())
+                                .arg(Card.height())
+                                .arg(MaxPicturePixels / (1024 * 1024)));
     QImage Picture(Card.size(), QImage::Format_RGB32);
     Picture.fill(Qt::white);
     {
         QPainter Painter(&Picture);
-        Card.DrawToCanvas(Painter, false);
+        Card.DrawToCanvas(Painter, false, true);
     }
     if (!Picture.save(Args.at(1), "PNG"))
         throw EQSLException(QStringLiteral("Не удалось записать файл %1.").arg(Args.at(1)));
@@ -180,6 +190,11 @@ int main(int argc, char **argv)
         return Args.isEmpty() ? ExitUsage : ExitOk;
     }
     const QString Command = Args.takeFirst();
+    // The libraries take full paths (a relative one has no drive to them):
+    // FILE, OUT and IN are made absolute here, before anything is handed on.
+    for (qsizetype i = 0; i < qMin<qsizetype>(Args.size(), 2); ++i)
+        if (!Args.at(i).isEmpty() && !Args.at(i).startsWith(QLatin1String("--")))
+            Args[i] = QFileInfo(Args.at(i)).absoluteFilePath();
     try {
         if (Command == QLatin1String("info")) {
             if (Args.size() != 1)

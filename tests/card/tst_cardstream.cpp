@@ -1,6 +1,7 @@
 // The card stream: exact bytes, both versions, rescaling, damage, pictures.
 
 #include "BmpCodec.h"
+#include "CardLimitFixtures.h"
 #include "CardLimits.h"
 #include "CardTestSupport.h"
 #include "Cp1251.h"
@@ -667,28 +668,6 @@ void TestCardStream::picturesTravelWithTheCard()
 }
 
 
-namespace {
-
-// A 1-bit BMP of zeros: many pixels in few bytes.
-QByteArray MonoBmp(int Width, int Height)
-{
-    const int Stride = ((Width + 31) / 32) * 4;
-    QByteArray Bmp(54 + 8, '\0');
-    Bmp[0] = 'B';
-    Bmp[1] = 'M';
-    PutInt32(Bmp, 2, int32_t(Bmp.size() + qint64(Stride) * Height));
-    PutInt32(Bmp, 10, int32_t(Bmp.size()));
-    PutInt32(Bmp, 14, 40);
-    PutInt32(Bmp, 18, Width);
-    PutInt32(Bmp, 22, Height);
-    Bmp[26] = 1;
-    Bmp[28] = 1;
-    PutInt32(Bmp, 46, 2);
-    Bmp[58] = Bmp[59] = Bmp[60] = char(255); // the second colour: white
-    return Bmp + QByteArray(qint64(Stride) * Height, '\0');
-}
-
-} // namespace
 
 void TestCardStream::bmpBudgetsAreKept_data()
 {
@@ -734,12 +713,7 @@ void TestCardStream::cardLimitsAreRefused_data()
         << Header.Encode() + Records + Unknown.Encode()
         << QStringLiteral("В карточке больше 65536 компонентов: больше, чем она может вместить.");
 
-    // Pictures that each keep the per-picture bound but together pass the card's.
-    Header.PictureEmpty = false;
-    TComponentRecord Image;
-    Image.Kind = qkImage;
-    const QByteArray Pictures = Header.Encode() + MonoBmp(8192, 8192) + Image.Encode() + MonoBmp(8192, 4097);
-    QTest::newRow("pictures together") << Pictures
+    QTest::newRow("pictures together") << PicturesBeyondTheCard()
                                        << QStringLiteral("Рисунков в карточке больше, чем она может вместить: все "
                                                          "рисунки одной карточки вместе — не более 96 млн точек и "
                                                          "400 МБ.");

@@ -5,6 +5,8 @@
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
 #include "TByteReader.h"
+#include "CardLimitFixtures.h"
+#include "CardLimits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,6 +31,10 @@ private slots:
     void errors();
     void versionsTheDesignerRefuses_data();
     void versionsTheDesignerRefuses();
+    void relativePaths();
+    void renderIsBounded();
+    void renderZoomsTheBackground();
+    void cardLimits();
 
 private:
     struct TRun
@@ -36,16 +42,18 @@ private:
         int Code;
         QByteArray Out, Err;
     };
-    TRun Run(const QStringList &Args);
+    TRun Run(const QStringList &Args, const QString &WorkingDir = QString());
+    void WriteBytes(const QString &Name, const QByteArray &Bytes);
     QString Path(const QString &Name) const { return FDir.filePath(Name); }
 
     QTemporaryDir FDir;
     QString FCard;
 };
 
-TestCli::TRun TestCli::Run(const QStringList &Args)
+TestCli::TRun TestCli::Run(const QStringList &Args, const QString &WorkingDir)
 {
     QProcess Process;
+    Process.setWorkingDirectory(WorkingDir);
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.remove(QStringLiteral("DISPLAY")); // it needs none
     Process.setProcessEnvironment(Env);
@@ -292,6 +300,121 @@ void TestCli::versionsTheDesignerRefuses()
     } else {
         QVERIFY2(R.Code == 0, R.Err.constData());
     }
+}
+
+void TestCli::WriteBytes(const QString &Name, const QByteArray &Bytes)
+{
+    QFile File(Path(Name));
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    QCOMPARE(File.write(Bytes), Bytes.size());
+}
+
+// Names relative to the working folder work for every command and both outputs.
+void TestCli::relativePaths()
+{
+    QVERIFY(QFile::copy(FCard, Path(QStringLiteral("rel.qsl"))));
+    const TRun Packed = Run({QStringLiteral("convert"), QStringLiteral("rel.qsl"), QStringLiteral("rel.qslproj")},
+                            FDir.path());
+    QVERIFY2(Packed.Code == 0, Packed.Err.constData());
+    const TRun Plain = Run({QStringLiteral("convert"), QStringLiteral("rel.qslproj"), QStringLiteral("back.qsl")},
+                           FDir.path());
+    QVERIFY2(Plain.Code == 0, Plain.Err.constData());
+    QFile A(FCard), B(Path(QStringLiteral("back.qsl")));
+    QVERIFY(A.open(QIODevice::ReadOnly) && B.open(QIODevice::ReadOnly));
+    QCOMPARE(B.readAll(), A.readAll());
+    const TRun Info = Run({QStringLiteral("info"), QStringLiteral("rel.qslproj")}, FDir.path());
+    QCOMPARE(Info.Code, 0);
+    QCOMPARE(Run({QStringLiteral("render"), QStringLiteral("rel.qslproj"), QStringLiteral("rel.png")}, FDir.path()).Code, 0);
+    QCOMPARE(QImage(Path(QStringLiteral("rel.png"))).size(), QSize(400, 250));
+}
+
+// A 279-byte file may declare any card size: the picture is refused before it
+// is allocated, with the reason.
+void TestCli::renderIsBounded()
+{
+    TCardHeader Header;
+    Header.Width = 20000;
+    Header.Height = 15000;
+    WriteBytes(QStringLiteral("huge.qsl"), Header.Encode());
+    for (const QString &Zoom : {QStringLiteral("1"), QStringLiteral("5")}) {
+        const TRun R = Run({QStringLiteral("render"), Path(QStringLiteral("huge.qsl")), Path(QStringLiteral("huge.png")),
+                            QStringLiteral("--zoom"), Zoom});
+        QCOMPARE(R.Code, 1);
+        const int Side = Zoom.toInt();
+        QCOMPARE(QString::fromUtf8(R.Err).trimmed().split(QLatin1Char('\n')).last(),
+                 QStringLiteral("Рисунок %1 × %2 точек не будет создан: рисунок может иметь не более 64 млн точек, "
+                                "как и рисунки, которые читает карточка. Уменьшите масштаб (--zoom).")
+                     .arg(20000 * Side)
+                     .arg(15000 * Side));
+        QVERIFY(!QFile::exists(Path(QStringLiteral("huge.png"))));
+    }
+    // Just within the bound at zoom 1, beyond it at zoom 2.
+    Header.Width = 8192;
+    Header.Height = 8192;
+    WriteBytes(QStringLiteral("edge.qsl"), Header.Encode());
+    QCOMPARE(Run({QStringLiteral("render"), Path(QStringLiteral("edge.qsl")), Path(QStringLiteral("edge.png"))}).Code, 0);
+    QCOMPARE(Run({QStringLiteral("render"), Path(QStringLiteral("edge.qsl")), Path(QStringLiteral("edge2.png")),
+                  QStringLiteral("--zoom"), QStringLiteral("2")})
+                 .Code,
+             1);
+}
+
+// The background picture grows with the zoom, like the components.
+void TestCli::renderZoomsTheBackground()
+{
+    TQSLCard Card;
+    Card.resize(200, 150);
+    Card.SetColor(0x00FFFFFF);
+    QImage Red(40, 30, QImage::Format_RGB32);
+    Red.fill(Qt::red);
+    TPicture Background;
+    Background.SetImage(Red);
+    Card.SetPicture(&Background);
+    const QString File = Path(QStringLiteral("background.qsl"));
+    Card.SaveToFile(File, false);
+    const QString Out = Path(QStringLiteral("background.png"));
+    QCOMPARE(Run({QStringLiteral("render"), File, Out, QStringLiteral("--zoom"), QStringLiteral("3")}).Code, 0);
+    const QImage Picture(Out);
+    QCOMPARE(Picture.size(), QSize(600, 450));
+    // The picture covers 120 x 90 from (1, 1); the card's colour is beyond it.
+    for (const QPoint &Inside : {QPoint(5, 5), QPoint(60, 45), QPoint(115, 85)})
+        QCOMPARE(QColor(Picture.pixel(Inside)), QColor(Qt::red));
+    for (const QPoint &Outside : {QPoint(125, 45), QPoint(60, 95), QPoint(300, 300)})
+        QCOMPARE(QColor(Picture.pixel(Outside)), QColor(Qt::white));
+}
+
+// What a card may hold and what a project may expand to: every command says
+// why it refuses, and writes nothing.
+void TestCli::cardLimits()
+{
+    // Plain bytes pass through the expansion unchanged, up to the largest card stream.
+    const QString Sparse = Path(QStringLiteral("sparse.qsl"));
+    WriteBytes(QStringLiteral("sparse.qsl"), QByteArray());
+    QVERIFY(QFile::resize(Sparse, MaxCardStreamSize + 1));
+    const QString TooLarge = QStringLiteral("распакованное содержимое больше наибольшего возможного файла карточки");
+    for (const QStringList &Args :
+         {QStringList{QStringLiteral("info"), Sparse},
+          QStringList{QStringLiteral("render"), Sparse, Path(QStringLiteral("never.png"))},
+          QStringList{QStringLiteral("convert"), Sparse, Path(QStringLiteral("never.qslproj"))}}) {
+        const TRun R = Run(Args);
+        QCOMPARE(R.Code, 1);
+        QVERIFY2(QString::fromUtf8(R.Err).contains(TooLarge), R.Err.constData());
+    }
+    QFile::remove(Sparse);
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.png"))));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.qslproj"))));
+
+    // Pictures within their own bound that together pass the card's.
+    WriteBytes(QStringLiteral("pictures.qsl"), PicturesBeyondTheCard());
+    const QString Pictures = Path(QStringLiteral("pictures.qsl"));
+    for (const QStringList &Args : {QStringList{QStringLiteral("info"), Pictures},
+                                    QStringList{QStringLiteral("convert"), Pictures, Path(QStringLiteral("never.qsl"))}}) {
+        const TRun R = Run(Args);
+        QCOMPARE(R.Code, 1);
+        QVERIFY2(QString::fromUtf8(R.Err).contains(QStringLiteral("все рисунки одной карточки вместе — не более 96 млн точек")),
+                 R.Err.constData());
+    }
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.qsl"))));
 }
 
 QTEST_MAIN(TestCli)

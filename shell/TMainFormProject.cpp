@@ -225,10 +225,7 @@ void TMainForm::TakeUndoSnapshot()
 {
     if (QSLCard1->Tag == 1)
         return;
-    KeepScroll([this] {
-        QSLCard1->SaveToStream(FUndo->Add(), false);
-        FUndo->Flush();
-    });
+    KeepScroll([this] { FUndo->Push([this](QIODevice &Stream) { QSLCard1->SaveToStream(Stream, false); }); });
     mnuUndo->setEnabled(true);
     FChange = true;
     FRedo->Clear();
@@ -244,8 +241,7 @@ void TMainForm::Undo(bool Redo)
     // Each step that can fail comes before the stores change: a snapshot
     // that cannot be read or written leaves card and stores as they were.
     QIODevice &Snapshot = From.Top();
-    QSLCard1->SaveToStream(To.Add(), false);
-    To.Flush();
+    To.Push([this](QIODevice &Stream) { QSLCard1->SaveToStream(Stream, false); });
     QSLCard1->Tag = 1;
     const TScopeGuard Resume([this] { QSLCard1->Tag = 0; });
     try {

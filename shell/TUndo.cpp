@@ -22,38 +22,14 @@ QString NewGuidText()
     return QString::fromUtf16(Buffer);
 }
 
-[[noreturn]] void ThrowStoreError(const QString &What, int Code)
+QString StoreError(const QString &What, int Code)
 {
-    throw EQSLException(QStringLiteral("%1: %2.").arg(What, SystemErrorText(Code)));
+    return QStringLiteral("%1: %2.").arg(What, SystemErrorText(Code));
 }
 
-// Writes the whole of Bytes into a new file; the error number on failure,
-// with nothing left behind.
-int WriteNewFile(const QString &FileName, const QByteArray &Bytes)
+[[noreturn]] void ThrowStoreError(const QString &What, int Code)
 {
-    const QByteArray Name = QFile::encodeName(FileName);
-    const int Fd = ::open(Name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (Fd < 0)
-        return errno;
-    const char *Data = Bytes.constData();
-    qint64 Left = Bytes.size();
-    int Code = 0;
-    while (Left > 0) {
-        const ssize_t Written = ::write(Fd, Data, size_t(Left));
-        if (Written < 0) {
-            if (errno == EINTR)
-                continue;
-            Code = errno;
-            break;
-        }
-        Data += Written;
-        Left -= Written;
-    }
-    if (::close(Fd) != 0 && Code == 0)
-        Code = errno;
-    if (Code != 0)
-        ::unlink(Name.constData());
-    return Code;
+    throw EQSLException(StoreError(What, Code));
 }
 
 // Reads a whole snapshot file of Size bytes; the error number on failure.
@@ -84,6 +60,81 @@ int ReadWholeFile(const QString &FileName, qint64 Size, QByteArray &Bytes)
 
 } // namespace
 
+// A new snapshot file as a write-only stream straight onto the disk. The
+// first failure is kept with its error number; the file is then removed.
+class TSnapshotFile : public QIODevice
+{
+public:
+    explicit TSnapshotFile(const QString &FileName)
+        : FFileName(FileName)
+        , FName(QFile::encodeName(FileName))
+    {
+        FFd = ::open(FName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (FFd < 0)
+            Fail(errno);
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+    ~TSnapshotFile() override
+    {
+        if (FFd >= 0) {
+            ::close(FFd);
+            ::unlink(FName.constData());
+        }
+    }
+
+    bool isSequential() const override { return true; }
+    const QString &FileName() const { return FFileName; }
+    qint64 Written() const { return FWritten; }
+
+    // Closes the file; its error number, or 0 when it is complete on disk.
+    int Finish()
+    {
+        if (FFd >= 0 && ::close(FFd) != 0 && FError == 0)
+            Fail(errno);
+        FFd = -1;
+        if (FError != 0)
+            ::unlink(FName.constData());
+        return FError;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+
+    qint64 writeData(const char *Data, qint64 Size) override
+    {
+        if (FError != 0)
+            return -1;
+        qint64 Done = 0;
+        while (Done < Size) {
+            const ssize_t Written = ::write(FFd, Data + Done, size_t(Size - Done));
+            if (Written < 0 && errno == EINTR)
+                continue;
+            if (Written < 0) {
+                Fail(errno);
+                return -1;
+            }
+            Done += Written;
+        }
+        FWritten += Done;
+        return Done;
+    }
+
+private:
+    void Fail(int Code)
+    {
+        if (FError == 0)
+            FError = Code;
+        setErrorString(StoreError(QStringLiteral("Не удалось сохранить шаг для отмены"), Code));
+    }
+
+    QString FFileName;
+    QByteArray FName;
+    qint64 FWritten = 0;
+    int FFd = -1;
+    int FError = 0;
+};
+
 TUndo::TUndo()
     : FreeSpace([](const QString &Folder) { return QStorageInfo(Folder).bytesAvailable(); })
 {
@@ -108,26 +159,35 @@ TUndo::~TUndo()
 
 QIODevice &TUndo::Add()
 {
-    FMem.close();
-    FBytes.clear();
-    FMem.open(QIODevice::ReadWrite | QIODevice::Truncate);
-    return FMem;
+    // A snapshot left unfinished by a failed write goes first.
+    FPending = std::make_unique<TSnapshotFile>(FTempDir + NewGuidText() + QStringLiteral(".tmp"));
+    return *FPending;
 }
 
 void TUndo::Flush()
 {
-    const QString Name = FTempDir + NewGuidText() + QStringLiteral(".tmp");
-    const qint64 Size = FBytes.size();
-    const int Code = WriteNewFile(Name, FBytes);
-    FMem.close();
-    FBytes.clear();
-    if (Code != 0)
+    if (!FPending)
+        return;
+    const std::unique_ptr<TSnapshotFile> Snapshot = std::move(FPending);
+    const qint64 Size = Snapshot->Written();
+    if (const int Code = Snapshot->Finish())
         ThrowStoreError(QStringLiteral("Не удалось сохранить шаг для отмены"), Code);
-    FFileList << Name;
+    FFileList << Snapshot->FileName();
     FSizes << Size;
     FStoreBytes += Size;
     ++FIndex;
     Trim();
+}
+
+void TUndo::Push(const std::function<void(QIODevice &)> &Write)
+{
+    try {
+        Write(Add());
+    } catch (...) {
+        FPending.reset();
+        throw;
+    }
+    Flush();
 }
 
 void TUndo::Trim()

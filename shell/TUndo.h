@@ -8,10 +8,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class TSnapshotFile;
 
 // A stack of whole-card snapshots, one file each in a private temporary
-// folder. A snapshot passes through one memory stream: Add hands it out
-// empty, the caller writes the card into it, Flush puts it on disk.
+// folder. Add hands out a new snapshot file as a stream, the caller writes
+// the card into it and Flush puts it on the stack; the card goes to disk
+// without a copy in memory. A snapshot read back passes through one memory
+// stream.
 //
 // Only a snapshot that reached the disk is in the store, and a snapshot that
 // cannot be read back leaves the store as it was; both failures throw
@@ -33,8 +38,11 @@ public:
     TUndo &operator=(const TUndo &) = delete;
 
     QIODevice &Add();
-    // Writes the stream as the newest snapshot, then trims the store.
+    // Completes the stream as the newest snapshot, then trims the store.
     void Flush();
+    // Add, Write into the stream, Flush; a snapshot whose writing throws is
+    // removed.
+    void Push(const std::function<void(QIODevice &Stream)> &Write);
     // Reads the newest snapshot into the stream (position 0) without
     // removing it.
     QIODevice &Top();
@@ -62,6 +70,7 @@ private:
     QList<qint64> FSizes;
     qint64 FStoreBytes = 0;
     QString FTempDir;
+    std::unique_ptr<TSnapshotFile> FPending;
     QByteArray FBytes;
     QBuffer FMem;
 };

@@ -139,8 +139,8 @@ TUndo::TUndo()
     : FreeSpace([](const QString &Folder) { return QStorageInfo(Folder).bytesAvailable(); })
 {
     FMem.setBuffer(&FBytes);
-    // Without a folder of its own the store keeps snapshot names bare; every
-    // write then fails with the file system's message and nothing is lost.
+    // Without a folder of its own every snapshot fails with a message and
+    // nothing is lost.
     QString Folder;
     if (tvnAPI::FsCreateTempDir(Folder))
         FTempDir = Folder;
@@ -160,7 +160,10 @@ TUndo::~TUndo()
 QIODevice &TUndo::Add()
 {
     // A snapshot left unfinished by a failed write goes first.
-    FPending = std::make_unique<TSnapshotFile>(FTempDir + NewGuidText() + QStringLiteral(".tmp"));
+    // Without a folder of its own the store writes nothing, rather than
+    // leave snapshots in whatever folder is current.
+    FPending = std::make_unique<TSnapshotFile>(FTempDir.isEmpty() ? QString()
+                                                                  : FTempDir + NewGuidText() + QStringLiteral(".tmp"));
     return *FPending;
 }
 

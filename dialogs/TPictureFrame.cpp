@@ -7,12 +7,12 @@
 #include "TPictursForm.h"
 #include "TSrzForm.h"
 #include "TTvSpeedButton.h"
+#include "TFileDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -107,11 +107,9 @@ TPictureFrame::TPictureFrame(TDialogHost &Host, TPicture &Picture, TPicture &Mem
     Button3->setGeometry(0, 151, 75, 25);
     Button1->setGeometry(78, 151, 75, 25);
 
-    OpenPictureDialog1 = new QFileDialog(this);
+    OpenPictureDialog1 = new TFileDialog(this);
     OpenPictureDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenPictureDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    // The same dialog on every desktop, and one that tests can drive.
-    OpenPictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenPictureDialog1->setNameFilters(NameFilters(OpenFilter));
 
     connect(TvSpeedButton1, &TTvSpeedButton::clicked, this, &TPictureFrame::ChoosePicture);

@@ -8,11 +8,11 @@
 #include "cliparts.h"
 #include "tvnAPI.h"
 #include "tvnlibbw.h"
+#include "TFileDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLibrary>
 #include <QListWidget>
@@ -140,9 +140,8 @@ TPictursForm::TPictursForm(TDialogHost &Host, const QString &ConfigDir, QWidget 
 
     Layout->addWidget(NewButtonPanel(this, 42, OkButton, CancelButton));
 
-    OpenPictureDialog1 = new QFileDialog(this);
+    OpenPictureDialog1 = new TFileDialog(this);
     OpenPictureDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenPictureDialog1->setOption(QFileDialog::DontUseNativeDialog);
     OpenPictureDialog1->setNameFilters(TPictureFrame::NameFilters(OpenFilter));
 
     // The current category, reached by mouse or keyboard, is the one listed.

@@ -1,8 +1,8 @@
 // The designer window driven as a user would: start-up, tools, keys, zoom,
 // clipboard, settings, projects, undo and redo.
 
-#include "AppUtils.h"
 #include "EQSLException.h"
+#include "MainFormFixture.h"
 #include "TCardStream.h"
 #include "TDescriptionPanel.h"
 #include "TMainForm.h"
@@ -33,7 +33,7 @@
 #include <QDialog>
 #include <QToolButton>
 
-class TestMainForm : public QObject
+class TestMainForm : public QObject, private TMainFormFixture
 {
     Q_OBJECT
 
@@ -65,16 +65,10 @@ private slots:
     void recentList();
 
 private:
-    TMainForm *Start(const QStringList &Arguments = {});
     QPoint At(const QPoint &CardPos) const;
     void Drag(const QPoint &From, const QPoint &To, Qt::MouseButton Button = Qt::LeftButton);
-    QString ConfigDir() const { return FConfig.path() + QStringLiteral("/Tervani/tst_mainform"); }
 
-    QTemporaryDir FConfig;
     QTemporaryDir FFiles;
-    std::unique_ptr<TMainForm> FForm;
-    QStringList FMessages;
-    QList<int> FAnswers; // answers to the next questions, in order
 
     // Watches for the next modal dialog, records its class and closes it.
     void CloseNextDialog(bool Accept = false);
@@ -89,20 +83,6 @@ void TestMainForm::CloseNextDialog(bool Accept)
     FWatch.start();
 }
 
-namespace {
-
-int AnswerBox(const QString &Text, unsigned Flags, void *Context)
-{
-    auto *Test = static_cast<std::pair<QStringList *, QList<int> *> *>(Context);
-    Test->first->append(Text);
-    Q_UNUSED(Flags);
-    return Test->second->isEmpty() ? idOk : Test->second->takeFirst();
-}
-
-std::pair<QStringList *, QList<int> *> BoxContext;
-
-} // namespace
-
 void TestMainForm::initTestCase()
 {
     FWatch.setInterval(20);
@@ -113,12 +93,8 @@ void TestMainForm::initTestCase()
             FWatchAccept ? Dialog->accept() : Dialog->reject();
         }
     });
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
-    tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
+    InstallFixture();
     QIcon::setThemeName(QStringLiteral("Tango"));
-    BoxContext = {&FMessages, &FAnswers};
-    SetMessageBoxHook({AnswerBox, &BoxContext});
-    QDir().mkpath(ConfigDir());
 }
 
 void TestMainForm::init()
@@ -129,24 +105,9 @@ void TestMainForm::init()
 
 void TestMainForm::cleanup()
 {
-    if (FForm) {
-        FAnswers = {idNo}; // leave without saving
-        FForm->close();
-        FForm.reset();
-    }
+    CloseForm();
     QDir(ConfigDir()).removeRecursively();
     QDir().mkpath(ConfigDir());
-}
-
-TMainForm *TestMainForm::Start(const QStringList &Arguments)
-{
-    FForm.reset(TSrzForm::Create<TMainForm>(Arguments));
-    FForm->SetFreeOnClose(false);
-    FForm->show();
-    FForm->activateWindow();
-    if (!QTest::qWaitForWindowActive(FForm.get()))
-        return nullptr;
-    return FForm.get();
 }
 
 QPoint TestMainForm::At(const QPoint &CardPos) const

@@ -2,14 +2,12 @@
 // wrong: damaged files, names that are taken, snapshots that cannot be
 // written or read back, a disk that fills, pictures with many colours.
 
-#include "AppUtils.h"
 #include "EQSLException.h"
+#include "MainFormFixture.h"
 #include "TByteReader.h"
 #include "TFileDialog.h"
-#include "TMainForm.h"
 #include "TQSLCard.h"
 #include "TUndo.h"
-#include "tvnAPI.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,8 +21,6 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -32,7 +28,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-class TestProject : public QObject
+class TestProject : public QObject, private TMainFormFixture
 {
     Q_OBJECT
 
@@ -54,27 +50,12 @@ private slots:
     void gifExport();
 
 private:
-    TMainForm *Start(const QStringList &Arguments = {});
     QByteArray Packed(TMainForm *Form, const QString &Name);
-    QString ConfigDir() const { return FConfig.path() + QStringLiteral("/Tervani/tst_project"); }
 
-    QTemporaryDir FConfig;
     QTemporaryDir FFiles;
-    std::unique_ptr<TMainForm> FForm;
-    QStringList FMessages;
-    QList<int> FAnswers; // answers to the next questions, in order
 };
 
 namespace {
-
-int AnswerBox(const QString &Text, unsigned, void *Context)
-{
-    auto *Test = static_cast<std::pair<QStringList *, QList<int> *> *>(Context);
-    Test->first->append(Text);
-    return Test->second->isEmpty() ? idOk : Test->second->takeFirst();
-}
-
-std::pair<QStringList *, QList<int> *> BoxContext;
 
 QByteArray ReadAll(const QString &FileName)
 {
@@ -138,11 +119,7 @@ QByteArray CardBytes(TQSLCard *Card)
 
 void TestProject::initTestCase()
 {
-    qputenv("XDG_CONFIG_HOME", FConfig.path().toUtf8());
-    tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
-    BoxContext = {&FMessages, &FAnswers};
-    SetMessageBoxHook({AnswerBox, &BoxContext});
-    QDir().mkpath(ConfigDir());
+    InstallFixture();
 }
 
 void TestProject::init()
@@ -153,22 +130,7 @@ void TestProject::init()
 
 void TestProject::cleanup()
 {
-    if (FForm) {
-        FAnswers = {idNo};
-        FForm->close();
-        FForm.reset();
-    }
-}
-
-TMainForm *TestProject::Start(const QStringList &Arguments)
-{
-    FForm.reset(TSrzForm::Create<TMainForm>(Arguments));
-    FForm->SetFreeOnClose(false);
-    FForm->show();
-    FForm->activateWindow();
-    if (!QTest::qWaitForWindowActive(FForm.get()))
-        return nullptr;
-    return FForm.get();
+    CloseForm();
 }
 
 // Saves the form's card as a project file and returns its bytes.

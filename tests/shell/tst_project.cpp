@@ -24,7 +24,9 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -40,6 +42,8 @@ private slots:
     void failedOpenLeavesNoDocument_data();
     void failedOpenLeavesNoDocument();
     void damagedProjectOnTheCommandLine();
+    void containerErrorsInRussian_data();
+    void containerErrorsInRussian();
     void dialogAsksAboutTheRealTarget_data();
     void dialogAsksAboutTheRealTarget();
     void failedUndoChangesNothing_data();
@@ -235,6 +239,32 @@ void TestProject::damagedProjectOnTheCommandLine()
     FMessages.clear();
     Start({Damaged});
     QCOMPARE(FMessages, QStringList{QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать.")});
+}
+
+void TestProject::containerErrorsInRussian_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("shown");
+    const QString NoSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QTest::newRow("crc") << "TECLStream.LoadBlock - decompression crc error."
+                         << QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать.");
+    QTest::newRow("password") << "TECLStream.LoadHeaders - invalid password."
+                              << QStringLiteral("Файл защищён паролем и не может быть открыт.");
+    QTest::newRow("create") << QStringLiteral("Cannot create file \"/cards/a b.qslproj\". ") + NoSpace
+                            << QStringLiteral("Не удалось создать файл «/cards/a b.qslproj»: на диске нет свободного места.");
+    QTest::newRow("open") << QStringLiteral("Cannot open file \"/cards/x\". ") + QString::fromLocal8Bit(std::strerror(EACCES))
+                          << QStringLiteral("Не удалось открыть файл «/cards/x»: нет прав доступа.");
+    QTest::newRow("system") << QStringLiteral("System Error.  Code: %1.\r\n").arg(ENOSPC) + NoSpace
+                            << QStringLiteral("Ошибка файловой системы: на диске нет свободного места.");
+    QTest::newRow("already Russian") << QStringLiteral("Нет доступа к диску /media/x.")
+                                     << QStringLiteral("Нет доступа к диску /media/x.");
+}
+
+void TestProject::containerErrorsInRussian()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, shown);
+    QCOMPARE(PackErrorMessage(library), shown);
 }
 
 void TestProject::dialogAsksAboutTheRealTarget_data()

@@ -10,10 +10,13 @@
 #include "TQSLImage.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <cstdio>
 
 namespace {
 
@@ -121,14 +124,50 @@ void TQSLCard::SaveToStream(QIODevice &Stream, bool OldFormat)
     }
 }
 
+namespace {
+
+// The file a name stands for when it is written: the file a symbolic link
+// names, so that the link stays a link.
+QString WriteTarget(const QString &FileName)
+{
+    const QFileInfo Info(FileName);
+    if (!Info.isSymLink())
+        return FileName;
+    const QString Resolved = Info.canonicalFilePath();
+    return Resolved.isEmpty() ? Info.symLinkTarget() : Resolved;
+}
+
+} // namespace
+
 void TQSLCard::SaveToFile(const QString &FileName, bool OldFormat)
 {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
+    // The card goes to a hidden file beside the target, which then replaces
+    // the target in one rename, so the target is never half-written. The
+    // hidden file's name is short and its own: it fits wherever the target's
+    // name fits, however long that is.
+    const QString Target = WriteTarget(FileName);
+    const QString Folder = QFileInfo(Target).absolutePath();
+    QFile File;
+    do {
+        File.setFileName(QStringLiteral("%1/.kardolan-%2")
+                             .arg(Folder)
+                             .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
+    } while (File.exists());
+    // New files get the permissions the umask allows; a replaced one keeps its own.
+    if (!File.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw EQSLException(File.errorString());
+    TFinally RemoveLeftover{[&File] {
+        if (File.exists())
+            File.remove();
+    }};
     SaveToStream(File, OldFormat);
-    if (!File.commit())
+    if (QFileInfo::exists(Target))
+        File.setPermissions(QFile::permissions(Target));
+    File.close();
+    if (File.error() != QFileDevice::NoError)
         throw EQSLException(File.errorString());
+    if (::rename(QFile::encodeName(File.fileName()).constData(), QFile::encodeName(Target).constData()) != 0)
+        throw EQSLException(qt_error_string(errno));
 }
 
 // Reading.

@@ -12,6 +12,7 @@
 #include "TQSLImage.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -37,6 +38,8 @@ private slots:
     void damagedStreamsAreRefused();
     void fileErrorsAndVersionCheck();
     void saveToFileNeverLeavesHalfAFile();
+    void saveToFileKeepsLinksAndFitsLongNames_data();
+    void saveToFileKeepsLinksAndFitsLongNames();
     void bmpDepthsAreRead_data();
     void bmpDepthsAreRead();
     void picturesTravelWithTheCard();
@@ -542,6 +545,54 @@ void TestCardStream::saveToFileNeverLeavesHalfAFile()
         QVERIFY_THROWS_EXCEPTION(EQSLException, Card.SaveToStream(Full, false));
         QCOMPARE(Card.Zoom(), 1);
     }
+}
+
+void TestCardStream::saveToFileKeepsLinksAndFitsLongNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<bool>("existing");
+    const QString Longest = QString(1, QLatin1Char('x')) + QString(127, QChar(0x0439)); // 255 bytes
+    QTest::newRow("255-byte name, new") << Longest << false << false;
+    QTest::newRow("255-byte name, replaced") << Longest << false << true;
+    QTest::newRow("248-byte name, replaced") << QString(124, QChar(0x0439)) << false << true;
+    QTest::newRow("link to a file") << QStringLiteral("link.card") << true << true;
+    QTest::newRow("dangling link") << QStringLiteral("link.card") << true << false;
+}
+
+// Saving through a link writes the file the link names and keeps the link;
+// names up to the file system's limit save like any other.
+void TestCardStream::saveToFileKeepsLinksAndFitsLongNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, link);
+    QFETCH(bool, existing);
+    QTemporaryDir Dir;
+    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString Path = Dir.filePath(name);
+    const QString Written = link ? Dir.filePath(QStringLiteral("elsewhere/real.card")) : Path;
+    if (link)
+        QVERIFY(QFile::link(QStringLiteral("elsewhere/real.card"), Path));
+    if (existing) {
+        QFile Old(Written);
+        QVERIFY(Old.open(QIODevice::WriteOnly));
+        Old.write("old content");
+        Old.close();
+        QVERIFY(Old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    }
+    TQSLCard Card;
+    Card.resize(300, 200);
+    Card.Add(qkText, true, 8, 8, 41, 25);
+    Card.SaveToFile(Path, false);
+    QFile Saved(Written);
+    QVERIFY(Saved.open(QIODevice::ReadOnly));
+    QCOMPARE(Saved.readAll(), Save(Card));
+    QCOMPARE(QFileInfo(Path).isSymLink(), link);
+    if (existing)
+        QCOMPARE(Saved.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const QStringList Left = QDir(QFileInfo(Written).absolutePath()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(Left, QStringList{QFileInfo(Written).fileName()});
 }
 
 void TestCardStream::bmpDepthsAreRead_data()

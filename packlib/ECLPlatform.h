@@ -31,7 +31,7 @@ inline constexpr const char* CrcError = "TECLStream.LoadBlock - decompression cr
 inline constexpr const char* ContentTooLarge =
     "Файл повреждён или имеет неизвестный формат: распакованное содержимое больше наибольшего "
     "возможного файла карточки.";
-inline constexpr const char* NotRegularFile = "Это не обычный файл: каналы и устройства не читаются и не записываются.";
+inline constexpr const char* NotRegularFile = "Не обычный файл: каналы и устройства не читаются и не записываются";
 inline constexpr const char* ReadError = "Stream read error";
 inline constexpr const char* WriteError = "Stream write error";
 inline constexpr const char* ReadOnlySetSize = "TECLAdvCompressedStream.SetSize - file is in read only mode.";

@@ -696,7 +696,7 @@ private slots:
         const QString fifo = path(QStringLiteral("pipe.qslproj"));
         QCOMPARE(::mkfifo(u8(fifo).constData(), 0600), 0);
         writeAll(path(QStringLiteral("plain.card")), "plain");
-        const QString reason = QStringLiteral("Это не обычный файл: каналы и устройства не читаются и не записываются.");
+        const QString reason = QStringLiteral("Не обычный файл: каналы и устройства не читаются и не записываются");
         Result r = compress(fifo, path(QStringLiteral("from-pipe.qslproj")));
         QCOMPARE(r.error, QStringLiteral("Cannot open file \"%1\". %2").arg(fifo, reason));
         r = decompress(fifo, path(QStringLiteral("from-pipe.card")));

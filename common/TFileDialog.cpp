@@ -1,5 +1,6 @@
 #include "TFileDialog.h"
 
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListView>
@@ -36,6 +37,14 @@ QString TFileDialog::FilterSuffix(const QString &Filter)
     static const QRegularExpression FirstPattern(QStringLiteral("\\*\\.([^ ;)]+)"));
     const QRegularExpressionMatch Match = FirstPattern.match(Filter);
     return Match.hasMatch() ? Match.captured(1) : QString();
+}
+
+QString TFileDialog::WithDefaultSuffix(const QString &FileName, const QString &Filter)
+{
+    const QString Suffix = FilterSuffix(Filter);
+    if (FileName.isEmpty() || Suffix.isEmpty() || QFileInfo(FileName).fileName().contains(QLatin1Char('.')))
+        return FileName;
+    return FileName + QLatin1Char('.') + Suffix;
 }
 
 QString TFileDialog::OpenFileName(QWidget *Parent, const QString &Filter)

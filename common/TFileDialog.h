@@ -21,13 +21,16 @@ public:
     static QString OpenFileName(QWidget *Parent, const QString &Filter);
     // Runs a save dialog offering Suggested with Filters ("Caption (*.ext)").
     // FilterIndex is the chosen filter, counted from 0, in and out; the
-    // result carries the filter's extension when none was typed. Empty when
-    // cancelled.
+    // result carries the filter's extension when none was typed, and is the
+    // file the overwrite question was asked about. Empty when cancelled.
     static QString SaveFileName(QWidget *Parent, const QString &Suggested, const QStringList &Filters,
                                 int &FilterIndex);
 
     // The extension of a filter such as "Проекты (*.qslproj)", without the dot.
     static QString FilterSuffix(const QString &Filter);
+    // FileName with the filter's extension when its name has no dot, as the
+    // save dialog adds it.
+    static QString WithDefaultSuffix(const QString &FileName, const QString &Filter);
 
 protected:
     void showEvent(QShowEvent *Event) override;

@@ -180,14 +180,14 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
     QString File = Target;
     if (FPath.isEmpty() || SaveAs || FOldVersion) {
         const QString Suggested = QFileInfo(FFileName).completeBaseName();
+        // The file written is the one the dialog asked about; a stand-in
+        // answer gets the default suffix as the dialog would add it.
         int Filter = 0;
-        File = AskSaveFileName ? AskSaveFileName(Suggested)
+        File = AskSaveFileName ? TFileDialog::WithDefaultSuffix(AskSaveFileName(Suggested), SaveFilter)
                                : TFileDialog::SaveFileName(this, Suggested, {SaveFilter}, Filter);
         activateWindow();
         if (File.isEmpty())
             return false;
-        if (QFileInfo(File).suffix().isEmpty())
-            File += QStringLiteral(".qslproj");
     }
     activateWindow();
     QCoreApplication::processEvents();
@@ -301,6 +301,7 @@ bool TMainForm::SaveAsPicture()
     std::pair<QString, int> Chosen;
     if (AskExportFileName) {
         Chosen = AskExportFileName(Suggested);
+        Chosen.first = TFileDialog::WithDefaultSuffix(Chosen.first, Filters.value(Chosen.second - 1));
     } else {
         // The dialog offers the formats that can be written; its filter
         // index maps back to the format index.
@@ -316,9 +317,7 @@ bool TMainForm::SaveAsPicture()
     if (Chosen.first.isEmpty() || Chosen.second < 1 || Chosen.second > 5 || Filters.at(Chosen.second - 1).isEmpty())
         return false;
     FExportFilter = Chosen.second;
-    QString File = Chosen.first;
-    if (QFileInfo(File).suffix().isEmpty())
-        File += QLatin1Char('.') + TFileDialog::FilterSuffix(Filters.at(Chosen.second - 1));
+    const QString File = Chosen.first;
 
     return WriteThroughTempFolder(File, [&](const QString &Folder) {
         QImage Picture;

@@ -10,6 +10,9 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QStyle>
+
+#include <tuple>
 
 namespace {
 TMessageBoxHook Hook;
@@ -115,14 +118,20 @@ int ShowMessageBox(const QString &Text, unsigned Flags)
     default:
         break;
     }
-    const std::pair<QMessageBox::StandardButton, QString> Captions[] = {
-        {QMessageBox::Yes, QStringLiteral("Да")},
-        {QMessageBox::No, QStringLiteral("Нет")},
-        {QMessageBox::Cancel, QStringLiteral("Отмена")},
+    // The style gives "No" and "Cancel" the same cross; "Cancel" returns to
+    // the work undecided, so it shows the undo arrow.
+    QStyle *Style = Box.style();
+    const std::tuple<QMessageBox::StandardButton, QString, QIcon> Buttons[] = {
+        {QMessageBox::Yes, QStringLiteral("Да"), Style->standardIcon(QStyle::SP_DialogYesButton)},
+        {QMessageBox::No, QStringLiteral("Нет"), Style->standardIcon(QStyle::SP_DialogNoButton)},
+        {QMessageBox::Cancel, QStringLiteral("Отмена"),
+         QIcon::fromTheme(QStringLiteral("edit-undo"), Style->standardIcon(QStyle::SP_ArrowBack))},
     };
-    for (const auto &[Button, Caption] : Captions)
-        if (QAbstractButton *B = Box.button(Button))
+    for (const auto &[Button, Caption, Icon] : Buttons)
+        if (QAbstractButton *B = Box.button(Button)) {
             B->setText(Caption);
+            B->setIcon(Icon);
+        }
     switch (Box.exec()) {
     case QMessageBox::Yes: return idYes;
     case QMessageBox::No: return idNo;

@@ -9,7 +9,12 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
+#include <QTranslator>
+
+#include <memory>
 
 namespace {
 
@@ -33,12 +38,23 @@ public:
 
 } // namespace
 
+void SetUpApplication(QApplication &App)
+{
+    App.setApplicationName(QStringLiteral("kardolan"));
+    QIcon::setThemeName(QStringLiteral("Tango"));
+    // Qt's dialogs and messages; without the translations they stay English.
+    auto Translator = std::make_unique<QTranslator>();
+    if (!Translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    Translator->setParent(&App);
+    App.installTranslator(Translator.release());
+}
+
 int RunKardolan(int argc, char **argv)
 {
     TKardolanApplication App(argc, argv);
-    App.setApplicationDisplayName(ApplicationTitle());
-    App.setApplicationName(QStringLiteral("kardolan"));
-    QIcon::setThemeName(QStringLiteral("Tango"));
+    SetUpApplication(App);
 
     // The per-user folders; without them the program cannot keep settings.
     try {

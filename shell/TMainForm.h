@@ -15,6 +15,7 @@ class QLabel;
 class QMenu;
 class QScrollArea;
 class QStatusBar;
+class QWheelEvent;
 class TDescriptionPanel;
 class TDialogHost;
 class TQSLCard;
@@ -205,7 +206,11 @@ private:
     void CardMouseMove(int X, int Y);
     void ComponentPressed(int Index);
     void ComponentPlaced();
-    bool HandleKey(int Key, Qt::KeyboardModifiers Modifiers);
+    // The arrow keys on the selected component; true when the key is used up.
+    bool MoveSelection(int Key, Qt::KeyboardModifiers Modifiers, bool OnCard);
+    bool PreviewKey(QObject *Watched, QEvent *Event);
+    void SelectNextComponent();
+    void ScrollByWheel(const QWheelEvent &Wheel);
     void Zoom(bool In);
     void Copy();
     void Cut();
@@ -240,6 +245,7 @@ private:
     std::unique_ptr<TUndo> FRedo;
     std::unique_ptr<TRecentList> FRecent;
     std::unique_ptr<TDialogHost> FDialogHost;
+    std::unique_ptr<QObject> FKeyPreview;
     bool FDocumentLoaded = false;
     int FDefQSLWidth = 559;
     int FDefQSLHeight = 378;
@@ -255,6 +261,7 @@ private:
     bool FMouseDown = false;
     bool FZoomer = false;
     bool FOldVersion = false;
+    QPoint FWheelRest; // wheel turns not yet scrolled, in eighths of a degree
     int FExportFilter = 1;
     std::array<bool, 5> FRibbonQ{true, true, true, true, true};
 };

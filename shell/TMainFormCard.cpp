@@ -14,9 +14,16 @@
 #include "TQSLCard.h"
 #include "TRuler.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -59,11 +66,40 @@ const QString PlacingHelp = QStringLiteral(
     "отпуская её двигайте указатель мыши вниз и влево, вычерчивая тем самым прямоугольник нужного размера. "
     "Отпустите левую кнопку мыши - новый компонент будет создан. Правая кнопка - отмена.");
 
+// Sees every event of the application before its receiver does.
+class TEventPreview : public QObject
+{
+public:
+    explicit TEventPreview(std::function<bool(QObject *, QEvent *)> Handler)
+        : FHandler(std::move(Handler))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override { return FHandler(Watched, Event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> FHandler;
+};
+
+// Controls that take the arrow keys for themselves.
+bool UsesArrowKeys(const QWidget *Focus)
+{
+    return qobject_cast<const QLineEdit *>(Focus) || qobject_cast<const QAbstractSpinBox *>(Focus)
+        || qobject_cast<const QTextEdit *>(Focus) || qobject_cast<const QPlainTextEdit *>(Focus)
+        || qobject_cast<const QComboBox *>(Focus) || qobject_cast<const QAbstractItemView *>(Focus)
+        || qobject_cast<const QAbstractSlider *>(Focus);
+}
+
 } // namespace
 
 void TMainForm::WireCard()
 {
     FDialogHost = std::make_unique<TMainFormDialogHost>(*this);
+    FKeyPreview = std::make_unique<TEventPreview>([this](QObject *Watched, QEvent *Event) {
+        return PreviewKey(Watched, Event);
+    });
     TQSLCard *Card = QSLCard1;
     // The pointer position is reported while a tool waits for its outline.
     Card->setMouseTracking(true);
@@ -93,6 +129,9 @@ void TMainForm::WireCard()
         mnuDelete->setEnabled(true);
     };
     Card->AfterAdded = [this](QObject *) { ComponentPlaced(); };
+    Card->OnBoundDraw = [this](QObject *, const QRect &Outline) {
+        FStatus[1]->setText(BoundsText(Outline.left(), Outline.top(), Outline.width(), Outline.height()));
+    };
 }
 
 void TMainForm::ChooseTool(int Kind)
@@ -203,6 +242,18 @@ void TMainForm::ShowComponentBounds(TQSLComponent *Component)
                                    PixelsToMmX(Component->Width() / Z), PixelsToMmY(Component->Height() / Z)));
 }
 
+bool TMainForm::PreviewKey(QObject *Watched, QEvent *Event)
+{
+    // The arrow keys move the selection wherever the focus is in this window,
+    // unless the focused control uses them itself.
+    if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()
+        || static_cast<QWidget *>(Watched)->window() != this || QApplication::activePopupWidget()
+        || UsesArrowKeys(QApplication::focusWidget()))
+        return false;
+    auto *Key = static_cast<QKeyEvent *>(Event);
+    return MoveSelection(Key->key(), Key->modifiers(), Watched == QSLCard1);
+}
+
 bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched == QSLCard1) {
@@ -211,36 +262,54 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
         if (Event->type() == QEvent::MouseButtonDblClick && !QSLCard1->IsMultiSelect()
             && static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton)
             RunGuarded([this] { EditCardLayout(); });
-        if (Event->type() == QEvent::KeyPress) {
-            auto *Key = static_cast<QKeyEvent *>(Event);
-            if (HandleKey(Key->key(), Key->modifiers()))
-                return true;
+        if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Tab) {
+            SelectNextComponent();
+            return true;
         }
     } else if (Watched == ScrollBox1->viewport() && Event->type() == QEvent::Wheel) {
-        // Each notch scrolls ten pixels.
-        const int Notches = static_cast<QWheelEvent *>(Event)->angleDelta().y() / 120;
-        ScrollBox1->verticalScrollBar()->setValue(ScrollBox1->verticalScrollBar()->value() - Notches * 10);
+        ScrollByWheel(*static_cast<QWheelEvent *>(Event));
         return true;
     }
     return TSrzForm::eventFilter(Watched, Event);
 }
 
-bool TMainForm::HandleKey(int Key, Qt::KeyboardModifiers Modifiers)
+void TMainForm::ScrollByWheel(const QWheelEvent &Wheel)
+{
+    // A notch (120 eighths of a degree) scrolls ten pixels. Touchpads and fine
+    // wheels send parts of a notch; they add up until a pixel is due. Shift
+    // turns the vertical wheel into the horizontal one.
+    constexpr int PerPixel = 120 / 10;
+    QPoint Delta = Wheel.angleDelta();
+    if ((Wheel.modifiers() & Qt::ShiftModifier) && Delta.x() == 0)
+        Delta = QPoint(Delta.y(), 0);
+    FWheelRest += Delta;
+    const int Dx = FWheelRest.x() / PerPixel, Dy = FWheelRest.y() / PerPixel;
+    FWheelRest -= QPoint(Dx, Dy) * PerPixel;
+    QScrollBar *Horizontal = ScrollBox1->horizontalScrollBar(), *Vertical = ScrollBox1->verticalScrollBar();
+    Horizontal->setValue(Horizontal->value() - Dx);
+    Vertical->setValue(Vertical->value() - Dy);
+}
+
+void TMainForm::SelectNextComponent()
 {
     TQSLCard *Card = QSLCard1;
-    if (Key == Qt::Key_Tab) {
-        if (Card->ItemCount() > 0) {
-            Card->CancelMultiSelect();
-            Card->SelectNext();
-            ComponentPressed(Card->ComponentIndex());
-        }
-        return true;
-    }
+    if (Card->ItemCount() == 0)
+        return;
+    Card->CancelMultiSelect();
+    Card->SelectNext();
+    ComponentPressed(Card->ComponentIndex());
+}
+
+bool TMainForm::MoveSelection(int Key, Qt::KeyboardModifiers Modifiers, bool OnCard)
+{
+    TQSLCard *Card = QSLCard1;
     if (Key != Qt::Key_Left && Key != Qt::Key_Right && Key != Qt::Key_Up && Key != Qt::Key_Down)
         return false;
     TQSLComponent *C = Card->SelectedItem();
-    if (!C || Card->IsMultiSelect())
-        return true; // dropped
+    // Without a single selection the card drops the key; elsewhere it goes on
+    // to the focused control (ribbon tabs, buttons).
+    if (!Card->isVisible() || !C || Card->IsMultiSelect())
+        return OnCard;
     const bool OldHint = Card->ShowHint();
     Card->SetShowHint(false);
     FChange = true;

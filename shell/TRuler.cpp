@@ -71,8 +71,10 @@ void TRuler::paintEvent(QPaintEvent *)
             if (Horizontal) {
                 Painter.drawText(QRect(At + 2, 0, 40, Depth / 2 + 2), Qt::AlignLeft | Qt::AlignVCenter, Number);
             } else {
+                // Read from below, the number starts just past its tick, as on
+                // the horizontal ruler; above it, "0" would leave the ruler.
                 Painter.save();
-                Painter.translate(0, At - 2);
+                Painter.translate(0, At + 2 + Painter.fontMetrics().horizontalAdvance(Number));
                 Painter.rotate(-90);
                 Painter.drawText(QRect(0, 0, 40, Depth / 2 + 2), Qt::AlignLeft | Qt::AlignVCenter, Number);
                 Painter.restore();

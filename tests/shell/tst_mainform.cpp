@@ -1,6 +1,7 @@
 // The designer window driven as a user would: start-up, tools, keys, zoom,
 // clipboard, settings, projects, undo and redo.
 
+#include "KardolanApp.h"
 #include "EQSLException.h"
 #include "MainFormFixture.h"
 #include "TCardStream.h"
@@ -32,6 +33,19 @@
 #include <QTimer>
 #include <QDialog>
 #include <QToolButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QWheelEvent>
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
 
 class TestMainForm : public QObject, private TMainFormFixture
 {
@@ -63,6 +77,18 @@ private slots:
     void exportPictures_data();
     void exportPictures();
     void recentList();
+    void everyShortcut_data();
+    void everyShortcut();
+    void arrowKeysWhereverTheFocusIs_data();
+    void arrowKeysWhereverTheFocusIs();
+    void wheelScrolls_data();
+    void wheelScrolls();
+    void outlineSizeWhilePlacing();
+    void gridSizeAgreesFromTheFirstStart();
+    void qtTextsInRussian();
+    void windowTitleAsSet();
+    void saveQuestionButtons();
+    void verticalRulerShowsItsZero();
 
 private:
     QPoint At(const QPoint &CardPos) const;
@@ -94,7 +120,7 @@ void TestMainForm::initTestCase()
         }
     });
     InstallFixture();
-    QIcon::setThemeName(QStringLiteral("Tango"));
+    SetUpApplication(*qApp);
 }
 
 void TestMainForm::init()
@@ -794,6 +820,326 @@ void TestMainForm::exportPictures()
     QVERIFY(Form->Changed());
     QVERIFY(Form->RecentList().Items().isEmpty());
     QFile::remove(FFiles.filePath(Written.first()));
+}
+
+namespace {
+
+QAction *CommandNamed(TMainForm *Form, const QString &Caption)
+{
+    for (QAction *Action : Form->actions())
+        if (Action->text() == Caption)
+            return Action;
+    return nullptr;
+}
+
+QCheckBox *RibbonCheckBox(TMainForm *Form, const QString &Caption)
+{
+    for (QCheckBox *Box : Form->Ribbon()->findChildren<QCheckBox *>())
+        if (Box->text() == Caption)
+            return Box;
+    return nullptr;
+}
+
+// The title the window manager shows, as the window system holds it.
+QString WindowManagerTitle(const QWidget *Window)
+{
+    auto *X11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!X11)
+        return {};
+    xcb_connection_t *Connection = X11->connection();
+    const auto Atom = [Connection](const char *Name) {
+        xcb_intern_atom_reply_t *Reply = xcb_intern_atom_reply(
+            Connection, xcb_intern_atom(Connection, 0, static_cast<uint16_t>(strlen(Name)), Name), nullptr);
+        const xcb_atom_t Value = Reply ? Reply->atom : XCB_ATOM_NONE;
+        free(Reply);
+        return Value;
+    };
+    const xcb_atom_t NetWmName = Atom("_NET_WM_NAME"), Utf8 = Atom("UTF8_STRING");
+    xcb_get_property_reply_t *Reply = xcb_get_property_reply(
+        Connection,
+        xcb_get_property(Connection, 0, static_cast<xcb_window_t>(Window->winId()), NetWmName, Utf8, 0, 1024),
+        nullptr);
+    if (!Reply)
+        return {};
+    const QString Title = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(Reply)),
+                                            xcb_get_property_value_length(Reply));
+    free(Reply);
+    return Title;
+}
+
+} // namespace
+
+void TestMainForm::everyShortcut_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("command");
+    const std::pair<QKeyCombination, const char16_t *> Rows[] = {
+        {Qt::CTRL | Qt::Key_N, u"Создать новый проект"},
+        {Qt::CTRL | Qt::Key_O, u"Открыть проект"},
+        {Qt::CTRL | Qt::Key_S, u"Сохранить проект"},
+        {Qt::CTRL | Qt::Key_P, u"Печать"},
+        {Qt::CTRL | Qt::Key_M, u"Свойства макета"},
+        {Qt::CTRL | Qt::Key_V, u"Вставить"},
+        {Qt::CTRL | Qt::Key_C, u"Копировать"},
+        {Qt::CTRL | Qt::Key_X, u"Вырезать"},
+        {QKeyCombination(Qt::Key_F2), u"Свойства"},
+        {Qt::CTRL | Qt::Key_F, u"Переместить на передний план"},
+        {Qt::CTRL | Qt::Key_B, u"Переместить на задний план"},
+        {Qt::CTRL | Qt::Key_H, u"Выровнять по сетке"},
+        {Qt::CTRL | Qt::Key_A, u"Выделить все"},
+        {QKeyCombination(Qt::Key_Delete), u"Удалить"},
+        {Qt::CTRL | Qt::Key_R, u"Добавить в репозиторий"},
+        {Qt::CTRL | Qt::ALT | Qt::Key_R, u"Переместить в репозиторий"},
+        {QKeyCombination(Qt::Key_Plus), u"Увеличить"},
+        {QKeyCombination(Qt::Key_Minus), u"Уменьшить"},
+        {Qt::CTRL | Qt::Key_G, u"Показать сетку"},
+        {Qt::CTRL | Qt::Key_Z, u"Отменить"},
+        {Qt::CTRL | Qt::ALT | Qt::Key_Z, u"Повторить"},
+        {Qt::CTRL | Qt::Key_Y, u"Повторить"},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, u"Повторить"},
+        {QKeyCombination(Qt::Key_F1), u"Вызов справки"},
+        {Qt::ALT | Qt::Key_F4, u"Выход"},
+    };
+    for (const auto &[Keys, Command] : Rows) {
+        const QKeySequence Sequence(Keys);
+        QTest::newRow(qPrintable(Sequence.toString())) << Sequence << QString::fromUtf16(Command);
+    }
+}
+
+void TestMainForm::everyShortcut()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, command);
+    TMainForm *Form = Start();
+    Form->AskOpenFileName = [] { return QString(); };
+    Form->AskSaveFileName = [](const QString &) { return QString(); };
+    // Every command enabled: a selected component, undo and redo steps, zoom 2
+    // and card data on the clipboard.
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkRectangle, true, 40, 40, 40, 40);
+    QTest::keyClick(Card, Qt::Key_Right);
+    QTest::keyClick(Card, Qt::Key_Right);
+    Form->mnuUndo->trigger();
+    Form->mnuSelectAll->trigger();
+    Form->mnuZoomIn->trigger();
+    Form->mnuCopy->trigger();
+    QAction *Command = CommandNamed(Form, command);
+    QVERIFY(Command);
+    if (Command == Form->mnuPreView)
+        Command->setEnabled(true); // the test machine has no printer
+    QVERIFY2(Command->isEnabled(), qPrintable(command));
+
+    // The focus is on a ribbon check box the user has just clicked.
+    QCheckBox *Box = RibbonCheckBox(Form, QStringLiteral("Выравнивать по сетке"));
+    QTest::mouseClick(Box, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Box);
+
+    QSignalSpy Triggered(Command, &QAction::triggered);
+    FAnswers = {idNo, idNo};
+    CloseNextDialog();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut")));
+    QTest::keyClick(Form->windowHandle(), keys[0].key(), keys[0].keyboardModifiers());
+    FWatch.stop();
+    QCOMPARE(Triggered.size(), 1);
+}
+
+void TestMainForm::arrowKeysWhereverTheFocusIs_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("the card") << QStringLiteral("card") << QPoint(44, 40);
+    QTest::newRow("a ribbon check box") << QStringLiteral("check box") << QPoint(44, 40);
+    QTest::newRow("a ribbon tab") << QStringLiteral("tab") << QPoint(44, 40);
+    QTest::newRow("a text field keeps its keys") << QStringLiteral("text field") << QPoint(40, 40);
+    QTest::newRow("an open drop-down keeps its keys") << QStringLiteral("drop-down") << QPoint(40, 40);
+}
+
+void TestMainForm::arrowKeysWhereverTheFocusIs()
+{
+    QFETCH(QString, focus);
+    QFETCH(QPoint, moved);
+    TMainForm *Form = Start();
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkRectangle, true, 40, 40, 40, 40);
+    QVERIFY(Form->GridAlignment()); // steps of the 4-pixel grid
+    QWindow *Window = Form->windowHandle();
+    if (focus == QLatin1String("card")) {
+        QTest::mouseClick(Window, Qt::LeftButton, {}, At(QPoint(60, 60)));
+        QCOMPARE(QApplication::focusWidget(), Card);
+    } else if (focus == QLatin1String("check box")) {
+        QTest::mouseClick(RibbonCheckBox(Form, QStringLiteral("Показать сетку")), Qt::LeftButton);
+    } else if (focus == QLatin1String("tab")) {
+        auto *Tabs = Form->Ribbon()->findChild<QTabBar *>();
+        Tabs->setFocus(Qt::TabFocusReason);
+    } else if (focus == QLatin1String("text field")) {
+        // A text field in the window, as a search box would be.
+        auto *Field = new QLineEdit(QStringLiteral("abc"), Form->DescriptionPanel());
+        Field->show();
+        Field->setFocus();
+        Field->setCursorPosition(0);
+        QTest::keyClick(Window, Qt::Key_Right);
+        QCOMPARE(Field->cursorPosition(), 1);
+        QCOMPARE(Card->Items(0)->pos(), moved);
+        return;
+    } else {
+        // The grid size drop-down: Down walks its entries while it is open.
+        QToolButton *SizeButton = nullptr;
+        for (QToolButton *Button : Form->Ribbon()->findChildren<QToolButton *>())
+            if (Button->defaultAction() == Form->mnuGridSize)
+                SizeButton = Button;
+        QVERIFY(SizeButton);
+        QAction *Highlighted = nullptr;
+        QTimer::singleShot(50, this, [&] {
+            auto *Menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!Menu)
+                return;
+            QTest::keyClick(Menu, Qt::Key_Right);
+            QTest::keyClick(Menu, Qt::Key_Down);
+            Highlighted = Menu->activeAction();
+            QTest::keyClick(Menu, Qt::Key_Escape);
+        });
+        QTest::mouseClick(SizeButton, Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(Highlighted);
+        QCOMPARE(Card->Items(0)->pos(), moved);
+        return;
+    }
+    QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Card->Items(0)->pos(), moved);
+    QVERIFY(Form->Changed());
+}
+
+void TestMainForm::wheelScrolls_data()
+{
+    QTest::addColumn<QList<QPoint>>("turns");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QPoint>("scrolled");
+    const Qt::KeyboardModifiers None;
+    QTest::newRow("one notch down") << QList<QPoint>{{0, -120}} << None << QPoint(0, 10);
+    QTest::newRow("one notch up") << QList<QPoint>{{0, -240}, {0, 120}} << None << QPoint(0, 10);
+    QTest::newRow("fine steps add up") << QList<QPoint>{{0, -40}, {0, -40}, {0, -40}} << None << QPoint(0, 10);
+    QTest::newRow("a part of a pixel waits") << QList<QPoint>{{0, -11}} << None << QPoint(0, 0);
+    QTest::newRow("touchpad both ways") << QList<QPoint>{{-30, -30}, {-30, -30}} << None << QPoint(5, 5);
+    QTest::newRow("horizontal wheel") << QList<QPoint>{{-120, 0}} << None << QPoint(10, 0);
+    QTest::newRow("Shift turns it sideways") << QList<QPoint>{{0, -120}} << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                             << QPoint(10, 0);
+}
+
+void TestMainForm::wheelScrolls()
+{
+    QFETCH(QList<QPoint>, turns);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QPoint, scrolled);
+    TMainForm *Form = Start();
+    for (int i = 0; i < 3; ++i)
+        Form->mnuZoomIn->trigger(); // larger than the view both ways
+    QScrollBar *H = Form->ScrollBox()->horizontalScrollBar(), *V = Form->ScrollBox()->verticalScrollBar();
+    QVERIFY(H->maximum() > 50 && V->maximum() > 50);
+    H->setValue(20);
+    V->setValue(20);
+    QWidget *View = Form->ScrollBox()->viewport();
+    const QPoint Local(100, 100);
+    for (const QPoint &Turn : turns) {
+        QWheelEvent Wheel(Local, View->mapToGlobal(Local), {}, Turn, Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(View, &Wheel);
+    }
+    QCOMPARE(QPoint(H->value(), V->value()), QPoint(20, 20) + scrolled);
+    QCOMPARE(Form->HorizontalRuler()->Margin(), 5 - H->value()); // the rulers follow
+}
+
+void TestMainForm::outlineSizeWhilePlacing()
+{
+    TMainForm *Form = Start();
+    Form->mnuSquare->trigger();
+    QWindow *W = Form->windowHandle();
+    QTest::mousePress(W, Qt::LeftButton, {}, At(QPoint(16, 16)));
+    QTest::mouseMove(W, At(QPoint(17, 17)));
+    QTest::mouseMove(W, At(QPoint(64, 48)));
+    // The outline runs from 16 to 64 and 48 inclusive on the 4-pixel grid.
+    const QString Expected = QStringLiteral("Слева: %1; Сверху: %2; Ширина: %3; Высота: %4")
+                                 .arg(PixelsToMmX(16))
+                                 .arg(PixelsToMmY(16))
+                                 .arg(PixelsToMmX(49))
+                                 .arg(PixelsToMmY(33));
+    QCOMPARE(Form->StatusText(2), Expected);
+    Form->mnuShowOption->setChecked(false);
+    QTest::mouseRelease(W, Qt::LeftButton, {}, At(QPoint(64, 48)));
+    QCOMPARE(Form->Card()->ItemCount(), 1);
+}
+
+void TestMainForm::gridSizeAgreesFromTheFirstStart()
+{
+    for (int Run = 0; Run < 2; ++Run) {
+        TMainForm *Form = Start();
+        QCOMPARE(Form->GridSizeIndex(), 1);
+        QVERIFY(Form->mnuGridSz[1]->isChecked());
+        QCOMPARE(Form->Card()->GridSize(), 4);
+        FForm->close();
+        FForm.reset();
+    }
+    // Chosen from the menu, the step reaches the card.
+    TMainForm *Form = Start();
+    Form->mnuGridSz[3]->trigger();
+    QCOMPARE(Form->Card()->GridSize(), 16);
+    QCOMPARE(Form->GridSizeIndex(), 3);
+}
+
+void TestMainForm::qtTextsInRussian()
+{
+    QDialogButtonBox Buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
+    QCOMPARE(Buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Отмена"));
+    QCOMPARE(Buttons.button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')), QStringLiteral("Открыть"));
+}
+
+void TestMainForm::windowTitleAsSet()
+{
+    TMainForm *Form = Start();
+    QTRY_COMPARE(WindowManagerTitle(Form), QStringLiteral("Kardolan 2011 (Новый)"));
+}
+
+void TestMainForm::saveQuestionButtons()
+{
+    TMainForm *Form = Start();
+    Form->Card()->Add(qkRectangle, true, 40, 40, 40, 40);
+    QVERIFY(Form->Changed());
+    // The real message box this time.
+    SetMessageBoxHook({});
+    QMap<QString, QImage> Icons;
+    QTimer::singleShot(50, this, [&] {
+        auto *Box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!Box)
+            return;
+        for (QAbstractButton *Button : Box->buttons())
+            Icons.insert(Button->text(), Button->icon().pixmap(16).toImage());
+        QTest::mouseClick(Box->button(QMessageBox::Cancel), Qt::LeftButton);
+    });
+    Form->mnuNew->trigger();
+    InstallFixture(); // the recorded answers again
+    QCOMPARE(Icons.keys(), (QStringList{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
+    for (const QImage &Icon : Icons)
+        QVERIFY(!Icon.isNull());
+    QVERIFY(Icons[QStringLiteral("Нет")] != Icons[QStringLiteral("Отмена")]);
+    QVERIFY(Icons[QStringLiteral("Да")] != Icons[QStringLiteral("Нет")]);
+    QCOMPARE(Form->Card()->ItemCount(), 1); // cancelled: the project stays
+}
+
+void TestMainForm::verticalRulerShowsItsZero()
+{
+    TRuler Ruler(Qt::Vertical, nullptr);
+    Ruler.resize(22, 200);
+    Ruler.SetMargin(5);
+    const QImage Picture = Ruler.grab().toImage();
+    // The numbers sit left of the ticks; "0" must lie whole inside the ruler.
+    const QRgb Background = Picture.pixel(0, 199);
+    int Top = -1;
+    for (int y = 0; y < 40 && Top < 0; ++y)
+        for (int x = 0; x < 10; ++x)
+            if (Picture.pixel(x, y) != Background) {
+                Top = y;
+                break;
+            }
+    QVERIFY2(Top > 0, "no number, or one cut off at the top");
 }
 
 QTEST_MAIN(TestMainForm)

@@ -245,10 +245,10 @@ void TMainForm::ShowComponentBounds(TQSLComponent *Component)
 bool TMainForm::PreviewKey(QObject *Watched, QEvent *Event)
 {
     // The arrow keys move the selection wherever the focus is in this window,
-    // unless the focused control uses them itself.
+    // unless the focused control uses them itself. An open drop-down is a
+    // window of its own and keeps its keys.
     if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()
-        || static_cast<QWidget *>(Watched)->window() != this || QApplication::activePopupWidget()
-        || UsesArrowKeys(QApplication::focusWidget()))
+        || static_cast<QWidget *>(Watched)->window() != this || UsesArrowKeys(QApplication::focusWidget()))
         return false;
     auto *Key = static_cast<QKeyEvent *>(Event);
     return MoveSelection(Key->key(), Key->modifiers(), Watched == QSLCard1);

@@ -159,11 +159,16 @@ TUndo::~TUndo()
 
 QIODevice &TUndo::Add()
 {
-    // A snapshot left unfinished by a failed write goes first.
-    // Without a folder of its own the store writes nothing, rather than
-    // leave snapshots in whatever folder is current.
-    FPending = std::make_unique<TSnapshotFile>(FTempDir.isEmpty() ? QString()
-                                                                  : FTempDir + NewGuidText() + QStringLiteral(".tmp"));
+    // A snapshot left unfinished by a failed write goes first. Without a
+    // folder of its own the store writes nothing, rather than leave
+    // snapshots in whatever folder is current; without a GUID the name
+    // is numbered.
+    QString Name;
+    if (!FTempDir.isEmpty()) {
+        const QString Guid = NewGuidText();
+        Name = FTempDir + (Guid.isEmpty() ? QStringLiteral("step%1").arg(++FSerial) : Guid) + QStringLiteral(".tmp");
+    }
+    FPending = std::make_unique<TSnapshotFile>(Name);
     return *FPending;
 }
 
@@ -195,8 +200,9 @@ void TUndo::Push(const std::function<void(QIODevice &)> &Write)
 
 void TUndo::Trim()
 {
-    const qint64 Free = qMax<qint64>(0, FreeSpace(FTempDir.isEmpty() ? QStringLiteral(".") : FTempDir));
-    const qint64 Limit = qMin(MaxStoreBytes, (Free + FStoreBytes) / 4);
+    // Free space that cannot be told leaves the fixed bound alone.
+    const qint64 Free = FreeSpace(FTempDir);
+    const qint64 Limit = Free < 0 ? MaxStoreBytes : qMin(MaxStoreBytes, (Free + FStoreBytes) / 4);
     while (FIndex > 0 && FStoreBytes > Limit)
         RemoveOldest();
 }

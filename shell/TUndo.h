@@ -58,7 +58,8 @@ public:
     const QStringList &FileList() const { return FFileList; }
     qint64 StoreBytes() const { return FStoreBytes; }
 
-    // The free space of the store's drive; tests stand in a figure.
+    // The free space of the store's drive, negative when unknown; tests
+    // stand in a figure.
     std::function<qint64(const QString &Folder)> FreeSpace;
 
 private:
@@ -66,6 +67,7 @@ private:
     void RemoveOldest();
 
     int FIndex = -1;
+    int FSerial = 0;
     QStringList FFileList;
     QList<qint64> FSizes;
     qint64 FStoreBytes = 0;

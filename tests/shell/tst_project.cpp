@@ -436,6 +436,7 @@ void TestProject::undoStoreBound_data()
     QTest::newRow("plenty of space") << qint64(100'000'000) << 10;
     QTest::newRow("a megabyte free") << qint64(1'000'000) << 3;
     QTest::newRow("disk full") << qint64(0) << 1;
+    QTest::newRow("free space unknown") << qint64(-1) << 10;
 }
 
 void TestProject::undoStoreBound()

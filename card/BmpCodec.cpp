@@ -47,8 +47,7 @@ QByteArray WriteBmp(const QImage &Image)
 {
     const QImage Source = Image.convertToFormat(QImage::Format_RGB32);
     const int Width = Source.width(), Height = Source.height();
-    const qint64 PixelBytes = qint64(Width) * Height * 4;
-    QByteArray Data(FileHeaderSize + InfoHeaderSize + PixelBytes, '\0');
+    QByteArray Data(WrittenBmpSize(Width, Height), '\0');
     char *P = Data.data();
     P[0] = 'B';
     P[1] = 'M';
@@ -60,7 +59,7 @@ QByteArray WriteBmp(const QImage &Image)
     qToLittleEndian<qint32>(Height, Info + 8);
     qToLittleEndian<quint16>(1, Info + 12);  // planes
     qToLittleEndian<quint16>(32, Info + 14); // bits per pixel
-    qToLittleEndian<quint32>(quint32(PixelBytes), Info + 20);
+    qToLittleEndian<quint32>(quint32(Data.size() - FileHeaderSize - InfoHeaderSize), Info + 20);
     char *Pixels = Info + InfoHeaderSize;
     for (int y = 0; y < Height; ++y) {
         const auto *Line = reinterpret_cast<const QRgb *>(Source.constScanLine(Height - 1 - y));

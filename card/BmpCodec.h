@@ -12,6 +12,11 @@
 // A complete BMP file: 14-byte file header, 40-byte information header,
 // 32 bits per pixel, rows bottom-up.
 QSLCARD_EXPORT QByteArray WriteBmp(const QImage &Image);
+// The size of what WriteBmp gives for a picture of that size.
+inline qint64 WrittenBmpSize(int Width, int Height)
+{
+    return 14 + 40 + qint64(Width) * Height * 4;
+}
 
 // A sound picture that does not fit what its reader has left to give.
 class QSLCARD_EXPORT EBmpOverBudget : public EStreamReadError

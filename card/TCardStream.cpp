@@ -233,22 +233,48 @@ TCardHeader TCardStreamReader::ReadHeader()
     }
 }
 
+void TCardLimits::AddComponent()
+{
+    if (++FComponents > MaxCardComponents)
+        throw ECardLimit(QStringLiteral("В карточке больше %1 компонентов: больше, чем она может вместить.")
+                             .arg(MaxCardComponents));
+}
+
+void TCardLimits::AddPicture(int Width, int Height, qint64 StoredBytes)
+{
+    const qint64 Pixels = qint64(Width) * Height;
+    if (Pixels > MaxPicturePixels)
+        throw ECardLimit(QStringLiteral("Рисунок %1 × %2 точек больше, чем карточка может вместить: не более "
+                                        "%3 млн точек в одном рисунке.")
+                             .arg(Width)
+                             .arg(Height)
+                             .arg(MaxPicturePixels / (1024 * 1024)));
+    if (Pixels > PixelsLeft() || StoredBytes > BytesLeft())
+        PicturesBeyondTheCard();
+    FPixels += Pixels;
+    FBytes += StoredBytes;
+}
+
+void TCardLimits::PicturesBeyondTheCard()
+{
+    throw ECardLimit(QStringLiteral("Рисунков в карточке больше, чем она может вместить: все рисунки "
+                                    "одной карточки вместе — не более %1 млн точек и %2 МБ.")
+                         .arg(MaxCardPicturePixels / (1024 * 1024))
+                         .arg(MaxCardPictureBytes / (1024 * 1024)));
+}
+
 TBmpImage TCardStreamReader::ReadPicture()
 {
     const qint64 Before = FReader->Remaining();
     TBmpImage Bmp;
     try {
-        Bmp = ReadBmp(*FReader, MaxCardPicturePixels - FPicturePixels, MaxCardPictureBytes - FPictureBytes);
+        Bmp = ReadBmp(*FReader, FLimits.PixelsLeft(), FLimits.BytesLeft());
     } catch (const EBmpOverBudget &) {
-        throw ECardLimit(QStringLiteral("Рисунков в карточке больше, чем она может вместить: все рисунки "
-                                        "одной карточки вместе — не более %1 млн точек и %2 МБ.")
-                             .arg(MaxCardPicturePixels / (1024 * 1024))
-                             .arg(MaxCardPictureBytes / (1024 * 1024)));
+        TCardLimits::PicturesBeyondTheCard();
     } catch (const EStreamReadError &) {
         throw EQSLException(EQSLException::DamagedFormat());
     }
-    FPicturePixels += qint64(Bmp.Image.width()) * Bmp.Image.height();
-    FPictureBytes += Before - FReader->Remaining();
+    FLimits.AddPicture(Bmp.Image.width(), Bmp.Image.height(), Before - FReader->Remaining());
     return Bmp;
 }
 
@@ -256,9 +282,7 @@ bool TCardStreamReader::NextRecord(TComponentRecord &Record, int32_t Version)
 {
     if (FReader->AtEnd())
         return false;
-    if (++FComponents > MaxCardComponents)
-        throw ECardLimit(QStringLiteral("В карточке больше %1 компонентов: больше, чем она может вместить.")
-                             .arg(MaxCardComponents));
+    FLimits.AddComponent();
     try {
         Record = TComponentRecord::Decode(FReader->Bytes(ComponentRecordSize));
     } catch (const EStreamReadError &) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BmpCodec.h"
+#include "CardLimits.h"
 #include "QSLTypes.h"
 
 #include <QByteArray>
@@ -70,6 +71,24 @@ struct QSLCARD_EXPORT TComponentRecord
 QSLCARD_EXPORT void PutSlotString(QByteArray &Record, int Offset, int Capacity, const QString &Text);
 QSLCARD_EXPORT QString SlotString(const QByteArray &Record, int Offset, int Capacity);
 
+// Counts what a card holds against CardLimits.h. The reader and the writer
+// keep to the same count, so every card written can be read back; beyond a
+// limit they throw ECardLimit with a message that names it.
+class QSLCARD_EXPORT TCardLimits
+{
+public:
+    void AddComponent();
+    void AddPicture(int Width, int Height, qint64 StoredBytes);
+    qint64 PixelsLeft() const { return MaxCardPicturePixels - FPixels; }
+    qint64 BytesLeft() const { return MaxCardPictureBytes - FBytes; }
+    [[noreturn]] static void PicturesBeyondTheCard();
+
+private:
+    int64_t FComponents = 0;
+    int64_t FPixels = 0;
+    int64_t FBytes = 0;
+};
+
 // Walks a card stream, checking every size against the data present. Any
 // damage throws EQSLException with the damaged-format message; a stream with
 // more components or picture data than one card may hold (CardLimits.h)
@@ -88,9 +107,7 @@ public:
 private:
     QIODevice &FDevice;
     std::unique_ptr<TByteReader> FReader;
-    int64_t FComponents = 0;
-    int64_t FPicturePixels = 0;
-    int64_t FPictureBytes = 0;
+    TCardLimits FLimits;
 };
 
 // Geometry read from a file is kept within ±MaxCardCoordinate pixels.

@@ -100,6 +100,20 @@ TComponentRecord TQSLCard::WriteComponent(TQSLComponent *C, bool OldFormat)
 
 void TQSLCard::SaveToStream(QIODevice &Stream, bool OldFormat)
 {
+    // A card the reader would refuse is not written: every file saved opens
+    // again. Checked before any picture is encoded.
+    TCardLimits Limits;
+    auto AddPicture = [&Limits](const TPicture &Picture) {
+        Limits.AddPicture(Picture.Width(), Picture.Height(), WrittenBmpSize(Picture.Width(), Picture.Height()));
+    };
+    if (!FPictureEmpty)
+        AddPicture(FPicture);
+    for (TQSLComponent *C : ZOrder()) {
+        Limits.AddComponent();
+        if (C->CompType() == qkImage && !static_cast<TQSLImage *>(C)->Empty())
+            AddPicture(static_cast<TQSLImage *>(C)->Picture());
+    }
+
     OriginZoom();
     TFinally Restore{[this] { PrevZoom(); }};
 

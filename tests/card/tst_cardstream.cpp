@@ -47,6 +47,8 @@ private slots:
     void bmpBudgetsAreKept();
     void cardLimitsAreRefused_data();
     void cardLimitsAreRefused();
+    void cardsBeyondTheLimitsAreNotWritten_data();
+    void cardsBeyondTheLimitsAreNotWritten();
 };
 
 namespace {
@@ -787,6 +789,55 @@ void TestCardStream::cardLimitsAreRefused()
     } catch (const ECardLimit &E) {
         QCOMPARE(E.Message(), message);
     }
+}
+
+void TestCardStream::cardsBeyondTheLimitsAreNotWritten_data()
+{
+    QTest::addColumn<QSize>("background");
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one picture too large") << QSize() << QSize(8193, 8192)
+                                           << QStringLiteral("Рисунок 8193 × 8192 точек больше, чем карточка может "
+                                                             "вместить: не более 64 млн точек в одном рисунке.");
+    QTest::newRow("pictures together") << QSize(8192, 8192) << QSize(8192, 4097)
+                                       << QStringLiteral("Рисунков в карточке больше, чем она может вместить: все "
+                                                         "рисунки одной карточки вместе — не более 96 млн точек и "
+                                                         "400 МБ.");
+}
+
+// What the reader would refuse is never saved: the old file stays, and the
+// message names the limit.
+void TestCardStream::cardsBeyondTheLimitsAreNotWritten()
+{
+    QFETCH(QSize, background);
+    QFETCH(QSize, image);
+    QFETCH(QString, message);
+    TQSLCard Card;
+    Card.resize(300, 200);
+    // Never filled or encoded: the sizes alone are refused.
+    if (background.isValid()) {
+        TPicture Back;
+        Back.SetImage(QImage(background, QImage::Format_RGB32));
+        Card.SetPicture(&Back);
+    }
+    auto *Image = static_cast<TQSLImage *>(Card.Items(Card.Add(qkImage, true, 8, 8, 41, 41)));
+    Image->Picture().SetImage(QImage(image, QImage::Format_RGB32));
+
+    QTemporaryDir Dir;
+    const QString Target = Dir.filePath(QStringLiteral("card.qsl"));
+    QFile Old(Target);
+    QVERIFY(Old.open(QIODevice::WriteOnly));
+    Old.write("old card");
+    Old.close();
+    try {
+        Card.SaveToFile(Target, false);
+        QFAIL("a card beyond its limits was written");
+    } catch (const ECardLimit &E) {
+        QCOMPARE(E.Message(), message);
+    }
+    QVERIFY(Old.open(QIODevice::ReadOnly));
+    QCOMPARE(Old.readAll(), QByteArray("old card"));
+    QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("card.qsl")});
 }
 
 QTEST_MAIN(TestCardStream)

@@ -1,5 +1,7 @@
 #include "TFileDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -25,6 +27,13 @@ TFileDialog::TFileDialog(QWidget *Parent)
     setOption(QFileDialog::ReadOnly, false);
     setViewMode(QFileDialog::Detail);
     setSizeGripEnabled(true);
+    // Kept between uses, the dialog would keep the completion list of a typed
+    // path open after Enter: over the window, it would take the next click.
+    connect(this, &QDialog::finished, this, [this] {
+        const QList<QCompleter *> Completers = findChildren<QCompleter *>();
+        for (QCompleter *Completer : Completers)
+            Completer->popup()->hide();
+    });
     // The columns are measured again once the folder's entries are known.
     if (auto *Model = findChild<QFileSystemModel *>())
         connect(Model, &QFileSystemModel::directoryLoaded, this, [this] {

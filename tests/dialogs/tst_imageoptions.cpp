@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -340,6 +341,8 @@ void TestImageOptions::chooseThroughTheOpenDialog()
     TTestHost Host;
     TTestCard Card(Host);
     TQSLImage &Image = AddImage(Card);
+    for (const char *Name : {"picture-a.png", "picture-b.png", "picturesque.png"})
+        QVERIFY(Filled(4, 4, Qt::gray).save(FDir.filePath(QLatin1String(Name))));
 
     WhenShown<TForm>(
         [this](TForm &F) {
@@ -347,25 +350,47 @@ void TestImageOptions::chooseThroughTheOpenDialog()
             QCOMPARE(Open->nameFilters().first(),
                      QStringLiteral("Файлы рисунков (*.png *.pcx *.gif *.jpg *.jpeg *.bmp *.tif *.tiff *.ico *.emf *.wmf)"));
             QCOMPARE(Open->nameFilters().size(), 9);
-            // The frame lets pending events run before it opens the dialog,
-            // so wait for the dialog rather than for one event.
-            QTimer Poll;
-            Poll.setInterval(10);
-            connect(&Poll, &QTimer::timeout, Open, [this, Open, &Poll] {
-                if (!Open->isVisible())
-                    return;
-                Poll.stop();
-                // What a user types into the file name field.
-                Open->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(FPng);
-                QMetaObject::invokeMethod(Open, "accept");
-            });
-            Poll.start();
-            QTest::mouseClick(F.PictureFrame1->TvSpeedButton1, Qt::LeftButton);
-            QCOMPARE(F.Picture().Size(), QSize(30, 20));
+            // The dialog is kept between uses: open it twice, typing a path
+            // and Enter each time, as a user does.
+            for (int Use = 0; Use < 2; ++Use) {
+                // The frame lets pending events run before it opens the dialog,
+                // so wait for the dialog rather than for one event.
+                QTimer Poll;
+                Poll.setInterval(10);
+                connect(&Poll, &QTimer::timeout, Open, [this, Open, &Poll] {
+                    if (!Open->isVisible())
+                        return;
+                    Poll.stop();
+                    auto *Edit = Open->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    // A failed check below must not leave the dialog waiting.
+                    auto Close = qScopeGuard([Open] { Open->reject(); });
+                    QTRY_VERIFY(Edit->hasFocus());
+                    // Over what the field still holds from the last use.
+                    QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(Edit, FDir.path() + QStringLiteral("/pict"));
+                    // Let the completion list come up over the dialog.
+                    QTest::qWait(300);
+                    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ure.png"));
+                    QTest::qWait(100);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                    Close.dismiss();
+                });
+                Poll.start();
+                QTest::mouseClick(F.PictureFrame1->TvSpeedButton1, Qt::LeftButton);
+                QVERIFY(!Open->isVisible());
+                QCOMPARE(F.Picture().Size(), QSize(30, 20));
+                // Nothing of the file dialog is left open to take the next click.
+                QTest::qWait(300);
+                QCOMPARE(QApplication::activePopupWidget(), nullptr);
+                for (QWidget *W : QApplication::topLevelWidgets())
+                    QVERIFY2(!W->isVisible() || W->window() == &F, W->metaObject()->className());
+                // The next click reaches the button under the pointer.
+                QTest::mouseClick(F.PictureFrame1->TvSpeedButton2, Qt::LeftButton);
+                QVERIFY(F.Picture().IsEmpty());
+            }
         },
-        true);
-    QVERIFY(EditImageOptions(Host, Image, nullptr));
-    QCOMPARE(Image.Picture().Size(), QSize(30, 20));
+        false);
+    QVERIFY(!EditImageOptions(Host, Image, nullptr));
 }
 
 // A clipboard that claims a picture but holds damaged bytes.

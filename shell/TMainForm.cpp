@@ -23,7 +23,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -48,37 +47,6 @@ constexpr int GridSteps[4] = {2, 4, 8, 16};
 QString RecentListFile()
 {
     return GetConfigDir() + QStringLiteral("/kardolan30.exe.mru.list");
-}
-
-// A check box that shows and drives a checkable command.
-QCheckBox *ActionCheckBox(QAction *Action)
-{
-    auto *Box = new QCheckBox(Action->text());
-    Box->setChecked(Action->isChecked());
-    Box->setEnabled(Action->isEnabled());
-    Box->setToolTip(Action->toolTip());
-    QObject::connect(Box, &QCheckBox::clicked, Action, [Action](bool Checked) {
-        if (Action->isChecked() != Checked)
-            Action->trigger();
-    });
-    QObject::connect(Action, &QAction::changed, Box, [Box, Action] {
-        Box->setChecked(Action->isChecked());
-        Box->setEnabled(Action->isEnabled());
-    });
-    return Box;
-}
-
-// A small ribbon button with its caption beside the image; a command with a
-// menu opens it at once.
-QToolButton *SmallButton(QAction *Action)
-{
-    auto *Button = new QToolButton;
-    Button->setDefaultAction(Action);
-    if (Action->menu())
-        Button->setPopupMode(QToolButton::InstantPopup);
-    Button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    Button->setObjectName(QStringLiteral("RibbonSmall"));
-    return Button;
 }
 
 } // namespace
@@ -137,7 +105,7 @@ TMainForm::~TMainForm() = default;
 void TMainForm::CreateActions()
 {
     // Every command of the window: its field, caption, screen tip text, keys,
-    // image, starting state and what it does. Check boxes hear every change of
+    // image, starting state, place on the ribbon and what it does. Check boxes hear every change of
     // their check; the other commands run when triggered.
     enum TStart : unsigned {
         csEnabled = 0,
@@ -155,6 +123,11 @@ void TMainForm::CreateActions()
         TKeys Keys;
         QIcon Icon;
         unsigned Start;
+        struct
+        {
+            QString Group; // "page/group"
+            TRibbonItem Item = riNone;
+        } Place;
         std::function<void(bool Checked)> Run;
     };
     const auto Key = [](QKeyCombination Combination) { return TKeys{QKeySequence(Combination)}; };
@@ -177,144 +150,155 @@ void TMainForm::CreateActions()
     const TCommand Commands[] = {
         // The application menu.
         {&TMainForm::mnuNew, u"Создать новый проект"_s, u"Создать новый проект QSL-карточки или наклейки."_s,
-         Key(Qt::CTRL | Qt::Key_N), ThemeIcon(u"document-new"_s), csEnabled,
+         Key(Qt::CTRL | Qt::Key_N), ThemeIcon(u"document-new"_s), csEnabled, {},
          [this](bool) {
              if (QuerySaveProject())
                  NewProject(true);
          }},
         {&TMainForm::mnuOpen, u"Открыть проект"_s, u"Открыть существующий проект."_s, Key(Qt::CTRL | Qt::Key_O),
-         ThemeIcon(u"document-open"_s), csEnabled, [this](bool) { OpenFromDialog(); }},
+         ThemeIcon(u"document-open"_s), csEnabled, {}, [this](bool) { OpenFromDialog(); }},
         {&TMainForm::mnuSave, u"Сохранить проект"_s, u"Сохранить текущий проект."_s, Key(Qt::CTRL | Qt::Key_S),
-         ThemeIcon(u"document-save"_s), csDisabled, Saved(false, false)},
+         ThemeIcon(u"document-save"_s), csDisabled, {}, Saved(false, false)},
         {&TMainForm::mnuSaveAs, u"Сохранить под другим именем"_s,
          u"Сохранить проект под другим именем или в другом месте."_s, {}, ThemeIcon(u"document-save-as"_s),
-         csDisabled, Saved(true, false)},
+         csDisabled, {}, Saved(true, false)},
         {&TMainForm::mnuSaveAsPicture, u"Сохранить в виде рисунка"_s, u"Экспортировать в графический файл."_s, {},
-         ThemeIcon(u"image-x-generic"_s), csDisabled, [this](bool) { SaveAsPicture(); }},
+         ThemeIcon(u"image-x-generic"_s), csDisabled, {}, [this](bool) { SaveAsPicture(); }},
         {&TMainForm::mnuSaveOld, u"Сохранить в старом формате"_s,
          u"Сохранить проект в формате, который читают прежние версии программы."_s, {},
-         ThemeIcon(u"document-save-as"_s), csDisabled, Saved(true, true)},
+         ThemeIcon(u"document-save-as"_s), csDisabled, {}, Saved(true, true)},
         // The print manager is loaded for the command; its binding says when it is missing.
         {&TMainForm::mnuPreView, u"Печать"_s, {}, Key(Qt::CTRL | Qt::Key_P), ThemeIcon(u"document-print"_s),
-         csDisabled,
+         csDisabled, {},
          [](bool) {
              tvnAPI::PmLoad();
              tvnAPI::PmUnload();
          }},
-        {&TMainForm::mnuExit, u"Выход"_s, {}, Key(Qt::ALT | Qt::Key_F4), ThemeIcon(u"system-log-out"_s), csEnabled,
+        {&TMainForm::mnuExit, u"Выход"_s, {}, Key(Qt::ALT | Qt::Key_F4), ThemeIcon(u"system-log-out"_s), csEnabled, {},
          [this](bool) { close(); }},
-        {&TMainForm::mnuClearMRUFiles, u"Очистить список файлов"_s, {}, {}, ThemeIcon(u"edit-clear"_s), csDisabled,
+        {&TMainForm::mnuClearMRUFiles, u"Очистить список файлов"_s, {}, {}, ThemeIcon(u"edit-clear"_s), csDisabled, {},
          [this](bool) { ClearRecent(); }},
         {&TMainForm::mnuModelOptions, u"Свойства макета"_s, {}, Key(Qt::CTRL | Qt::Key_M),
-         DrawnIcon(u"card-layout"_s), csDisabled, [this](bool) { EditCardLayout(); }},
+         DrawnIcon(u"card-layout"_s), csDisabled, {}, [this](bool) { EditCardLayout(); }},
 
         // Главная: the clipboard.
         {&TMainForm::mnuPast, u"Вставить"_s, u"Вставить компонент из буфера обмена."_s, Key(Qt::CTRL | Qt::Key_V),
-         ThemeIcon(u"edit-paste"_s), csDisabled, [this](bool) { Paste(); }},
+         ThemeIcon(u"edit-paste"_s), csDisabled, {u"Главная/Буфер обмена"_s, riLarge}, [this](bool) { Paste(); }},
         {&TMainForm::mnuCopy, u"Копировать"_s, u"Копировать выделенный компонент в буфер обмена."_s,
-         Key(Qt::CTRL | Qt::Key_C), ThemeIcon(u"edit-copy"_s), csDisabled, [this](bool) { Copy(); }},
+         Key(Qt::CTRL | Qt::Key_C), ThemeIcon(u"edit-copy"_s), csDisabled, {u"Главная/Буфер обмена"_s, riSmall},
+         [this](bool) { Copy(); }},
         {&TMainForm::mnuCut, u"Вырезать"_s, u"Вырезать выделенный компонент в буфер обмена."_s,
-         Key(Qt::CTRL | Qt::Key_X), ThemeIcon(u"edit-cut"_s), csDisabled, [this](bool) { Cut(); }},
+         Key(Qt::CTRL | Qt::Key_X), ThemeIcon(u"edit-cut"_s), csDisabled, {u"Главная/Буфер обмена"_s, riSmall},
+         [this](bool) { Cut(); }},
 
         // Главная: the placement tools, tagged with the component kind they place.
         {&TMainForm::mnuPoint, u"Курсор"_s, u"Курсор. Служит для выделения компонентов, их перемещения."_s, {},
-         ToolIcon(0), csTool | csDisabled, Tool(0)},
+         ToolIcon(0), csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(0)},
         {&TMainForm::mnuLabel, u"Текстовый компонент"_s, u"Текстовый компонент.\nПозволяет выводить любой текст."_s,
-         {}, ToolIcon(1), csTool | csDisabled, Tool(1)},
+         {}, ToolIcon(1), csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(1)},
         {&TMainForm::mnuDataLabel, u"Компонент вывода данных"_s,
          u"Компонент вывода данных.\nВыводит выбранные данные (позывной, рапорт и т.д.) на печать при печати "
          u"заполненной QSL-карточки (наклейки)."_s,
-         {}, ToolIcon(2), csTool | csDisabled, Tool(2)},
+         {}, ToolIcon(2), csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(2)},
         {&TMainForm::mnuHorLine, u"Горизонтальная линия"_s, u"Горизонтальная линия."_s, {}, ToolIcon(3),
-         csTool | csDisabled, Tool(3)},
+         csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(3)},
         {&TMainForm::mnuVerLine, u"Вертикальная линия"_s, u"Вертикальная линия."_s, {}, ToolIcon(4),
-         csTool | csDisabled, Tool(4)},
+         csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(4)},
         {&TMainForm::mnuSquare, u"Прямоугольник"_s, u"Прямоугольник."_s, {}, ToolIcon(5), csTool | csDisabled,
-         Tool(5)},
+         {u"Главная/Компоненты"_s, riImage}, Tool(5)},
         {&TMainForm::mnuImage, u"Изображение"_s,
          u"Компонент позволяет выводить изображения, фото, картинки (клипарты)."_s, {}, ToolIcon(6),
-         csTool | csDisabled, Tool(6)},
-        {&TMainForm::mnuCircle, u"Элипс"_s, u"Элипс, окружность."_s, {}, ToolIcon(7), csTool | csDisabled, Tool(7)},
+         csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(6)},
+        {&TMainForm::mnuCircle, u"Элипс"_s, u"Элипс, окружность."_s, {}, ToolIcon(7), csTool | csDisabled,
+         {u"Главная/Компоненты"_s, riImage}, Tool(7)},
 
         // Главная: actions on components.
         {&TMainForm::mnuOptions, u"Свойства"_s,
          u"Установить свойства (цвет, текст, изображение и др.) выделенного компонента."_s, Key(Qt::Key_F2),
-         ThemeIcon(u"document-properties"_s), csDisabled, [this](bool) { EditComponentProperties(); }},
+         ThemeIcon(u"document-properties"_s), csDisabled, {u"Главная/Действия с компонентами"_s, riLarge},
+         [this](bool) { EditComponentProperties(); }},
         {&TMainForm::mnuBringToFront, u"Переместить на передний план"_s,
          u"Переместить выделенный компонент на передний план."_s, Key(Qt::CTRL | Qt::Key_F),
-         DrawnIcon(u"bring-to-front"_s), csDisabled, OnSelected(&TQSLComponent::BringToFront)},
+         DrawnIcon(u"bring-to-front"_s), csDisabled, {u"Главная/Действия с компонентами"_s, riImage},
+         OnSelected(&TQSLComponent::BringToFront)},
         {&TMainForm::mnuSendToBack, u"Переместить на задний план"_s,
          u"Переместить выделенный компонент на задний план."_s, Key(Qt::CTRL | Qt::Key_B),
-         DrawnIcon(u"send-to-back"_s), csDisabled, OnSelected(&TQSLComponent::SendToBack)},
+         DrawnIcon(u"send-to-back"_s), csDisabled, {u"Главная/Действия с компонентами"_s, riImage},
+         OnSelected(&TQSLComponent::SendToBack)},
         {&TMainForm::mnuAlignToGrid, u"Выровнять по сетке"_s, u"Выровнять выделенные компоненты по сетке."_s,
          Key(Qt::CTRL | Qt::Key_H), DrawnIcon(u"align-to-grid"_s), csDisabled,
-         [this](bool) { AlignSelectionToGrid(); }},
+         {u"Главная/Действия с компонентами"_s, riImage}, [this](bool) { AlignSelectionToGrid(); }},
         {&TMainForm::mnuSelectAll, u"Выделить все"_s, u"Выделить все компоненты."_s, Key(Qt::CTRL | Qt::Key_A),
-         ThemeIcon(u"edit-select-all"_s), csDisabled, [this](bool) { SelectAll(); }},
+         ThemeIcon(u"edit-select-all"_s), csDisabled, {u"Главная/Действия с компонентами"_s, riSmall},
+         [this](bool) { SelectAll(); }},
         {&TMainForm::mnuDelete, u"Удалить"_s, u"Удалить выделенный компонент или группу выделенных компонентов."_s,
-         Key(Qt::Key_Delete), ThemeIcon(u"edit-delete"_s), csDisabled, [this](bool) { Delete(); }},
+         Key(Qt::Key_Delete), ThemeIcon(u"edit-delete"_s), csDisabled,
+         {u"Главная/Действия с компонентами"_s, riSmall}, [this](bool) { Delete(); }},
         // The repository has no storage yet: adding keeps nothing, moving only deletes.
         {&TMainForm::mnuAddToRepository, u"Добавить в репозиторий"_s, {}, Key(Qt::CTRL | Qt::Key_R),
-         ThemeIcon(u"list-add"_s), csDisabled, {}},
+         ThemeIcon(u"list-add"_s), csDisabled, {}, {}},
         {&TMainForm::mnuMoveToRepository, u"Переместить в репозиторий"_s, {}, Key(Qt::CTRL | Qt::ALT | Qt::Key_R),
-         ThemeIcon(u"go-jump"_s), csDisabled, [this](bool) { mnuDelete->trigger(); }},
+         ThemeIcon(u"go-jump"_s), csDisabled, {}, [this](bool) { mnuDelete->trigger(); }},
 
         // Главная: zoom and grid.
         {&TMainForm::mnuZoomIn, u"Увеличить"_s, u"Увеличить масштаб (+)"_s, Key(Qt::Key_Plus),
-         DrawnIcon(u"zoom-in"_s), csDisabled, [this](bool) { Zoom(true); }},
+         DrawnIcon(u"zoom-in"_s), csDisabled, {u"Главная/Масштаб"_s, riLarge}, [this](bool) { Zoom(true); }},
         {&TMainForm::mnuZoomOut, u"Уменьшить"_s, u"Уменьшить масштаб (-)"_s, Key(Qt::Key_Minus),
-         DrawnIcon(u"zoom-out"_s), csDisabled, [this](bool) { Zoom(false); }},
+         DrawnIcon(u"zoom-out"_s), csDisabled, {u"Главная/Масштаб"_s, riLarge}, [this](bool) { Zoom(false); }},
         {&TMainForm::mnuGridAlignment, u"Выравнивать по сетке"_s,
          u"Выравнивать компоненты по сетке при их перемещении, изменении размеров или добавлении нового "
          u"компонента."_s,
-         {}, {}, csCheckBox, [this](bool On) { SetGridAlignment(On); }},
+         {}, {}, csCheckBox, {u"Главная/Сетка"_s, riCheckBox}, [this](bool On) { SetGridAlignment(On); }},
         {&TMainForm::mnuGrid, u"Показать сетку"_s, u"Показать сетку."_s, Key(Qt::CTRL | Qt::Key_G),
-         DrawnIcon(u"grid"_s), csCheckBox | csDisabled, [this](bool On) { SetShowGrid(On); }},
+         DrawnIcon(u"grid"_s), csCheckBox | csDisabled, {u"Главная/Сетка"_s, riCheckBox},
+         [this](bool On) { SetShowGrid(On); }},
         {&TMainForm::mnuGridSize, u"Размер"_s, u"Выберите желаемый размер сетки."_s, {}, DrawnIcon(u"grid"_s),
-         csEnabled, {}},
+         csEnabled, {u"Главная/Сетка"_s, riSmall}, {}},
 
         // Quick access: undo and redo. Redo also answers the keys desktop users expect.
         {&TMainForm::mnuUndo, u"Отменить"_s, u"Отменить действие."_s, Key(Qt::CTRL | Qt::Key_Z),
-         ThemeIcon(u"edit-undo"_s), csDisabled, [this](bool) { Undo(false); }},
+         ThemeIcon(u"edit-undo"_s), csDisabled, {}, [this](bool) { Undo(false); }},
         {&TMainForm::mnuRedo, u"Повторить"_s, u"Повторить действие."_s,
          {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-         ThemeIcon(u"edit-redo"_s), csDisabled, [this](bool) { Undo(true); }},
+         ThemeIcon(u"edit-redo"_s), csDisabled, {}, [this](bool) { Undo(true); }},
 
         // Настройки.
         {&TMainForm::mnuRuler, u"Линейка"_s, u"Показать или скрыть линейки."_s, {}, {}, csCheckBox | csChecked,
-         [this](bool On) { SetRulerVisible(On); }},
+         {u"Настройки/Вид"_s, riCheckBox}, [this](bool On) { SetRulerVisible(On); }},
         {&TMainForm::mnuDescriptionPanel, u"Справочная панель"_s, u"Показать или скрыть справочную панель."_s, {}, {},
-         csCheckBox | csChecked, [this](bool On) { SetDescriptionPanelVisible(On); }},
+         csCheckBox | csChecked, {u"Настройки/Вид"_s, riCheckBox}, [this](bool On) { SetDescriptionPanelVisible(On); }},
         {&TMainForm::mnuGridColor, u"Цвет сетки"_s, u"Выбрать желаемый цвет сетки."_s, {},
-         DrawnIcon(u"grid-color"_s), csEnabled,
+         DrawnIcon(u"grid-color"_s), csEnabled, {u"Настройки/Сетка"_s, riSmall},
          [this](bool) {
              const QColor Chosen = QColorDialog::getColor(ColorToQColor(QSLCard1->GridColor()), this);
              if (Chosen.isValid())
                  QSLCard1->SetGridColor(QColorToColor(Chosen));
          }},
         {&TMainForm::Action2, u"Стиль сетки"_s, u"Выбрать желаемый стиль рисования сетки."_s, {},
-         DrawnIcon(u"grid"_s), csEnabled, {}},
+         DrawnIcon(u"grid"_s), csEnabled, {u"Настройки/Сетка"_s, riSmall}, {}},
         {&TMainForm::mnuShowOption, u"Автоматическое отображение свойств"_s,
          u"После добавления нового компонента на карточку (наклейку) будет автоматически открыто диалоговое окно "
          u"настройки его свойств."_s,
-         {}, {}, csCheckBox | csChecked, {}},
+         {}, {}, csCheckBox | csChecked, {u"Настройки/Опции"_s, riCheckBox}, {}},
         {&TMainForm::mnuAutoCreateProject, u"При запуске создавать новый проект"_s,
-         u"При запуске приложения будет создан новый (пустой) проект."_s, {}, {}, csCheckBox | csChecked, {}},
+         u"При запуске приложения будет создан новый (пустой) проект."_s, {}, {}, csCheckBox | csChecked,
+         {u"Настройки/Опции"_s, riCheckBox}, {}},
         {&TMainForm::mnuMemoryOptimazation, u"Оптимизация используемой памяти"_s,
          u"Включение данной опции позволяет значительно экономить расходуемую память вашего комьютера."_s, {}, {},
-         csCheckBox | csChecked, {}},
+         csCheckBox | csChecked, {u"Настройки/Опции"_s, riCheckBox}, {}},
 
         // Справка.
         {&TMainForm::mnuAbout, u"О программе..."_s, {}, {}, ThemeIcon(u"dialog-information"_s), csEnabled,
+         {u"Справка/Справка"_s, riLarge},
          [](bool) {
              ShowMessageBox(u"%1\nВизуальный конструктор QSL - карточек и наклеек.\nВерсия 3"_s.arg(ApplicationTitle()),
                             0);
          }},
         {&TMainForm::mnuHelp, u"Вызов справки"_s, {}, Key(Qt::Key_F1), ThemeIcon(u"help-browser"_s), csEnabled,
-         [this](bool) { Help(); }},
+         {u"Справка/Справка"_s, riLarge}, [this](bool) { Help(); }},
         {&TMainForm::mnuCheckUpdates, u"Проверить обновления"_s, {}, {}, ThemeIcon(u"system-software-update"_s),
-         csEnabled, [this](bool) { CheckUpdates(); }},
+         csEnabled, {u"Справка/Справка"_s, riLarge}, [this](bool) { CheckUpdates(); }},
     };
 
     FToolGroup = new QActionGroup(this);
@@ -362,11 +346,17 @@ void TMainForm::CreateActions()
     mnuGridDot = Styles[0];
     mnuGridLines = Styles[1];
     mnuGridDot->setChecked(true);
+
+    // The ribbon's pages and groups come in the order of the table.
+    Ribbon1 = new TRibbon(this);
+    for (const TCommand &Command : Commands)
+        if (Command.Place.Item != riNone)
+            Ribbon1->Group(Command.Place.Group.section(u'/', 0, 0), Command.Place.Group.section(u'/', 1))
+                ->AddItem(this->*Command.Field, Command.Place.Item);
 }
 
 void TMainForm::CreateRibbon()
 {
-    Ribbon1 = new TRibbon(this);
     Ribbon1->ApplicationButton()->setIcon(DrawnIcon(QStringLiteral("logo")));
     auto *AppTip = new QAction(this);
     TRibbon::SetScreenTip(AppTip, QStringLiteral("Кнопка \"%1\"").arg(ApplicationTitle()),
@@ -399,40 +389,6 @@ void TMainForm::CreateRibbon()
     App->addAction(mnuModelOptions);
     App->addSeparator();
     App->addAction(mnuExit);
-
-    // Главная.
-    TRibbonPage *Home = Ribbon1->AddPage(QStringLiteral("Главная"));
-    TRibbonGroup *Clipboard = Home->AddGroup(QStringLiteral("Буфер обмена"));
-    Clipboard->AddLarge(mnuPast);
-    Clipboard->AddSmallColumn({mnuCopy, mnuCut});
-    TRibbonGroup *Components = Home->AddGroup(QStringLiteral("Компоненты"));
-    Components->AddSmallColumn({mnuPoint, mnuLabel, mnuDataLabel}, false);
-    Components->AddSmallColumn({mnuHorLine, mnuVerLine, mnuSquare}, false);
-    Components->AddSmallColumn({mnuCircle, mnuImage}, false);
-    TRibbonGroup *Actions = Home->AddGroup(QStringLiteral("Действия с компонентами"));
-    Actions->AddLarge(mnuOptions);
-    Actions->AddSmallColumn({mnuBringToFront, mnuSendToBack, mnuAlignToGrid}, false);
-    Actions->AddSmallColumn({mnuSelectAll, mnuDelete});
-    TRibbonGroup *Scale = Home->AddGroup(QStringLiteral("Масштаб"));
-    Scale->AddLarge(mnuZoomIn);
-    Scale->AddLarge(mnuZoomOut);
-    TRibbonGroup *Grid = Home->AddGroup(QStringLiteral("Сетка"));
-    Grid->AddColumn({ActionCheckBox(mnuGridAlignment), ActionCheckBox(mnuGrid), SmallButton(mnuGridSize)});
-
-    // Настройки.
-    TRibbonPage *Settings = Ribbon1->AddPage(QStringLiteral("Настройки"));
-    Settings->AddGroup(QStringLiteral("Вид"))->AddColumn({ActionCheckBox(mnuRuler), ActionCheckBox(mnuDescriptionPanel)});
-    TRibbonGroup *GridSettings = Settings->AddGroup(QStringLiteral("Сетка"));
-    GridSettings->AddColumn({SmallButton(mnuGridColor), SmallButton(Action2)});
-    Settings->AddGroup(QStringLiteral("Опции"))
-        ->AddColumn({ActionCheckBox(mnuShowOption), ActionCheckBox(mnuAutoCreateProject),
-                     ActionCheckBox(mnuMemoryOptimazation)});
-
-    // Справка.
-    TRibbonGroup *Help = Ribbon1->AddPage(QStringLiteral("Справка"))->AddGroup(QStringLiteral("Справка"));
-    Help->AddLarge(mnuAbout);
-    Help->AddLarge(mnuHelp);
-    Help->AddLarge(mnuCheckUpdates);
 
     RebuildQuickAccess();
 }

@@ -1,6 +1,7 @@
 #include "TRibbon.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +25,23 @@ QToolButton *MakeButton(QAction *Action, Qt::ToolButtonStyle Style, int IconSize
     return Button;
 }
 
+QCheckBox *MakeCheckBox(QAction *Action, QWidget *Parent)
+{
+    auto *Box = new QCheckBox(Action->text(), Parent);
+    Box->setChecked(Action->isChecked());
+    Box->setEnabled(Action->isEnabled());
+    Box->setToolTip(Action->toolTip());
+    QObject::connect(Box, &QCheckBox::clicked, Action, [Action](bool Checked) {
+        if (Action->isChecked() != Checked)
+            Action->trigger();
+    });
+    QObject::connect(Action, &QAction::changed, Box, [Box, Action] {
+        Box->setChecked(Action->isChecked());
+        Box->setEnabled(Action->isEnabled());
+    });
+    return Box;
+}
+
 } // namespace
 
 TRibbonGroup::TRibbonGroup(const QString &Caption, QWidget *Parent)
@@ -43,40 +61,40 @@ TRibbonGroup::TRibbonGroup(const QString &Caption, QWidget *Parent)
     Layout->addWidget(Label);
 }
 
-QToolButton *TRibbonGroup::AddLarge(QAction *Action, bool ShowCaption)
+void TRibbonGroup::AddItem(QAction *Action, TRibbonItem Item)
 {
-    auto *Button = MakeButton(Action, ShowCaption ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly, 32, this);
-    Button->setObjectName(QStringLiteral("RibbonLarge"));
-    Button->setMinimumWidth(40);
-    Button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    FContent->addWidget(Button);
-    return Button;
-}
-
-void TRibbonGroup::AddSmallColumn(const QList<QAction *> &Actions, bool ShowCaptions)
-{
-    QList<QWidget *> Buttons;
-    for (QAction *Action : Actions) {
+    if (Item == riNone)
+        return;
+    if (Item == riLarge) {
+        QToolButton *Button = MakeButton(Action, Qt::ToolButtonTextUnderIcon, 32, this);
+        Button->setObjectName(QStringLiteral("RibbonLarge"));
+        Button->setMinimumWidth(40);
+        Button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        FContent->addWidget(Button);
+        FColumn = nullptr;
+        return;
+    }
+    QWidget *Widget = nullptr;
+    if (Item == riCheckBox) {
+        Widget = MakeCheckBox(Action, this);
+    } else {
         QToolButton *Button =
-            MakeButton(Action, ShowCaptions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly, 16, this);
+            MakeButton(Action, Item == riSmall ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly, 16, this);
         Button->setObjectName(QStringLiteral("RibbonSmall"));
-        if (ShowCaptions)
+        // Captioned buttons fill the column; a drop-down keeps its arrow by its caption.
+        if (Item == riSmall && !Action->menu())
             Button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        Buttons << Button;
+        Widget = Button;
     }
-    AddColumn(Buttons);
-}
-
-void TRibbonGroup::AddColumn(const QList<QWidget *> &Widgets)
-{
-    auto *Column = new QVBoxLayout;
-    Column->setSpacing(1);
-    for (QWidget *Widget : Widgets) {
-        Widget->setParent(this);
-        Column->addWidget(Widget);
+    if (!FColumn || FColumnRows == 3 || FColumnImages != (Item == riImage)) {
+        FColumn = new QVBoxLayout;
+        FColumn->setSpacing(1);
+        FColumn->addStretch(1);
+        FContent->addLayout(FColumn);
+        FColumnRows = 0;
+        FColumnImages = Item == riImage;
     }
-    Column->addStretch(1);
-    FContent->addLayout(Column);
+    FColumn->insertWidget(FColumnRows++, Widget);
 }
 
 TRibbonPage::TRibbonPage(QWidget *Parent)
@@ -94,6 +112,16 @@ TRibbonGroup *TRibbonPage::AddGroup(const QString &Caption)
     FLayout->insertWidget(FLayout->count() - 1, Group);
     FGroups << Group;
     return Group;
+}
+
+TRibbonGroup *TRibbon::Group(const QString &PageCaption, const QString &GroupCaption)
+{
+    const qsizetype PageIndex = PageCaptions().indexOf(PageCaption);
+    TRibbonPage *Page = PageIndex >= 0 ? FPages.at(PageIndex) : AddPage(PageCaption);
+    for (TRibbonGroup *Existing : Page->Groups())
+        if (Existing->Caption() == GroupCaption)
+            return Existing;
+    return Page->AddGroup(GroupCaption);
 }
 
 TRibbon::TRibbon(QWidget *Parent)

@@ -14,10 +14,21 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QStackedWidget;
+class QVBoxLayout;
 class QTabBar;
 class QToolButton;
 
-// A titled group of commands on a ribbon page.
+// How a command shows in a ribbon group.
+enum TRibbonItem : uint8_t {
+    riNone,     // not on the ribbon
+    riLarge,    // 32-pixel image over the caption
+    riSmall,    // 16-pixel image, caption beside it; a command with a menu drops it down
+    riImage,    // 16-pixel image alone
+    riCheckBox, // a check box that shows and drives a checkable command
+};
+
+// A titled group of commands on a ribbon page. Small items stack in columns
+// of three; image-only buttons keep to columns of their own.
 class KSHELL_EXPORT TRibbonGroup : public QFrame
 {
     Q_OBJECT
@@ -25,16 +36,14 @@ class KSHELL_EXPORT TRibbonGroup : public QFrame
 public:
     TRibbonGroup(const QString &Caption, QWidget *Parent);
 
-    // A large button: 32-pixel image over its caption (or the image alone).
-    QToolButton *AddLarge(QAction *Action, bool ShowCaption = true);
-    // A column of small buttons (16-pixel images, caption beside them).
-    void AddSmallColumn(const QList<QAction *> &Actions, bool ShowCaptions = true);
-    // A column of arbitrary widgets (check boxes, drop-downs).
-    void AddColumn(const QList<QWidget *> &Widgets);
+    void AddItem(QAction *Action, TRibbonItem Item);
     const QString &Caption() const { return FCaption; }
 
 private:
     QHBoxLayout *FContent;
+    QVBoxLayout *FColumn = nullptr;
+    int FColumnRows = 0;
+    bool FColumnImages = false;
     QString FCaption;
 };
 
@@ -64,6 +73,8 @@ public:
     explicit TRibbon(QWidget *Parent);
 
     TRibbonPage *AddPage(const QString &Caption);
+    // The group of that caption on that page; both are added at the end when new.
+    TRibbonGroup *Group(const QString &PageCaption, const QString &GroupCaption);
     TRibbonPage *Page(int Index) const { return FPages.value(Index); }
     int PageCount() const { return static_cast<int>(FPages.size()); }
     QStringList PageCaptions() const;

@@ -47,6 +47,8 @@
 
 #include <xcb/xcb.h>
 
+using namespace Qt::StringLiterals;
+
 class TestMainForm : public QObject, private TMainFormFixture
 {
     Q_OBJECT
@@ -218,12 +220,31 @@ void TestMainForm::ribbonLayout()
     TMainForm *Form = Start();
     QCOMPARE(Form->Ribbon()->PageCaptions(),
              (QStringList{QStringLiteral("Главная"), QStringLiteral("Настройки"), QStringLiteral("Справка")}));
-    QStringList Home;
-    for (const TRibbonGroup *Group : Form->Ribbon()->Page(0)->Groups())
-        Home << Group->Caption();
-    QCOMPARE(Home, (QStringList{QStringLiteral("Буфер обмена"), QStringLiteral("Компоненты"),
-                                QStringLiteral("Действия с компонентами"), QStringLiteral("Масштаб"),
-                                QStringLiteral("Сетка")}));
+    const QStringList Groups[] = {
+        {u"Буфер обмена"_s, u"Компоненты"_s, u"Действия с компонентами"_s, u"Масштаб"_s, u"Сетка"_s},
+        {u"Вид"_s, u"Сетка"_s, u"Опции"_s},
+        {u"Справка"_s},
+    };
+    for (int Page = 0; Page < 3; ++Page) {
+        QStringList Captions;
+        for (const TRibbonGroup *Group : Form->Ribbon()->Page(Page)->Groups())
+            Captions << Group->Caption();
+        QCOMPARE(Captions, Groups[Page]);
+    }
+    // Each group shows its commands; the check boxes drive theirs.
+    const auto Shown = [Form](int Page, int Group) {
+        QStringList Texts;
+        for (QWidget *Item : Form->Ribbon()->Page(Page)->Groups().at(Group)->findChildren<QWidget *>()) {
+            if (auto *Button = qobject_cast<QToolButton *>(Item))
+                Texts << Button->defaultAction()->text();
+            else if (auto *Box = qobject_cast<QCheckBox *>(Item))
+                Texts << Box->text();
+        }
+        return Texts;
+    };
+    QCOMPARE(Shown(0, 4), (QStringList{u"Выравнивать по сетке"_s, u"Показать сетку"_s, u"Размер"_s}));
+    QCOMPARE(Shown(1, 1), (QStringList{u"Цвет сетки"_s, u"Стиль сетки"_s}));
+    QCOMPARE(Shown(2, 0), (QStringList{u"О программе..."_s, u"Вызов справки"_s, u"Проверить обновления"_s}));
     QCOMPARE(Form->mnuZoomIn->toolTip(), QStringLiteral("<b>Увеличить</b><br>Увеличить масштаб (+)"));
     QCOMPARE(Form->mnuOptions->shortcut(), QKeySequence(Qt::Key_F2));
     for (QAction *Command : {Form->mnuNew, Form->mnuCopy, Form->mnuZoomIn, Form->mnuUndo})

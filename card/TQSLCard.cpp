@@ -7,7 +7,6 @@
 #include "TQSLLabel.h"
 #include "TQSLLine.h"
 
-#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,7 +75,9 @@ TQSLCard::TQSLCard(QWidget *AOwner)
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     FPicture.OnChange = [this] { FPictureEmpty = FPicture.IsEmpty(); };
 
-    FHint = new QLabel(this);
+    // A window of its own: it follows the pointer past the card's edges.
+    FHint = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    FHint->setAttribute(Qt::WA_ShowWithoutActivating);
     FHint->setAutoFillBackground(true);
     FHint->setFrameShape(QFrame::Box);
     FHint->setBackgroundRole(QPalette::ToolTipBase);
@@ -821,16 +822,20 @@ void TQSLCard::ComponentMove(QObject *Sender, const QRect &Rect)
         return;
     if (OnComponentMove)
         OnComponentMove(Sender);
-    if (!FShowHint)
+    // Only a drag with the mouse shows the position; a size given by a
+    // property (an image's auto size, say) leaves no tip behind.
+    const auto *C = qobject_cast<const TQSLComponent *>(Sender);
+    if (!FShowHint || !C || !(C->InReposition() || C->NodePositioning())) {
+        HideHintWindow();
         return;
+    }
     FHint->setText(QStringLiteral("Слева: %1;\nСверху: %2;\nШирина: %3; \nВысота: %4")
                        .arg(PixelsToMmX(Rect.left() / FZoom))
                        .arg(PixelsToMmY(Rect.top() / FZoom))
                        .arg(PixelsToMmX(Rect.width() / FZoom))
                        .arg(PixelsToMmY(Rect.height() / FZoom)));
     FHint->adjustSize();
-    FHint->move(mapFromGlobal(QCursor::pos()) + QPoint(20, 30));
-    FHint->raise();
+    FHint->move(C->DragPos() + QPoint(20, 30));
     FHint->show();
 }
 

@@ -226,7 +226,7 @@ private:
     std::vector<std::unique_ptr<TQSLComponent>> FItems;
     TRect FMouseCoord;
     bool FEnabledCoord = false;
-    QLabel *FHint = nullptr; // child of the card
+    QLabel *FHint = nullptr; // a tip window of its own, owned by the card
     bool FSelected = false;
     TIntegerList FFindComponents;
     bool FIsMultiSelect = false;

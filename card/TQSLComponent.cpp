@@ -314,6 +314,7 @@ void TQSLComponent::mouseMoveEvent(QMouseEvent *Event)
     if (!FInReposition || (Event->modifiers() & Qt::ControlModifier) || FDblClick)
         return;
     QPoint P = ConfineCursor(parentWidget(), FGridSize, Event->globalPosition().toPoint());
+    FDragPos = P;
     if (FAlignToGrid)
         P = SnapPoint(P, FGridSize);
     if (P == FOldMousePos)
@@ -356,7 +357,8 @@ void TQSLComponent::NodeMouseMove(TNode *Node, const QPoint &GlobalPos)
     if (!FNodePositioning || !parentWidget())
         return;
     int L = Left(), T = Top(), R = Left() + Width(), B = Top() + Height();
-    const QPoint P = parentWidget()->mapFromGlobal(ConfineCursor(parentWidget(), FGridSize, GlobalPos));
+    FDragPos = ConfineCursor(parentWidget(), FGridSize, GlobalPos);
+    const QPoint P = parentWidget()->mapFromGlobal(FDragPos);
 
     // The handle's own size is added back, for all four edges.
     auto NearEdge = [&](int Value) {

@@ -141,6 +141,8 @@ public:
     // Drag state, for the card and for tests.
     bool InReposition() const { return FInReposition; }
     bool NodePositioning() const { return FNodePositioning; }
+    // The pointer's screen position at the last step of a drag.
+    QPoint DragPos() const { return FDragPos; }
 
     // Mouse handling of a handle, routed here by TNode.
     void NodeMouseDown(TNode *Node, Qt::MouseButton Button, const QPoint &Pos, const QPoint &GlobalPos);
@@ -190,6 +192,7 @@ private:
     bool FNodePositioning = false;
     std::array<std::unique_ptr<TNode>, 8> FNodes;
     QPoint FOldMousePos;
+    QPoint FDragPos;
     QPoint FNodeCurPos;
     QString FCaption;
     bool FNodesEnabled = true;

@@ -3,6 +3,7 @@
 
 #include "CardTestSupport.h"
 #include "TNode.h"
+#include "TQSLImage.h"
 
 #include <QLabel>
 #include <QTest>
@@ -23,6 +24,7 @@ private slots:
     void ctrlClickMultiSelection();
     void groupDrag();
     void rightPressOnCardClearsSelection();
+    void positionTipOnlyWhileDragging();
     void cursorConfinement_data();
     void cursorConfinement();
 };
@@ -118,6 +120,7 @@ void TestCardMouse::moveDragSnapsAndNotifiesOnce()
         Shown.Move(P);
     // The floating tooltip follows the move in millimetres, and goes at the release.
     QVERIFY(Card.HintWindow()->isVisible());
+    QCOMPARE(Card.HintWindow()->pos(), Card.mapToGlobal(QPoint(100, 84)) + QPoint(20, 30));
     QCOMPARE(Card.HintWindow()->text(), QStringLiteral("Слева: 21;\nСверху: 17;\nШирина: 21; \nВысота: 11"));
     Shown.Release(QPoint(100, 84));
     QVERIFY(!Card.HintWindow()->isVisible());
@@ -378,6 +381,39 @@ void TestCardMouse::cursorConfinement()
     QCOMPARE(Card.mapFromGlobal(Result), confined);
     if (cursor != confined)
         QCOMPARE(Card.mapFromGlobal(QCursor::pos()), confined); // the pointer itself was moved
+}
+
+void TestCardMouse::positionTipOnlyWhileDragging()
+{
+    TShownCard Shown;
+    TQSLCard &Card = *Shown.Card;
+    WireLikeHost(Card);
+    TQSLComponent *C = Card.Items(Card.Add(qkRectangle, true, 200, 100, 81, 41));
+    const QLabel *Tip = Card.HintWindow();
+
+    // Resizing towards the card's right edge: the tip is a window of its own
+    // beside the pointer, past the edge where a child of the card is cut off.
+    Shown.Press(C->Node(3)->pos() + QPoint(3, 3));
+    Shown.Move(QPoint(380, 120));
+    Shown.Move(QPoint(390, 122));
+    QVERIFY(Tip->isWindow());
+    QVERIFY(Tip->isVisible());
+    QCOMPARE(Tip->pos(), Card.mapToGlobal(QPoint(390, 122)) + QPoint(20, 30));
+    QVERIFY(Tip->geometry().right() > Card.mapToGlobal(QPoint(Card.width(), 0)).x());
+    QVERIFY(!Tip->isActiveWindow());
+    Shown.Release(QPoint(390, 122));
+    QVERIFY(!Tip->isVisible());
+
+    // A size that comes from a property, not a drag, shows no tip.
+    auto *Image = static_cast<TQSLImage *>(Card.Items(Card.Add(qkImage, true, 16, 16, 40, 40)));
+    Image->SetAutoSize(true);
+    QImage Picture(64, 48, QImage::Format_RGB32);
+    Picture.fill(Qt::blue);
+    TPicture Source;
+    Source.SetImage(Picture);
+    Image->SetPicture(Source);
+    QCOMPARE(Image->size(), QSize(65, 49));
+    QVERIFY(!Tip->isVisible());
 }
 
 QTEST_MAIN(TestCardMouse)

@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeView>
 
@@ -461,7 +462,8 @@ void TestProject::undoStoreBound()
 
 void TestProject::gifExport()
 {
-    umask(022);
+    const mode_t OldMask = umask(022);
+    const auto RestoreMask = qScopeGuard([OldMask] { umask(OldMask); });
     TMainForm *Form = Start();
     Form->NewProject(false);
     TQSLCard *Card = Form->Card();

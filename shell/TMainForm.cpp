@@ -28,6 +28,7 @@
 #include <QColorDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinterInfo>
@@ -745,6 +746,17 @@ void TMainForm::showEvent(QShowEvent *Event)
     }
     FDocumentLoaded = true;
     RelayoutDescription();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent *Event)
+{
+    // The window is a dialog underneath, and a dialog closes on Escape; the
+    // designer's window closes only when asked to.
+    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+        Event->accept();
+        return;
+    }
+    TSrzForm::keyPressEvent(Event);
 }
 
 void TMainForm::HandleCommandLine()

@@ -91,6 +91,7 @@ private slots:
     void windowTitleAsSet();
     void saveQuestionButtons();
     void verticalRulerShowsItsZero();
+    void escapeKeepsTheWindow();
 
 private:
     QPoint At(const QPoint &CardPos) const;
@@ -1161,6 +1162,20 @@ void TestMainForm::verticalRulerShowsItsZero()
                 break;
             }
     QVERIFY2(Top > 0, "no number, or one cut off at the top");
+}
+
+void TestMainForm::escapeKeepsTheWindow()
+{
+    TMainForm *Form = Start();
+    Form->Card()->Add(qkRectangle, true, 40, 40, 40, 40);
+    QTest::mouseClick(RibbonCheckBox(Form, QStringLiteral("Показать сетку")), Qt::LeftButton);
+    QTest::keyClick(Form->windowHandle(), Qt::Key_Escape);
+    QTest::mouseClick(Form->windowHandle(), Qt::LeftButton, {}, At(QPoint(60, 60)));
+    QCOMPARE(QApplication::focusWidget(), Form->Card());
+    QTest::keyClick(Form->windowHandle(), Qt::Key_Escape);
+    QVERIFY(Form->isVisible());
+    QVERIFY(FMessages.isEmpty()); // not even the save question
+    QCOMPARE(Form->Card()->ItemCount(), 1);
 }
 
 QTEST_MAIN(TestMainForm)

@@ -2,6 +2,8 @@
 // wrong: damaged files, names that are taken, snapshots that cannot be
 // written or read back, a disk that fills, pictures with many colours.
 
+#include "CardLimitFixtures.h"
+#include "CardLimits.h"
 #include "EQSLException.h"
 #include "MainFormFixture.h"
 #include "TByteReader.h"
@@ -160,7 +162,42 @@ void TestProject::failedOpenLeavesNoDocument_data()
         << "cut" << QStringLiteral("Ошибка доступа к файлу или файл повреждён.");
     QTest::newRow("damaged container")
         << "packed" << QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать.");
+    QTest::newRow("container larger than any card")
+        << "bomb"
+        << QStringLiteral("Файл повреждён или имеет неизвестный формат: распакованное содержимое больше "
+                          "наибольшего возможного файла карточки.");
+    QTest::newRow("pictures beyond the card")
+        << "pictures"
+        << QStringLiteral("Рисунков в карточке больше, чем она может вместить: все рисунки одной карточки "
+                          "вместе — не более 96 млн точек и 400 МБ.");
 }
+
+namespace {
+
+// A sound zlib container of zero blocks whose content is one block more than
+// the largest card stream: half a megabyte that would expand to 444 MiB. The
+// block checksum of zeros is 0.
+QByteArray ContainerBomb()
+{
+    constexpr int32_t BlockSize = 1048576;
+    const QByteArray Stored = qCompress(QByteArray(BlockSize, '\0'), 5).mid(4); // without Qt's length prefix
+    const int32_t Blocks = int32_t(MaxCardStreamSize / BlockSize + 1);
+    QByteArray Bytes(128, '\0');
+    Bytes.replace(0, 4, "AACS");
+    PutInt32(Bytes, 4, BlockSize);
+    PutInt32(Bytes, 12, Blocks);
+    Bytes[20] = 2; // zlib
+    for (int32_t i = 0; i < Blocks; ++i) {
+        QByteArray Header(16, '\0');
+        PutInt32(Header, 0, int32_t(Stored.size()));
+        PutInt32(Header, 4, BlockSize);
+        PutInt32(Header, 12, int32_t(Bytes.size() + 16 + Stored.size()));
+        Bytes += Header + Stored;
+    }
+    return Bytes;
+}
+
+} // namespace
 
 void TestProject::failedOpenLeavesNoDocument()
 {
@@ -191,6 +228,10 @@ void TestProject::failedOpenLeavesNoDocument()
     } else if (damage == QLatin1String("cut")) {
         Bad = CardBytes(Card);
         Bad.chop(100); // the second record ends early
+    } else if (damage == QLatin1String("bomb")) {
+        Bad = ContainerBomb();
+    } else if (damage == QLatin1String("pictures")) {
+        Bad = PicturesBeyondTheCard();
     } else {
         Bad = Project;
         for (qsizetype i = Bad.size() / 2; i < Bad.size() - 8; i += 7)

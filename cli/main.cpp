@@ -6,15 +6,19 @@
 #include "EtvnAPI.h"
 #include "TQSLCard.h"
 #include "tvnAPI.h"
+#include "tvnpmw.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMap>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <cstdio>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -69,6 +73,19 @@ const char Usage[] = R"(Usage:
       Draw the card into a PNG picture at zoom N (1..5). --set fills the data
       field named FIELD (letter case ignored) with VALUE; "\n" in VALUE starts
       a new line.
+  kardolan-cli print FILE (--pdf OUT.pdf | --printer NAME) [options]
+      Print the card without a window through the print manager.
+        --paper card|a4|letter   the page: the card's own size (default) or a sheet
+        --landscape              a landscape sheet
+        --sheet                  as many cards per sheet as fit (default: one per page)
+        --margin MM --gap MM     around the sheet and between cards (default 10 and 0)
+        --start N                the first position used on the first sheet
+        --cut-marks              hairlines at the card corners
+        --offset X,Y             the printer's calibration in mm (default: the
+                                 one remembered for that printer)
+        --copies N
+        --set FIELD=VALUE        fills a data field, as for render; unfilled data
+                                 fields print without their placeholder
   kardolan-cli convert IN OUT [--old-format]
       Write the card again (version 1024, or 768 with --old-format): as a
       packed project when OUT ends in .qslproj, else as a plain card stream.
@@ -90,6 +107,37 @@ int UsageError(const QString &Message)
     return ExitUsage;
 }
 
+using TFieldValues = QList<std::pair<QString, QString>>;
+
+// One --set FIELD=VALUE; "\\n" in VALUE starts a new line.
+bool AddValue(const QString &Pair, TFieldValues &Values)
+{
+    const qsizetype Equals = Pair.indexOf(QLatin1Char('='));
+    if (Equals <= 0)
+        return false;
+    QString Value = Pair.mid(Equals + 1);
+    Value.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+    Values.append({Pair.left(Equals), Value});
+    return true;
+}
+
+// Puts each value at the place of its field name; returns the first name that
+// matches no field (empty when all matched).
+QString FillValues(const TFieldValues &Values, const QStringList &Names, TQSLDataPrint &Print)
+{
+    for (const auto &[Field, Value] : Values) {
+        // Of two equal names the later one counts, as in filling.
+        qsizetype Index = -1;
+        for (qsizetype i = 0; i < Names.size(); ++i)
+            if (Names.at(i).compare(Field, Qt::CaseInsensitive) == 0)
+                Index = i;
+        if (Index < 0 || Index >= qsizetype(Print.size()))
+            return Field;
+        Print[size_t(Index)] = Value;
+    }
+    return {};
+}
+
 int Info(const QString &FileName)
 {
     QFile File(Expanded(FileName));
@@ -105,7 +153,7 @@ int Render(const QStringList &Args)
     if (Args.size() < 2)
         return UsageError(QStringLiteral("render needs FILE and OUT.png."));
     int Zoom = 1;
-    QList<std::pair<QString, QString>> Values;
+    TFieldValues Values;
     for (int i = 2; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
         if (Arg == QLatin1String("--zoom") && i + 1 < Args.size()) {
@@ -114,13 +162,8 @@ int Render(const QStringList &Args)
             if (!Ok || Zoom < 1 || Zoom > 5)
                 return UsageError(QStringLiteral("--zoom takes a whole number from 1 to 5."));
         } else if (Arg == QLatin1String("--set") && i + 1 < Args.size()) {
-            const QString Pair = Args.at(++i);
-            const qsizetype Equals = Pair.indexOf(QLatin1Char('='));
-            if (Equals <= 0)
+            if (!AddValue(Args.at(++i), Values))
                 return UsageError(QStringLiteral("--set takes FIELD=VALUE."));
-            QString Value = Pair.mid(Equals + 1);
-            Value.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
-            Values.append({Pair.left(Equals), Value});
         } else {
             return UsageError(QStringLiteral("Unknown argument: %1").arg(Arg));
         }
@@ -133,16 +176,8 @@ int Render(const QStringList &Args)
         Card.ZoomIn();
     if (!Values.isEmpty()) {
         TQSLDataPrint Print;
-        for (const auto &[Field, Value] : Values) {
-            // Of two equal names the later one counts, as in filling.
-            qsizetype Index = -1;
-            for (qsizetype i = 0; i < Card.DataFields().size(); ++i)
-                if (Card.DataFields().at(i).compare(Field, Qt::CaseInsensitive) == 0)
-                    Index = i;
-            if (Index < 0 || Index >= qsizetype(Print.size()))
-                return UsageError(QStringLiteral("No data field is named \"%1\".").arg(Field));
-            Print[size_t(Index)] = Value;
-        }
+        if (const QString Unknown = FillValues(Values, Card.DataFields(), Print); !Unknown.isEmpty())
+            return UsageError(QStringLiteral("No data field is named \"%1\".").arg(Unknown));
         Card.SetDataLabelsValue(Print);
     }
 
@@ -163,6 +198,77 @@ int Render(const QStringList &Args)
     }
     if (!Picture.save(Args.at(1), "PNG"))
         throw EQSLException(QStringLiteral("Не удалось записать файл %1.").arg(Args.at(1)));
+    return ExitOk;
+}
+
+int PrintCard(const QStringList &Args)
+{
+    if (Args.isEmpty())
+        return UsageError(QStringLiteral("print needs FILE."));
+    // Every choice is given, so that the window's remembered ones do not
+    // change what a script prints; only the calibration is the printer's own.
+    QMap<QString, QString> Settings{{u"printer"_s, u"pdf"_s}, {u"pdf"_s, {}},        {u"paper"_s, u"card"_s},
+                                   {u"orientation"_s, u"portrait"_s}, {u"layout"_s, u"single"_s},
+                                   {u"margin"_s, u"10"_s},            {u"gap"_s, u"0"_s},
+                                   {u"start"_s, u"1"_s},              {u"cutmarks"_s, u"0"_s},
+                                   {u"copies"_s, u"1"_s}};
+    TFieldValues Values;
+    bool Target = false;
+    for (int i = 1; i < Args.size(); ++i) {
+        const QString &Arg = Args.at(i);
+        const bool HasValue = i + 1 < Args.size();
+        if (Arg == u"--pdf" && HasValue) {
+            Settings[u"pdf"_s] = QFileInfo(Args.at(++i)).absoluteFilePath();
+            Target = true;
+        } else if (Arg == u"--printer" && HasValue) {
+            Settings[u"printer"_s] = Args.at(++i);
+            Target = true;
+        } else if (Arg == u"--landscape") {
+            Settings[u"orientation"_s] = u"landscape"_s;
+        } else if (Arg == u"--sheet") {
+            Settings[u"layout"_s] = u"sheet"_s;
+        } else if (Arg == u"--cut-marks") {
+            Settings[u"cutmarks"_s] = u"1"_s;
+        } else if (Arg == u"--offset" && HasValue) {
+            const QStringList XY = Args.at(++i).split(QLatin1Char(','));
+            if (XY.size() != 2)
+                return UsageError(QStringLiteral("--offset takes X,Y in millimetres."));
+            Settings[u"offsetx"_s] = XY.at(0);
+            Settings[u"offsety"_s] = XY.at(1);
+        } else if ((Arg == u"--paper" || Arg == u"--margin" || Arg == u"--gap" || Arg == u"--start"
+                    || Arg == u"--copies")
+                   && HasValue) {
+            Settings[Arg.mid(2)] = Args.at(++i);
+        } else if (Arg == u"--set" && HasValue) {
+            if (!AddValue(Args.at(++i), Values))
+                return UsageError(QStringLiteral("--set takes FIELD=VALUE."));
+        } else {
+            return UsageError(QStringLiteral("Unknown argument: %1").arg(Arg));
+        }
+    }
+    if (!Target)
+        return UsageError(QStringLiteral("print needs --pdf OUT.pdf or --printer NAME."));
+
+    TQSLDataPrint Print;
+    if (const QString Unknown = FillValues(Values, TQSLCard::DefaultDataFields(), Print); !Unknown.isEmpty())
+        return UsageError(QStringLiteral("No data field is named \"%1\".").arg(Unknown));
+    QString Text;
+    for (auto It = Settings.cbegin(); It != Settings.cend(); ++It)
+        Text += It.key() + QLatin1Char('=') + It.value() + QLatin1Char('\n');
+
+    const QString CardFile = Expanded(Args.at(0));
+    pmClearCard();
+    if (!Values.isEmpty())
+        pmAddCard(Print.data(), 0);
+    uint8_t Options[6] = {}; // no window
+    const QString Title = QStringLiteral("kardolan-cli");
+    if (!pmPrint(0, u"", reinterpret_cast<const char16_t *>(CardFile.utf16()),
+                 reinterpret_cast<const char16_t *>(Title.utf16()), Options, 0, 0, 0, 0, 0, 0,
+                 reinterpret_cast<const char16_t *>(Text.utf16()))) {
+        char16_t Error[1024];
+        pmLastError(Error, 1024);
+        throw EQSLException(QString::fromUtf16(Error));
+    }
     return ExitOk;
 }
 
@@ -203,6 +309,8 @@ int main(int argc, char **argv)
         }
         if (Command == QLatin1String("render"))
             return Render(Args);
+        if (Command == QLatin1String("print"))
+            return PrintCard(Args);
         if (Command == QLatin1String("convert"))
             return Convert(Args);
     } catch (const EQSLException &E) {

@@ -223,7 +223,7 @@ void TestCli::errors_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
     QTest::newRow("no arguments") << QStringList{} << 2 << "Usage";
-    QTest::newRow("unknown command") << QStringList{QStringLiteral("print")} << 2 << "Unknown command";
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("publish")} << 2 << "Unknown command";
     QTest::newRow("missing file") << QStringList{QStringLiteral("info"), QStringLiteral("/nonexistent.qsl")} << 1
                                   << "Ошибка доступа к файлу или файл повреждён.";
     QTest::newRow("bad zoom") << QStringList{QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("b.png"),

@@ -1,0 +1,61 @@
+#include "TPmOutput.h"
+
+#include "EQSLException.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName)
+{
+    if (Settings.IsPdf()) {
+        if (Settings.PdfFile.isEmpty())
+            throw EQSLException(QStringLiteral("Не указан файл PDF."));
+        FTarget = QFileInfo(Settings.PdfFile).absoluteFilePath();
+        QTemporaryFile Temporary(QFileInfo(FTarget).dir().filePath(QStringLiteral(".print-XXXXXX.pdf")));
+        Temporary.setAutoRemove(false);
+        if (!Temporary.open())
+            throw EQSLException(QStringLiteral("Не удалось создать файл %1: %2").arg(FTarget, Temporary.errorString()));
+        FTemporary = Temporary.fileName();
+        FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        FPrinter->setOutputFormat(QPrinter::PdfFormat);
+        FPrinter->setOutputFileName(FTemporary);
+    } else {
+        const QPrinterInfo Info = QPrinterInfo::printerInfo(Settings.Printer);
+        if (Info.isNull())
+            throw EQSLException(QStringLiteral("Принтер «%1» не найден.").arg(Settings.Printer));
+        FPrinter = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);
+    }
+    FPrinter->setDocName(DocumentName);
+}
+
+TPmOutput::~TPmOutput()
+{
+    if (!FTemporary.isEmpty())
+        QFile::remove(FTemporary);
+}
+
+void TPmOutput::Commit()
+{
+    if (FTemporary.isEmpty())
+        return;
+    // rename() replaces the target in one step: readers see the old file or the new one.
+    if (std::rename(QFile::encodeName(FTemporary).constData(), QFile::encodeName(FTarget).constData()) != 0)
+        throw EQSLException(QStringLiteral("Не удалось записать файл %1.").arg(FTarget));
+    FTemporary.clear();
+}
+
+bool PrintCardJob(TPmCardJob &Job, const TPmSettings &Settings, const QString &DocumentName,
+                  const TPmProgress &Progress)
+{
+    TPmOutput Output(Settings, DocumentName);
+    if (!Job.Paint(Output.Printer(), Settings, Progress))
+        return false;
+    Output.Commit();
+    return true;
+}

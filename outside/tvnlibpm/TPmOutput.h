@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TPmCardJob.h"
+
+#include <memory>
+
+class QPrinter;
+
+// The printer a job goes to: a system printer by name, or a PDF file that is
+// written under a temporary name beside the target and put in place only
+// when it is complete, so a cancelled or failed job leaves no half file.
+class TPmOutput
+{
+public:
+    // Throws EQSLException when the printer is unknown or no file is named.
+    TPmOutput(const TPmSettings &Settings, const QString &DocumentName);
+    ~TPmOutput();
+    QPrinter &Printer() { return *FPrinter; }
+    // Puts the PDF file in place; throws EQSLException when it cannot.
+    void Commit();
+
+private:
+    std::unique_ptr<QPrinter> FPrinter;
+    QString FTarget;
+    QString FTemporary;
+};
+
+// Runs the job on its output; false when Progress cancelled it.
+bool PrintCardJob(TPmCardJob &Job, const TPmSettings &Settings, const QString &DocumentName,
+                  const TPmProgress &Progress = {});

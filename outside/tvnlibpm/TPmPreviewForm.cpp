@@ -1,0 +1,282 @@
+#include "TPmPreviewForm.h"
+
+#include "EQSLException.h"
+#include "TPmLayout.h"
+#include "TPmOutput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QDoubleSpinBox *LengthBox(double Min, double Max)
+{
+    auto *Box = new QDoubleSpinBox;
+    Box->setRange(Min, Max);
+    Box->setDecimals(1);
+    Box->setSingleStep(0.5);
+    Box->setSuffix(QStringLiteral(" мм"));
+    return Box;
+}
+
+QToolButton *ToolButton(const QString &Text, const QString &Tip)
+{
+    auto *Button = new QToolButton;
+    Button->setText(Text);
+    Button->setToolTip(Tip);
+    return Button;
+}
+
+} // namespace
+
+TPmPreviewForm::TPmPreviewForm(TPmCardJob &Job, const TPmSettings &Settings, bool Editable, const QString &Title,
+                               QWidget *Parent)
+    : QDialog(Parent)
+    , FJob(Job)
+    , FSettings(Settings)
+    , FTitle(Title)
+{
+    setObjectName(QStringLiteral("PmPreviewForm"));
+    setWindowTitle(Title.isEmpty() ? QStringLiteral("Предварительный просмотр")
+                                   : QStringLiteral("%1 - Предварительный просмотр").arg(Title));
+
+    FPrinter = new QComboBox;
+    FPrinter->setObjectName(QStringLiteral("Printer"));
+    for (const QString &Name : QPrinterInfo::availablePrinterNames())
+        FPrinter->addItem(Name, Name);
+    FPrinter->addItem(QStringLiteral("PDF файл"), QString());
+    FPdfFile = new QLineEdit;
+    FPdfFile->setObjectName(QStringLiteral("PdfFile"));
+    FBrowse = ToolButton(QStringLiteral("..."), QStringLiteral("Выбрать файл PDF"));
+    FPaper = new QComboBox;
+    FPaper->setObjectName(QStringLiteral("Paper"));
+    FPaper->addItems({QStringLiteral("По размеру карточки"), QStringLiteral("A4"), QStringLiteral("Letter")});
+    FOrientation = new QComboBox;
+    FOrientation->setObjectName(QStringLiteral("Orientation"));
+    FOrientation->addItems({QStringLiteral("Книжная"), QStringLiteral("Альбомная")});
+    FLayout = new QComboBox;
+    FLayout->setObjectName(QStringLiteral("Layout"));
+    FLayout->addItems({QStringLiteral("Одна карточка на странице"), QStringLiteral("Сколько поместится на листе")});
+    FMargin = LengthBox(0, 100);
+    FMargin->setObjectName(QStringLiteral("Margin"));
+    FGap = LengthBox(0, 100);
+    FGap->setObjectName(QStringLiteral("Gap"));
+    FStart = new QSpinBox;
+    FStart->setObjectName(QStringLiteral("Start"));
+    FStart->setRange(1, 99);
+    FCutMarks = new QCheckBox(QStringLiteral("Метки обреза"));
+    FCutMarks->setObjectName(QStringLiteral("CutMarks"));
+    FOffsetX = LengthBox(-50, 50);
+    FOffsetX->setObjectName(QStringLiteral("OffsetX"));
+    FOffsetY = LengthBox(-50, 50);
+    FOffsetY->setObjectName(QStringLiteral("OffsetY"));
+    FCopies = new QSpinBox;
+    FCopies->setObjectName(QStringLiteral("Copies"));
+    FCopies->setRange(1, 999);
+
+    auto *PdfRow = new QHBoxLayout;
+    PdfRow->addWidget(FPdfFile);
+    PdfRow->addWidget(FBrowse);
+    auto *Form = new QFormLayout;
+    Form->addRow(QStringLiteral("&Принтер:"), FPrinter);
+    Form->addRow(QStringLiteral("&Файл PDF:"), PdfRow);
+    Form->addRow(QStringLiteral("&Бумага:"), FPaper);
+    Form->addRow(QStringLiteral("&Ориентация:"), FOrientation);
+    Form->addRow(QStringLiteral("&Размещение:"), FLayout);
+    Form->addRow(QStringLiteral("Пол&я:"), FMargin);
+    Form->addRow(QStringLiteral("Про&межуток:"), FGap);
+    Form->addRow(QStringLiteral("Начать с &позиции:"), FStart);
+    Form->addRow(QString(), FCutMarks);
+    Form->addRow(QStringLiteral("Сдвиг принтера по &X:"), FOffsetX);
+    Form->addRow(QStringLiteral("Сдвиг принтера по &Y:"), FOffsetY);
+    Form->addRow(QStringLiteral("&Копии:"), FCopies);
+    for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FOrientation, FLayout,
+                                                      FMargin, FGap, FStart, FCutMarks, FOffsetX, FOffsetY, FCopies})
+        W->setEnabled(Editable);
+
+    FPreview = new QPrintPreviewWidget(this);
+    FPreview->setObjectName(QStringLiteral("Preview"));
+    FPreview->setMinimumSize(420, 360);
+    auto *ZoomIn = ToolButton(QStringLiteral("+"), QStringLiteral("Увеличить"));
+    auto *ZoomOut = ToolButton(QStringLiteral("−"), QStringLiteral("Уменьшить"));
+    auto *Fit = ToolButton(QStringLiteral("По размеру"), QStringLiteral("Страница целиком"));
+    auto *Previous = ToolButton(QStringLiteral("◀"), QStringLiteral("Предыдущая страница"));
+    auto *Next = ToolButton(QStringLiteral("▶"), QStringLiteral("Следующая страница"));
+    FPageLabel = new QLabel;
+    FPageLabel->setObjectName(QStringLiteral("PageLabel"));
+    auto *Tools = new QHBoxLayout;
+    for (QWidget *W : std::initializer_list<QWidget *>{ZoomOut, ZoomIn, Fit, Previous, FPageLabel, Next})
+        Tools->addWidget(W);
+    Tools->addStretch();
+
+    auto *Buttons = new QDialogButtonBox;
+    FPrint = Buttons->addButton(QStringLiteral("Печать"), QDialogButtonBox::AcceptRole);
+    FPrint->setObjectName(QStringLiteral("PrintButton"));
+    QPushButton *Close = Buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    Close->setObjectName(QStringLiteral("CloseButton"));
+    FPrint->setDefault(true);
+
+    auto *Right = new QVBoxLayout;
+    Right->addLayout(Tools);
+    Right->addWidget(FPreview, 1);
+    auto *Columns = new QHBoxLayout;
+    Columns->addLayout(Form);
+    Columns->addLayout(Right, 1);
+    auto *Main = new QVBoxLayout(this);
+    Main->addLayout(Columns, 1);
+    Main->addWidget(Buttons);
+
+    ShowSettings();
+
+    connect(FPreview, &QPrintPreviewWidget::paintRequested, this, &TPmPreviewForm::PaintPreview);
+    connect(FPreview, &QPrintPreviewWidget::previewChanged, this, &TPmPreviewForm::UpdatePageLabel);
+    connect(ZoomIn, &QToolButton::clicked, FPreview, [this] { FPreview->zoomIn(); });
+    connect(ZoomOut, &QToolButton::clicked, FPreview, [this] { FPreview->zoomOut(); });
+    connect(Fit, &QToolButton::clicked, FPreview, &QPrintPreviewWidget::fitInView);
+    connect(Previous, &QToolButton::clicked, this, [this] { FPreview->setCurrentPage(FPreview->currentPage() - 1); });
+    connect(Next, &QToolButton::clicked, this, [this] { FPreview->setCurrentPage(FPreview->currentPage() + 1); });
+    connect(FBrowse, &QToolButton::clicked, this, &TPmPreviewForm::BrowsePdf);
+    connect(FPrint, &QPushButton::clicked, this, &TPmPreviewForm::Print);
+    connect(Close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(FPrinter, &QComboBox::currentIndexChanged, this, &TPmPreviewForm::PrinterChanged);
+    const auto Changed = [this] {
+        if (FShowing)
+            return;
+        ReadControls();
+        FPreview->updatePreview();
+    };
+    for (QComboBox *Box : {FPaper, FOrientation, FLayout})
+        connect(Box, &QComboBox::currentIndexChanged, this, Changed);
+    for (QDoubleSpinBox *Box : {FMargin, FGap, FOffsetX, FOffsetY})
+        connect(Box, &QDoubleSpinBox::valueChanged, this, Changed);
+    for (QSpinBox *Box : {FStart, FCopies})
+        connect(Box, &QSpinBox::valueChanged, this, Changed);
+    connect(FCutMarks, &QCheckBox::toggled, this, Changed);
+    connect(FPdfFile, &QLineEdit::textChanged, this, [this](const QString &Text) { FSettings.PdfFile = Text; });
+}
+
+TPmPreviewForm::~TPmPreviewForm() = default;
+
+void TPmPreviewForm::ShowSettings()
+{
+    FShowing = true;
+    const int Index = FPrinter->findData(FSettings.Printer);
+    FPrinter->setCurrentIndex(Index >= 0 ? Index : FPrinter->count() - 1);
+    FSettings.Printer = FPrinter->currentData().toString();
+    FPdfFile->setText(FSettings.PdfFile);
+    FPdfFile->setEnabled(FPrinter->isEnabled() && FSettings.IsPdf());
+    FBrowse->setEnabled(FPdfFile->isEnabled());
+    FPaper->setCurrentIndex(int(FSettings.Paper));
+    FOrientation->setCurrentIndex(FSettings.Landscape ? 1 : 0);
+    FLayout->setCurrentIndex(FSettings.Sheet ? 1 : 0);
+    FMargin->setValue(FSettings.Margin);
+    FGap->setValue(FSettings.Gap);
+    FStart->setValue(FSettings.Start);
+    FCutMarks->setChecked(FSettings.CutMarks);
+    FOffsetX->setValue(FSettings.OffsetX);
+    FOffsetY->setValue(FSettings.OffsetY);
+    FCopies->setValue(FSettings.Copies);
+    FShowing = false;
+}
+
+void TPmPreviewForm::ReadControls()
+{
+    FSettings.Printer = FPrinter->currentData().toString();
+    FSettings.PdfFile = FPdfFile->text();
+    FSettings.Paper = TPmSettings::TPaper(FPaper->currentIndex());
+    FSettings.Landscape = FOrientation->currentIndex() == 1;
+    FSettings.Sheet = FLayout->currentIndex() == 1;
+    FSettings.Margin = FMargin->value();
+    FSettings.Gap = FGap->value();
+    FSettings.Start = FStart->value();
+    FSettings.CutMarks = FCutMarks->isChecked();
+    FSettings.OffsetX = FOffsetX->value();
+    FSettings.OffsetY = FOffsetY->value();
+    FSettings.Copies = FCopies->value();
+}
+
+void TPmPreviewForm::PrinterChanged()
+{
+    if (FShowing)
+        return;
+    // Each printer has its own calibration: show the one stored for the new printer.
+    ReadControls();
+    QSettings Stored(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnpmw"));
+    FSettings.LoadOffset(Stored);
+    ShowSettings();
+    FPreview->updatePreview();
+}
+
+void TPmPreviewForm::PaintPreview(QPrinter *Printer)
+{
+    try {
+        FJob.Paint(*Printer, FSettings);
+    } catch (const EQSLException &E) {
+        FPageLabel->setText(E.Message());
+    }
+}
+
+void TPmPreviewForm::UpdatePageLabel()
+{
+    FPageLabel->setText(QStringLiteral("Страница %1 из %2").arg(FPreview->currentPage()).arg(FPreview->pageCount()));
+}
+
+void TPmPreviewForm::BrowsePdf()
+{
+    const QString Name = QFileDialog::getSaveFileName(this, QStringLiteral("Файл PDF"), FPdfFile->text(),
+                                                      QStringLiteral("Документы PDF (*.pdf)"));
+    if (!Name.isEmpty())
+        FPdfFile->setText(Name);
+}
+
+void TPmPreviewForm::Print()
+{
+    ReadControls();
+    const int Total = FJob.Count(FSettings);
+    QProgressDialog Progress(QStringLiteral("Печать..."), QStringLiteral("Отмена"), 0, Total, this);
+    Progress.setWindowTitle(windowTitle());
+    Progress.setWindowModality(Qt::WindowModal);
+    Progress.setMinimumDuration(500);
+    try {
+        const bool Done = PrintCardJob(FJob, FSettings, FTitle, [&Progress](int Cards, int) {
+            Progress.setValue(Cards);
+            return !Progress.wasCanceled();
+        });
+        if (!Done)
+            return;
+    } catch (const EQSLException &E) {
+        Progress.cancel();
+        QMessageBox::critical(this, windowTitle(), E.Message());
+        return;
+    }
+    FPrinted = true;
+    accept();
+}
+
+void TPmPreviewForm::RestorePlacement(QSettings &Settings)
+{
+    restoreGeometry(Settings.value(QStringLiteral("Preview/Geometry")).toByteArray());
+}
+
+void TPmPreviewForm::SavePlacement(QSettings &Settings) const
+{
+    Settings.setValue(QStringLiteral("Preview/Geometry"), saveGeometry());
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "TPmCardJob.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QPrintPreviewWidget;
+class QPrinter;
+class QPushButton;
+class QSettings;
+class QSpinBox;
+class QToolButton;
+
+// The print manager's window: the pages as they will print, with the printer,
+// paper, layout and calibration beside them, "Печать" and "Закрыть".
+class TPmPreviewForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Editable: the user may change printer, paper and layout.
+    TPmPreviewForm(TPmCardJob &Job, const TPmSettings &Settings, bool Editable, const QString &Title,
+                   QWidget *Parent = nullptr);
+    ~TPmPreviewForm() override;
+
+    const TPmSettings &Settings() const { return FSettings; }
+    // True once a job went to the printer.
+    bool Printed() const { return FPrinted; }
+    QPrintPreviewWidget *Preview() const { return FPreview; }
+
+    // Placement and choices in the print manager's settings.
+    void RestorePlacement(QSettings &Settings);
+    void SavePlacement(QSettings &Settings) const;
+
+private:
+    void ReadControls();
+    void ShowSettings();
+    void PrinterChanged();
+    void PaintPreview(QPrinter *Printer);
+    void UpdatePageLabel();
+    void BrowsePdf();
+    void Print();
+
+    TPmCardJob &FJob;
+    TPmSettings FSettings;
+    QString FTitle;
+    bool FPrinted = false;
+    bool FShowing = false;
+    QComboBox *FPrinter;
+    QLineEdit *FPdfFile;
+    QToolButton *FBrowse;
+    QComboBox *FPaper;
+    QComboBox *FOrientation;
+    QComboBox *FLayout;
+    QDoubleSpinBox *FMargin;
+    QDoubleSpinBox *FGap;
+    QSpinBox *FStart;
+    QCheckBox *FCutMarks;
+    QDoubleSpinBox *FOffsetX;
+    QDoubleSpinBox *FOffsetY;
+    QSpinBox *FCopies;
+    QPrintPreviewWidget *FPreview;
+    QLabel *FPageLabel;
+    QPushButton *FPrint;
+};

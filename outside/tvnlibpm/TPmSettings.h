@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// Everything a print job is laid out and sent with. Lengths are millimetres.
+struct TPmSettings
+{
+    enum TPaper { ppCard, ppA4, ppLetter };
+
+    QString Printer; // a system printer; empty: PDF file
+    QString PdfFile;
+    TPaper Paper = ppCard;
+    bool Landscape = false;
+    bool Sheet = false; // as many cards per sheet as fit, else one per page
+    double Margin = 10;
+    double Gap = 0;
+    int Start = 1; // the first position used on the first sheet, from 1
+    bool CutMarks = false;
+    double OffsetX = 0; // the calibration offset of Printer
+    double OffsetY = 0;
+    int Copies = 1;
+
+    bool IsPdf() const { return Printer.isEmpty(); }
+
+    // One "name=value" setting as pmPrint takes them; false with a reason
+    // for an unknown name or a value out of range.
+    bool Apply(const QString &Name, const QString &Value, QString &Error);
+    // All lines of a settings text; stops at the first bad line.
+    bool ApplyText(const QString &Text, QString &Error);
+
+    // The remembered choices; the offset is the one stored for Printer.
+    void Load(QSettings &Settings);
+    void Save(QSettings &Settings) const;
+    void LoadOffset(QSettings &Settings);
+};

@@ -1,0 +1,191 @@
+// The print manager's exports: a queue of cards, the preview window and the
+// headless path that kardolan-cli uses.
+#include "tvnpmw.h"
+
+#include "EQSLException.h"
+#include "TPmCardJob.h"
+#include "TPmOutput.h"
+#include "TPmPreviewForm.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+struct TPmState
+{
+    std::vector<TPmCardJob::TEntry> Queue;
+    const void *Fields = nullptr;
+    QString LastError;
+};
+
+TPmState &State()
+{
+    static TPmState S;
+    return S;
+}
+
+QString Text(const char16_t *Value)
+{
+    return Value ? QString::fromUtf16(Value) : QString();
+}
+
+QSettings StoredSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnpmw"));
+}
+
+QWidget *OwnerWidget(uintptr_t Owner)
+{
+    return Owner ? QWidget::find(WId(Owner)) : nullptr;
+}
+
+// A failure: remembered for pmLastError and, with a window, shown.
+uint16_t Fail(const QString &Message, bool Window, QWidget *Owner, const QString &Title)
+{
+    State().LastError = Message;
+    if (Window)
+        QMessageBox::critical(Owner, Title, Message);
+    return 0;
+}
+
+QString TableHtml(const QAbstractItemModel &Model, const QStringList &Captions)
+{
+    QString Html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr>");
+    for (int c = 0; c < Model.columnCount(); ++c) {
+        const QString Caption = c < Captions.size() ? Captions.at(c) : Model.headerData(c, Qt::Horizontal).toString();
+        Html += QStringLiteral("<th>%1</th>").arg(Caption.toHtmlEscaped());
+    }
+    Html += QStringLiteral("</tr>");
+    for (int r = 0; r < Model.rowCount(); ++r) {
+        Html += QStringLiteral("<tr>");
+        for (int c = 0; c < Model.columnCount(); ++c)
+            Html += QStringLiteral("<td>%1</td>").arg(Model.index(r, c).data().toString().toHtmlEscaped());
+        Html += QStringLiteral("</tr>");
+    }
+    return Html + QStringLiteral("</table>");
+}
+
+uint16_t PrintTable(const TPmSettings &Settings, bool Window, QWidget *Owner, const QString &Title,
+                    const QString &CaptionText)
+{
+    const auto *Model = static_cast<const QAbstractItemModel *>(State().Fields);
+    if (!Model)
+        return Fail(QStringLiteral("Нет ни карточки, ни таблицы для печати."), Window, Owner, Title);
+    QTextDocument Document;
+    Document.setHtml(TableHtml(*Model, CaptionText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)));
+    try {
+        TPmOutput Output(Settings, Title);
+        if (Window) {
+            QPrintPreviewDialog Preview(&Output.Printer(), Owner);
+            QObject::connect(&Preview, &QPrintPreviewDialog::paintRequested, &Document, &QTextDocument::print);
+            if (Preview.exec() != QDialog::Accepted)
+                return 0;
+        } else {
+            Document.print(&Output.Printer());
+        }
+        Output.Commit();
+    } catch (const EQSLException &E) {
+        return Fail(E.Message(), Window, Owner, Title);
+    }
+    return 0xFFFF;
+}
+
+} // namespace
+
+TVNPMW_API void pmClearCard()
+{
+    State().Queue.clear();
+    State().Fields = nullptr;
+}
+
+TVNPMW_API void pmAddCard(const void *values, uint32_t showPlaceholders)
+{
+    TPmCardJob::TEntry Entry;
+    if (values) {
+        const auto *Values = static_cast<const QString *>(values);
+        Entry.Values.emplace();
+        std::copy(Values, Values + Entry.Values->size(), Entry.Values->begin());
+    }
+    Entry.Placeholders = showPlaceholders != 0;
+    State().Queue.push_back(std::move(Entry));
+}
+
+TVNPMW_API void pmSetCardFields(const void *fields)
+{
+    State().Fields = fields;
+}
+
+TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_t *cardFile, const char16_t *title,
+                            uint8_t *options, int32_t copies, int32_t start, int32_t, int32_t, int32_t, int32_t,
+                            const char16_t *settings)
+{
+    Q_UNUSED(skin); // the print manager keeps the system's look
+    State().LastError.clear();
+    const auto Option = [options](int i) { return options && options[i] != 0; };
+    const bool Window = Option(1);
+    const QString Title = Text(title);
+    QWidget *Owner = OwnerWidget(owner);
+
+    TPmSettings Settings;
+    {
+        QSettings Stored = StoredSettings();
+        Settings.Load(Stored);
+    }
+    if (copies > 0)
+        Settings.Copies = copies;
+    if (start > 0)
+        Settings.Start = start;
+    const QString CardFile = Text(cardFile);
+    if (CardFile.isEmpty())
+        return PrintTable(Settings, Window, Owner, Title, Text(settings));
+
+    QString Error;
+    if (!Settings.ApplyText(Text(settings), Error))
+        return Fail(Error, Window, Owner, Title);
+    try {
+        TPmCardJob Job(CardFile);
+        if (State().Fields)
+            Job.SetFieldNames(*static_cast<const QStringList *>(State().Fields));
+        std::vector<TPmCardJob::TEntry> Entries = State().Queue;
+        if (Option(3)) {
+            if (Entries.empty())
+                Entries.emplace_back();
+            for (auto &Entry : Entries)
+                Entry.Placeholders = Entry.Placeholders || !Entry.Values;
+        }
+        Job.SetEntries(std::move(Entries));
+        if (!Window)
+            return PrintCardJob(Job, Settings, Title) ? 0xFFFF : 0;
+
+        TPmPreviewForm Form(Job, Settings, Option(2), Title, Owner);
+        QSettings Stored = StoredSettings();
+        Form.RestorePlacement(Stored);
+        Form.exec();
+        if (Option(4)) {
+            Form.Settings().Save(Stored);
+            Form.SavePlacement(Stored);
+        }
+        return Form.Printed() ? 0xFFFF : 0;
+    } catch (const EQSLException &E) {
+        return Fail(E.Message(), Window, Owner, Title);
+    }
+}
+
+TVNPMW_API void pmLastError(char16_t *buffer, int32_t size)
+{
+    if (!buffer || size <= 0)
+        return;
+    const QString &Error = State().LastError;
+    const qsizetype Count = qMin<qsizetype>(Error.size(), size - 1);
+    std::memcpy(buffer, Error.utf16(), size_t(Count) * sizeof(char16_t));
+    buffer[Count] = 0;
+}

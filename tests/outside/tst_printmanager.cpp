@@ -1,0 +1,352 @@
+// The print manager through kardolan-cli: the PDF it writes is checked with
+// the poppler tools against the card's own rendering and the layout in mm.
+
+#include "TQSLCard.h"
+#include "TQSLDataLabel.h"
+#include "TQSLImage.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The fixture card is 148 x 100 mm at the tests' 96 pixels per inch.
+constexpr int CardWidth = 559;
+constexpr int CardHeight = 378;
+constexpr double CardWidthMm = CardWidth * 25.4 / 96;
+constexpr double CardHeightMm = CardHeight * 25.4 / 96;
+// Rasters for positions: 5 pixels per millimetre.
+constexpr double LayoutDpi = 127;
+constexpr double PxPerMm = LayoutDpi / 25.4;
+
+struct TRun
+{
+    int Code = -1;
+    QByteArray Out, Err;
+};
+
+TRun Run(const QString &Program, const QStringList &Args, const QProcessEnvironment &Env = {})
+{
+    QProcess Process;
+    QProcessEnvironment E = Env.isEmpty() ? QProcessEnvironment::systemEnvironment() : Env;
+    E.remove(QStringLiteral("DISPLAY")); // kardolan-cli needs none
+    Process.setProcessEnvironment(E);
+    Process.start(Program, Args);
+    if (!Process.waitForFinished(60000))
+        return {};
+    return {Process.exitCode(), Process.readAllStandardOutput(), Process.readAllStandardError()};
+}
+
+// A pixel of the page, or white outside it.
+bool Inked(const QImage &Page, double Xmm, double Ymm)
+{
+    const QPoint P(int(Xmm * PxPerMm), int(Ymm * PxPerMm));
+    if (!Page.rect().contains(P))
+        return false;
+    const QColor C = Page.pixelColor(P);
+    return qMin(C.red(), qMin(C.green(), C.blue())) < 235;
+}
+
+// The first inked column of a row, scanning right from FromMm; -1 when none.
+double LeftEdgeMm(const QImage &Page, double FromMm, double RowMm)
+{
+    for (int x = qMax(0, int(FromMm * PxPerMm)); x < Page.width(); ++x)
+        if (Inked(Page, (x + 0.5) / PxPerMm, RowMm))
+            return x / PxPerMm;
+    return -1;
+}
+
+double TopEdgeMm(const QImage &Page, double ColumnMm, double FromMm)
+{
+    for (int y = qMax(0, int(FromMm * PxPerMm)); y < Page.height(); ++y)
+        if (Inked(Page, ColumnMm, (y + 0.5) / PxPerMm))
+            return y / PxPerMm;
+    return -1;
+}
+
+} // namespace
+
+class TestPrintManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void pdfIsTheCardsOwnRendering();
+    void dataFieldsInThePdf_data();
+    void dataFieldsInThePdf();
+    void layout_data();
+    void layout();
+    void failuresLeaveNoFile_data();
+    void failuresLeaveNoFile();
+
+private:
+    TRun Print(const QStringList &Options, const QString &Card = {});
+    QImage Raster(const QString &Pdf, int Page, double Dpi);
+    QString Path(const QString &Name) const { return FDir.filePath(Name); }
+
+    QTemporaryDir FDir;
+    QString FCard;
+    QProcessEnvironment FEnv;
+};
+
+void TestPrintManager::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    for (const char *Tool : {"pdftoppm", "pdfinfo", "pdftotext", "pdfimages"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(Tool)).isEmpty(), Tool);
+    // The print manager's remembered choices and calibration live here, not in the user's folder.
+    FEnv = QProcessEnvironment::systemEnvironment();
+    FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
+
+    TQSLCard Card;
+    Card.resize(CardWidth, CardHeight);
+    Card.SetColor(0x00E0C080);
+    Card.SetBorder(false);
+    auto *Call = static_cast<TQSLDataLabel *>(Card.Items(Card.Add(qkData, true, 20, 20, 300, 60)));
+    Call->SetFieldName(QStringLiteral("Позывной"));
+    Call->SetFont({QStringLiteral("Verdana"), 28, fsBold, 0x000080});
+    Call->SetNoGrouping(true);
+    auto *Name = static_cast<TQSLDataLabel *>(Card.Items(Card.Add(qkData, true, 20, 100, 300, 40)));
+    Name->SetFieldName(QStringLiteral("Имя"));
+    Name->SetFont({QStringLiteral("Verdana"), 14, 0, 0x000000});
+    auto *Text = static_cast<TQSLLabel *>(Card.Items(Card.Add(qkText, true, 20, 300, 300, 50)));
+    Text->SetCaption(QStringLiteral("CQ DX"));
+    Text->SetFont({QStringLiteral("Verdana"), 20, 0, 0x004000});
+    auto *Image = static_cast<TQSLImage *>(Card.Items(Card.Add(qkImage, true, 360, 20, 150, 100)));
+    // A picture far finer than its place on the card: the PDF must keep every pixel.
+    QImage Picture(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < Picture.height(); ++y)
+        for (int x = 0; x < Picture.width(); ++x)
+            Picture.setPixel(x, y, qRgb(x * 255 / 600, y * 255 / 400, 128));
+    Image->Picture().SetImage(Picture);
+    TQSLComponent *Rect = Card.Items(Card.Add(qkRectangle, true, 360, 200, 150, 120));
+    Rect->SetForeColor(0x000000FF);
+    FCard = Path(QStringLiteral("card.qsl"));
+    Card.SaveToFile(FCard, false);
+}
+
+TRun TestPrintManager::Print(const QStringList &Options, const QString &Card)
+{
+    return Run(QStringLiteral(KARDOLAN_CLI), QStringList{QStringLiteral("print"), Card.isEmpty() ? FCard : Card} + Options,
+               FEnv);
+}
+
+QImage TestPrintManager::Raster(const QString &Pdf, int Page, double Dpi)
+{
+    const QString Prefix = Path(QStringLiteral("raster"));
+    const TRun R = Run(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-f"), QString::number(Page),
+                        QStringLiteral("-l"), QString::number(Page), QStringLiteral("-singlefile"),
+                        QStringLiteral("-png"), Pdf, Prefix});
+    if (R.Code != 0)
+        return {};
+    return QImage(Prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+void TestPrintManager::pdfIsTheCardsOwnRendering()
+{
+    const QString Pdf = Path(QStringLiteral("own.pdf"));
+    const QString Png = Path(QStringLiteral("own.png"));
+    const QStringList Set{QStringLiteral("--set"), QStringLiteral("Позывной=R2ABC")};
+    TRun R = Print(QStringList{QStringLiteral("--pdf"), Pdf} + Set);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    R = Run(QStringLiteral(KARDOLAN_CLI), QStringList{QStringLiteral("render"), FCard, Png} + Set);
+    QCOMPARE(R.Code, 0);
+
+    // One page, the card's own size within 0.2 mm of 148 x 100.
+    R = Run(QStringLiteral("pdfinfo"), {Pdf});
+    QVERIFY(QString::fromUtf8(R.Out).contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+    const QRegularExpressionMatch Size =
+        QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts")).match(QString::fromUtf8(R.Out));
+    QVERIFY(Size.hasMatch());
+    QVERIFY(qAbs(Size.captured(1).toDouble() * 25.4 / 72 - 148) <= 0.2);
+    QVERIFY(qAbs(Size.captured(2).toDouble() * 25.4 / 72 - 100) <= 0.2);
+
+    // At the screen's resolution the page is the card's picture, up to anti-aliasing.
+    const QImage Page = Raster(Pdf, 1, 96);
+    const QImage Card = QImage(Png).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(Page.size(), Card.size());
+    int Different = 0;
+    for (int y = 0; y < Card.height(); ++y)
+        for (int x = 0; x < Card.width(); ++x) {
+            const QColor A = Page.pixelColor(x, y), B = Card.pixelColor(x, y);
+            if (qMax(qAbs(A.red() - B.red()), qMax(qAbs(A.green() - B.green()), qAbs(A.blue() - B.blue()))) > 48)
+                ++Different;
+        }
+    QVERIFY2(Different < Card.width() * Card.height() / 100, qPrintable(QString::number(Different)));
+
+    // Text stays text; the picture is embedded with all its pixels.
+    R = Run(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
+    QVERIFY(R.Out.contains("R2ABC"));
+    QVERIFY(R.Out.contains("CQ DX"));
+    R = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
+    QVERIFY2(QString::fromUtf8(R.Out).contains(QRegularExpression(QStringLiteral("\\bimage +600 +400\\b"))),
+             R.Out.constData());
+}
+
+void TestPrintManager::dataFieldsInThePdf_data()
+{
+    QTest::addColumn<QStringList>("set");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("unfilled fields leave their placeholders out")
+        << QStringList{} << QStringList{QStringLiteral("CQ DX")}
+        << QStringList{QStringLiteral("{Позывной}"), QStringLiteral("{Имя}")};
+    QTest::newRow("filled field shows its value, the other none")
+        << QStringList{QStringLiteral("позывной=UA3XYZ")} << QStringList{QStringLiteral("UA3XYZ")}
+        << QStringList{QStringLiteral("{Имя}")};
+    QTest::newRow("both filled, case ignored")
+        << QStringList{QStringLiteral("ПОЗЫВНОЙ=DL1AA"), QStringLiteral("Имя=Hans")}
+        << QStringList{QStringLiteral("DL1AA"), QStringLiteral("Hans")} << QStringList{};
+}
+
+void TestPrintManager::dataFieldsInThePdf()
+{
+    QFETCH(QStringList, set);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    const QString Pdf = Path(QStringLiteral("fields.pdf"));
+    QStringList Options{QStringLiteral("--pdf"), Pdf};
+    for (const QString &Pair : set)
+        Options << QStringLiteral("--set") << Pair;
+    const TRun R = Print(Options);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    const QString Text = QString::fromUtf8(Run(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}).Out);
+    for (const QString &Word : present)
+        QVERIFY2(Text.contains(Word), qPrintable(Word));
+    for (const QString &Word : absent)
+        QVERIFY2(!Text.contains(Word), qPrintable(Word));
+}
+
+void TestPrintManager::layout_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QSizeF>("page"); // mm
+    QTest::addColumn<int>("pages");
+    // Expected top left corners: page, x mm, y mm.
+    QTest::addColumn<QList<QList<double>>>("cards");
+    // Card slots that must stay blank: page, x mm, y mm of a point inside them.
+    QTest::addColumn<QList<QList<double>>>("blank");
+    QTest::addColumn<bool>("cutMarks");
+
+    const QSizeF A4(210, 297);
+    QTest::newRow("one card on A4 at the margin")
+        << QStringList{QStringLiteral("--paper"), QStringLiteral("a4"), QStringLiteral("--margin"), QStringLiteral("15")}
+        << A4 << 1 << QList<QList<double>>{{1, 15, 15}} << QList<QList<double>>{{1, 50, 150}} << false;
+    QTest::newRow("two per A4 from the second place, three copies")
+        << QStringList{QStringLiteral("--paper"), QStringLiteral("a4"), QStringLiteral("--sheet"),
+                       QStringLiteral("--gap"), QStringLiteral("2"), QStringLiteral("--start"), QStringLiteral("2"),
+                       QStringLiteral("--copies"), QStringLiteral("3"), QStringLiteral("--cut-marks")}
+        << A4 << 2 << QList<QList<double>>{{1, 10, 10 + CardHeightMm + 2}, {2, 10, 10}, {2, 10, 10 + CardHeightMm + 2}}
+        << QList<QList<double>>{{1, 50, 50}} << true;
+    QTest::newRow("four per landscape A4 without margins")
+        << QStringList{QStringLiteral("--paper"), QStringLiteral("a4"), QStringLiteral("--landscape"),
+                       QStringLiteral("--sheet"), QStringLiteral("--margin"), QStringLiteral("0"),
+                       QStringLiteral("--start"), QStringLiteral("4"), QStringLiteral("--copies"), QStringLiteral("2")}
+        << QSizeF(297, 210) << 2
+        << QList<QList<double>>{{1, CardWidthMm, CardHeightMm}, {2, 0, 0}}
+        << QList<QList<double>>{{1, 50, 50}, {1, 200, 50}, {1, 50, 150}, {2, 200, 50}} << false;
+    QTest::newRow("Letter holds two with a 5 mm gap")
+        << QStringList{QStringLiteral("--paper"), QStringLiteral("letter"), QStringLiteral("--sheet"),
+                       QStringLiteral("--margin"), QStringLiteral("8"), QStringLiteral("--gap"), QStringLiteral("5"),
+                       QStringLiteral("--copies"), QStringLiteral("2")}
+        << QSizeF(215.9, 279.4) << 1 << QList<QList<double>>{{1, 8, 8}, {1, 8, 8 + CardHeightMm + 5}}
+        << QList<QList<double>>{} << false;
+    QTest::newRow("calibration offset moves the card")
+        << QStringList{QStringLiteral("--paper"), QStringLiteral("a4"), QStringLiteral("--margin"),
+                       QStringLiteral("10"), QStringLiteral("--offset"), QStringLiteral("2.5,-1.5")}
+        << A4 << 1 << QList<QList<double>>{{1, 12.5, 8.5}} << QList<QList<double>>{} << false;
+}
+
+void TestPrintManager::layout()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QSizeF, page);
+    QFETCH(int, pages);
+    QFETCH(QList<QList<double>>, cards);
+    QFETCH(QList<QList<double>>, blank);
+    QFETCH(bool, cutMarks);
+    const QString Pdf = Path(QStringLiteral("layout.pdf"));
+    const TRun R = Print(QStringList{QStringLiteral("--pdf"), Pdf} + options);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+
+    const QString Info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {Pdf}).Out);
+    QVERIFY2(Info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(pages))), qPrintable(Info));
+    const QRegularExpressionMatch Size =
+        QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts")).match(Info);
+    QVERIFY(qAbs(Size.captured(1).toDouble() * 25.4 / 72 - page.width()) <= 0.2);
+    QVERIFY(qAbs(Size.captured(2).toDouble() * 25.4 / 72 - page.height()) <= 0.2);
+
+    for (const QList<double> &Card : cards) {
+        const QImage Page = Raster(Pdf, int(Card[0]), LayoutDpi);
+        const double X = Card[1], Y = Card[2];
+        // Edges found on a row and a column through the card's right and
+        // bottom part, clear of the components, within 0.3 mm.
+        const double Left = LeftEdgeMm(Page, X - 1.5, Y + CardHeightMm - 10);
+        const double Top = TopEdgeMm(Page, X + CardWidthMm - 10, Y - 1.5);
+        QVERIFY2(qAbs(Left - qMax(0.0, X)) <= 0.3, qPrintable(QStringLiteral("left %1, expected %2").arg(Left).arg(X)));
+        QVERIFY2(qAbs(Top - qMax(0.0, Y)) <= 0.3, qPrintable(QStringLiteral("top %1, expected %2").arg(Top).arg(Y)));
+        QVERIFY(Inked(Page, X + CardWidthMm - 2, Y + CardHeightMm - 2));
+        // Cut marks sit in line with the edges, off the card.
+        QCOMPARE(Inked(Page, X - 3, Y), cutMarks);
+        QCOMPARE(Inked(Page, X + CardWidthMm + 3, Y + CardHeightMm), cutMarks);
+    }
+    for (const QList<double> &Slot : blank)
+        QVERIFY(!Inked(Raster(Pdf, int(Slot[0]), LayoutDpi), Slot[1], Slot[2]));
+}
+
+void TestPrintManager::failuresLeaveNoFile_data()
+{
+    QTest::addColumn<QByteArray>("card"); // empty: no such file
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");
+    QFile File(FCard);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    const QByteArray Whole = File.readAll();
+    QTest::newRow("cut short") << Whole.left(Whole.size() - 1000) << QStringList{}
+                               << QStringLiteral("Ошибка доступа к файлу или файл повреждён.");
+    QTest::newRow("no card file") << QByteArray() << QStringList{}
+                                  << QStringLiteral("Ошибка доступа к файлу или файл повреждён.");
+    QTest::newRow("unknown printer") << Whole << QStringList{QStringLiteral("--printer"), QStringLiteral("Нет такого")}
+                                     << QStringLiteral("Принтер «Нет такого» не найден.");
+    QTest::newRow("offset beyond reason") << Whole << QStringList{QStringLiteral("--offset"), QStringLiteral("80,0")}
+                                          << QStringLiteral("Недопустимое значение «80» параметра печати «offsetx».");
+}
+
+void TestPrintManager::failuresLeaveNoFile()
+{
+    QFETCH(QByteArray, card);
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    QTemporaryDir Out;
+    const QString CardFile = Path(QStringLiteral("damaged.qsl"));
+    QFile::remove(CardFile);
+    if (!card.isEmpty()) {
+        QFile File(CardFile);
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        File.write(card);
+    }
+    // A PDF already there stays as it was.
+    const QString Pdf = Out.filePath(QStringLiteral("out.pdf"));
+    {
+        QFile Old(Pdf);
+        QVERIFY(Old.open(QIODevice::WriteOnly));
+        Old.write("old");
+    }
+    const TRun R = Print(QStringList{QStringLiteral("--pdf"), Pdf} + options, CardFile);
+    QCOMPARE(R.Code, 1);
+    // The reason is the last line; Qt may warn about the environment before it.
+    QCOMPARE(QString::fromUtf8(R.Err).trimmed().split(QLatin1Char('\n')).last(), message);
+    QCOMPARE(QDir(Out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.pdf")});
+    QFile Old(Pdf);
+    QVERIFY(Old.open(QIODevice::ReadOnly));
+    QCOMPARE(Old.readAll(), QByteArray("old"));
+}
+
+QTEST_MAIN(TestPrintManager)
+#include "tst_printmanager.moc"

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr unsigned MessageIconError = 16;
 constexpr int VerticalAngle = 90;
+// The font dialog's sample: room for a line of up to about 40 points.
+constexpr int SampleHeight = 80;
 
 // Captions keep their lines separated by CR LF; the memo by LF.
 QString MemoText(const QString &Caption)
@@ -88,6 +91,10 @@ TTextOptionsForm::TTextOptionsForm(TDialogHost &Host, QWidget *Owner)
     for (QGroupBox *Group : FontDialog1->findChildren<QGroupBox *>())
         if (!Group->findChildren<QCheckBox *>().isEmpty())
             Group->hide();
+    // The sample takes its height from the effects box beside it; without
+    // that box it would be an empty strip.
+    if (auto *Sample = FontDialog1->findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit")))
+        Sample->setMinimumHeight(SampleHeight);
     FinishLayout();
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include "TTvBitBtn.h"
 #include <QRegularExpression>
@@ -39,6 +40,8 @@ private slots:
     void fontFollowsTheZoom();
     void fontDialogKeepsASubstitutedName_data();
     void fontDialogKeepsASubstitutedName();
+    void fontDialogShowsItsSample_data();
+    void fontDialogShowsItsSample();
     void noGroupingOnlyForTheFirstNineFields_data();
     void noGroupingOnlyForTheFirstNineFields();
     void hintsAndDescription();
@@ -466,6 +469,48 @@ void TestTextOptions::fontDialogKeepsASubstitutedName()
     QVERIFY(EditTextOptions(Host, Card.Card, C, nullptr));
     QCOMPARE(C.Font(), expected);
     QCOMPARE(Host.Events, QStringList{QStringLiteral("snapshot")});
+}
+
+void TestTextOptions::fontDialogShowsItsSample_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("8 points") << 8;
+    QTest::newRow("28 points") << 28;
+}
+
+void TestTextOptions::fontDialogShowsItsSample()
+{
+    QFETCH(int, size);
+    TTestHost Host;
+    TTestCard Card(Host);
+    TQSLComponent &C = Card.Add(qkText);
+    C.SetFont({QStringLiteral("Verdana"), size, 0, clBlack});
+
+    WhenShown<TForm>(
+        [&](TForm &F) {
+            QTimer::singleShot(0, [&] {
+                QTRY_VERIFY(F.FontDialog1->isVisible());
+                // A failed check must not leave the dialog waiting.
+                auto Close = qScopeGuard([&F] { F.FontDialog1->reject(); });
+                QTest::qWait(50);
+                auto *Sample = F.FontDialog1->findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
+                QVERIFY(Sample);
+                QVERIFY(Sample->isVisible());
+                // Tall enough for its text, and the text is drawn in it.
+                QVERIFY2(Sample->height() >= QFontMetrics(Sample->font()).height(),
+                         qPrintable(QStringLiteral("%1 high").arg(Sample->height())));
+                const QImage Shot = Sample->grab().toImage();
+                const QRgb Background = Shot.pixel(Shot.width() - 3, Shot.height() / 2);
+                int Ink = 0;
+                for (int X = 0; X < Shot.width() / 2; ++X)
+                    for (int Y = 0; Y < Shot.height(); ++Y)
+                        Ink += qGray(Shot.pixel(X, Y)) < qGray(Background) - 100;
+                QVERIFY2(Ink > 20, qPrintable(QString::number(Ink)));
+            });
+            QTest::mouseClick(F.Button3, Qt::LeftButton);
+        },
+        false);
+    EditTextOptions(Host, Card.Card, C, nullptr);
 }
 
 void TestTextOptions::noGroupingOnlyForTheFirstNineFields_data()

@@ -533,9 +533,9 @@ void TMainForm::RelayoutDescription()
 {
     if (!FDescriptionPanel->isVisible())
         return;
+    // Only the panel changes: a text change never re-stacks windows, which
+    // would put an opening drop-down behind its dialog.
     FDescriptionPanel->Relayout(FDescription);
-    if (QWidget *Active = QApplication::activeWindow(); Active && Active != this)
-        Active->raise();
 }
 
 void TMainForm::resizeEvent(QResizeEvent *Event)

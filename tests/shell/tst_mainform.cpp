@@ -13,6 +13,7 @@
 #include "TRecentList.h"
 #include "TRibbon.h"
 #include "TRuler.h"
+#include "TTextOptionsForm.h"
 #include "TUndo.h"
 #include "TByteReader.h"
 #include "tvnAPI.h"
@@ -34,6 +35,10 @@
 #include <QDialog>
 #include <QToolButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScopeGuard>
+#include <QPlainTextEdit>
+#include <QAbstractItemView>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QLineEdit>
@@ -57,6 +62,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void descriptionChangeRestacksNoWindow();
 
     void startUp_data();
     void startUp();
@@ -1176,6 +1182,64 @@ void TestMainForm::escapeKeepsTheWindow()
     QVERIFY(Form->isVisible());
     QVERIFY(FMessages.isEmpty()); // not even the save question
     QCOMPARE(Form->Card()->ItemCount(), 1);
+}
+
+namespace {
+
+// Names the dialogs and main windows raised or lowered while it lives.
+class TRestackWatch : public QObject
+{
+public:
+    TRestackWatch() { qApp->installEventFilter(this); }
+    ~TRestackWatch() override { qApp->removeEventFilter(this); }
+    QStringList Restacked;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::ZOrderChange && qobject_cast<QDialog *>(Watched))
+            Restacked << QString::fromLatin1(Watched->metaObject()->className());
+        return false;
+    }
+};
+
+} // namespace
+
+void TestMainForm::descriptionChangeRestacksNoWindow()
+{
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    Form->Card()->Add(qkData, true, 100, 100, 81, 41);
+    QVERIFY(Form->DescriptionPanel()->isVisible());
+    QStringList Restacked;
+    QString Shown;
+    bool PopupOpen = false;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY(qobject_cast<TTextOptionsForm *>(QApplication::activeModalWidget()));
+        auto *F = qobject_cast<TTextOptionsForm *>(QApplication::activeModalWidget());
+        // A failed check must not leave the dialog waiting.
+        auto Close = qScopeGuard([F] { F->reject(); });
+        F->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F));
+        {
+            TRestackWatch Watch;
+            // Into the text: the main window's description changes.
+            QTest::mouseClick(F->Memo1->viewport(), Qt::LeftButton);
+            QTRY_VERIFY(F->Memo1->hasFocus());
+            Shown = Form->Description();
+            // The field list's drop-down opens over the dialog.
+            QTest::mouseClick(F->ComboBox4, Qt::LeftButton);
+            QTRY_VERIFY(F->ComboBox4->view()->isVisible());
+            PopupOpen = F->ComboBox4->view()->window()->isVisible();
+            Restacked = Watch.Restacked;
+        }
+        QTest::keyClick(F->ComboBox4->view(), Qt::Key_Escape);
+    });
+    QTest::keyClick(Form->windowHandle(), Qt::Key_F2);
+    QVERIFY(PopupOpen);
+    QVERIFY(Shown.startsWith(QStringLiteral("Введите сюда любой текст")));
+    // No window was raised or lowered for it.
+    QCOMPARE(Restacked, QStringList());
 }
 
 QTEST_MAIN(TestMainForm)

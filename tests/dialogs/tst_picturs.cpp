@@ -13,6 +13,7 @@
 #include <QLibrary>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -60,6 +61,24 @@ private:
         QApplication::sendEvent(F.ListView1->viewport(), &Move);
     }
 
+    // Opens the gallery with the frame's button and, once it is active with
+    // the focus in its category list, runs Keys on it.
+    static void OpenGallery(TImageOptionsForm &F, const std::function<void(TForm &)> &Keys)
+    {
+        QTimer::singleShot(0, [Keys] {
+            QTRY_VERIFY(qobject_cast<TForm *>(QApplication::activeModalWidget()));
+            auto *G = qobject_cast<TForm *>(QApplication::activeModalWidget());
+            // A failed check must not leave the gallery waiting.
+            auto Close = qScopeGuard([G] {
+                if (G->isVisible())
+                    G->reject();
+            });
+            QTRY_VERIFY(G->isActiveWindow());
+            G->ListBox1->setFocus(Qt::TabFocusReason);
+            Keys(*G);
+        });
+        QTest::mouseClick(F.PictureFrame1->Button3, Qt::LeftButton);
+    }
     // The picture a thumbnail shows, as the list draws it.
     static QImage Shown(const TForm &F, int Row)
     {
@@ -316,19 +335,16 @@ void TestPicturs::pickedThroughTheImageDialog()
         [&](TImageOptionsForm &F) {
             F.PictureFrame1->SetConfigDir(FDir.path());
             QVERIFY(!F.CheckBox1->isEnabled());
-            QTimer::singleShot(0, [&] {
-                QTRY_VERIFY(qobject_cast<TForm *>(QApplication::activeModalWidget()));
-                auto *G = qobject_cast<TForm *>(QApplication::activeModalWidget());
-                G->SelectCategory(TForm::ctBlackWhite);
-                G->ListView1->setCurrentRow(4);
-                Expected = G->Picture().Size();
-                QListWidgetItem *Item = G->ListView1->item(4);
-                const QPoint Pos = G->ListView1->visualItemRect(Item).center();
+            OpenGallery(F, [&](TForm &G) {
+                G.SelectCategory(TForm::ctBlackWhite);
+                G.ListView1->setCurrentRow(4);
+                Expected = G.Picture().Size();
+                QListWidgetItem *Item = G.ListView1->item(4);
+                const QPoint Pos = G.ListView1->visualItemRect(Item).center();
                 // A double click is a click and a second press.
-                QTest::mouseClick(G->ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, Pos);
-                QTest::mouseDClick(G->ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, Pos);
+                QTest::mouseClick(G.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, Pos);
+                QTest::mouseDClick(G.ListView1->viewport(), Qt::LeftButton, Qt::NoModifier, Pos);
             });
-            QTest::mouseClick(F.PictureFrame1->Button3, Qt::LeftButton);
             QVERIFY(F.CheckBox1->isEnabled());
         },
         true);
@@ -348,12 +364,9 @@ void TestPicturs::keyboardCategoryChangeListsWhatOkReturns()
     WhenShown<TImageOptionsForm>(
         [&](TImageOptionsForm &F) {
             F.PictureFrame1->SetConfigDir(FDir.path());
-            QTimer::singleShot(0, [&] {
-                QTRY_VERIFY(qobject_cast<TForm *>(QApplication::activeModalWidget()));
-                auto *G = qobject_cast<TForm *>(QApplication::activeModalWidget());
-                QTRY_VERIFY(G->isActiveWindow());
-                // Keys only: to the categories, one down to "Чёрно-белые".
-                G->ListBox1->setFocus(Qt::TabFocusReason);
+            OpenGallery(F, [&](TForm &Gallery) {
+                TForm *G = &Gallery;
+                // Keys only, one down to "Чёрно-белые".
                 QTest::keyClick(G->ListBox1, Qt::Key_Down);
                 QCOMPARE(G->ListBox1->currentRow(), int(TForm::ctBlackWhite));
                 QCOMPARE(G->ListView1->count(), 71);
@@ -373,7 +386,6 @@ void TestPicturs::keyboardCategoryChangeListsWhatOkReturns()
                 Thumb = Shown(*G, 2);
                 QTest::keyClick(G->ListView1, Qt::Key_Return);
             });
-            QTest::mouseClick(F.PictureFrame1->Button3, Qt::LeftButton);
         },
         true);
     QVERIFY(EditImageOptions(Host, Image, nullptr));
@@ -396,19 +408,14 @@ void TestPicturs::emptyUserCategoryInsertsNothing()
     WhenShown<TImageOptionsForm>(
         [&](TImageOptionsForm &F) {
             F.PictureFrame1->SetConfigDir(FDir.path());
-            QTimer::singleShot(0, [&] {
-                QTRY_VERIFY(qobject_cast<TForm *>(QApplication::activeModalWidget()));
-                auto *G = qobject_cast<TForm *>(QApplication::activeModalWidget());
-                QTRY_VERIFY(G->isActiveWindow());
-                G->ListBox1->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(G->ListBox1, Qt::Key_End);
-                QCOMPARE(G->ListView1->count(), 1);
-                QVERIFY(G->OkButton->isEnabled());
+            OpenGallery(F, [&](TForm &G) {
+                QTest::keyClick(G.ListBox1, Qt::Key_End);
+                QCOMPARE(G.ListView1->count(), 1);
+                QVERIFY(G.OkButton->isEnabled());
                 // The file goes bad after it was listed: OK must say so.
                 QVERIFY(QFile::resize(FDir.filePath(QStringLiteral("Clipart/red.png")), 10));
-                QTest::keyClick(G->ListBox1, Qt::Key_Return);
+                QTest::keyClick(G.ListBox1, Qt::Key_Return);
             });
-            QTest::mouseClick(F.PictureFrame1->Button3, Qt::LeftButton);
             QCOMPARE(Host.Messages,
                      QStringList{QStringLiteral("16 Файл рисунка повреждён или имеет неизвестный формат.")});
             QVERIFY(!F.CheckBox1->isEnabled());
@@ -416,18 +423,13 @@ void TestPicturs::emptyUserCategoryInsertsNothing()
 
             // With nothing listed Enter cannot close the gallery with OK.
             QFile::remove(FDir.filePath(QStringLiteral("Clipart/red.png")));
-            QTimer::singleShot(0, [&] {
-                QTRY_VERIFY(qobject_cast<TForm *>(QApplication::activeModalWidget()));
-                auto *G = qobject_cast<TForm *>(QApplication::activeModalWidget());
-                QTRY_VERIFY(G->isActiveWindow());
-                G->ListBox1->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(G->ListBox1, Qt::Key_End);
-                QCOMPARE(G->ListView1->count(), 0);
-                QTest::keyClick(G->ListBox1, Qt::Key_Return);
-                QVERIFY(G->isVisible());
-                QTest::keyClick(G->ListBox1, Qt::Key_Escape);
+            OpenGallery(F, [](TForm &G) {
+                QTest::keyClick(G.ListBox1, Qt::Key_End);
+                QCOMPARE(G.ListView1->count(), 0);
+                QTest::keyClick(G.ListBox1, Qt::Key_Return);
+                QVERIFY(G.isVisible());
+                QTest::keyClick(G.ListBox1, Qt::Key_Escape);
             });
-            QTest::mouseClick(F.PictureFrame1->Button3, Qt::LeftButton);
             QCOMPARE(Host.Messages, QStringList());
         },
         true);

@@ -70,7 +70,7 @@ public:
     TQSLCard Card;
 };
 
-// Names what each change notification of a component was raised for. A
+// Names what each change notification of the card was raised for. A
 // notification comes before its value is stored, so the state seen at the next
 // notification (or at the end) shows what the previous one changed. Each
 // "change" of the host's event list becomes the names of the properties that
@@ -78,14 +78,17 @@ public:
 class TPropertyLog
 {
 public:
+    using TState = std::vector<std::pair<QString, QVariant>>;
+
+    // Watches one component of the card.
     TPropertyLog(TTestHost &Host, TTestCard &Card, const TQSLComponent &Component)
-        : FHost(Host)
-        , FComponent(Component)
+        : TPropertyLog(Host, Card, [&Component] { return ComponentState(Component); })
     {
-        Card.Card.OnChange = [this](QObject *) {
-            FHost.Events << QStringLiteral("change#%1").arg(FStates.size());
-            FStates.push_back(State());
-        };
+    }
+    // Watches the card's own layout.
+    TPropertyLog(TTestHost &Host, TTestCard &Card)
+        : TPropertyLog(Host, Card, [&Card] { return CardState(Card.Card); })
+    {
     }
 
     // The host's events with every change named.
@@ -98,8 +101,8 @@ public:
                 continue;
             }
             const size_t K = Event.mid(7).toULongLong();
-            const TState Before = FStates.at(K);
-            const TState After = K + 1 < FStates.size() ? FStates.at(K + 1) : State();
+            const TState &Before = FStates.at(K);
+            const TState After = K + 1 < FStates.size() ? FStates.at(K + 1) : FState();
             QStringList Changed;
             for (size_t i = 0; i < Before.size(); ++i)
                 if (Before[i].second != After[i].second)
@@ -110,11 +113,18 @@ public:
     }
 
 private:
-    using TState = std::vector<std::pair<QString, QVariant>>;
-
-    TState State() const
+    TPropertyLog(TTestHost &Host, TTestCard &Card, std::function<TState()> State)
+        : FHost(Host)
+        , FState(std::move(State))
     {
-        const TQSLComponent &C = FComponent;
+        Card.Card.OnChange = [this](QObject *) {
+            FHost.Events << QStringLiteral("change#%1").arg(FStates.size());
+            FStates.push_back(FState());
+        };
+    }
+
+    static TState ComponentState(const TQSLComponent &C)
+    {
         TState S = {
             {QStringLiteral("Bounds"), C.BoundsRect()},
             {QStringLiteral("BorderColor"), C.BorderColor()},
@@ -149,8 +159,19 @@ private:
         return S;
     }
 
+    static TState CardState(const TQSLCard &Card)
+    {
+        return {
+            {QStringLiteral("Picture"), Card.Picture().Image()},
+            {QStringLiteral("Size"), Card.size()},
+            {QStringLiteral("Border"), Card.Border()},
+            {QStringLiteral("Stretch"), Card.Stretch()},
+            {QStringLiteral("Color"), Card.Color()},
+        };
+    }
+
     TTestHost &FHost;
-    const TQSLComponent &FComponent;
+    std::function<TState()> FState;
     std::vector<TState> FStates;
 };
 

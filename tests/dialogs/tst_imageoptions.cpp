@@ -226,6 +226,9 @@ void TestImageOptions::valuesRoundTrip()
     QCOMPARE(Image.Picture().Size(), QSize(30, 20));
     QVERIFY(Image.Transparent());
     QVERIFY(Image.AutoSize());
+    // The size "Авторазмер" gives is no drag: no position tip is left behind.
+    QCOMPARE(Image.size(), QSize(31, 21));
+    QVERIFY(!Card.Card.HintWindow()->isVisible());
     QVERIFY(Image.Stretch());
     QCOMPARE(Image.HAligment(), qhaCenter);
     QCOMPARE(Image.VAligment(), qvaButtom);

@@ -148,6 +148,8 @@ void TestModelOptions::okAppliesTheLook()
     TTestCard Card(Host);
     Card.Card.resize(559, 378);
     QVERIFY(Card.Card.Border());
+    TPropertyLog Log(Host, Card);
+    Host.Events.clear();
 
     WhenShown<TForm>(
         [this](TForm &F) {
@@ -160,6 +162,9 @@ void TestModelOptions::okAppliesTheLook()
         },
         true);
     QVERIFY(EditCardLayout(Host, Card.Card, DefaultSize, nullptr));
+    // One undo step for each changed value, in the write-back order; the
+    // size records none of its own.
+    QCOMPARE(Log.Named().join(QLatin1String(", ")), QStringLiteral("Picture, Border, Stretch, Color"));
     QVERIFY(!Card.Card.Border());
     QVERIFY(Card.Card.Stretch());
     QCOMPARE(Card.Card.Color(), TColor(0x00FFFF));

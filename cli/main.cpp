@@ -4,6 +4,7 @@
 #include "CardLimits.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
+#include "PictureWriter.h"
 #include "TQSLCard.h"
 #include "tvnAPI.h"
 #include "tvnpmw.h"
@@ -69,8 +70,11 @@ const char Usage[] = R"(Usage:
   kardolan-cli info FILE
       Print the card as JSON (geometry at 100 % on this screen).
       FILE is a project (.qslproj, .qslx) or a plain card stream.
-  kardolan-cli render FILE OUT.png [--zoom N] [--set FIELD=VALUE ...]
-      Draw the card into a PNG picture at zoom N (1..5). --set fills the data
+  kardolan-cli render FILE OUT [--zoom N | --dpi D] [--set FIELD=VALUE ...]
+      Draw the card into a picture; OUT's extension names the format: .bmp,
+      .jpg, .png, .gif (pixels), .emf, .pdf, .svg (vector, the card's size in
+      millimetres, text kept as text). Pixels are drawn at zoom N (1..5) or at
+      D dots per inch (for print: 300, 600; 50..1200). --set fills the data
       field named FIELD (letter case ignored) with VALUE; "\n" in VALUE starts
       a new line.
   kardolan-cli print FILE (--pdf OUT.pdf | --printer NAME) [options]
@@ -151,8 +155,12 @@ int Info(const QString &FileName)
 int Render(const QStringList &Args)
 {
     if (Args.size() < 2)
-        return UsageError(QStringLiteral("render needs FILE and OUT.png."));
+        return UsageError(QStringLiteral("render needs FILE and OUT."));
+    TPictureFormat Format;
+    if (!PictureFormatOfName(Args.at(1), Format))
+        return UsageError(QStringLiteral("OUT must end in .bmp, .emf, .jpg, .png, .gif, .pdf or .svg."));
     int Zoom = 1;
+    int Dpi = 0;
     TFieldValues Values;
     for (int i = 2; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
@@ -161,6 +169,11 @@ int Render(const QStringList &Args)
             Zoom = Args.at(++i).toInt(&Ok);
             if (!Ok || Zoom < 1 || Zoom > 5)
                 return UsageError(QStringLiteral("--zoom takes a whole number from 1 to 5."));
+        } else if (Arg == QLatin1String("--dpi") && i + 1 < Args.size()) {
+            bool Ok = false;
+            Dpi = Args.at(++i).toInt(&Ok);
+            if (!Ok || Dpi < 50 || Dpi > 1200)
+                return UsageError(QStringLiteral("--dpi takes a whole number from 50 to 1200."));
         } else if (Arg == QLatin1String("--set") && i + 1 < Args.size()) {
             if (!AddValue(Args.at(++i), Values))
                 return UsageError(QStringLiteral("--set takes FIELD=VALUE."));
@@ -168,6 +181,11 @@ int Render(const QStringList &Args)
             return UsageError(QStringLiteral("Unknown argument: %1").arg(Arg));
         }
     }
+
+    if (Zoom > 1 && Dpi > 0)
+        return UsageError(QStringLiteral("--zoom and --dpi cannot be given together."));
+    if ((Zoom > 1 || Dpi > 0) && !IsRasterFormat(Format))
+        return UsageError(QStringLiteral("--zoom and --dpi apply to .bmp, .jpg, .png and .gif only."));
 
     TQSLCard Card;
     Card.LoadFromFile(Expanded(Args.at(0)));
@@ -183,21 +201,23 @@ int Render(const QStringList &Args)
 
     // The size comes from the file: a picture that large is refused like one
     // the card reader is given, before it is allocated.
-    if (Card.width() <= 0 || Card.height() <= 0 || qint64(Card.width()) * Card.height() > MaxPicturePixels)
+    const double Scale = Dpi > 0 ? Dpi / ScreenDpiX() : 1.0;
+    const qint64 Width = qRound64(Card.width() * Scale), Height = qRound64(Card.height() * Scale);
+    if (Width <= 0 || Height <= 0 || Width * Height > MaxPicturePixels)
         throw EQSLException(QStringLiteral("Рисунок %1 × %2 точек не будет создан: рисунок может иметь не более "
                                            "%3 млн точек, как и рисунки, которые читает карточка. Уменьшите "
-                                           "масштаб (--zoom).")
-                                .arg(Card.width())
-                                .arg(Card.height())
+                                           "масштаб (--zoom) или разрешение (--dpi).")
+                                .arg(Width)
+                                .arg(Height)
                                 .arg(MaxPicturePixels / (1024 * 1024)));
-    QImage Picture(Card.size(), QImage::Format_RGB32);
-    Picture.fill(Qt::white);
-    {
-        QPainter Painter(&Picture);
-        Card.DrawToCanvas(Painter, false, true);
-    }
-    if (!Picture.save(Args.at(1), "PNG"))
-        throw EQSLException(QStringLiteral("Не удалось записать файл %1.").arg(Args.at(1)));
+    // Written beside the target, then put in its place: a failed write
+    // leaves an existing picture whole.
+    const QString Part = WorkDir().filePath(QFileInfo(Args.at(1)).fileName());
+    QString Error;
+    if (!WriteDrawing([&Card](QPainter &Painter) { Card.DrawToCanvas(Painter, false, true); }, Card.size(), Format, Dpi,
+                      Part, Error)
+        || !tvnAPI::FsMoveFrom(Part, Args.at(1), Error))
+        throw EQSLException(QStringLiteral("Не удалось записать файл %1: %2").arg(Args.at(1), Error));
     return ExitOk;
 }
 

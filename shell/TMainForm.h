@@ -264,5 +264,6 @@ private:
     bool FOldVersion = false;
     QPoint FWheelRest; // wheel turns not yet scrolled, in eighths of a degree
     int FExportFilter = 1;
+    int FExportDpi = 0; // raster export resolution; 0 is the screen's
     std::array<bool, 5> FRibbonQ{true, true, true, true, true};
 };

@@ -293,45 +293,35 @@ bool TMainForm::WriteThroughTempFolder(const QString &Target, const std::functio
 
 bool TMainForm::SaveAsPicture()
 {
-    static const QStringList Filters = {QStringLiteral("Точечные рисунки (*.bmp)"), QString(),
-                                        QStringLiteral("Файлы в формате JPEG (*.jpg)"),
-                                        QStringLiteral("Файлы в формате PNG (*.png)"),
-                                        QStringLiteral("Файлы в формате GIF (*.gif)")};
+    const QStringList Filters = PictureFilters();
     const QString Suggested = FFileName.section(QLatin1Char('.'), 0, 0);
     std::pair<QString, int> Chosen;
     if (AskExportFileName) {
         Chosen = AskExportFileName(Suggested);
         Chosen.first = TFileDialog::WithDefaultSuffix(Chosen.first, Filters.value(Chosen.second - 1));
     } else {
-        // The dialog offers the formats that can be written; its filter
-        // index maps back to the format index.
-        QStringList Offered;
-        for (const QString &Filter : Filters)
-            if (!Filter.isEmpty())
-                Offered << Filter;
-        int Index = static_cast<int>(Offered.indexOf(Filters.value(FExportFilter - 1)));
-        Chosen.first = TFileDialog::SaveFileName(this, Suggested, Offered, Index);
-        Chosen.second = static_cast<int>(Filters.indexOf(Offered.value(Index))) + 1;
+        int Index = FExportFilter - 1;
+        Chosen.first = TFileDialog::SaveFileName(this, Suggested, Filters, Index);
+        Chosen.second = Index + 1;
     }
     activateWindow();
-    if (Chosen.first.isEmpty() || Chosen.second < 1 || Chosen.second > 5 || Filters.at(Chosen.second - 1).isEmpty())
+    if (Chosen.first.isEmpty() || Chosen.second < 1 || Chosen.second > Filters.size())
         return false;
     FExportFilter = Chosen.second;
     const QString File = Chosen.first;
+    const auto Format = static_cast<TPictureFormat>(Chosen.second);
 
     return WriteThroughTempFolder(File, [&](const QString &Folder) {
-        QImage Picture;
+        const QString Written = Folder + QFileInfo(File).fileName();
+        QString Error;
+        bool Ok = false;
         KeepScroll([&] {
             QSLCard1->OriginZoom();
             const TScopeGuard Back([this] { QSLCard1->PrevZoom(); });
-            Picture = QImage(QSLCard1->size(), QImage::Format_RGB32);
-            Picture.fill(Qt::white);
-            QPainter Painter(&Picture);
-            QSLCard1->DrawToCanvas(Painter, false);
+            Ok = WriteDrawing([this](QPainter &Painter) { QSLCard1->DrawToCanvas(Painter, false); }, QSLCard1->size(),
+                              Format, IsRasterFormat(Format) ? FExportDpi : 0, Written, Error);
         });
-        const QString Written = Folder + QFileInfo(File).fileName();
-        QString Error;
-        if (!WritePicture(Picture, static_cast<TPictureFormat>(Chosen.second), Written, Error))
+        if (!Ok)
             throw EQSLException(Error);
         return Written;
     });

@@ -1,14 +1,26 @@
 #include "PictureWriter.h"
 
+#include "QSLTypes.h"
+#include "TEmfPaintDevice.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include <csetjmp>
+#include <cstdio>
+
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -278,21 +290,222 @@ bool WriteGif(const QImage &Source, const QString &FileName, QString &Error)
     return Ok;
 }
 
+// Best quality as the format knows it: quality 100, the exact (slow) DCT,
+// optimised tables and every colour component at full resolution, which
+// Qt's own writer does not offer (it halves the colour at any quality).
+struct TJpegError
+{
+    jpeg_error_mgr Manager;
+    std::jmp_buf Jump;
+};
+
+void JpegFailed(j_common_ptr Info)
+{
+    std::longjmp(reinterpret_cast<TJpegError *>(Info->err)->Jump, 1);
+}
+
+bool WriteJpeg(const QImage &Source, const QString &FileName, QString &Error)
+{
+    const QImage Picture = Source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct Info{};
+    TJpegError Failure{};
+    Info.err = jpeg_std_error(&Failure.Manager);
+    Failure.Manager.error_exit = JpegFailed;
+    unsigned char *Bytes = nullptr;
+    unsigned long Size = 0;
+    if (setjmp(Failure.Jump)) {
+        char Text[JMSG_LENGTH_MAX];
+        Failure.Manager.format_message(reinterpret_cast<j_common_ptr>(&Info), Text);
+        Error = QString::fromLocal8Bit(Text);
+        jpeg_destroy_compress(&Info);
+        free(Bytes);
+        return false;
+    }
+    jpeg_create_compress(&Info);
+    jpeg_mem_dest(&Info, &Bytes, &Size);
+    Info.image_width = JDIMENSION(Picture.width());
+    Info.image_height = JDIMENSION(Picture.height());
+    Info.input_components = 3;
+    Info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, 100, TRUE);
+    Info.dct_method = JDCT_ISLOW;
+    Info.optimize_coding = TRUE;
+    for (int c = 0; c < Info.num_components; ++c) {
+        Info.comp_info[c].h_samp_factor = 1;
+        Info.comp_info[c].v_samp_factor = 1;
+    }
+    Info.density_unit = 1;  // dots per inch
+    Info.X_density = UINT16(qBound(1, qRound(Picture.dotsPerMeterX() * 0.0254), 65535));
+    Info.Y_density = UINT16(qBound(1, qRound(Picture.dotsPerMeterY() * 0.0254), 65535));
+    jpeg_start_compress(&Info, TRUE);
+    while (Info.next_scanline < Info.image_height) {
+        JSAMPROW Row = const_cast<JSAMPROW>(Picture.constScanLine(int(Info.next_scanline)));
+        jpeg_write_scanlines(&Info, &Row, 1);
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    QFile File(FileName);
+    const bool Ok = File.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                    && File.write(reinterpret_cast<const char *>(Bytes), qint64(Size)) == qint64(Size) && File.flush();
+    if (!Ok)
+        Error = File.errorString();
+    free(Bytes);
+    return Ok;
+}
+
 } // namespace
+
+QStringList PictureFilters()
+{
+    return {QStringLiteral("Точечные рисунки (*.bmp)"), QStringLiteral("Метафайлы (*.emf)"),
+            QStringLiteral("Файлы в формате JPEG (*.jpg)"), QStringLiteral("Файлы в формате PNG (*.png)"),
+            QStringLiteral("Файлы в формате GIF (*.gif)"), QStringLiteral("Документ PDF (*.pdf)"),
+            QStringLiteral("Рисунок SVG (*.svg)")};
+}
+
+bool PictureFormatOfName(const QString &FileName, TPictureFormat &Format)
+{
+    static const QHash<QString, TPictureFormat> Suffixes = {
+        {QStringLiteral("bmp"), TPictureFormat::Bmp},  {QStringLiteral("emf"), TPictureFormat::Emf},
+        {QStringLiteral("jpg"), TPictureFormat::Jpeg}, {QStringLiteral("jpeg"), TPictureFormat::Jpeg},
+        {QStringLiteral("png"), TPictureFormat::Png},  {QStringLiteral("gif"), TPictureFormat::Gif},
+        {QStringLiteral("pdf"), TPictureFormat::Pdf},  {QStringLiteral("svg"), TPictureFormat::Svg}};
+    const auto Found = Suffixes.constFind(QFileInfo(FileName).suffix().toLower());
+    if (Found == Suffixes.constEnd())
+        return false;
+    Format = *Found;
+    return true;
+}
+
+bool IsRasterFormat(TPictureFormat Format)
+{
+    return Format != TPictureFormat::Emf && Format != TPictureFormat::Pdf && Format != TPictureFormat::Svg;
+}
 
 bool WritePicture(const QImage &Picture, TPictureFormat Format, const QString &FileName, QString &Error)
 {
     if (Format == TPictureFormat::Gif)
         return WriteGif(Picture, FileName, Error);
-    QImageWriter Writer(FileName, Format == TPictureFormat::Bmp ? "bmp" : Format == TPictureFormat::Jpeg ? "jpeg" : "png");
-    if (Format == TPictureFormat::Jpeg) {
-        Writer.setQuality(100);
-        Writer.setOptimizedWrite(true);
+    if (Format == TPictureFormat::Jpeg)
+        return WriteJpeg(Picture, FileName, Error);
+    if (!IsRasterFormat(Format)) {
+        Error = QStringLiteral("Файловая ошибка");
+        return false;
     }
-    const QImage Source = Format == TPictureFormat::Jpeg ? Picture.convertToFormat(QImage::Format_RGB888) : Picture;
-    if (!Writer.write(Source)) {
+    QImageWriter Writer(FileName, Format == TPictureFormat::Bmp ? "bmp" : "png");
+    if (!Writer.write(Picture)) {
         Error = Writer.errorString();
         return false;
     }
     return true;
+}
+
+namespace {
+
+bool WriteRaster(const std::function<void(QPainter &)> &Paint, QSize Size, TPictureFormat Format, int Dpi,
+                 const QString &FileName, QString &Error)
+{
+    const double Screen = ScreenDpiX();
+    const double Scale = Dpi > 0 ? Dpi / Screen : 1.0;
+    const QSize Pixels(int(std::lround(Size.width() * Scale)), int(std::lround(Size.height() * Scale)));
+    QImage Picture(Pixels, QImage::Format_RGB32);
+    if (Picture.isNull()) {
+        Error = QStringLiteral("Недостаточно памяти для рисунка %1 × %2 точек.").arg(Pixels.width()).arg(Pixels.height());
+        return false;
+    }
+    // The file says how large the card is: pixels per metre at this resolution.
+    const int PerMetre = int(std::lround((Dpi > 0 ? Dpi : Screen) / 0.0254));
+    Picture.setDotsPerMeterX(PerMetre);
+    Picture.setDotsPerMeterY(PerMetre);
+    Picture.fill(Qt::white);
+    {
+        QPainter Painter(&Picture);
+        Painter.scale(Scale, Scale);
+        Paint(Painter);
+    }
+    return WritePicture(Picture, Format, FileName, Error);
+}
+
+bool WriteEmf(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)
+{
+    TEmfPaintDevice Metafile(FileName, Size, ScreenDpiX());
+    {
+        QPainter Painter(&Metafile);
+        Paint(Painter);
+    }
+    return Metafile.Finish(Error);
+}
+
+bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)
+{
+    const double Screen = ScreenDpiX();
+    QFile File(FileName);
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Error = File.errorString();
+        return false;
+    }
+    {
+        QPdfWriter Writer(&File);
+        Writer.setCreator(QStringLiteral("Kardolan"));
+        Writer.setPageSize(QPageSize(QSizeF(Size.width() * 25.4 / Screen, Size.height() * 25.4 / Screen),
+                                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        Writer.setPageMargins(QMarginsF());
+        // One unit of the page is one screen pixel of the card.
+        Writer.setResolution(int(std::lround(Screen)));
+        QPainter Painter;
+        if (!Painter.begin(&Writer)) {
+            Error = QStringLiteral("Файловая ошибка");
+            return false;
+        }
+        Paint(Painter);
+        Painter.end();
+    }
+    if (File.error() != QFileDevice::NoError || !File.flush()) {
+        Error = File.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Error = File.errorString();
+        return false;
+    }
+    {
+        QSvgGenerator Generator;
+        Generator.setOutputDevice(&File);
+        Generator.setSize(Size);
+        Generator.setViewBox(QRect(QPoint(), Size));
+        Generator.setResolution(int(std::lround(ScreenDpiX())));
+        Generator.setTitle(QFileInfo(FileName).completeBaseName());
+        QPainter Painter;
+        if (!Painter.begin(&Generator)) {
+            Error = QStringLiteral("Файловая ошибка");
+            return false;
+        }
+        Paint(Painter);
+        Painter.end();
+    }
+    if (File.error() != QFileDevice::NoError || !File.flush()) {
+        Error = File.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteDrawing(const std::function<void(QPainter &)> &Paint, QSize Size, TPictureFormat Format, int Dpi,
+                  const QString &FileName, QString &Error)
+{
+    switch (Format) {
+    case TPictureFormat::Emf: return WriteEmf(Paint, Size, FileName, Error);
+    case TPictureFormat::Pdf: return WritePdf(Paint, Size, FileName, Error);
+    case TPictureFormat::Svg: return WriteSvg(Paint, Size, FileName, Error);
+    default: return WriteRaster(Paint, Size, Format, Dpi, FileName, Error);
+    }
 }

@@ -336,16 +336,19 @@ void TestCli::renderIsBounded()
     Header.Width = 20000;
     Header.Height = 15000;
     WriteBytes(QStringLiteral("huge.qsl"), Header.Encode());
-    for (const QString &Zoom : {QStringLiteral("1"), QStringLiteral("5")}) {
+    // Zoom 1 and 5, and 600 dots per inch on the 96 dpi screen the tests pin.
+    const std::pair<const char *, const char *> Scales[] = {{"--zoom", "1"}, {"--zoom", "5"}, {"--dpi", "600"}};
+    for (const auto &[Option, Value] : Scales) {
         const TRun R = Run({QStringLiteral("render"), Path(QStringLiteral("huge.qsl")), Path(QStringLiteral("huge.png")),
-                            QStringLiteral("--zoom"), Zoom});
+                            QLatin1String(Option), QLatin1String(Value)});
         QCOMPARE(R.Code, 1);
-        const int Side = Zoom.toInt();
+        const double Side = QLatin1String(Option) == QLatin1String("--dpi") ? 600 / 96.0 : QByteArray(Value).toInt();
         QCOMPARE(QString::fromUtf8(R.Err).trimmed().split(QLatin1Char('\n')).last(),
                  QStringLiteral("Рисунок %1 × %2 точек не будет создан: рисунок может иметь не более 64 млн точек, "
-                                "как и рисунки, которые читает карточка. Уменьшите масштаб (--zoom).")
-                     .arg(20000 * Side)
-                     .arg(15000 * Side));
+                                "как и рисунки, которые читает карточка. Уменьшите масштаб (--zoom) или разрешение "
+                                "(--dpi).")
+                     .arg(qRound64(20000 * Side))
+                     .arg(qRound64(15000 * Side)));
         QVERIFY(!QFile::exists(Path(QStringLiteral("huge.png"))));
     }
     // Just within the bound at zoom 1, beyond it at zoom 2.

@@ -1,0 +1,424 @@
+// Pictures of a card in every export format, read back and compared with
+// the card's PNG picture.
+
+#include "PictureWriter.h"
+#include "TPicture.h"
+#include "TQSLCard.h"
+#include "TQSLImage.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+
+constexpr QSize CardSize(559, 378);
+
+// TColor is 0x00BBGGRR.
+constexpr TColor Red = 0x0000E0, Green = 0x00A000, Orange = 0x0080FF, Magenta = 0xC000C0, Blue = 0xFF0000,
+                 Yellow = 0x00FFFF, Brown = 0x003060;
+
+// A card with one of each thing the painting path draws: solid shapes, a
+// dashed outline, a gradient, a picture and turned text.
+void Populate(TQSLCard &Card)
+{
+    Card.resize(CardSize);
+    auto Add = [&Card](uint8_t Kind, QRect R) { return Card.Items(Card.Add(Kind, true, R.x(), R.y(), R.width(), R.height())); };
+    TQSLComponent *Rect = Add(qkRectangle, {20, 20, 120, 80});
+    Rect->SetForeColor(Red);
+    Rect->SetBorder(false);
+    TQSLComponent *Ellipse = Add(qkEllipse, {170, 20, 120, 80});
+    Ellipse->SetForeColor(Green);
+    Ellipse->SetBorder(false);
+    TQSLComponent *Frame = Add(qkRectangle, {20, 270, 200, 90});
+    Frame->SetForeColor(clNone);
+    Frame->SetBorder(true);
+    Frame->SetBorderColor(Orange);
+    Frame->SetBorderWidth(4);
+    TQSLComponent *Gradient = Add(qkRectangle, {20, 140, 220, 100});
+    Gradient->SetFillStyle(fsGradient);
+    Gradient->SetForeColor(Blue);
+    Gradient->SetForeColor2(Yellow);
+    Gradient->SetBorder(false);
+    Gradient->SetBorderRoundRect(30);
+    TQSLComponent *Text = Add(qkText, {270, 140, 270, 90});
+    Text->SetCaption(QStringLiteral("QSL 73"));
+    TQSLFont Font;
+    Font.Size = 28;
+    Font.Style = fsBold;
+    Font.Color = Magenta;
+    Text->SetFont(Font);
+    Text->SetForeColor(clNone);
+    Text->SetBorder(false);
+    QImage Photo(50, 40, QImage::Format_RGB32);
+    Photo.fill(QColor(0, 200, 220));
+    auto *Image = static_cast<TQSLImage *>(Add(qkImage, {330, 20, 100, 80}));
+    Image->Picture().SetImage(Photo);
+    Image->SetStretch(true);
+    Image->SetBorder(false);
+    TQSLComponent *Line = Add(qkHLine, {300, 270, 220, 20});
+    Line->SetBorderColor(Brown);
+    Line->SetBorderWidth(4);
+}
+
+QByteArray ReadAll(const QString &FileName)
+{
+    QFile File(FileName);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// The bounds of the pixels near a colour whose four neighbours are near it
+// too: the blended pixels along anti-aliased edges do not count.
+QRect Box(const QImage &Image, const QColor &C)
+{
+    const auto Near = [&](int x, int y) {
+        const QRgb P = Image.pixel(x, y);
+        return std::abs(qRed(P) - C.red()) <= 40 && std::abs(qGreen(P) - C.green()) <= 40
+               && std::abs(qBlue(P) - C.blue()) <= 40;
+    };
+    QRect Found;
+    for (int y = 1; y + 1 < Image.height(); ++y)
+        for (int x = 1; x + 1 < Image.width(); ++x)
+            if (Near(x, y) && Near(x - 1, y) && Near(x + 1, y) && Near(x, y - 1) && Near(x, y + 1))
+                Found |= QRect(x, y, 1, 1);
+    return Found;
+}
+
+int Gap(const QRect &A, const QRect &B)
+{
+    return qMax(qMax(std::abs(A.left() - B.left()), std::abs(A.top() - B.top())),
+                qMax(std::abs(A.right() - B.right()), std::abs(A.bottom() - B.bottom())));
+}
+
+QString Describe(const QRect &R)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(R.x()).arg(R.y()).arg(R.width()).arg(R.height());
+}
+
+} // namespace
+
+class TestPictureExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void formatsLookLikeTheCard_data();
+    void formatsLookLikeTheCard();
+    void metafileText_data();
+    void metafileText();
+    void metafileGradientStaysInside();
+    void printResolutionIsDrawnNotEnlarged();
+    void jpegKeepsFullColourResolution();
+    void unwritableTarget();
+
+private:
+    QString Write(TPictureFormat Format, const QString &Name, int Dpi = 0);
+    QImage Rasterised(TPictureFormat Format, const QString &FileName);
+
+    QTemporaryDir FDir;
+    TQSLCard FCard;
+    QImage FPng;
+};
+
+void TestPictureExport::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    Populate(FCard);
+    FPng = QImage(Write(TPictureFormat::Png, QStringLiteral("card.png"))).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(FPng.size(), CardSize);
+}
+
+QString TestPictureExport::Write(TPictureFormat Format, const QString &Name, int Dpi)
+{
+    const QString FileName = FDir.filePath(Name);
+    QString Error;
+    if (!WriteDrawing([this](QPainter &Painter) { FCard.DrawToCanvas(Painter, false); }, FCard.size(), Format, Dpi,
+                      FileName, Error))
+        qWarning() << Error;
+    return FileName;
+}
+
+QImage TestPictureExport::Rasterised(TPictureFormat Format, const QString &FileName)
+{
+    QImage Image;
+    if (Format == TPictureFormat::Emf) {
+        TPicture Picture;
+        QString Error;
+        if (!Picture.LoadFromFile(FileName, &Error))
+            qWarning() << Error;
+        Image = Picture.Image();
+    } else if (Format == TPictureFormat::Pdf) {
+        const QString Out = FileName + QStringLiteral("-page");
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+                                                      QStringLiteral("-singlefile"), FileName, Out});
+        Image = QImage(Out + QStringLiteral(".png"));
+    } else if (Format == TPictureFormat::Svg) {
+        // Drawn at its view box: one unit, one screen pixel.
+        QSvgRenderer Renderer(FileName);
+        Image = QImage(Renderer.viewBox().size(), QImage::Format_RGB32);
+        Image.fill(Qt::white);
+        QPainter Painter(&Image);
+        Renderer.render(&Painter);
+    } else {
+        Image = QImage(FileName);
+    }
+    return Image.convertToFormat(QImage::Format_RGB32);
+}
+
+void TestPictureExport::formatsLookLikeTheCard_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<int>("magicAt");
+    QTest::newRow("bmp") << 1 << QStringLiteral("c.bmp") << QByteArray("BM") << 0;
+    QTest::newRow("emf") << 2 << QStringLiteral("c.emf") << QByteArray(" EMF") << 40;
+    QTest::newRow("jpeg") << 3 << QStringLiteral("c.jpg") << QByteArray("\xFF\xD8\xFF") << 0;
+    QTest::newRow("gif") << 5 << QStringLiteral("c.gif") << QByteArray("GIF8") << 0;
+    QTest::newRow("pdf") << 6 << QStringLiteral("c.pdf") << QByteArray("%PDF-") << 0;
+    QTest::newRow("svg") << 7 << QStringLiteral("c.svg") << QByteArray("<?xml") << 0;
+}
+
+void TestPictureExport::formatsLookLikeTheCard()
+{
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, magic);
+    QFETCH(int, magicAt);
+    if (format == int(TPictureFormat::Pdf) && QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QFAIL("pdftoppm (poppler-utils) is needed to read the PDF back; scripts/setup installs it");
+    const auto Format = TPictureFormat(format);
+    const QString FileName = Write(Format, name);
+    const QByteArray Bytes = ReadAll(FileName);
+    QCOMPARE(Bytes.mid(magicAt, magic.size()), magic);
+
+    const QImage Image = Rasterised(Format, FileName);
+    QCOMPARE(Image.size(), CardSize);
+    // Every solid thing where the PNG has it, in its colour, at most a pixel
+    // away; text (drawn by another rasteriser for the vector formats) at
+    // most two.
+    const std::pair<QColor, int> Colours[] = {{QColor(0xE0, 0, 0), 1},    {QColor(0, 0xA0, 0), 1},
+                                              {QColor(0xFF, 0x80, 0), 1}, {QColor(0xC0, 0, 0xC0), 2},
+                                              {QColor(0, 200, 220), 1},   {QColor(0x60, 0x30, 0), 1}};
+    for (const auto &[Colour, Allowed] : Colours) {
+        const QRect Want = Box(FPng, Colour), Got = Box(Image, Colour);
+        QVERIFY2(!Want.isEmpty(), qPrintable(Colour.name()));
+        QVERIFY2(Gap(Want, Got) <= Allowed, qPrintable(QStringLiteral("%1: %2 in the PNG, %3 here")
+                                                           .arg(Colour.name(), Describe(Want), Describe(Got))));
+    }
+    // The gradient: across its middle line, colour for colour.
+    QEXPECT_FAIL("svg", "the SVG generator drops picture fills", Abort);
+    for (int x = 30; x < 230; x += 5) {
+        const QRgb Want = FPng.pixel(x, 190), Got = Image.pixel(x, 190);
+        const int Worst = qMax(qMax(std::abs(qRed(Want) - qRed(Got)), std::abs(qGreen(Want) - qGreen(Got))),
+                               std::abs(qBlue(Want) - qBlue(Got)));
+        QVERIFY2(Worst <= 24, qPrintable(QStringLiteral("gradient at x %1: %2 in the PNG, %3 here")
+                                             .arg(x)
+                                             .arg(QColor(Want).name(), QColor(Got).name())));
+    }
+}
+
+namespace {
+
+// The records of an enhanced metafile: type and the whole record.
+QList<std::pair<quint32, QByteArray>> Records(const QByteArray &Emf)
+{
+    QList<std::pair<quint32, QByteArray>> Result;
+    for (qsizetype At = 0; At + 8 <= Emf.size();) {
+        const quint32 Type = qFromLittleEndian<quint32>(Emf.constData() + At);
+        const quint32 Size = qFromLittleEndian<quint32>(Emf.constData() + At + 4);
+        if (Size < 8 || At + qsizetype(Size) > Emf.size())
+            break;
+        Result.append({Type, Emf.mid(At, Size)});
+        At += Size;
+    }
+    return Result;
+}
+
+qint32 Int(const QByteArray &Record, int At)
+{
+    return qFromLittleEndian<qint32>(Record.constData() + At);
+}
+
+QString Utf16(const QByteArray &Record, int At, int Units)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(Record.constData() + At), Units);
+}
+
+enum : quint32 { EmrHeader = 1, EmrPolygon = 3, EmrSetTextColor = 24, EmrCreateBrush = 39, EmrFont = 82, EmrTextW = 84, EmrEof = 14 };
+
+} // namespace
+
+void TestPictureExport::metafileText_data()
+{
+    QTest::addColumn<int>("degrees");
+    QTest::addColumn<int>("style");
+    QTest::newRow("upright bold") << 0 << int(fsBold);
+    QTest::newRow("turned 30, italic underlined") << 30 << int(fsItalic | fsUnderline);
+    QTest::newRow("upwards") << 90 << 0;
+}
+
+void TestPictureExport::metafileText()
+{
+    QFETCH(int, degrees);
+    QFETCH(int, style);
+    TQSLCard Card;
+    Card.resize(CardSize);
+    TQSLComponent *Text = Card.Items(Card.Add(qkText, true, 100, 100, 300, 200));
+    Text->SetCaption(QStringLiteral("Привет 73"));
+    TQSLFont Font;
+    Font.Name = QStringLiteral("Tahoma");
+    Font.Size = 20;
+    Font.Style = uint8_t(style);
+    Font.Color = Magenta;
+    Text->SetFont(Font);
+    Text->SetRotateDegree(degrees);
+    const QString FileName = FDir.filePath(QStringLiteral("text.emf"));
+    QString Error;
+    QVERIFY2(WriteDrawing([&Card](QPainter &P) { Card.DrawToCanvas(P, false); }, Card.size(), TPictureFormat::Emf, 0,
+                          FileName, Error),
+             qPrintable(Error));
+    const auto All = Records(ReadAll(FileName));
+    QVERIFY(!All.isEmpty());
+    QCOMPARE(All.first().first, quint32(EmrHeader));
+    QCOMPARE(All.last().first, quint32(EmrEof));
+    // Bounds in pixels, frame in hundredths of a millimetre: 148 x 100 mm.
+    const QByteArray &Header = All.first().second;
+    QCOMPARE((QList<qint32>{Int(Header, 8), Int(Header, 12), Int(Header, 16), Int(Header, 20)}),
+             (QList<qint32>{0, 0, 558, 377}));
+    QCOMPARE((QList<qint32>{Int(Header, 24), Int(Header, 28), Int(Header, 32), Int(Header, 36)}),
+             (QList<qint32>{0, 0, 14790, 10001}));
+    QCOMPARE(Int(Header, 48), qint32(ReadAll(FileName).size()));
+    QCOMPARE(Int(Header, 52), qint32(All.size()));
+
+    QString Shown, Face;
+    int Escapement = -1, Weight = 0, Height = 0;
+    bool Italic = false, Underline = false;
+    quint32 Colour = 0;
+    for (const auto &[Type, Record] : All) {
+        if (Type == EmrFont) {
+            // The handle, then the logical font.
+            Height = Int(Record, 12);
+            Escapement = Int(Record, 20);
+            Weight = Int(Record, 28);
+            Italic = Record.at(32);
+            Underline = Record.at(33);
+            Face = Utf16(Record, 40, 32).section(QChar(0), 0, 0);
+        } else if (Type == EmrSetTextColor) {
+            Colour = quint32(Int(Record, 8));
+        } else if (Type == EmrTextW) {
+            const int Chars = Int(Record, 44);
+            Shown += Utf16(Record, Int(Record, 48), Chars);
+        }
+    }
+    QCOMPARE(Shown, QStringLiteral("Привет 73"));
+    QCOMPARE(Face, QStringLiteral("Tahoma"));
+    QCOMPARE(Escapement, degrees * 10);
+    QCOMPARE(Weight, style & fsBold ? 700 : 400);
+    QCOMPARE(Italic, bool(style & fsItalic));
+    QCOMPARE(Underline, bool(style & fsUnderline));
+    // 20 points on a 96 dpi screen, as a character height.
+    QCOMPARE(Height, -27);
+    QCOMPARE(Colour, quint32(Magenta));
+}
+
+void TestPictureExport::metafileGradientStaysInside()
+{
+    TQSLCard Card;
+    Card.resize(CardSize);
+    const QRect Bounds(60, 50, 200, 120);
+    for (uint8_t Kind : {qkRectangle, qkEllipse}) {
+        Card.DeleteAllComponents();
+        TQSLComponent *Shape = Card.Items(Card.Add(Kind, true, Bounds.x(), Bounds.y(), Bounds.width(), Bounds.height()));
+        Shape->SetFillStyle(fsGradient);
+        Shape->SetForeColor(Blue);
+        Shape->SetForeColor2(Yellow);
+        Shape->SetBorder(false);
+        Shape->SetBorderRoundRect(40);
+        const QString FileName = FDir.filePath(QStringLiteral("gradient.emf"));
+        QString Error;
+        QVERIFY2(WriteDrawing([&Card](QPainter &P) { Card.DrawToCanvas(P, false); }, Card.size(), TPictureFormat::Emf,
+                              0, FileName, Error),
+                 qPrintable(Error));
+        QRect Covered;
+        QSet<qint32> Brushes;
+        for (const auto &[Type, Record] : Records(ReadAll(FileName))) {
+            if (Type == EmrCreateBrush)
+                Brushes.insert(Int(Record, 16));
+            if (Type != EmrPolygon)
+                continue;
+            const int Count = Int(Record, 24);
+            for (int i = 0; i < Count; ++i) {
+                const QPoint P(Int(Record, 28 + 8 * i), Int(Record, 32 + 8 * i));
+                // The shape's edge lies one pixel beyond the client area.
+                QVERIFY2(Bounds.adjusted(0, 0, 1, 1).contains(P),
+                         qPrintable(QStringLiteral("%1,%2 outside").arg(P.x()).arg(P.y())));
+                Covered |= QRect(P, QSize(1, 1));
+            }
+        }
+        // Bands from edge to edge, in many colours.
+        QCOMPARE(Covered.left(), Bounds.left());
+        QVERIFY2(Covered.right() >= Bounds.right(), qPrintable(QString::number(Covered.right())));
+        QVERIFY2(Brushes.size() > 100, qPrintable(QString::number(Brushes.size())));
+    }
+}
+
+void TestPictureExport::printResolutionIsDrawnNotEnlarged()
+{
+    for (int Dpi : {300, 600}) {
+        const QImage Image(Write(TPictureFormat::Png, QStringLiteral("print%1.png").arg(Dpi), Dpi));
+        const double Scale = Dpi / 96.0;
+        QCOMPARE(Image.size(), QSize(qRound(559 * Scale), qRound(378 * Scale)));
+        QCOMPARE(qRound(Image.dotsPerMeterX() * 0.0254), Dpi);
+        // The green ellipse's left edge down its upper half: drawn at this
+        // scale it moves on nearly every row, an enlarged picture only every
+        // Scale rows.
+        const int Top = qRound(20 * Scale), Middle = qRound(60 * Scale);
+        int Moves = 0, Last = -1;
+        for (int y = Top; y < Middle; ++y) {
+            int x = qRound(170 * Scale);
+            while (x < Image.width() && Image.pixel(x, y) != qRgb(0, 0xA0, 0))
+                ++x;
+            Moves += x != Last;
+            Last = x;
+        }
+        QVERIFY2(Moves > (Middle - Top) / 2, qPrintable(QStringLiteral("%1 of %2").arg(Moves).arg(Middle - Top)));
+    }
+}
+
+void TestPictureExport::jpegKeepsFullColourResolution()
+{
+    const QByteArray Jpeg = ReadAll(Write(TPictureFormat::Jpeg, QStringLiteral("full.jpg")));
+    // The frame header names each component's sampling factors: 1 x 1 for all
+    // three means no colour is averaged over neighbouring pixels.
+    const qsizetype Frame = Jpeg.indexOf(QByteArray("\xFF\xC0", 2)) >= 0 ? Jpeg.indexOf(QByteArray("\xFF\xC0", 2))
+                                                                         : Jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+    QVERIFY(Frame > 0);
+    QCOMPARE(int(uchar(Jpeg.at(Frame + 9))), 3);
+    for (int c = 0; c < 3; ++c)
+        QCOMPARE(int(uchar(Jpeg.at(Frame + 11 + 3 * c))), 0x11);
+}
+
+void TestPictureExport::unwritableTarget()
+{
+    // A folder that does not exist: every format says why and leaves nothing.
+    for (int Format = 1; Format <= 7; ++Format) {
+        QString Error;
+        const QString FileName = FDir.filePath(QStringLiteral("missing/picture"));
+        QVERIFY(!WriteDrawing([this](QPainter &P) { FCard.DrawToCanvas(P, false); }, FCard.size(),
+                              TPictureFormat(Format), 0, FileName, Error));
+        QVERIFY2(!Error.isEmpty(), qPrintable(QString::number(Format)));
+        QVERIFY(!QFile::exists(FileName));
+    }
+}
+
+QTEST_MAIN(TestPictureExport)
+#include "tst_pictureexport.moc"

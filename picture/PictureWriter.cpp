@@ -2,6 +2,7 @@
 
 #include "QSLTypes.h"
 #include "TEmfPaintDevice.h"
+#include "TSvgPaintDevice.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <array>
 #include <vector>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 
@@ -448,8 +450,10 @@ bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
     {
         QPdfWriter Writer(&File);
         Writer.setCreator(QStringLiteral("Kardolan"));
-        Writer.setPageSize(QPageSize(QSizeF(Size.width() * 25.4 / Screen, Size.height() * 25.4 / Screen),
-                                     QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        // Pages are whole points: rounded up, so nothing of the card is cut.
+        const QSize Points(int(std::ceil(Size.width() * 72.0 / Screen - 1e-9)),
+                           int(std::ceil(Size.height() * 72.0 / Screen - 1e-9)));
+        Writer.setPageSize(QPageSize(Points, QString(), QPageSize::ExactMatch));
         Writer.setPageMargins(QMarginsF());
         // One unit of the page is one screen pixel of the card.
         Writer.setResolution(int(std::lround(Screen)));
@@ -482,8 +486,9 @@ bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         Generator.setViewBox(QRect(QPoint(), Size));
         Generator.setResolution(int(std::lround(ScreenDpiX())));
         Generator.setTitle(QFileInfo(FileName).completeBaseName());
+        TSvgPaintDevice Device(Generator);
         QPainter Painter;
-        if (!Painter.begin(&Generator)) {
+        if (!Painter.begin(&Device)) {
             Error = QStringLiteral("Файловая ошибка");
             return false;
         }

@@ -112,6 +112,7 @@ private slots:
     void initTestCase();
     void formatsLookLikeTheCard_data();
     void formatsLookLikeTheCard();
+    void vectorFormatsKeepTextAndSize();
     void metafileText_data();
     void metafileText();
     void metafileGradientStaysInside();
@@ -200,7 +201,12 @@ void TestPictureExport::formatsLookLikeTheCard()
     const QByteArray Bytes = ReadAll(FileName);
     QCOMPARE(Bytes.mid(magicAt, magic.size()), magic);
 
-    const QImage Image = Rasterised(Format, FileName);
+    QImage Image = Rasterised(Format, FileName);
+    if (Format == TPictureFormat::Pdf) {
+        // The page is the card rounded up to whole points.
+        QCOMPARE(Image.size(), CardSize + QSize(1, 1));
+        Image = Image.copy(QRect(QPoint(), CardSize));
+    }
     QCOMPARE(Image.size(), CardSize);
     // Every solid thing where the PNG has it, in its colour, at most a pixel
     // away; text (drawn by another rasteriser for the vector formats) at
@@ -215,7 +221,6 @@ void TestPictureExport::formatsLookLikeTheCard()
                                                            .arg(Colour.name(), Describe(Want), Describe(Got))));
     }
     // The gradient: across its middle line, colour for colour.
-    QEXPECT_FAIL("svg", "the SVG generator drops picture fills", Abort);
     for (int x = 30; x < 230; x += 5) {
         const QRgb Want = FPng.pixel(x, 190), Got = Image.pixel(x, 190);
         const int Worst = qMax(qMax(std::abs(qRed(Want) - qRed(Got)), std::abs(qGreen(Want) - qGreen(Got))),
@@ -224,6 +229,35 @@ void TestPictureExport::formatsLookLikeTheCard()
                                              .arg(x)
                                              .arg(QColor(Want).name(), QColor(Got).name())));
     }
+}
+
+namespace {
+
+QString Output(const QString &Program, const QStringList &Arguments)
+{
+    QProcess Process;
+    Process.start(Program, Arguments);
+    Process.waitForFinished();
+    return QString::fromUtf8(Process.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestPictureExport::vectorFormatsKeepTextAndSize()
+{
+    // 559 x 378 pixels at 96 dpi: 147.9 x 100 mm.
+    const QByteArray Svg = ReadAll(Write(TPictureFormat::Svg, QStringLiteral("t.svg")));
+    QVERIFY(Svg.contains("width=\"147.902mm\" height=\"100.012mm\""));
+    QVERIFY(Svg.contains("viewBox=\"0 0 559 378\""));
+    QVERIFY(Svg.contains("font-family=\"Verdana\""));
+    QVERIFY(Svg.contains(">QSL 73</text>"));
+    QVERIFY(Svg.contains("<linearGradient"));
+
+    const QString Pdf = Write(TPictureFormat::Pdf, QStringLiteral("t.pdf"));
+    // Pages are whole points, the card's 419.25 x 283.5 rounded up.
+    QVERIFY2(Output(QStringLiteral("pdfinfo"), {Pdf}).contains(QLatin1String("Page size:       420 x 284 pts")),
+             qPrintable(Output(QStringLiteral("pdfinfo"), {Pdf})));
+    QCOMPARE(Output(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}).trimmed(), QStringLiteral("QSL 73"));
 }
 
 namespace {

@@ -133,6 +133,12 @@ QString &ProgramDirSetting()
     return folder;
 }
 
+QString &ApplicationTitleSetting()
+{
+    static QString title;
+    return title;
+}
+
 bool Packing(const char *name, const QString &from, const QString &to, QString &errorText)
 {
     std::array<char, PackErrorBuffer> error{};
@@ -183,6 +189,17 @@ QString ProgramDir()
 void SetProgramDir(const QString &Folder)
 {
     ProgramDirSetting() = Folder;
+}
+
+QString ApplicationTitle()
+{
+    const QString &title = ApplicationTitleSetting();
+    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
+
+void SetApplicationTitle(const QString &Title)
+{
+    ApplicationTitleSetting() = Title;
 }
 
 uintptr_t ApplicationWindowHandle()
@@ -333,14 +350,14 @@ void ShowHelp(const QString &Topic)
 
     showHelp(Utf16(identifier), Utf16(folder), Utf16(Topic));
     if (const auto setTitle = lib.Optional<HsSetTitleFn>("hsSetTitle"))
-        setTitle(Utf16(QGuiApplication::applicationDisplayName()));
+        setTitle(Utf16(ApplicationTitle()));
 }
 
 bool FmShowNoteEditor(uintptr_t ParentWindow, const QString &Path, const QString &SettingsName,
                       const QString &SkinName, QString &Text)
 {
     return Call<FmShowNoteEditorFn>(FormsLib, "fmShowNoteEditor", ParentWindow,
-                                    Utf16(QGuiApplication::applicationDisplayName()), Utf16(Path),
+                                    Utf16(ApplicationTitle()), Utf16(Path),
                                     Utf16(SettingsName), Utf16(SkinName), &Text)
         != 0;
 }
@@ -387,7 +404,7 @@ bool PmPrint(const QString &P1, const QString &CardFile, const TPmOptions &Optio
     const auto print = pm->Export<PmPrintFn>("pmPrint");
     // The sixth and seventh arguments carry nothing from this program.
     return print(ApplicationWindowHandle(), Utf16(P1), Utf16(CardFile),
-                 Utf16(QGuiApplication::applicationDisplayName()), options.data(), 0, 0, 0, 0, 0, 0,
+                 Utf16(ApplicationTitle()), options.data(), 0, 0, 0, 0, 0, 0,
                  Utf16(P5))
         != 0;
 }

@@ -24,6 +24,12 @@ namespace tvnAPI {
 KCOMMON_EXPORT QString ProgramDir();
 KCOMMON_EXPORT void SetProgramDir(const QString &Folder);
 
+// The application title handed to the libraries: the one set, or else the
+// application's display name. Setting the display name itself would add the
+// title to every window caption on X11.
+KCOMMON_EXPORT QString ApplicationTitle();
+KCOMMON_EXPORT void SetApplicationTitle(const QString &Title);
+
 // The owner window handed to the libraries: the application's main window,
 // or 0 while there is none.
 KCOMMON_EXPORT uintptr_t ApplicationWindowHandle();

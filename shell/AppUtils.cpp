@@ -16,6 +16,7 @@
 
 namespace {
 TMessageBoxHook Hook;
+int ModalLevel = 0;
 } // namespace
 
 TScopeGuard<void (*)()> ShowWaitCursor()
@@ -27,6 +28,21 @@ TScopeGuard<void (*)()> ShowWaitCursor()
 QString ApplicationTitle()
 {
     return QStringLiteral("Kardolan 2011");
+}
+
+void ModalStarted()
+{
+    ++ModalLevel;
+}
+
+void ModalFinished()
+{
+    ModalLevel = qMax(0, ModalLevel - 1);
+}
+
+bool InModalState()
+{
+    return ModalLevel > 0;
 }
 
 QString GetProgramBaseName()

@@ -20,6 +20,12 @@ KSHELL_EXPORT QString GetProgramBaseName();
 // <application data>/Tervani/<base name>, without a trailing separator.
 KSHELL_EXPORT QString GetConfigDir();
 
+// The application's modal state: while an outside library shows windows of
+// its own, commands that must not overlap it stay out. Calls nest.
+KSHELL_EXPORT void ModalStarted();
+KSHELL_EXPORT void ModalFinished();
+KSHELL_EXPORT bool InModalState();
+
 // The message of an error of the card layer, the library binding or the platform.
 KSHELL_EXPORT QString ErrorMessage(const std::exception &Error);
 

@@ -41,6 +41,7 @@ public:
 void SetUpApplication(QApplication &App)
 {
     App.setApplicationName(QStringLiteral("kardolan"));
+    tvnAPI::SetApplicationTitle(ApplicationTitle());
     QIcon::setThemeName(QStringLiteral("Tango"));
     // Qt's dialogs and messages; without the translations they stay English.
     auto Translator = std::make_unique<QTranslator>();

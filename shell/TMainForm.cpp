@@ -31,7 +31,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSessionManager>
@@ -168,13 +167,8 @@ void TMainForm::CreateActions()
         {&TMainForm::mnuSaveOld, u"Сохранить в старом формате"_s,
          u"Сохранить проект в формате, который читают прежние версии программы."_s, {},
          ThemeIcon(u"document-save-as"_s), csDisabled, {}, Saved(true, true)},
-        // The print manager is loaded for the command; its binding says when it is missing.
         {&TMainForm::mnuPreView, u"Печать"_s, {}, Key(Qt::CTRL | Qt::Key_P), ThemeIcon(u"document-print"_s),
-         csDisabled, {},
-         [](bool) {
-             tvnAPI::PmLoad();
-             tvnAPI::PmUnload();
-         }},
+         csDisabled, {}, [this](bool) { PrintCard(); }},
         {&TMainForm::mnuExit, u"Выход"_s, {}, Key(Qt::ALT | Qt::Key_F4), ThemeIcon(u"system-log-out"_s), csEnabled, {},
          [this](bool) { close(); }},
         {&TMainForm::mnuClearMRUFiles, u"Очистить список файлов"_s, {}, {}, ThemeIcon(u"edit-clear"_s), csDisabled, {},
@@ -517,7 +511,7 @@ void TMainForm::EnableDocumentCommands(bool On)
         mnuPoint->setChecked(true);
     else if (QAction *Checked = FToolGroup->checkedAction())
         Checked->setChecked(false);
-    mnuPreView->setEnabled(On && !QPrinterInfo::availablePrinterNames().isEmpty());
+    mnuPreView->setEnabled(On && PrinterInstalled());
     mnuPast->setEnabled(On && !TQSLClipboard::Instance().IsEmpty());
 }
 

@@ -123,6 +123,11 @@ public:
     std::function<std::pair<QString, int>(const QString &Suggested)> AskExportFileName;
     // "Сохранить в виде рисунка": the card at zoom 1 as a picture file.
     bool SaveAsPicture();
+    // "Печать": hands the card to the print manager as a card file in a
+    // private folder, which is removed afterwards.
+    void PrintCard();
+    // A system printer or the print manager's PDF output is there.
+    static bool PrinterInstalled();
 
     // Persisted options.
     int DefQSLWidth() const { return FDefQSLWidth; }

@@ -151,8 +151,8 @@ TPmPreviewForm::TPmPreviewForm(TPmCardJob &Job, const TPmSettings &Settings, boo
     connect(ZoomIn, &QToolButton::clicked, FPreview, [this] { FPreview->zoomIn(); });
     connect(ZoomOut, &QToolButton::clicked, FPreview, [this] { FPreview->zoomOut(); });
     connect(Fit, &QToolButton::clicked, FPreview, &QPrintPreviewWidget::fitInView);
-    connect(Previous, &QToolButton::clicked, this, [this] { FPreview->setCurrentPage(FPreview->currentPage() - 1); });
-    connect(Next, &QToolButton::clicked, this, [this] { FPreview->setCurrentPage(FPreview->currentPage() + 1); });
+    connect(Previous, &QToolButton::clicked, this, [this] { GoToPage(FPreview->currentPage() - 1); });
+    connect(Next, &QToolButton::clicked, this, [this] { GoToPage(FPreview->currentPage() + 1); });
     connect(FBrowse, &QToolButton::clicked, this, &TPmPreviewForm::BrowsePdf);
     connect(FPrint, &QPushButton::clicked, this, &TPmPreviewForm::Print);
     connect(Close, &QPushButton::clicked, this, &QDialog::reject);
@@ -237,6 +237,12 @@ void TPmPreviewForm::PaintPreview(QPrinter *Printer)
 void TPmPreviewForm::UpdatePageLabel()
 {
     FPageLabel->setText(QStringLiteral("Страница %1 из %2").arg(FPreview->currentPage()).arg(FPreview->pageCount()));
+}
+
+void TPmPreviewForm::GoToPage(int Page)
+{
+    FPreview->setCurrentPage(qBound(1, Page, FPreview->pageCount()));
+    UpdatePageLabel();
 }
 
 void TPmPreviewForm::BrowsePdf()

@@ -43,6 +43,7 @@ private:
     void PrinterChanged();
     void PaintPreview(QPrinter *Printer);
     void UpdatePageLabel();
+    void GoToPage(int Page);
     void BrowsePdf();
     void Print();
 

@@ -52,13 +52,15 @@ protected:
     QTemporaryDir FConfig;
     std::unique_ptr<TMainForm> FForm;
     QStringList FMessages;
+    QList<unsigned> FMessageFlags; // the icon and buttons of each message, in order
     QList<int> FAnswers; // answers to the next questions, in order
 
 private:
-    static int Answer(const QString &Text, unsigned, void *Context)
+    static int Answer(const QString &Text, unsigned Flags, void *Context)
     {
         auto *Fixture = static_cast<TMainFormFixture *>(Context);
         Fixture->FMessages.append(Text);
+        Fixture->FMessageFlags.append(Flags);
         return Fixture->FAnswers.isEmpty() ? idOk : Fixture->FAnswers.takeFirst();
     }
 };

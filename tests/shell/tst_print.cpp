@@ -68,8 +68,8 @@ void TestPrint::initTestCase()
     FTemp = FWork.filePath(QStringLiteral("tmp"));
     QVERIFY(QDir().mkpath(FTemp));
     qputenv("TMPDIR", QFile::encodeName(FTemp));
-    qputenv("KARDOLAN_PM_LOG", QFile::encodeName(FWork.filePath(QStringLiteral("pm.log"))));
-    qputenv("KARDOLAN_PM_COPY", QFile::encodeName(FWork.filePath(QStringLiteral("card.copy"))));
+    qputenv("KARDOLAN_FAKE_LOG", QFile::encodeName(FWork.filePath(QStringLiteral("pm.log"))));
+    qputenv("KARDOLAN_FAKE_CARD_COPY", QFile::encodeName(FWork.filePath(QStringLiteral("card.copy"))));
 }
 
 void TestPrint::init()
@@ -145,19 +145,19 @@ void TestPrint::handOff_data()
     QTest::addColumn<QStringList>("calls"); // CARD stands for the card file's path
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QList<unsigned>>("flags");
-    const QString Print = QStringLiteral("pmPrint owner||CARD|Kardolan 2011|011010|0 0 0 0 0 0|");
+    const QString Print = QStringLiteral("pmPrint OWNER||CARD|Kardolan 2011|011010|0 0 0 0 0 0|");
     QTest::newRow("everything")
         << QStringLiteral("full")
-        << QStringList{QStringLiteral("pmClearCard"), QStringLiteral("pmAddCard null 0"),
-                       QStringLiteral("pmSetCardFields null"), Print}
+        << QStringList{QStringLiteral("pmClearCard"), QStringLiteral("pmAddCard 0 0"),
+                       QStringLiteral("pmSetCardFields 0"), Print}
         << QStringList{} << QList<unsigned>{};
     QTest::newRow("without pmAddCard and pmSetCardFields: a warning, then printing")
-        << QStringLiteral("noadd") << QStringList{QStringLiteral("pmClearCard"), Print} << QStringList{Version}
+        << QStringLiteral("partial") << QStringList{QStringLiteral("pmClearCard"), Print} << QStringList{Version}
         << QList<unsigned>{unsigned(mbIconWarning)};
     QTest::newRow("without pmPrint: the error display")
         << QStringLiteral("noprint")
-        << QStringList{QStringLiteral("pmClearCard"), QStringLiteral("pmAddCard null 0"),
-                       QStringLiteral("pmSetCardFields null")}
+        << QStringList{QStringLiteral("pmClearCard"), QStringLiteral("pmAddCard 0 0"),
+                       QStringLiteral("pmSetCardFields 0")}
         << QStringList{Version} << QList<unsigned>{unsigned(mbIconError)};
     QTest::newRow("no print manager") << QString() << QStringList{}
                                       << QStringList{QStringLiteral("Не удалось загрузить библиотеку libtvnpmw.so")}
@@ -193,9 +193,16 @@ void TestPrint::handOff()
 
     QStringList Log = ReadLines(FWork.filePath(QStringLiteral("pm.log")));
     QString CardFile;
-    if (!Log.isEmpty() && Log.last().startsWith(QLatin1String("pmPrint"))) {
-        CardFile = Log.last().section(QLatin1Char('|'), 2, 2);
-        Log.last().replace(CardFile, QStringLiteral("CARD"));
+    if (!Log.isEmpty() && Log.last().startsWith(QLatin1String("pmPrint "))) {
+        // The owner is the window's handle, whatever its number.
+        QStringList Parts = Log.last().mid(8).split(QLatin1Char('|'));
+        if (Parts.size() > 2) {
+            if (Parts[0].toULongLong() == quintptr(Form->winId()) && Parts[0] != QLatin1String("0"))
+                Parts[0] = QStringLiteral("OWNER");
+            CardFile = Parts[2];
+            Parts[2] = QStringLiteral("CARD");
+        }
+        Log.last() = QStringLiteral("pmPrint ") + Parts.join(QLatin1Char('|'));
     }
     QCOMPARE(Log, calls);
     QCOMPARE(FMessages, messages);

@@ -208,6 +208,11 @@ uintptr_t ApplicationWindowHandle()
     return main ? static_cast<uintptr_t>(main->winId()) : 0;
 }
 
+EtvnAPI FileOpenError(const QFile &File)
+{
+    return EtvnAPI(QStringLiteral("Cannot open file \"%1\". %2").arg(File.fileName(), File.errorString()));
+}
+
 int FsGetVersion()
 {
     return FS_CALL(fsGetVersion);
@@ -344,8 +349,7 @@ void ShowHelp(const QString &Topic)
 
     QFile idFile(QDir(folder).filePath(QStringLiteral("Id.dat")));
     if (!idFile.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw EtvnAPI(QStringLiteral("Cannot open file \"%1\". %2")
-                          .arg(idFile.fileName(), idFile.errorString()));
+        throw FileOpenError(idFile);
     const QString identifier = QTextStream(&idFile).readLine();
 
     showHelp(Utf16(identifier), Utf16(folder), Utf16(Topic));

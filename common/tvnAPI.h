@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+class QFile;
+
 // The binding of the sibling libraries. Each routine loads its library by its
 // full path in the program folder, finds the export, converts the arguments,
 // calls, converts the results back and unloads the library again, also when
@@ -33,6 +35,9 @@ KCOMMON_EXPORT void SetApplicationTitle(const QString &Title);
 // The owner window handed to the libraries: the application's main window,
 // or 0 while there is none.
 KCOMMON_EXPORT uintptr_t ApplicationWindowHandle();
+
+// The file error of a reader that cannot open File: "Cannot open file "%s". %s".
+KCOMMON_EXPORT EtvnAPI FileOpenError(const QFile &File);
 
 // libtvnfsysw.so
 KCOMMON_EXPORT int FsGetVersion();

@@ -22,4 +22,17 @@ TVNLIBAW_API void laProcessMessages();
 // and, on every new connection, first writes its main window handle as an
 // unsigned 64-bit little-endian integer. True (and *mainWindow set) when such
 // a viewer answers; false when none is listening or it does not answer in time.
+//
+// After the handle a caller may write messages to the viewer: the kind
+// (int32), the byte count (int32), both little-endian, and that many bytes of
+// UTF-16LE text, zero-padded. The viewer answers each message it has handled
+// with one byte, so a sender knows when it may go on. The viewer reads text up
+// to its first zero character and drops a surrogate half cut off by the count.
+inline constexpr int32_t laHelpFolder = 16;      // 260 bytes: the book folder
+inline constexpr int32_t laHelpPage = 32;        // 128 bytes: the page to show
+inline constexpr int32_t laHelpTitle = 48;       // 50 bytes: the window title
+inline constexpr int32_t laHelpFolderBytes = 260;
+inline constexpr int32_t laHelpPageBytes = 128;
+inline constexpr int32_t laHelpTitleBytes = 50;
+
 TVNLIBAW_API uint16_t laIsFirstInstance(const char16_t *identifier, uintptr_t *mainWindow);

@@ -1,0 +1,404 @@
+#include "Cp1251.h"
+#include "EtvnAPI.h"
+#include "THelpIndex.h"
+#include "THelpSystem.h"
+#include "tvnAPI.h"
+#include "tvnlibaw.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMutex>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUuid>
+#include <QtEndian>
+
+#include <dlfcn.h>
+
+namespace {
+
+struct TMessage
+{
+    qint32 Kind = 0;
+    qint32 Count = 0;
+    QByteArray Bytes;
+
+    // The text up to its first zero character.
+    QString Text() const
+    {
+        QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(Bytes.constData()), Bytes.size() / 2);
+        return text.left(text.indexOf(QChar(0)));
+    }
+    // Everything after the text is zero.
+    bool Padded() const
+    {
+        const qsizetype end = qsizetype(Text().size()) * 2;
+        return std::all_of(Bytes.begin() + end, Bytes.end(), [](char c) { return c == 0; });
+    }
+};
+
+// A stand-in help viewer on its own thread: greets every connection with its
+// window handle, records each message and acknowledges it.
+class TFakeViewer : public QThread
+{
+public:
+    static constexpr quint64 Handle = 0x51A7E;
+
+    explicit TFakeViewer(const QString &name) : FName(name)
+    {
+        start();
+        FListening.acquire();
+    }
+    ~TFakeViewer() override
+    {
+        quit();
+        wait();
+    }
+
+    QList<TMessage> Messages() const
+    {
+        const QMutexLocker lock(&FMutex);
+        return FMessages;
+    }
+
+protected:
+    void run() override
+    {
+        QLocalServer server;
+        QLocalServer::removeServer(FName);
+        const bool listening = server.listen(FName);
+        QObject::connect(&server, &QLocalServer::newConnection, &server, [&] {
+            QLocalSocket *socket = server.nextPendingConnection();
+            const quint64 le = qToLittleEndian(Handle);
+            socket->write(reinterpret_cast<const char *>(&le), sizeof le);
+            QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] { Read(socket); });
+        });
+        FListening.release();
+        if (listening)
+            exec();
+    }
+
+private:
+    void Read(QLocalSocket *socket)
+    {
+        while (socket->bytesAvailable() >= 8) {
+            const QByteArray head = socket->peek(8);
+            const qint32 count = qFromLittleEndian<qint32>(head.constData() + 4);
+            if (socket->bytesAvailable() < 8 + count)
+                return;
+            socket->read(8);
+            TMessage message{qFromLittleEndian<qint32>(head.constData()), count, socket->read(count)};
+            {
+                const QMutexLocker lock(&FMutex);
+                FMessages.append(message);
+            }
+            socket->write("\0", 1);
+        }
+    }
+
+    QString FName;
+    QSemaphore FListening;
+    mutable QMutex FMutex;
+    QList<TMessage> FMessages;
+};
+
+QString NewIdentifier()
+{
+    return QStringLiteral("kardolan-help-test-") + QUuid::createUuid().toString(QUuid::Id128);
+}
+
+QByteArray Record(const QString &key, const QString &page)
+{
+    const QByteArray bytes = THelpIndex::EncodeRecord({key, page});
+    Q_ASSERT(bytes.size() == THelpIndex::RecordSize);
+    return bytes;
+}
+
+QByteArray Count(qint32 n)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(n, bytes.data());
+    return bytes;
+}
+
+bool WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Kind and text of each message, for comparisons.
+QStringList Summary(const QList<TMessage> &messages)
+{
+    QStringList lines;
+    for (const TMessage &m : messages)
+        lines << QString::number(m.Kind) + QLatin1Char(':') + m.Text();
+    return lines;
+}
+
+} // namespace
+
+class TestHelpSys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void runningViewer_data();
+    void runningViewer();
+    void textsKeepTheirByteCounts();
+    void titleNeedsAFoundViewer();
+    void viewerStartedAndFoundLate();
+    void viewerNeverAppears();
+    void startWithoutFileLibrary();
+    void hostileIndex_data();
+    void hostileIndex();
+    void unreadableIndex();
+    void exportsOfTheBuiltLibrary();
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+    QString FBook;
+    QList<int> FWaits;
+    THelpSystem::TWait Recorder()
+    {
+        return [this](int ms) { FWaits.append(ms); };
+    }
+};
+
+void TestHelpSys::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    FBook = FDir->filePath(QStringLiteral("Help"));
+    QVERIFY(QDir().mkpath(FBook));
+    FWaits.clear();
+    // An empty program folder: any attempt to start a viewer would raise the
+    // load failure of the file functions library.
+    tvnAPI::SetProgramDir(FDir->path());
+}
+
+void TestHelpSys::runningViewer_data()
+{
+    QTest::addColumn<bool>("index");
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QStringList>("expected"); // %1 stands for the book folder
+
+    const QStringList folderAnd = {QStringLiteral("16:%1")};
+    QTest::newRow("third key, other case") << true << QStringLiteral("mAINfORM")
+                                           << (folderAnd + QStringList{QStringLiteral("32:main.html")});
+    QTest::newRow("Cyrillic key, other case") << true << QString::fromUtf8("сетка")
+                                              << (folderAnd + QStringList{QStringLiteral("32:grid.html")});
+    QTest::newRow("no such key") << true << QStringLiteral("Nothing") << (folderAnd + QStringList{QStringLiteral("32:")});
+    QTest::newRow("no index") << false << QStringLiteral("MainForm") << (folderAnd + QStringList{QStringLiteral("32:")});
+    QTest::newRow("existing file") << true << QStringLiteral("%1/page.html")
+                                   << QStringList{QStringLiteral("32:%1/page.html")};
+}
+
+void TestHelpSys::runningViewer()
+{
+    QFETCH(bool, index);
+    QFETCH(QString, topic);
+    QFETCH(QStringList, expected);
+    if (index) {
+        QVERIFY(WriteFile(FBook + QStringLiteral("/Indexes.hif"),
+                          Count(4) + Record(QStringLiteral("About"), QStringLiteral("about.html"))
+                              + Record(QString::fromUtf8("СЕТКА"), QStringLiteral("grid.html"))
+                              + Record(QStringLiteral("MainForm"), QStringLiteral("main.html"))
+                              + Record(QStringLiteral("MAINFORM"), QStringLiteral("second.html"))));
+    }
+    QVERIFY(WriteFile(FBook + QStringLiteral("/page.html"), "<p>x</p>"));
+
+    const QString id = NewIdentifier();
+    TFakeViewer viewer(id);
+    THelpSystem help(Recorder());
+    help.ShowHelp(id, FBook, topic.replace(QLatin1String("%1"), FBook));
+
+    expected.replaceInStrings(QLatin1String("%1"), FBook);
+    QCOMPARE(Summary(viewer.Messages()), expected);
+    QCOMPARE(FWaits, QList<int>{});
+    QCOMPARE(help.ViewerWindow(), uintptr_t(TFakeViewer::Handle));
+}
+
+void TestHelpSys::textsKeepTheirByteCounts()
+{
+    const QString id = NewIdentifier();
+    TFakeViewer viewer(id);
+    THelpSystem help(Recorder());
+    const QString folder = FBook + QLatin1Char('/') + QString(200, QLatin1Char('f'));
+    help.ShowHelp(id, folder, QStringLiteral("x"));
+    help.SetTitle(QString::fromUtf8("Заголовок окна справки длиной больше двадцати пяти"));
+    help.SetTitle(QStringLiteral("Tervani API"));
+
+    const QList<TMessage> messages = viewer.Messages();
+    QCOMPARE(messages.size(), 4);
+    const QList<qint32> counts{260, 128, 50, 50};
+    for (int i = 0; i < messages.size(); ++i) {
+        QCOMPARE(messages[i].Count, counts[i]);
+        QCOMPARE(messages[i].Bytes.size(), counts[i]);
+        QVERIFY2(messages[i].Padded(), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(messages[0].Text(), folder.left(130));
+    QCOMPARE(messages[1].Text(), QString());
+    QCOMPARE(messages[2].Text(), QString::fromUtf8("Заголовок окна справки дл"));
+    QCOMPARE(messages[3].Text(), QStringLiteral("Tervani API"));
+}
+
+void TestHelpSys::titleNeedsAFoundViewer()
+{
+    const QString id = NewIdentifier();
+    TFakeViewer viewer(id);
+    THelpSystem help(Recorder());
+    help.SetTitle(QStringLiteral("Tervani API"));
+    QCOMPARE(help.ViewerWindow(), uintptr_t(0));
+
+    help.ShowHelp(id, FBook, QStringLiteral("MainForm"));
+    help.SetTitle(QStringLiteral("Tervani API"));
+    QCOMPARE(Summary(viewer.Messages()),
+             (QStringList{QStringLiteral("16:") + FBook, QStringLiteral("32:"), QStringLiteral("48:Tervani API")}));
+}
+
+// A program folder whose Tvnhelp writes its arguments down, one a line.
+static QString StubViewerFolder(const QTemporaryDir &dir)
+{
+    const QString folder = dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(folder);
+    QFile::link(QStringLiteral(KARDOLAN_BIN_DIR "/libtvnfsysw.so"), folder + QStringLiteral("/libtvnfsysw.so"));
+    const QString stub = folder + QStringLiteral("/Tvnhelp");
+    WriteFile(stub, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nfor a in \"$@\"; do echo \"$a\"; done > args.tmp\nmv args.tmp args.txt\n");
+    QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+static QString ReadText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void TestHelpSys::viewerStartedAndFoundLate()
+{
+    const QString folder = StubViewerFolder(*FDir);
+    tvnAPI::SetProgramDir(folder);
+    const QString id = NewIdentifier();
+    std::unique_ptr<TFakeViewer> viewer;
+    THelpSystem help([&](int ms) {
+        FWaits.append(ms);
+        if (FWaits.size() == 2)
+            viewer = std::make_unique<TFakeViewer>(id);
+    });
+    help.ShowHelp(id, FBook, QStringLiteral("MainForm"));
+    QCOMPARE(FWaits, (QList<int>{1000, 1000}));
+    QVERIFY(viewer);
+    QCOMPARE(Summary(viewer->Messages()), (QStringList{QStringLiteral("16:") + FBook, QStringLiteral("32:")}));
+    QTRY_COMPARE(ReadText(folder + QStringLiteral("/args.txt")), id + QLatin1Char('\n'));
+}
+
+void TestHelpSys::viewerNeverAppears()
+{
+    const QString folder = StubViewerFolder(*FDir);
+    tvnAPI::SetProgramDir(folder);
+    // Spaces and quotes stay one argument of the viewer.
+    const QString id = NewIdentifier() + QStringLiteral(" \"книга\"");
+    THelpSystem help(Recorder());
+    help.ShowHelp(id, FBook, QStringLiteral("MainForm"));
+    help.SetTitle(QStringLiteral("Tervani API"));
+    QCOMPARE(FWaits, QList<int>(8, 1000));
+    QCOMPARE(help.ViewerWindow(), uintptr_t(0));
+    QTRY_COMPARE(ReadText(folder + QStringLiteral("/args.txt")), id + QLatin1Char('\n'));
+}
+
+void TestHelpSys::startWithoutFileLibrary()
+{
+    THelpSystem help(Recorder());
+    try {
+        help.ShowHelp(NewIdentifier(), FBook, QStringLiteral("MainForm"));
+        QFAIL("no error raised");
+    } catch (const EtvnAPI &e) {
+        QCOMPARE(e.Message(), QString::fromUtf8("Не удалось загрузить библиотеку libtvnfsysw.so"));
+    }
+    QCOMPARE(FWaits, QList<int>{});
+}
+
+void TestHelpSys::hostileIndex_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("page");
+
+    const QByteArray first = Record(QStringLiteral("A"), QStringLiteral("a.html"));
+    const QByteArray second = Record(QStringLiteral("B"), QStringLiteral("b.html"));
+    QTest::newRow("count larger than the file") << Count(1000) + first + second << QStringLiteral("b") << QStringLiteral("b.html");
+    QTest::newRow("count larger, no match") << Count(1000) + first + second << QStringLiteral("c") << QString();
+    QTest::newRow("count smaller than the file") << Count(1) + first + second << QStringLiteral("b") << QString();
+    QTest::newRow("negative count") << Count(-1) + first << QStringLiteral("a") << QString();
+    QTest::newRow("cut last record") << Count(2) + first + second.left(100) << QStringLiteral("b") << QString();
+    QTest::newRow("cut record, earlier match") << Count(2) + first + second.left(100) << QStringLiteral("a") << QStringLiteral("a.html");
+    QTest::newRow("cut count") << Count(1).left(3) << QStringLiteral("a") << QString();
+
+    // Length bytes beyond their fields read the whole field and nothing more.
+    QByteArray wide(THelpIndex::RecordSize, 'p');
+    wide[0] = char(200);
+    wide.replace(1, 25, QByteArray(25, 'k'));
+    wide[26] = char(255);
+    const QByteArray after = Record(QStringLiteral("next"), QStringLiteral("next.html"));
+    QTest::newRow("length bytes over 25 and 128") << Count(2) + wide + after << QString(25, QLatin1Char('K'))
+                                                  << QString(128, QLatin1Char('p'));
+    QTest::newRow("record after an overlong one") << Count(2) + wide + after << QStringLiteral("NEXT") << QStringLiteral("next.html");
+    QTest::newRow("Windows-1251 texts") << Count(1) + Record(QString::fromUtf8("Печать"), QString::fromUtf8("печать.html"))
+                                        << QString::fromUtf8("пЕЧАТЬ") << QString::fromUtf8("печать.html");
+}
+
+void TestHelpSys::hostileIndex()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, topic);
+    QFETCH(QString, page);
+    const QString index = FBook + QStringLiteral("/Indexes.hif");
+    QVERIFY(WriteFile(index, file));
+    QCOMPARE(THelpIndex::FindPage(index, topic), page);
+}
+
+void TestHelpSys::unreadableIndex()
+{
+    // A folder in the index's place cannot be opened: the file error reaches the caller.
+    QVERIFY(QDir(FBook).mkdir(QStringLiteral("Indexes.hif")));
+    const QString id = NewIdentifier();
+    TFakeViewer viewer(id);
+    THelpSystem help(Recorder());
+    QString message;
+    try {
+        help.ShowHelp(id, FBook, QStringLiteral("MainForm"));
+    } catch (const EtvnAPI &e) {
+        message = e.Message();
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot open file \"%1/Indexes.hif\". ").arg(FBook)), qPrintable(message));
+    QCOMPARE(Summary(viewer.Messages()), QStringList{QStringLiteral("16:") + FBook});
+}
+
+void TestHelpSys::exportsOfTheBuiltLibrary()
+{
+    void *lib = dlopen(KARDOLAN_BIN_DIR "/libtvnhelpsysw.so", RTLD_NOW | RTLD_LOCAL);
+    QVERIFY2(lib, dlerror());
+    using TShow = void (*)(const char16_t *, const char16_t *, const char16_t *);
+    using TTitle = void (*)(const char16_t *);
+    const auto show = reinterpret_cast<TShow>(dlsym(lib, "hsShowHelp"));
+    const auto title = reinterpret_cast<TTitle>(dlsym(lib, "hsSetTitle"));
+    QVERIFY(show && title);
+
+    const QString id = NewIdentifier();
+    TFakeViewer viewer(id);
+    QVERIFY(WriteFile(FBook + QStringLiteral("/Indexes.hif"), Count(1) + Record(QStringLiteral("MainForm"), QStringLiteral("main.html"))));
+    show(reinterpret_cast<const char16_t *>(id.utf16()), reinterpret_cast<const char16_t *>(FBook.utf16()), u"mainform");
+    title(u"Kardolan");
+    dlclose(lib);
+    QCOMPARE(Summary(viewer.Messages()),
+             (QStringList{QStringLiteral("16:") + FBook, QStringLiteral("32:main.html"), QStringLiteral("48:Kardolan")}));
+}
+
+QTEST_GUILESS_MAIN(TestHelpSys)
+#include "tst_helpsys.moc"

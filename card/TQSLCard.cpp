@@ -7,6 +7,7 @@
 #include "TQSLLabel.h"
 #include "TQSLLine.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -95,7 +96,17 @@ TQSLCard::~TQSLCard()
 {
     // The components go first, with their handles, while the card is whole.
     FDestroying = true;
+    SettlePostedEvents();
     FItems.clear();
+}
+
+void TQSLCard::SettlePostedEvents()
+{
+    // Every new widget has a polish request waiting in the event queue, and a
+    // widget destroyed with one still waiting searches the whole queue for
+    // it. Delivered in one pass first, tearing down many components stays
+    // linear even where no event loop ran since they were made.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
 }
 
 void TQSLCard::DoChange()
@@ -280,13 +291,15 @@ void TQSLCard::DeleteComponent()
 void TQSLCard::DeleteMultiComponents()
 {
     DoChange();
+    SettlePostedEvents();
     FIsMultiSelect = false;
-    for (int32_t Index : FFindComponents) {
-        auto It = std::find_if(FItems.begin(), FItems.end(),
-                               [Index](const std::unique_ptr<TQSLComponent> &C) { return C->Tag == Index; });
-        if (It != FItems.end())
-            FItems.erase(It);
-    }
+    std::vector<bool> Doomed(FItems.size());
+    for (int32_t Index : FFindComponents)
+        if (Index >= 0 && Index < ItemCount())
+            Doomed[size_t(Index)] = true;
+    std::erase_if(FItems, [&Doomed](const std::unique_ptr<TQSLComponent> &C) {
+        return C->Tag >= 0 && size_t(C->Tag) < Doomed.size() && Doomed[size_t(C->Tag)];
+    });
     Renumber();
     FFindComponents.Clear();
     FComponentIndex = -1;
@@ -296,6 +309,7 @@ void TQSLCard::DeleteAllComponents()
 {
     DoChange();
     FFindComponents.Clear();
+    SettlePostedEvents();
     FItems.clear();
     FComponentIndex = -1;
     FIsMultiSelect = false;

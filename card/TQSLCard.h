@@ -206,6 +206,7 @@ private:
         update();
     }
     void Renumber();
+    void SettlePostedEvents();
     void HideHintWindow();
     void ScaleGeometry(const std::function<int(int)> &Scale, int ComponentZoom);
     std::unique_ptr<TQSLComponent> CreateComponent(uint8_t Kind);

@@ -10,6 +10,10 @@
 
 namespace {
 
+// Counts every time a component comes to the top of its card; handles raised
+// since the last count need no raising again.
+quint64 StackEpoch = 0;
+
 // Display names of the kinds, by code 1..7.
 const QString &KindName(uint8_t Code)
 {
@@ -69,8 +73,22 @@ TQSLComponent::TQSLComponent(QWidget *AOwner)
     // Windowless and not opaque: the card shows through where nothing is painted.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(false);
-    for (int i = 0; i < 8; ++i)
-        FNodes[static_cast<size_t>(i)] = std::make_unique<TNode>(this, i, AOwner);
+    ++StackEpoch;
+}
+
+void TQSLComponent::MakeNodes() const
+{
+    if (FNodes[0])
+        return;
+    auto *Self = const_cast<TQSLComponent *>(this);
+    for (int i = 0; i < 8; ++i) {
+        auto &Node = FNodes[static_cast<size_t>(i)];
+        Node = std::make_unique<TNode>(Self, i, FOwner);
+        Node->setEnabled(FNodesEnabled);
+    }
+    // Made last, the handles lie above every component there is.
+    FNodesOnTop = StackEpoch;
+    Self->PositionNodes();
 }
 
 TQSLComponent::~TQSLComponent()
@@ -136,12 +154,16 @@ void TQSLComponent::SetNodesEnabled(bool Value)
     if (FNodesEnabled == Value)
         return;
     FNodesEnabled = Value;
+    if (!FNodes[0])
+        return;
     for (auto &Node : FNodes)
         Node->setEnabled(Value);
 }
 
 void TQSLComponent::PositionNodes()
 {
+    if (!FNodes[0])
+        return;
     const int L = Left(), T = Top(), W = Width(), H = Height();
     const QPoint Places[8] = {
         {L - 3, T - 3},
@@ -164,12 +186,22 @@ void TQSLComponent::PositionNodes()
 
 void TQSLComponent::ShowNodes(bool Value)
 {
-    if (FDestroying)
+    // Deselecting runs over every component of the card: handles that are
+    // not showing are left alone.
+    if (FDestroying || (!Value && !FNodesShown))
         return;
+    MakeNodes();
+    FNodesShown = Value;
+    // Raising a widget walks all its siblings, so handles are raised only
+    // when a component may have come above them since they last were.
+    const bool Raise = Value && FNodesOnTop != StackEpoch;
     for (auto &Node : FNodes) {
         Node->setVisible(Value);
-        Node->raise();
+        if (Raise)
+            Node->raise();
     }
+    if (Raise)
+        FNodesOnTop = StackEpoch;
 }
 
 void TQSLComponent::Select()
@@ -187,8 +219,12 @@ void TQSLComponent::BringToFront()
 {
     DoBeforeChange();
     raise();
+    ++StackEpoch;
+    if (!FNodes[0])
+        return;
     for (auto &Node : FNodes)
         Node->raise();
+    FNodesOnTop = StackEpoch;
 }
 
 void TQSLComponent::SendToBack()

@@ -79,7 +79,11 @@ public:
 
     bool NodesEnabled() const { return FNodesEnabled; }
     void SetNodesEnabled(bool Value);
-    const TNode *Node(int Index) const { return FNodes.at(static_cast<size_t>(Index)).get(); }
+    const TNode *Node(int Index) const
+    {
+        MakeNodes();
+        return FNodes.at(static_cast<size_t>(Index)).get();
+    }
 
     uint8_t CompType() const { return FCompType; }
     const QString &CompTypeStr() const { return FCompTypeStr; }
@@ -186,11 +190,16 @@ private:
     void SaveAndHideHint();
     void RestoreHint();
     void ApplyToolTip();
+    // The handles are made when first needed: a loaded card of thousands of
+    // components would otherwise hold eight idle widgets for each.
+    void MakeNodes() const;
 
     QWidget *FOwner;
     bool FInReposition = false;
     bool FNodePositioning = false;
-    std::array<std::unique_ptr<TNode>, 8> FNodes;
+    mutable std::array<std::unique_ptr<TNode>, 8> FNodes;
+    bool FNodesShown = false;
+    mutable quint64 FNodesOnTop = 0; // the stacking count when the handles were last raised
     QPoint FOldMousePos;
     QPoint FDragPos;
     QPoint FNodeCurPos;

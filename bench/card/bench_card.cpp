@@ -1,5 +1,5 @@
 // Times the card's painting and group dragging on a busy card:
-//   bench_card [runs]
+//   bench_card [runs [components of the large card]]
 // Run it under an X server (scripts/bench does). Prints the median and the
 // spread of each figure.
 
@@ -8,6 +8,7 @@
 #include "TQSLImage.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -87,10 +89,87 @@ void Send(QWidget *Target, QEvent::Type Type, const QPoint &Pos, Qt::MouseButton
     QApplication::sendEvent(Target, &Event);
 }
 
+double Seconds(const std::function<void()> &Work)
+{
+    QElapsedTimer Timer;
+    Timer.start();
+    Work();
+    return Timer.nsecsElapsed() / 1e9;
+}
+
+// A card stream of Count small components of every kind in a lattice.
+QByteArray ManyComponentsStream(int Count)
+{
+    TQSLCard Card;
+    Card.resize(2000, 2000);
+    const uint8_t Kinds[] = {qkText, qkData, qkRectangle, qkEllipse, qkHLine, qkVLine, qkImage};
+    for (int i = 0; i < Count; ++i)
+        Card.Add(Kinds[i % 7], true, 8 + (i % 100) * 19, 8 + (i / 100 % 100) * 19, 17, 17);
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    Card.SaveToStream(Buffer, false);
+    return Bytes;
+}
+
+void Load(TQSLCard &Card, QByteArray &Bytes)
+{
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    Card.LoadFromStream(Buffer);
+}
+
+// Loading, deleting, reloading (what undo does) and closing a card of Count
+// components, on a hidden card as the command-line tool has it and on a
+// shown one as in the designer.
+void TimeManyComponents(QApplication &App, int Count, int Runs)
+{
+    QByteArray Bytes = ManyComponentsStream(Count);
+    for (const bool Shown : {false, true}) {
+        std::vector<double> LoadS, DeleteS, SelectionS, ReloadS, CloseS, TotalS;
+        for (int r = 0; r < Runs; ++r) {
+            auto Card = std::make_unique<TQSLCard>();
+            if (Shown) {
+                Card->show();
+                App.processEvents();
+            }
+            LoadS.push_back(Seconds([&] { Load(*Card, Bytes); }));
+            if (Shown)
+                App.processEvents();
+            DeleteS.push_back(Seconds([&] { Card->DeleteAllComponents(); }));
+            Load(*Card, Bytes);
+            if (Shown)
+                App.processEvents();
+            SelectionS.push_back(Seconds([&] {
+                Card->SelectAll();
+                Card->DeleteMultiComponents();
+            }));
+            Load(*Card, Bytes);
+            ReloadS.push_back(Seconds([&] { Load(*Card, Bytes); }));
+            if (Shown)
+                App.processEvents();
+            CloseS.push_back(Seconds([&] { Card.reset(); }));
+            TotalS.push_back(LoadS.back() + CloseS.back());
+        }
+        auto Print = [&](const char *What, const std::vector<double> &S) {
+            std::printf("%-18s %s card, %d components: median %8.3f s   min %8.3f   max %8.3f\n", What,
+                        Shown ? "shown " : "hidden", Count, Median(S), *std::min_element(S.begin(), S.end()),
+                        *std::max_element(S.begin(), S.end()));
+        };
+        Print("load", LoadS);
+        Print("delete all", DeleteS);
+        Print("select all, delete", SelectionS);
+        Print("load over loaded", ReloadS);
+        Print("close", CloseS);
+        Print("load + close", TotalS);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication App(argc, argv);
     const int Runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
 
@@ -143,5 +222,8 @@ int main(int argc, char **argv)
                Card.repaint();
            }));
     Send(&Card, QEvent::MouseButtonRelease, Grip, Qt::NoButton, Qt::NoModifier);
+
+    const int Many = argc > 2 ? std::max(100, std::atoi(argv[2])) : 20000;
+    TimeManyComponents(App, Many, std::max(3, Runs / 7));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
 
+#include <QBuffer>
 #include <QTest>
 
 class TestCardModel : public QObject
@@ -18,6 +19,8 @@ private slots:
     void deletingKeepsTagsEqualToIndexes_data();
     void deletingKeepsTagsEqualToIndexes();
     void zOrder();
+    void handlesLieAboveEveryComponent();
+    void loadedCardMakesHandlesWhenSelected();
     void selectionCommands();
     void zoomRoundTrip();
     void zoomInScalesByFactor_data();
@@ -201,6 +204,60 @@ void TestCardModel::zOrder()
     // The item list, and so the indexes, keep creation order.
     VerifyTags(Card);
     QCOMPARE(Card.Items(3)->CompType(), uint8_t(qkEllipse));
+}
+
+void TestCardModel::handlesLieAboveEveryComponent()
+{
+    TQSLCard Card;
+    AddMixed(Card); // the first component's handles were made before the others came
+    auto VerifyOnTop = [&](const TQSLComponent *C) {
+        const QObjectList Stack = Card.children();
+        qsizetype Top = -1;
+        for (const TQSLComponent *Other : Card.ZOrder())
+            Top = qMax(Top, Stack.indexOf(Other));
+        for (int i = 0; i < 8; ++i)
+            QVERIFY2(Stack.indexOf(C->Node(i)) > Top, qPrintable(QString::number(i)));
+    };
+    Card.SelectComponent(0);
+    VerifyOnTop(Card.Items(0));
+    // Another component brought forward, then the first selected again.
+    Card.Items(3)->BringToFront();
+    Card.SelectComponent(0);
+    VerifyOnTop(Card.Items(0));
+    Card.Add(qkRectangle, true, 16, 16, 41, 41);
+    Card.SelectAll();
+    for (int i = 0; i < Card.ItemCount(); ++i)
+        VerifyOnTop(Card.Items(i));
+}
+
+// A card of many components holds no idle handles: they are made for the
+// components that get selected, and go with them.
+void TestCardModel::loadedCardMakesHandlesWhenSelected()
+{
+    TQSLCard Source;
+    AddMixed(Source);
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    Source.SaveToStream(Buffer, false);
+    Buffer.close();
+
+    TQSLCard Card;
+    Buffer.open(QIODevice::ReadOnly);
+    Card.LoadFromStream(Buffer);
+    auto Handles = [&] { return Card.findChildren<TNode *>(Qt::FindDirectChildrenOnly).size(); };
+    QCOMPARE(Card.ItemCount(), 5);
+    QCOMPARE(Handles(), 0);
+    Card.SelectComponent(1);
+    QCOMPARE(Handles(), 8);
+    Card.SelectAll();
+    QCOMPARE(Handles(), 40);
+    Card.CancelMultiSelect();
+    Card.Items(0)->BringToFront();
+    Card.SelectAll();
+    Card.DeleteMultiComponents();
+    QCOMPARE(Card.ItemCount(), 0);
+    QCOMPARE(Handles(), 0);
 }
 
 void TestCardModel::selectionCommands()

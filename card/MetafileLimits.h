@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PictureLimits.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -11,8 +13,8 @@
 inline constexpr qsizetype MaxMetafileBytes = 64 * 1024 * 1024;
 // The largest picture a metafile is drawn into, in pixels along either side,
 inline constexpr int MaxMetafileSide = 16384;
-// and in bytes of pixels: the same limit the raster readers get.
-inline constexpr qint64 MaxMetafileImageBytes = 256ll * 1024 * 1024;
+// and in bytes of pixels: the limit of every picture.
+inline constexpr qint64 MaxMetafileImageBytes = MaxPicturePixels * 4;
 // Metafiles are measured as on a 96 dpi screen, like every other picture.
 inline constexpr double MetafileScreenDpi = 96;
 
@@ -27,13 +29,13 @@ inline bool MetafileSizeAllowed(const QSize &Size, QString *Error)
 {
     if (Size.width() <= 0 || Size.height() <= 0) {
         if (Error)
-            *Error = QStringLiteral("The metafile has no size.");
+            *Error = QStringLiteral("У метафайла нет размера.");
         return false;
     }
     if (Size.width() > MaxMetafileSide || Size.height() > MaxMetafileSide
         || qint64(Size.width()) * Size.height() * 4 > MaxMetafileImageBytes) {
         if (Error)
-            *Error = QStringLiteral("The metafile is too large to draw (%1 x %2 pixels).")
+            *Error = QStringLiteral("Метафайл слишком велик для рисования (%1 × %2 точек).")
                          .arg(Size.width())
                          .arg(Size.height());
         return false;
@@ -52,7 +54,7 @@ inline QImage MetafilePaper(const QSize &Size, QString *Error)
 {
     QImage Image(Size, QImage::Format_RGB32);
     if (Image.isNull()) {
-        SetMetafileError(Error, QStringLiteral("Not enough memory for the picture."));
+        SetMetafileError(Error, QStringLiteral("Недостаточно памяти для рисунка."));
         return QImage();
     }
     Image.fill(Qt::white);

@@ -1,8 +1,7 @@
 #include "TPicture.h"
 
 #include "BmpCodec.h"
-#include "EmfReader.h"
-#include "WmfReader.h"
+#include "MetafileDecoder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -61,9 +60,8 @@ bool TPicture::LoadFromData(const QByteArray &Data, QString *Error)
 {
     // Metafiles are recognised by their headers before the raster readers
     // get a look, since those would only call them unknown.
-    const bool Emf = LooksLikeEmf(Data);
-    if (Emf || LooksLikeWmf(Data)) {
-        const QImage Image = Emf ? ReadEmf(Data, Error) : ReadWmf(Data, Error);
+    if (LooksLikeEmf(Data) || LooksLikeWmf(Data)) {
+        const QImage Image = DecodeMetafile(Data, Error);
         if (Image.isNull())
             return false;
         SetImage(Image, TGraphicKind::Metafile);

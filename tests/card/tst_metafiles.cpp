@@ -187,6 +187,8 @@ void TestMetafiles::damagedIsRefused_data()
     QTest::newRow("enhanced record past the end") << Patched(Enhanced, 88 + 4, 0x7FFFFFF0);
     QTest::newRow("enhanced frame of absurd size") << Emf({0x7FFFFFFF, 0x7FFFFFFF});
     QTest::newRow("enhanced frame huge and bounds empty") << Patched(Emf({0x7FFFFFFF, 1000}), 16, 0);
+    QTest::newRow("enhanced description past the data") << Patched(Patched(Enhanced, 60, 8), 64, quint32(Enhanced.size()));
+    QTest::newRow("enhanced description before the header's end") << Patched(Patched(Enhanced, 60, 8), 64, 4);
     QTest::newRow("enhanced frame and bounds inverted") << Patched(Emf({-100, -100}), 16, quint32(-10));
 
     const QByteArray Placeable = PlaceableWmf();
@@ -195,6 +197,8 @@ void TestMetafiles::damagedIsRefused_data()
     QTest::newRow("windows length beyond the bytes") << Patched(Placeable, 22 + 6, 0x7FFFFFF0);
     QTest::newRow("windows record of zero length") << Patched(Placeable, 22 + 18, 0);
     QTest::newRow("windows record past the end") << Patched(Placeable, 22 + 18, 0x7FFFFFF0);
+    QTest::newRow("windows largest record beyond the file") << Patched(Placeable, 22 + 12, 0x7FFFFFFF);
+    QTest::newRow("windows largest record smaller than a record") << Patched(Placeable, 22 + 12, 3);
     QTest::newRow("windows box of absurd size") << PlaceableWmf({32767, 32767, 1});
     QTest::newRow("windows box without units") << PlaceableWmf({1500, 750, 0});
     QTest::newRow("windows empty box") << PlaceableWmf({0, 0, 1440});

@@ -4,9 +4,6 @@
 #include <QImage>
 #include <QString>
 
-// Whether the bytes start like an enhanced metafile.
-bool LooksLikeEmf(const QByteArray &Data);
-
 // Draws an enhanced metafile at its own size (its frame at screen resolution)
 // on a white picture. A null image and Error when it cannot be drawn.
 QImage ReadEmf(const QByteArray &Data, QString *Error);

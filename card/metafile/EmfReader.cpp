@@ -1,5 +1,6 @@
 #include "EmfReader.h"
 
+#include "MetafileDecoder.h"
 #include "MetafileLimits.h"
 
 #include <QPainter>
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr qsizetype HeaderSize = 88; // the header up to the reference device size
-constexpr quint32 HeaderRecord = 1;
-constexpr quint32 Signature = 0x464D4520; // " EMF"
 // The frame is kept in hundredths of a millimetre.
 constexpr double FrameUnitsPerPixel = 2540.0 / MetafileScreenDpi;
 
@@ -51,7 +50,7 @@ QImage RenderSvg(const QByteArray &Svg, const QSize &Size, QString *Error)
 {
     QSvgRenderer Renderer;
     if (!Renderer.load(Svg) || !Renderer.isValid()) {
-        SetMetafileError(Error, QStringLiteral("The drawing in the metafile cannot be read."));
+        SetMetafileError(Error, QStringLiteral("Рисунок в метафайле не удалось прочитать."));
         return QImage();
     }
     Renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
@@ -65,19 +64,14 @@ QImage RenderSvg(const QByteArray &Svg, const QSize &Size, QString *Error)
 
 } // namespace
 
-bool LooksLikeEmf(const QByteArray &Data)
-{
-    return Data.size() >= HeaderSize && U32At(Data, 0) == HeaderRecord && U32At(Data, 40) == Signature;
-}
-
 QImage ReadEmf(const QByteArray &Data, QString *Error)
 {
     if (!LooksLikeEmf(Data)) {
-        SetMetafileError(Error, QStringLiteral("The picture is not an enhanced metafile."));
+        SetMetafileError(Error, QStringLiteral("Это не расширенный метафайл."));
         return QImage();
     }
     if (Data.size() > MaxMetafileBytes) {
-        SetMetafileError(Error, QStringLiteral("The metafile is too large."));
+        SetMetafileError(Error, QStringLiteral("Метафайл слишком велик."));
         return QImage();
     }
     // The header says how long the whole file is and where its first record
@@ -86,7 +80,7 @@ QImage ReadEmf(const QByteArray &Data, QString *Error)
     const quint32 FileLength = U32At(Data, 48);
     if (HeaderLength < HeaderSize || HeaderLength % 4 != 0 || HeaderLength > quint32(Data.size())
         || FileLength < HeaderLength || FileLength > quint32(Data.size())) {
-        SetMetafileError(Error, QStringLiteral("The metafile is damaged or cut off."));
+        SetMetafileError(Error, QStringLiteral("Метафайл повреждён или обрезан."));
         return QImage();
     }
     const QSize Size = OwnSize(Data);
@@ -110,7 +104,7 @@ QImage ReadEmf(const QByteArray &Data, QString *Error)
     const QByteArray SvgDocument = Svg ? QByteArray(Svg, qsizetype(SvgLength)) : QByteArray();
     std::free(Svg);
     if (!Converted || SvgDocument.isEmpty()) {
-        SetMetafileError(Error, QStringLiteral("The metafile is damaged or cut off."));
+        SetMetafileError(Error, QStringLiteral("Метафайл повреждён или обрезан."));
         return QImage();
     }
     return RenderSvg(SvgDocument, Size, Error);

@@ -1,5 +1,6 @@
 #include "WmfReader.h"
 
+#include "MetafileDecoder.h"
 #include "MetafileLimits.h"
 
 #include <QPainter>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype PlaceableSize = 22;
 constexpr qsizetype StandardHeaderSize = 18;
 
@@ -26,21 +26,6 @@ quint16 U16At(const QByteArray &Data, qsizetype Offset)
 qint16 I16At(const QByteArray &Data, qsizetype Offset)
 {
     return qFromLittleEndian<qint16>(Data.constData() + Offset);
-}
-
-bool IsStandardHeader(const QByteArray &Data, qsizetype Offset)
-{
-    if (Data.size() < Offset + StandardHeaderSize)
-        return false;
-    const quint16 Type = U16At(Data, Offset);
-    const quint16 HeaderWords = U16At(Data, Offset + 2);
-    const quint16 Version = U16At(Data, Offset + 4);
-    return (Type == 1 || Type == 2) && HeaderWords == 9 && (Version == 0x0100 || Version == 0x0300);
-}
-
-bool IsPlaceable(const QByteArray &Data)
-{
-    return Data.size() >= PlaceableSize && qFromLittleEndian<quint32>(Data.constData()) == PlaceableKey;
 }
 
 // Owns one converter session; every allocation it made goes with it.
@@ -102,27 +87,20 @@ public:
 
 } // namespace
 
-bool LooksLikeWmf(const QByteArray &Data)
-{
-    if (IsPlaceable(Data))
-        return IsStandardHeader(Data, PlaceableSize);
-    return IsStandardHeader(Data, 0);
-}
-
 QImage ReadWmf(const QByteArray &Data, QString *Error)
 {
-    const QString Damaged = QStringLiteral("The metafile is damaged or cut off.");
+    const QString Damaged = QStringLiteral("Метафайл повреждён или обрезан.");
     if (!LooksLikeWmf(Data)) {
-        SetMetafileError(Error, QStringLiteral("The picture is not a Windows metafile."));
+        SetMetafileError(Error, QStringLiteral("Это не метафайл Windows."));
         return QImage();
     }
     if (Data.size() > MaxMetafileBytes) {
-        SetMetafileError(Error, QStringLiteral("The metafile is too large."));
+        SetMetafileError(Error, QStringLiteral("Метафайл слишком велик."));
         return QImage();
     }
     // The header gives the length of the file in 16-bit words; shorter
     // files were cut off.
-    const bool Placeable = IsPlaceable(Data);
+    const bool Placeable = IsPlaceableWmf(Data);
     const qsizetype Start = Placeable ? PlaceableSize : 0;
     const qint64 Words = qFromLittleEndian<quint32>(Data.constData() + Start + 6);
     if (Words * 2 < StandardHeaderSize || Start + Words * 2 > Data.size()) {
@@ -132,7 +110,7 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
 
     TWmfSession Session;
     if (!Session.API) {
-        SetMetafileError(Error, QStringLiteral("The metafile reader could not be started."));
+        SetMetafileError(Error, QStringLiteral("Модуль чтения метафайлов не запустился."));
         return QImage();
     }
     wmfAPI *API = Session.API;
@@ -178,7 +156,7 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
     // and hands it over as a PNG.
     TMemoryStream Png;
     if (!Png.File) {
-        SetMetafileError(Error, QStringLiteral("Not enough memory for the picture."));
+        SetMetafileError(Error, QStringLiteral("Недостаточно памяти для рисунка."));
         return QImage();
     }
     wmf_gd_t *Device = WMF_GD_GetData(API);

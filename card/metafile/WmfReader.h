@@ -4,10 +4,6 @@
 #include <QImage>
 #include <QString>
 
-// Whether the bytes start like a Windows metafile, with or without the
-// placeable header in front.
-bool LooksLikeWmf(const QByteArray &Data);
-
 // Draws a Windows metafile at its own size (the placeable header's box at
 // screen resolution, else the extent its drawing covers) on a white picture.
 // A null image and Error when it cannot be drawn.

@@ -1,0 +1,199 @@
+#include "MetafileDecoder.h"
+
+#include "MetafileLimits.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtEndian>
+
+#include <dlfcn.h>
+
+namespace {
+
+constexpr qsizetype EmfHeaderSize = 88; // the header up to the reference device size
+constexpr quint32 EmfHeaderRecord = 1;
+constexpr quint32 EmfSignature = 0x464D4520; // " EMF"
+constexpr quint32 PlaceableKey = 0x9AC6CDD7;
+constexpr qsizetype PlaceableSize = 22;
+constexpr qsizetype StandardHeaderSize = 18;
+
+quint16 U16At(const QByteArray &Data, qsizetype Offset)
+{
+    return qFromLittleEndian<quint16>(Data.constData() + Offset);
+}
+
+quint32 U32At(const QByteArray &Data, qsizetype Offset)
+{
+    return qFromLittleEndian<quint32>(Data.constData() + Offset);
+}
+
+bool IsStandardWmfHeader(const QByteArray &Data, qsizetype Offset)
+{
+    if (Data.size() < Offset + StandardHeaderSize)
+        return false;
+    const quint16 Type = U16At(Data, Offset);
+    const quint16 HeaderWords = U16At(Data, Offset + 2);
+    const quint16 Version = U16At(Data, Offset + 4);
+    return (Type == 1 || Type == 2) && HeaderWords == 9 && (Version == 0x0100 || Version == 0x0300);
+}
+
+// The folder of the binary this code is linked into: the card library, or a
+// program that has its sources compiled in.
+QString OwnFolder()
+{
+    Dl_info Info{};
+    if (!dladdr(reinterpret_cast<const void *>(&DecodeMetafile), &Info) || !Info.dli_fname)
+        return QString();
+    return QFileInfo(QString::fromLocal8Bit(Info.dli_fname)).absolutePath();
+}
+
+const QString &Damaged()
+{
+    static const QString Text = QStringLiteral("Метафайл повреждён или обрезан.");
+    return Text;
+}
+
+} // namespace
+
+bool LooksLikeEmf(const QByteArray &Data)
+{
+    return Data.size() >= EmfHeaderSize && U32At(Data, 0) == EmfHeaderRecord && U32At(Data, 40) == EmfSignature;
+}
+
+bool IsPlaceableWmf(const QByteArray &Data)
+{
+    return Data.size() >= PlaceableSize && U32At(Data, 0) == PlaceableKey;
+}
+
+bool LooksLikeWmf(const QByteArray &Data)
+{
+    return IsStandardWmfHeader(Data, IsPlaceableWmf(Data) ? PlaceableSize : 0);
+}
+
+bool MetafileRecordsHold(const QByteArray &Data)
+{
+    // Everything is measured in 64 bits: no field can wrap a sum.
+    const qint64 Size = Data.size();
+    if (LooksLikeEmf(Data)) {
+        const qint64 HeaderLength = U32At(Data, 4);
+        const qint64 FileLength = U32At(Data, 48);
+        if (HeaderLength < EmfHeaderSize || HeaderLength % 4 != 0 || FileLength < HeaderLength || FileLength > Size)
+            return false;
+        // The description, and the pixel format of a longer header, lie
+        // inside the file.
+        const qint64 DescriptionChars = U32At(Data, 60);
+        const qint64 DescriptionAt = U32At(Data, 64);
+        if (DescriptionChars != 0 && (DescriptionAt < EmfHeaderSize || DescriptionAt + DescriptionChars * 2 > HeaderLength))
+            return false;
+        if (HeaderLength >= EmfHeaderSize + 12) {
+            const qint64 FormatBytes = U32At(Data, 88);
+            const qint64 FormatAt = U32At(Data, 92);
+            if (FormatBytes != 0 && (FormatAt < EmfHeaderSize || FormatAt + FormatBytes > HeaderLength))
+                return false;
+        }
+        for (qint64 At = HeaderLength; At < FileLength;) {
+            if (At + 8 > FileLength)
+                return false;
+            const qint64 Length = U32At(Data, At + 4);
+            if (Length < 8 || Length % 4 != 0 || At + Length > FileLength)
+                return false;
+            At += Length;
+        }
+        return true;
+    }
+    if (!LooksLikeWmf(Data))
+        return false;
+    const qint64 Start = IsPlaceableWmf(Data) ? PlaceableSize : 0;
+    const qint64 End = Start + qint64(U32At(Data, Start + 6)) * 2;
+    const qint64 First = Start + StandardHeaderSize;
+    if (End < First || End > Size)
+        return false;
+    // Every record lies inside the file, and the largest record the header
+    // names is no smaller than any record and no larger than the file:
+    // readers size their buffers by that field.
+    qint64 Largest = 0;
+    for (qint64 At = First; At < End;) {
+        if (At + 6 > End)
+            return false;
+        const qint64 Words = U32At(Data, At);
+        if (Words < 3 || At + Words * 2 > End)
+            return false;
+        Largest = qMax(Largest, Words);
+        if (U16At(Data, At + 4) == 0) // the end record
+            break;
+        At += Words * 2;
+    }
+    const qint64 Named = U32At(Data, Start + 12);
+    return Largest > 0 && Named >= Largest && Named * 2 <= End - First;
+}
+
+QImage DecodeMetafile(const QByteArray &Data, QString *Error)
+{
+    if (!LooksLikeEmf(Data) && !LooksLikeWmf(Data)) {
+        SetMetafileError(Error, QStringLiteral("Это не метафайл."));
+        return QImage();
+    }
+    if (Data.size() > MaxMetafileBytes) {
+        SetMetafileError(Error, QStringLiteral("Метафайл слишком велик."));
+        return QImage();
+    }
+    if (!MetafileRecordsHold(Data)) {
+        SetMetafileError(Error, Damaged());
+        return QImage();
+    }
+    const QString Program = QDir(OwnFolder()).filePath(QLatin1String(MetafileDecoderName));
+    if (!QFileInfo(Program).isExecutable()) {
+        SetMetafileError(Error, QStringLiteral("Программа чтения метафайлов не найдена: %1").arg(Program));
+        return QImage();
+    }
+
+    QProcess Decoder;
+    Decoder.setProgram(Program);
+    Decoder.setProcessChannelMode(QProcess::SeparateChannels);
+    Decoder.setStandardErrorFile(QProcess::nullDevice());
+    Decoder.start(QIODevice::ReadWrite);
+    if (!Decoder.waitForStarted()) {
+        SetMetafileError(Error, QStringLiteral("Программа чтения метафайлов не запустилась: %1").arg(Decoder.errorString()));
+        return QImage();
+    }
+    Decoder.write(Data);
+    Decoder.closeWriteChannel();
+    if (!Decoder.waitForFinished(MetafileDecoderWallMs)) {
+        Decoder.kill();
+        Decoder.waitForFinished();
+        SetMetafileError(Error, QStringLiteral("Метафайл не удалось прочитать: чтение заняло слишком много времени."));
+        return QImage();
+    }
+    const QByteArray Reply = Decoder.readAllStandardOutput();
+    if (Decoder.exitStatus() != QProcess::NormalExit || Decoder.exitCode() > 1) {
+        // A crash or a broken limit inside the decoder: the file is hostile
+        // or damaged, and only the decoder went down with it.
+        SetMetafileError(Error, Damaged());
+        return QImage();
+    }
+    if (Decoder.exitCode() == 1) {
+        SetMetafileError(Error, Reply.isEmpty() ? Damaged() : QString::fromUtf8(Reply));
+        return QImage();
+    }
+    // The picture follows its width and height, as 32-bit pixels row by row.
+    if (Reply.size() < 8) {
+        SetMetafileError(Error, Damaged());
+        return QImage();
+    }
+    const QSize Size(int(qMin<quint32>(U32At(Reply, 0), INT_MAX)), int(qMin<quint32>(U32At(Reply, 4), INT_MAX)));
+    if (!MetafileSizeAllowed(Size, Error))
+        return QImage();
+    if (Reply.size() - 8 != qint64(Size.width()) * Size.height() * 4) {
+        SetMetafileError(Error, Damaged());
+        return QImage();
+    }
+    QImage Image = MetafilePaper(Size, Error);
+    if (Image.isNull())
+        return QImage();
+    const char *Pixels = Reply.constData() + 8;
+    const qsizetype Row = qsizetype(Size.width()) * 4;
+    for (int y = 0; y < Size.height(); ++y)
+        memcpy(Image.scanLine(y), Pixels + y * Row, size_t(Row));
+    return Image;
+}

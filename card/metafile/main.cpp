@@ -1,0 +1,107 @@
+// The metafile decoder: reads one enhanced or Windows metafile on standard
+// input and writes the drawn picture on standard output, its width and
+// height (32 bits each, little-endian) and then its 32-bit pixels row by
+// row; exit code 0. A file it refuses ends with exit code 1 and the reason
+// on standard output. The libraries it drives are not safe on hostile bytes,
+// so it runs as a short-lived process of its own under memory and time
+// limits, and whatever goes wrong here takes down nothing but this process.
+
+#include "EmfReader.h"
+#include "MetafileDecoder.h"
+#include "MetafileLimits.h"
+#include "WmfReader.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QtEndian>
+
+#include <cstdio>
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KARDOLAN_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KARDOLAN_ADDRESS_SANITIZER 1
+#endif
+
+void Limit(int Resource, rlim_t Value)
+{
+    const rlimit Bound{Value, Value};
+    setrlimit(Resource, &Bound);
+}
+
+bool WriteAll(QFile &Out, const char *Data, qint64 Size)
+{
+    while (Size > 0) {
+        const qint64 Written = Out.write(Data, Size);
+        if (Written <= 0)
+            return false;
+        Data += Written;
+        Size -= Written;
+    }
+    return Out.flush();
+}
+
+int Refuse(QFile &Out, const QString &Reason)
+{
+    const QByteArray Text = Reason.toUtf8();
+    WriteAll(Out, Text.constData(), Text.size());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The address sanitizer reserves terabytes of address space up front;
+    // a build with it keeps its own allocation checks instead.
+#ifndef KARDOLAN_ADDRESS_SANITIZER
+    Limit(RLIMIT_AS, rlim_t(MetafileDecoderMemory));
+#endif
+    Limit(RLIMIT_CPU, rlim_t(MetafileDecoderCpuSeconds));
+    Limit(RLIMIT_CORE, 0);
+
+    QFile In;
+    QFile Out;
+    if (!In.open(stdin, QIODevice::ReadOnly) || !Out.open(stdout, QIODevice::WriteOnly))
+        return 2;
+    const QByteArray Data = In.read(MaxMetafileBytes + 1);
+    if (Data.size() > MaxMetafileBytes)
+        return Refuse(Out, QStringLiteral("Метафайл слишком велик."));
+
+    if (!MetafileRecordsHold(Data))
+        return Refuse(Out, QStringLiteral("Метафайл повреждён или обрезан."));
+
+    // Text in an enhanced metafile needs fonts, and fonts need a GUI
+    // application; no window is ever shown. Windows metafiles are drawn by
+    // their library alone, so they skip the start-up.
+    const bool Enhanced = LooksLikeEmf(Data);
+    std::unique_ptr<QGuiApplication> App;
+    if (Enhanced) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        App = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    QString Error;
+    const QImage Image = Enhanced ? ReadEmf(Data, &Error) : ReadWmf(Data, &Error);
+    if (Image.isNull())
+        return Refuse(Out, Error.isEmpty() ? QStringLiteral("Метафайл повреждён или обрезан.") : Error);
+
+    const QImage Pixels = Image.convertToFormat(QImage::Format_RGB32);
+    char Header[8];
+    qToLittleEndian<quint32>(quint32(Pixels.width()), Header);
+    qToLittleEndian<quint32>(quint32(Pixels.height()), Header + 4);
+    if (!WriteAll(Out, Header, sizeof Header))
+        return 2;
+    const qint64 Row = qint64(Pixels.width()) * 4;
+    for (int y = 0; y < Pixels.height(); ++y)
+        if (!WriteAll(Out, reinterpret_cast<const char *>(Pixels.constScanLine(y)), Row))
+            return 2;
+    return 0;
+}

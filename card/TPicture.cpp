@@ -2,6 +2,7 @@
 
 #include "BmpCodec.h"
 #include "MetafileDecoder.h"
+#include "PictureLimits.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -71,15 +72,24 @@ bool TPicture::LoadFromData(const QByteArray &Data, QString *Error)
     Buffer.setData(Data);
     Buffer.open(QIODevice::ReadOnly);
     QImageReader Reader(&Buffer);
-    // Refuse absurd dimensions before any pixel memory is taken.
-    Reader.setAllocationLimit(256);
     const QByteArray Format = Reader.format();
+    // The size the header gives decides before any pixel memory is taken.
+    const QSize Declared = Reader.size();
+    if (Declared.isValid() && !PictureSizeAllowed(Declared, Error))
+        return false;
+    // A picture within the limit decodes whatever its depth: 16 bits a
+    // channel take 8 bytes a pixel until the picture is made 32-bit.
+    Reader.setAllocationLimit(int(MaxPicturePixels * 8 / (1024 * 1024)));
     QImage Image = Reader.read();
     if (Image.isNull()) {
         if (Error)
-            *Error = Reader.errorString();
+            *Error = QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат.");
         return false;
     }
+    if (!PictureSizeAllowed(Image.size(), Error))
+        return false;
+    if (Image.depth() > 32)
+        Image.convertTo(Image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     SetImage(Image, KindOfFormat(Format));
     return true;
 }
@@ -89,7 +99,7 @@ bool TPicture::LoadFromFile(const QString &FileName, QString *Error)
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly)) {
         if (Error)
-            *Error = File.errorString();
+            *Error = QStringLiteral("Не удалось открыть файл рисунка: %1").arg(File.errorString());
         return false;
     }
     return LoadFromData(File.readAll(), Error);

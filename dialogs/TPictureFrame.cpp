@@ -175,8 +175,10 @@ void TPictureFrame::ChoosePicture()
 bool TPictureFrame::LoadPictureFile(const QString &FileName)
 {
     TPicture Loaded;
-    if (!Loaded.LoadFromFile(FileName)) {
-        FHost.ShowMessageBox(QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат."), 16);
+    QString Error;
+    if (!Loaded.LoadFromFile(FileName, &Error)) {
+        // The reader says why: damaged, unknown, or too large to hold.
+        FHost.ShowMessageBox(Error, 16);
         return false;
     }
     FPicture.Assign(Loaded);

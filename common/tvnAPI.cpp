@@ -344,17 +344,22 @@ void ShowHelp(const QString &Topic)
     const QString folder = QDir(ProgramDir()).filePath(QStringLiteral("Help"));
     if (!QFileInfo(folder).isDir())
         throw EtvnAPI(QString::fromUtf8("Справочная система не установлена."));
+    ShowHelpBook(folder, Topic, ApplicationTitle());
+}
+
+void ShowHelpBook(const QString &Folder, const QString &Topic, const QString &Title)
+{
     const TLibrary lib(HelpLib);
     const auto showHelp = lib.Export<HsShowHelpFn>("hsShowHelp");
 
-    QFile idFile(QDir(folder).filePath(QStringLiteral("Id.dat")));
+    QFile idFile(QDir(Folder).filePath(QStringLiteral("Id.dat")));
     if (!idFile.open(QIODevice::ReadOnly | QIODevice::Text))
         throw FileOpenError(idFile);
     const QString identifier = QTextStream(&idFile).readLine();
 
-    showHelp(Utf16(identifier), Utf16(folder), Utf16(Topic));
+    showHelp(Utf16(identifier), Utf16(Folder), Utf16(Topic));
     if (const auto setTitle = lib.Optional<HsSetTitleFn>("hsSetTitle"))
-        setTitle(Utf16(ApplicationTitle()));
+        setTitle(Utf16(Title));
 }
 
 bool FmShowNoteEditor(uintptr_t ParentWindow, const QString &Path, const QString &SettingsName,

@@ -78,6 +78,9 @@ KCOMMON_EXPORT bool CdDecompress(const QString &ContainerFile, const QString &De
 // Shows a help topic through libtvnhelpsysw.so with the help book in the
 // program folder's "Help" subfolder, whose Id.dat names the book.
 KCOMMON_EXPORT void ShowHelp(const QString &Topic);
+// Shows a help topic of the book in Folder, whose Id.dat names the book, and
+// titles the help window with Title when the help library can.
+KCOMMON_EXPORT void ShowHelpBook(const QString &Folder, const QString &Topic, const QString &Title);
 
 // The note editor of libtvnforms.so; the library may replace Text. True when
 // the editor was closed with OK.

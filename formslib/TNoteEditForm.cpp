@@ -1,0 +1,471 @@
+#include "TNoteEditForm.h"
+
+#include "Cp1251.h"
+#include "EtvnAPI.h"
+#include "FormsFrame.h"
+#include "FormsHelp.h"
+#include "TFileDialog.h"
+#include "TTvAlertWindow.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int mrOk = 1;
+constexpr int mrCancel = 2;
+
+const char *const DefaultSkin = "Office 2007 Blue";
+
+// The toolbar look of the skins this form knows; others leave the platform's look.
+QString ToolBarSkin(const QString &Name)
+{
+    if (Name != QLatin1String(DefaultSkin))
+        return QString();
+    return QString::fromUtf8(
+        "QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E3EDFA, stop:1 #C4D7EE);"
+        " border-bottom: 1px solid #8DB2E3; spacing: 2px; }"
+        "QToolBar QToolButton { color: #15428B; border: 1px solid transparent; border-radius: 2px; padding: 1px 3px; }"
+        "QToolBar QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFF9DA, stop:1 #FFE38A);"
+        " border-color: #DBCE99; }"
+        "QToolBar QToolButton:pressed { background: #FBB35A; border-color: #C28A30; }"
+        "QToolBar QToolButton:disabled { color: #8D9AAB; }"
+        "QToolBar QLabel { color: #15428B; }");
+}
+
+QAction *MakeAction(QObject *Owner, const char *Caption, const char *Icon,
+                    const QKeySequence &Key = {}, bool Enabled = true)
+{
+    auto *action = new QAction(QIcon::fromTheme(QLatin1String(Icon)), QString::fromUtf8(Caption), Owner);
+    action->setShortcut(Key);
+    action->setEnabled(Enabled);
+    return action;
+}
+
+bool IsSpace(QChar C)
+{
+    return C == QLatin1Char(' ');
+}
+
+} // namespace
+
+TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
+    : TSrzForm(Owner)
+    , MemoView(new QPlainTextEdit(this))
+    , ToolBar(new QToolBar(this))
+    , PopupMenu(new QMenu(this))
+    , TvAlertWindow1(new TTvAlertWindow(this))
+    , FModalResult(mrCancel)
+{
+    setObjectName(QString::fromUtf8("NoteEditForm"));
+    setWindowTitle(QString::fromUtf8("Текстовый редактор"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    // The smallest window is 430 x 320 with its 8-pixel borders and caption.
+    setMinimumSize(430 - 16, 320 - 38);
+    resize(489, 282);
+    SetFreeOnClose(false);
+    SetConfigPath(SettingsFile);
+    SetManualPath(true);
+
+    mnuOpen = MakeAction(this, "Открыть", "document-open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuSave = MakeAction(this, "Сохранить", "document-save", QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    mnuCopy = MakeAction(this, "Копировать", "edit-copy", QKeySequence(Qt::CTRL | Qt::Key_C), false);
+    mnuCut = MakeAction(this, "Вырезать", "edit-cut", QKeySequence(Qt::CTRL | Qt::Key_X), false);
+    mnuPast = MakeAction(this, "Вставить", "edit-paste", QKeySequence(Qt::CTRL | Qt::Key_V), false);
+    mnuUndo = MakeAction(this, "Отменить", "edit-undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false);
+    mnuFind = MakeAction(this, "Найти", "edit-find", QKeySequence(Qt::Key_F3), false);
+    mnuWholeWord = MakeAction(this, "Слово целиком", "");
+    mnuWholeWord->setCheckable(true);
+    mnuFontBold = MakeAction(this, "Жирный шрифт", "format-text-bold");
+    mnuFontBold->setCheckable(true);
+    mnuWordWrap = MakeAction(this, "Перенос по словам", "format-justify-fill");
+    mnuWordWrap->setCheckable(true);
+    mnuHelp = MakeAction(this, "Справка", "help-contents", QKeySequence(Qt::Key_F1));
+    mnuExit = MakeAction(this, "&Закрыть", "window-close");
+    mnuSelectAll = MakeAction(this, "Выделить всё", "edit-select-all",
+                              QKeySequence(Qt::CTRL | Qt::Key_A), false);
+
+    const std::pair<QObject *, const char *> names[] = {
+        {mnuOpen, "mnuOpen"}, {mnuSave, "mnuSave"}, {mnuCopy, "mnuCopy"}, {mnuCut, "mnuCut"},
+        {mnuPast, "mnuPast"}, {mnuUndo, "mnuUndo"}, {mnuFind, "mnuFind"},
+        {mnuWholeWord, "mnuWholeWord"}, {mnuFontBold, "mnuFontBold"}, {mnuWordWrap, "mnuWordWrap"},
+        {mnuHelp, "mnuHelp"}, {mnuExit, "mnuExit"}, {mnuSelectAll, "mnuSelectAll"},
+        {MemoView, "MemoView"}, {ToolBar, "ToolBar"}, {PopupMenu, "PopupMenu"}};
+    for (const auto &[object, name] : names)
+        object->setObjectName(QLatin1String(name));
+
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar->setIconSize(QSize(16, 16));
+    for (QAction *action : {mnuOpen, mnuSave, mnuCopy, mnuCut, mnuPast, mnuUndo})
+        ToolBar->addAction(action);
+    ToolBar->addSeparator();
+    ToolBar->addWidget(new QLabel(QString::fromUtf8("Поиск "), ToolBar));
+    mnuSearchText = new QLineEdit(ToolBar);
+    mnuSearchText->setObjectName(QString::fromUtf8("mnuSearchText"));
+    mnuSearchText->setFixedWidth(100);
+    ToolBar->addWidget(mnuSearchText);
+
+    auto *findMenu = new QMenu(this);
+    findMenu->addAction(mnuWholeWord);
+    mnuFindButton = new QToolButton(ToolBar);
+    mnuFindButton->setObjectName(QString::fromUtf8("mnuFindButton"));
+    mnuFindButton->setDefaultAction(mnuFind);
+    mnuFindButton->setMenu(findMenu);
+    mnuFindButton->setPopupMode(QToolButton::MenuButtonPopup);
+    mnuFindButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar->addWidget(mnuFindButton);
+
+    auto *optionsMenu = new QMenu(this);
+    optionsMenu->addAction(mnuFontBold);
+    optionsMenu->addAction(mnuWordWrap);
+    mnuOptionsButton = new QToolButton(ToolBar);
+    mnuOptionsButton->setObjectName(QString::fromUtf8("mnuOptions"));
+    mnuOptionsButton->setText(QString::fromUtf8("Настройки"));
+    mnuOptionsButton->setIcon(QIcon::fromTheme(QString::fromUtf8("preferences-system")));
+    mnuOptionsButton->setMenu(optionsMenu);
+    mnuOptionsButton->setPopupMode(QToolButton::InstantPopup);
+    mnuOptionsButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ToolBar->addWidget(mnuOptionsButton);
+    ToolBar->addSeparator();
+    ToolBar->addAction(mnuHelp);
+    ToolBar->addAction(mnuExit);
+    // Every shortcut works while the form is active, also for items a narrow
+    // toolbar moves into its overflow menu and for those of the menus.
+    addActions({mnuOpen, mnuSave, mnuCopy, mnuCut, mnuPast, mnuUndo, mnuFind, mnuWholeWord,
+                mnuFontBold, mnuWordWrap, mnuHelp, mnuExit, mnuSelectAll});
+    for (QAction *action : ToolBar->actions())
+        action->setToolTip(action->text().remove(QLatin1Char('&')));
+
+    QFont font(QString::fromUtf8("MS Sans Serif"), 10);
+    MemoView->setFont(font);
+    MemoView->setTabChangesFocus(false);
+    MemoView->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu->addAction(mnuCopy);
+    PopupMenu->addAction(mnuCut);
+    PopupMenu->addAction(mnuPast);
+    PopupMenu->addSeparator();
+    PopupMenu->addAction(mnuSelectAll);
+    SetWordWrap(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar);
+    layout->addWidget(MemoView);
+
+    TAlertWnd *alert = TvAlertWindow1->AlertWindow();
+    alert->Title = QString::fromUtf8("Поиск завершён");
+    alert->ShowTime = 8000;
+    alert->AutoClose = true;
+    alert->MinWidth = alert->MaxWidth = 170;
+    alert->TextFont = QFont(QString::fromUtf8("Tahoma"), 8);
+    alert->TitleFont = alert->TextFont;
+    alert->TitleFont.setBold(true);
+    alert->AllowGradient = true;
+
+    connect(mnuOpen, &QAction::triggered, this, &TNoteEditForm::OpenCommand);
+    connect(mnuSave, &QAction::triggered, this, &TNoteEditForm::SaveCommand);
+    connect(mnuCopy, &QAction::triggered, MemoView, &QPlainTextEdit::copy);
+    connect(mnuCut, &QAction::triggered, MemoView, &QPlainTextEdit::cut);
+    connect(mnuPast, &QAction::triggered, MemoView, &QPlainTextEdit::paste);
+    connect(mnuUndo, &QAction::triggered, this, &TNoteEditForm::UndoCommand);
+    connect(mnuSelectAll, &QAction::triggered, MemoView, &QPlainTextEdit::selectAll);
+    connect(mnuFind, &QAction::triggered, this, &TNoteEditForm::FindCommand);
+    connect(mnuWholeWord, &QAction::toggled, this, [this] {
+        QTextCursor cursor = MemoView->textCursor();
+        cursor.clearSelection();
+        MemoView->setTextCursor(cursor);
+    });
+    connect(mnuFontBold, &QAction::triggered, this, &TNoteEditForm::SetFontBold);
+    connect(mnuWordWrap, &QAction::triggered, this, &TNoteEditForm::SetWordWrap);
+    connect(mnuHelp, &QAction::triggered, this, &TNoteEditForm::HelpCommand);
+    connect(mnuExit, &QAction::triggered, this, [this] { TryClose(FModalResult); });
+    connect(mnuSearchText, &QLineEdit::textChanged, this, &TNoteEditForm::SearchTextChanged);
+    connect(MemoView, &QPlainTextEdit::textChanged, this, &TNoteEditForm::TextChanged);
+    connect(MemoView, &QPlainTextEdit::selectionChanged, this,
+            &TNoteEditForm::RefreshSelectionCommands);
+    connect(MemoView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &At) { PopupMenu->exec(MemoView->mapToGlobal(At)); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TNoteEditForm::ClipboardChanged);
+}
+
+TNoteEditForm::~TNoteEditForm() = default;
+
+QString TNoteEditForm::Text() const
+{
+    return MemoView->toPlainText();
+}
+
+bool TNoteEditForm::WordWrap() const
+{
+    return MemoView->lineWrapMode() != QPlainTextEdit::NoWrap;
+}
+
+void TNoteEditForm::SetWordWrap(bool Value)
+{
+    MemoView->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    MemoView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoView->setHorizontalScrollBarPolicy(Value ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    mnuWordWrap->setChecked(Value);
+}
+
+bool TNoteEditForm::FontBold() const
+{
+    return MemoView->font().bold();
+}
+
+void TNoteEditForm::SetFontBold(bool Value)
+{
+    QFont font = MemoView->font();
+    font.setBold(Value);
+    MemoView->setFont(font);
+    mnuFontBold->setChecked(Value);
+}
+
+bool TNoteEditForm::ExcatSearch() const
+{
+    return mnuWholeWord->isChecked();
+}
+
+void TNoteEditForm::SetExcatSearch(bool Value)
+{
+    mnuWholeWord->setChecked(Value);
+}
+
+void TNoteEditForm::LoadFile(const QString &Path)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EtvnAPI(QString::fromUtf8("Не удалось открыть файл."));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EtvnAPI(QString::fromUtf8("Не удалось открыть файл."));
+    // Text files are UTF-8; older ones in Windows-1251 are read and written back as such.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    FCp1251 = utf8.hasError();
+    if (FCp1251)
+        text = FromCp1251(bytes);
+    const QSignalBlocker quiet(MemoView);
+    MemoView->setUpdatesEnabled(false);
+    MemoView->setPlainText(text);
+    MemoView->setUpdatesEnabled(true);
+}
+
+void TNoteEditForm::LoadContent()
+{
+    if (QFileInfo(FPath).isFile()) {
+        LoadFile(FPath);
+    } else {
+        const QSignalBlocker quiet(MemoView);
+        MemoView->setPlainText(FText);
+    }
+    mnuUndo->setEnabled(false);
+    mnuSelectAll->setEnabled(!MemoView->document()->isEmpty());
+    FChange = false;
+    FLoaded = true;
+}
+
+void TNoteEditForm::showEvent(QShowEvent *Event)
+{
+    if (FSkinName.isEmpty())
+        FSkinName = QLatin1String(DefaultSkin);
+    ToolBar->setStyleSheet(ToolBarSkin(FSkinName));
+    if (!FLoaded)
+        LoadContent();
+    ClipboardChanged();
+    TSrzForm::showEvent(Event);
+}
+
+void TNoteEditForm::TextChanged()
+{
+    if (!FLoaded)
+        return;
+    FChange = true;
+    mnuUndo->setEnabled(true);
+    mnuSave->setEnabled(true);
+    mnuSelectAll->setEnabled(!MemoView->document()->isEmpty());
+    RefreshSelectionCommands();
+}
+
+void TNoteEditForm::RefreshSelectionCommands()
+{
+    const bool selected = MemoView->textCursor().hasSelection();
+    mnuCopy->setEnabled(selected);
+    mnuCut->setEnabled(selected);
+}
+
+void TNoteEditForm::ClipboardChanged()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    mnuPast->setEnabled(data && data->hasText());
+}
+
+bool TNoteEditForm::Save()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QFileInfo target(FPath);
+    if (target.isFile()) {
+        // Through a symbolic link the file it names is replaced, the link stays.
+        QSaveFile file(target.canonicalFilePath());
+        const QString text = MemoView->toPlainText();
+        const bool asCp1251 = FCp1251 && FromCp1251(ToCp1251(text)) == text;
+        const QByteArray bytes = asCp1251 ? ToCp1251(text) : text.toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+            QGuiApplication::restoreOverrideCursor();
+            tvnforms::ShowMessageBox(QString::fromUtf8("Не удалось сохранить текст."), tvnforms::mbIconError);
+            return false;
+        }
+    }
+    MemoView->document()->clearUndoRedoStacks();
+    MemoView->viewport()->update();
+    QGuiApplication::restoreOverrideCursor();
+    return true;
+}
+
+void TNoteEditForm::SaveCommand()
+{
+    if (!Save())
+        return;
+    FChange = false;
+    FModalResult = mrOk;
+    mnuSave->setEnabled(false);
+    mnuUndo->setEnabled(false);
+}
+
+bool TNoteEditForm::MayDiscard(bool &Saved)
+{
+    Saved = false;
+    if (!FChange)
+        return true;
+    switch (tvnforms::ShowMessageBox(QString::fromUtf8("Сохранить текст?"),
+                                     tvnforms::mbYesNoCancelQuestion)) {
+    case tvnforms::idYes:
+        Saved = Save();
+        return Saved;
+    case tvnforms::idNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TNoteEditForm::OpenCommand()
+{
+    bool saved = false;
+    if (!MayDiscard(saved))
+        return;
+    const QString path = TFileDialog::OpenFileName(
+        this, QString::fromUtf8("Текстовые файлы (*.txt);;Все файлы (*)"));
+    if (path.isEmpty())
+        return;
+    try {
+        // The loaded text counts as a change: it goes back to the caller or FilePath.
+        LoadFile(path);
+        mnuUndo->setEnabled(false);
+        FChange = true;
+        mnuSave->setEnabled(true);
+        mnuSelectAll->setEnabled(!MemoView->document()->isEmpty());
+    } catch (const EtvnAPI &Error) {
+        tvnforms::ShowMessageBox(Error.Message(), tvnforms::mbIconError);
+    }
+}
+
+void TNoteEditForm::UndoCommand()
+{
+    MemoView->undo();
+    mnuUndo->setEnabled(false);
+    RefreshSelectionCommands();
+}
+
+void TNoteEditForm::SearchTextChanged()
+{
+    mnuFind->setEnabled(!mnuSearchText->text().isEmpty());
+    QTextCursor cursor = MemoView->textCursor();
+    cursor.clearSelection();
+    MemoView->setTextCursor(cursor);
+}
+
+qsizetype TNoteEditForm::FindText(const QString &Haystack, const QString &Needle, qsizetype From,
+                                  bool WholeWord)
+{
+    const qsizetype p = Haystack.indexOf(Needle, From, Qt::CaseInsensitive);
+    if (p < 0 || !WholeWord)
+        return p;
+    if (p > 0 && !IsSpace(Haystack.at(p - 1)))
+        return -1;
+    const qsizetype after = p + Needle.size();
+    if (after < Haystack.size() && !IsSpace(Haystack.at(after))
+        && Haystack.at(after) != QLatin1Char('\n')
+        && !Haystack.mid(after, 2).startsWith(QLatin1String("\r\n")))
+        return -1;
+    return p;
+}
+
+void TNoteEditForm::FindCommand()
+{
+    const QString text = MemoView->toPlainText();
+    if (text.isEmpty() || mnuSearchText->text().isEmpty())
+        return;
+    const QTextCursor current = MemoView->textCursor();
+    // Go on after the current match, so that F3 walks from one match to the next.
+    const qsizetype from = current.hasSelection() ? current.selectionEnd() : 0;
+    const QString needle = mnuSearchText->text();
+    const qsizetype at = FindText(text, needle, from, mnuWholeWord->isChecked());
+    QTextCursor cursor(MemoView->document());
+    if (at >= 0) {
+        MemoView->setFocus();
+        cursor.setPosition(int(at));
+        cursor.setPosition(int(at + needle.size()), QTextCursor::KeepAnchor);
+        MemoView->setTextCursor(cursor);
+    } else {
+        TvAlertWindow1->Show(QString::fromUtf8("Поиск текста завершён."));
+        MemoView->setTextCursor(cursor);
+    }
+}
+
+void TNoteEditForm::HelpCommand()
+{
+    try {
+        tvnforms::ShowFormHelp(objectName());
+    } catch (const EtvnAPI &Error) {
+        tvnforms::ShowMessageBox(Error.Message(), tvnforms::mbIconError);
+    }
+}
+
+void TNoteEditForm::TryClose(int Result)
+{
+    bool saved = false;
+    if (!MayDiscard(saved))
+        return;
+    done(saved ? mrOk : Result);
+}
+
+void TNoteEditForm::closeEvent(QCloseEvent *Event)
+{
+    // Closing by the window's button runs the same question; done() ends the form.
+    Event->ignore();
+    TryClose(mrCancel);
+}
+
+void TNoteEditForm::reject()
+{
+    TryClose(mrCancel);
+}

@@ -1,0 +1,75 @@
+// The exports of the forms library. Each one runs inside a TExportFrame, so
+// the caller's window owns the modal form and the library's previous owner
+// comes back also when an exception leaves the export.
+//
+// The caller unloads the library after every call, so no text of the library
+// may keep pointing into its image: strings are built on the heap
+// (QString::fromUtf8), never from QStringLiteral, whose text stays in place.
+#include "tvnforms.h"
+
+#include "FormsFrame.h"
+#include "TColorForm.h"
+#include "TNoteEditForm.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint16_t True16 = 0xFFFF;
+
+QString FromUtf16(const char16_t *Text)
+{
+    return Text ? QString::fromUtf16(Text) : QString();
+}
+
+// The settings name of the note editor, kept until the next call.
+QString &NoteEditorSettingsName()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
+uint16_t fmShowNoteEditor(uintptr_t owner, const char16_t *title, const char16_t *filePath,
+                          const char16_t *settingsName, const char16_t *skinName, QString *text)
+{
+    tvnforms::TExportFrame frame(owner, FromUtf16(title));
+    NoteEditorSettingsName() = FromUtf16(settingsName);
+    auto form = std::make_unique<TNoteEditForm>(tvnforms::SettingsFile(NoteEditorSettingsName()));
+    form->AfterConstruction();
+    frame.Adopt(*form);
+    frame.Centre(*form);
+    form->SetSkinName(FromUtf16(skinName));
+    form->SetFilePath(FromUtf16(filePath));
+    if (text)
+        form->SetText(*text);
+    // A file that cannot be read ends the call before anything is shown.
+    form->LoadContent();
+    if (form->exec() != QDialog::Accepted)
+        return 0;
+    if (text)
+        *text = form->Text();
+    return True16;
+}
+
+uint16_t fmShowColorEditor(uintptr_t owner, const char16_t *title, const char16_t *colorFields,
+                           TColor *const *colors, int32_t lastIndex)
+{
+    tvnforms::TExportFrame frame(owner, FromUtf16(title));
+    // The library works on its own copy of the caller's pointers.
+    const std::vector<TColor *> pointers(colors, colors + (colors && lastIndex >= 0 ? lastIndex + 1 : 0));
+    const int last = int(pointers.size()) - 1;
+    auto form = std::make_unique<TColorForm>();
+    frame.Adopt(*form);
+    frame.Centre(*form);
+    form->SetColorFields(FromUtf16(colorFields));
+    form->SetColors(pointers.data(), last);
+    if (form->exec() != QDialog::Accepted)
+        return 0;
+    form->GetColors(pointers.data(), last);
+    return True16;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// Exports of the forms library (libtvnforms.so), in their contract order.
+//
+// Every export borrows the caller's window (its WId) as the owner of a modal
+// form: the form is a transient window of the caller, which stays blocked
+// while the form is shown. The title becomes the caption of the library's
+// message boxes. Texts are zero-terminated UTF-16; truth values are 16-bit,
+// 0xFFFF for true. The caller and the library share one C++ runtime and one
+// Qt, so the note editor's text crosses as the caller's own QString.
+
+#include "QSLTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QCoreApplication;
+
+#define TVNFORMS_API extern "C" __attribute__((visibility("default")))
+
+// True when the editor closed with OK; only then is Text replaced.
+TVNFORMS_API uint16_t fmShowNoteEditor(uintptr_t owner, const char16_t *title,
+                                       const char16_t *filePath, const char16_t *settingsName,
+                                       const char16_t *skinName, QString *text);
+
+// Colors points to the first of LastIndex + 1 pointers to the caller's
+// colours; on OK the edited colours are written through them.
+TVNFORMS_API uint16_t fmShowColorEditor(uintptr_t owner, const char16_t *title,
+                                        const char16_t *colorFields, TColor *const *colors,
+                                        int32_t lastIndex);
+
+// Owner and title come from the application object itself.
+TVNFORMS_API void fmShowAbout(QCoreApplication *application);

@@ -1,0 +1,70 @@
+#pragma once
+
+// Driving the forms library's modal forms from a test: the export runs its
+// own modal loop, so every step is scheduled before the call and runs inside
+// that loop once the form it waits for is the active modal window.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Runs Script on the modal window named Name once it is shown and active.
+inline void OnModal(const QString &Name, std::function<void(QWidget *)> Script)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, Name, Script] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != Name || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        modal->activateWindow();
+        QTest::qWaitForWindowActive(modal);
+        Script(modal);
+    });
+    timer->start();
+}
+
+// Answers the next message box with Button and keeps its text in Text.
+inline void AnswerMessage(QMessageBox::StandardButton Button, QString *Text = nullptr,
+                          QString *Caption = nullptr)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, Button, Text, Caption] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (Text)
+            *Text = box->text();
+        if (Caption)
+            *Caption = box->windowTitle();
+        QTest::mouseClick(box->button(Button), Qt::LeftButton);
+    });
+    timer->start();
+}
+
+// Types Text into Widget with real key events, also letters beyond Latin-1.
+inline void TypeText(QWidget *Widget, const QString &Text)
+{
+    for (const QChar c : Text)
+        QTest::sendKeyEvent(QTest::Click, Widget, c == QLatin1Char(' ') ? Qt::Key_Space : Qt::Key_A,
+                            QString(c), Qt::NoModifier);
+}
+
+// A top-level window of the test placed on the screen, playing the caller.
+inline void PlaceCaller(QWidget &Caller, const QRect &Geometry)
+{
+    Caller.setGeometry(Geometry);
+    Caller.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&Caller));
+}

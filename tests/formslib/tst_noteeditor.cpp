@@ -1,0 +1,336 @@
+// The note editor driven through the program's binding with the real library.
+#include "FormsTestSupport.h"
+
+#include "tvnAPI.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+QString ReadFile(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void WriteFile(const QString &Path, const QByteArray &Bytes)
+{
+    QFile file(Path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Bytes);
+}
+
+QPlainTextEdit *Memo(QWidget *Form)
+{
+    return Form->findChild<QPlainTextEdit *>(QStringLiteral("MemoView"));
+}
+
+QAction *Action(QWidget *Form, const char *Name)
+{
+    return Form->findChild<QAction *>(QLatin1String(Name));
+}
+
+// Clicks the toolbar button of a toolbar action.
+void ClickTool(QWidget *Form, const char *Name)
+{
+    QAction *action = Action(Form, Name);
+    for (QToolButton *button : Form->findChildren<QToolButton *>())
+        if (button->defaultAction() == action) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    QFAIL("no toolbar button");
+}
+
+// Types at the end of the editor's text with real keys.
+void TypeAtEnd(QWidget *Form, const QString &Text)
+{
+    QPlainTextEdit *memo = Memo(Form);
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    TypeText(memo, Text);
+}
+
+} // namespace
+
+class TestNoteEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir FHome;
+    QTemporaryDir FWork;
+    QWidget FCaller;
+
+    bool ShowEditor(const QString &Path, QString &Text)
+    {
+        return tvnAPI::FmShowNoteEditor(static_cast<uintptr_t>(FCaller.winId()), Path,
+                                        QStringLiteral("texteditor"), QString(), Text);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FHome.path()));
+        QDir(FHome.path()).mkpath(QStringLiteral("Tervani/tst_noteeditor"));
+        tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
+        QApplication::setApplicationDisplayName(QStringLiteral("Kardolan 2011"));
+        PlaceCaller(FCaller, QRect(100, 100, 700, 500));
+        QDir::setCurrent(FWork.path());
+    }
+
+    void emptyPathReturnsEditedTextAndWritesNothing()
+    {
+        QString text = QStringLiteral("привет");
+        QString shown;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            shown = Memo(form)->toPlainText();
+            QVERIFY(!Action(form, "mnuSave")->isEnabled());
+            TypeAtEnd(form, QStringLiteral(" мир"));
+            QVERIFY(Action(form, "mnuSave")->isEnabled());
+            QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(!Action(form, "mnuSave")->isEnabled());
+            // A change after the save still goes back with OK.
+            TypeAtEnd(form, QStringLiteral("!"));
+            AnswerMessage(QMessageBox::No);
+            ClickTool(form, "mnuExit");
+        });
+        QVERIFY(ShowEditor(QString(), text));
+        QCOMPARE(shown, QStringLiteral("привет"));
+        QCOMPARE(text, QStringLiteral("привет мир!"));
+        QCOMPARE(QDir(FWork.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    void existingFileIsShownAndOverwritten()
+    {
+        const QString path = QDir(FWork.path()).filePath(QStringLiteral("note.txt"));
+        WriteFile(path, "из файла");
+        QString text = QStringLiteral("от вызывающего");
+        QString shown;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            shown = Memo(form)->toPlainText();
+            TypeAtEnd(form, QStringLiteral(" и ещё"));
+            QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+            ClickTool(form, "mnuExit");
+        });
+        QVERIFY(ShowEditor(path, text));
+        QCOMPARE(shown, QStringLiteral("из файла"));
+        QCOMPARE(ReadFile(path), QStringLiteral("из файла и ещё"));
+        QCOMPARE(text, QStringLiteral("из файла и ещё"));
+        QFile::remove(path);
+    }
+
+    void closingWithChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("yes saves and returns the text")
+            << int(QMessageBox::Yes) << true << QStringLiteral("abc def");
+        QTest::newRow("no keeps the caller's text") << int(QMessageBox::No) << false << QStringLiteral("abc");
+    }
+
+    // The window's close button asks about the changes; Cancel keeps the
+    // editor open, then the row's answer decides.
+    void closingWithChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, result);
+        QFETCH(QString, text);
+        QString caller = QStringLiteral("abc");
+        QString question, caption;
+        bool openAfterCancel = false;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            TypeAtEnd(form, QStringLiteral(" def"));
+            AnswerMessage(QMessageBox::Cancel, &question, &caption);
+            form->close();
+            openAfterCancel = form->isVisible();
+            AnswerMessage(QMessageBox::StandardButton(answer));
+            form->close();
+        });
+        QCOMPARE(ShowEditor(QString(), caller), result);
+        QVERIFY(openAfterCancel);
+        QCOMPARE(question, QStringLiteral("Сохранить текст?"));
+        QCOMPARE(caption, QStringLiteral("Kardolan 2011"));
+        QCOMPARE(caller, text);
+    }
+
+    void cancelWithoutChangesKeepsText()
+    {
+        QString text = QStringLiteral("как было");
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) { ClickTool(form, "mnuExit"); });
+        QVERIFY(!ShowEditor(QString(), text));
+        QCOMPARE(text, QStringLiteral("как было"));
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<int>("found");
+        QTest::newRow("word between spaces") << "a cat sat" << "cat" << true << 2;
+        QTest::newRow("end of another word") << "concat" << "cat" << true << -1;
+        QTest::newRow("start of a longer word") << "cats here" << "cat" << true << -1;
+        QTest::newRow("very end of the text") << "the cat" << "cat" << true << 4;
+        QTest::newRow("before a line break") << "a cat\nsat" << "cat" << true << 2;
+        QTest::newRow("first word of a later line") << "dog\ncat" << "cat" << true << -1;
+        QTest::newRow("part of a word without whole word") << "concat" << "cat" << false << 3;
+        QTest::newRow("case is ignored") << "xx abc" << "ABC" << false << 3;
+        QTest::newRow("cyrillic case is ignored") << "Дом и ДОМ" << "дом" << true << 0;
+    }
+
+    // Typed into the search box and found with F3 from the search box.
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, needle);
+        QFETCH(bool, wholeWord);
+        QFETCH(int, found);
+        QString caller = text;
+        int start = -2, length = -2;
+        bool popup = false;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            Action(form, "mnuWholeWord")->setChecked(wholeWord);
+            auto *search = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+            search->setFocus();
+            QVERIFY(!Action(form, "mnuFind")->isEnabled());
+            TypeText(search, needle);
+            QTest::keyClick(search, Qt::Key_F3);
+            const QTextCursor cursor = Memo(form)->textCursor();
+            start = cursor.hasSelection() ? cursor.selectionStart() : -1;
+            length = int(cursor.selectedText().size());
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("AlertWnd"))
+                    popup = w->property("Active").toBool();
+            ClickTool(form, "mnuExit");
+        });
+        ShowEditor(QString(), caller);
+        QCOMPARE(start, found);
+        QCOMPARE(length, found < 0 ? 0 : int(needle.size()));
+        QCOMPARE(popup, found < 0);
+    }
+
+    void repeatedSearchWalksToTheNextMatch()
+    {
+        QString caller = QStringLiteral("a a a");
+        QList<int> starts;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            auto *search = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+            QTest::keyClicks(search, QStringLiteral("a"));
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(form, Qt::Key_F3);
+                starts << Memo(form)->textCursor().selectionStart();
+            }
+            ClickTool(form, "mnuExit");
+        });
+        ShowEditor(QString(), caller);
+        QCOMPARE(starts, (QList<int>{0, 2, 4}));
+    }
+
+    // The pop-up sits in the bottom-left corner of the editor and closes itself.
+    void notFoundPopup()
+    {
+        QString caller = QStringLiteral("ничего");
+        QWidget *popup = nullptr;
+        QPoint offset;
+        QString title;
+        bool closedItself = false;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("AlertWnd"))
+                    popup = w;
+            QVERIFY(popup);
+            popup->setProperty("ShowTime", 300);
+            TypeText(form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText")),
+                     QStringLiteral("нет"));
+            QTest::keyClick(form, Qt::Key_F3);
+            QVERIFY(popup->isVisible());
+            QVERIFY(!popup->isActiveWindow());
+            QCOMPARE(Memo(form)->textCursor().position(), 0);
+            offset = popup->pos() - form->mapToGlobal(QPoint(0, form->height()));
+            QCOMPARE(popup->width(), 170);
+            // The pop-up follows the editor.
+            form->move(form->pos() + QPoint(40, 30));
+            QTRY_COMPARE(popup->pos() - form->mapToGlobal(QPoint(0, form->height())), offset);
+            QTRY_VERIFY(!popup->property("Active").toBool());
+            closedItself = true;
+            ClickTool(form, "mnuExit");
+        });
+        ShowEditor(QString(), caller);
+        QVERIFY(closedItself);
+        QCOMPARE(offset, QPoint(3, -3 - popup->height()));
+    }
+
+    void wordWrapPersists()
+    {
+        QString caller = QString(300, QLatin1Char('x'));
+        bool horizontalBefore = false, horizontalAfter = true, wrapNextTime = false;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            QPlainTextEdit *memo = Memo(form);
+            horizontalBefore = memo->horizontalScrollBar()->isVisible();
+            auto *options = form->findChild<QToolButton *>(QStringLiteral("mnuOptions"));
+            QTimer::singleShot(100, [options] {
+                QMenu *menu = options->menu();
+                QTest::mouseClick(menu, Qt::LeftButton, {},
+                                  menu->actionGeometry(menu->actions().at(1)).center());
+            });
+            QTest::mouseClick(options, Qt::LeftButton);
+            QTRY_VERIFY(!memo->horizontalScrollBar()->isVisible());
+            horizontalAfter = memo->horizontalScrollBar()->isVisible();
+            ClickTool(form, "mnuExit");
+        });
+        ShowEditor(QString(), caller);
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            wrapNextTime = Action(form, "mnuWordWrap")->isChecked()
+                && !Memo(form)->horizontalScrollBar()->isVisible();
+            Action(form, "mnuWordWrap")->trigger();
+            ClickTool(form, "mnuExit");
+        });
+        ShowEditor(QString(), caller);
+        QVERIFY(horizontalBefore);
+        QVERIFY(!horizontalAfter);
+        QVERIFY(wrapNextTime);
+        QVERIFY(QFile::exists(QDir(FHome.path()).filePath(
+            QStringLiteral("Tervani/tst_noteeditor/tst_noteeditor.texteditor.config.xml"))));
+    }
+
+    void centredOverTheCaller_data()
+    {
+        QTest::addColumn<QRect>("caller");
+        QTest::newRow("top left") << QRect(0, 0, 800, 600);
+        QTest::newRow("odd sizes far right") << QRect(901, 333, 655, 477);
+        QTest::newRow("smaller than the editor") << QRect(1200, 900, 201, 151);
+    }
+
+    void centredOverTheCaller()
+    {
+        QFETCH(QRect, caller);
+        QWidget owner;
+        PlaceCaller(owner, caller);
+        const QRect outer = owner.frameGeometry();
+        QRect form;
+        bool ownedByCaller = false;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *editor) {
+            form = editor->frameGeometry();
+            ownedByCaller = editor->windowHandle()->transientParent() == owner.windowHandle();
+            ClickTool(editor, "mnuExit");
+        });
+        QString text;
+        tvnAPI::FmShowNoteEditor(static_cast<uintptr_t>(owner.winId()), QString(),
+                                 QStringLiteral("texteditor"), QString(), text);
+        QVERIFY(ownedByCaller);
+        QCOMPARE(form.topLeft(), QPoint(outer.left() + outer.width() / 2 - form.width() / 2,
+                                        outer.top() + outer.height() / 2 - form.height() / 2));
+    }
+};
+
+QTEST_MAIN(TestNoteEditor)
+#include "tst_noteeditor.moc"

@@ -4,6 +4,7 @@
 #include "EtvnAPI.h"
 #include "FormsFrame.h"
 #include "FormsHelp.h"
+#include "TFlowLayout.h"
 #include "TFileDialog.h"
 #include "TTvAlertWindow.h"
 
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +23,6 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStringDecoder>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,14 +39,14 @@ QString ToolBarSkin(const QString &Name)
     if (Name != QLatin1String(DefaultSkin))
         return QString();
     return QString::fromUtf8(
-        "QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E3EDFA, stop:1 #C4D7EE);"
-        " border-bottom: 1px solid #8DB2E3; spacing: 2px; }"
-        "QToolBar QToolButton { color: #15428B; border: 1px solid transparent; border-radius: 2px; padding: 1px 3px; }"
-        "QToolBar QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFF9DA, stop:1 #FFE38A);"
+        "#ToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #E3EDFA, stop:1 #C4D7EE);"
+        " border-bottom: 1px solid #8DB2E3; }"
+        "#ToolBar QToolButton { color: #15428B; border: 1px solid transparent; border-radius: 2px; padding: 1px 3px; }"
+        "#ToolBar QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFF9DA, stop:1 #FFE38A);"
         " border-color: #DBCE99; }"
-        "QToolBar QToolButton:pressed { background: #FBB35A; border-color: #C28A30; }"
-        "QToolBar QToolButton:disabled { color: #8D9AAB; }"
-        "QToolBar QLabel { color: #15428B; }");
+        "#ToolBar QToolButton:pressed { background: #FBB35A; border-color: #C28A30; }"
+        "#ToolBar QToolButton:disabled { color: #8D9AAB; }"
+        "#ToolBar QLabel { color: #15428B; }");
 }
 
 QAction *MakeAction(QObject *Owner, const char *Caption, const char *Icon,
@@ -67,7 +68,7 @@ bool IsSpace(QChar C)
 TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
     : TSrzForm(Owner)
     , MemoView(new QPlainTextEdit(this))
-    , ToolBar(new QToolBar(this))
+    , ToolBar(new QWidget(this))
     , PopupMenu(new QMenu(this))
     , TvAlertWindow1(new TTvAlertWindow(this))
     , FModalResult(mrCancel)
@@ -110,26 +111,39 @@ TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
     for (const auto &[object, name] : names)
         object->setObjectName(QLatin1String(name));
 
-    ToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ToolBar->setIconSize(QSize(16, 16));
+    ToolBar->setAttribute(Qt::WA_StyledBackground);
+    auto *tools = new TFlowLayout(ToolBar);
+    tools->setContentsMargins(2, 2, 2, 2);
+    const auto addTool = [this, tools](QAction *Action) {
+        auto *button = new QToolButton(ToolBar);
+        button->setDefaultAction(Action);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        tools->addWidget(button);
+        return button;
+    };
+    const auto addSeparator = [this, tools] {
+        auto *line = new QFrame(ToolBar);
+        line->setFrameShape(QFrame::VLine);
+        line->setFrameShadow(QFrame::Sunken);
+        line->setFixedSize(6, 22);
+        tools->addWidget(line);
+    };
     for (QAction *action : {mnuOpen, mnuSave, mnuCopy, mnuCut, mnuPast, mnuUndo})
-        ToolBar->addAction(action);
-    ToolBar->addSeparator();
-    ToolBar->addWidget(new QLabel(QString::fromUtf8("Поиск "), ToolBar));
+        addTool(action);
+    addSeparator();
+    tools->addWidget(new QLabel(QString::fromUtf8("Поиск "), ToolBar));
     mnuSearchText = new QLineEdit(ToolBar);
     mnuSearchText->setObjectName(QString::fromUtf8("mnuSearchText"));
     mnuSearchText->setFixedWidth(100);
-    ToolBar->addWidget(mnuSearchText);
+    tools->addWidget(mnuSearchText);
 
     auto *findMenu = new QMenu(this);
     findMenu->addAction(mnuWholeWord);
-    mnuFindButton = new QToolButton(ToolBar);
+    mnuFindButton = addTool(mnuFind);
     mnuFindButton->setObjectName(QString::fromUtf8("mnuFindButton"));
-    mnuFindButton->setDefaultAction(mnuFind);
     mnuFindButton->setMenu(findMenu);
     mnuFindButton->setPopupMode(QToolButton::MenuButtonPopup);
-    mnuFindButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ToolBar->addWidget(mnuFindButton);
 
     auto *optionsMenu = new QMenu(this);
     optionsMenu->addAction(mnuFontBold);
@@ -141,15 +155,15 @@ TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
     mnuOptionsButton->setMenu(optionsMenu);
     mnuOptionsButton->setPopupMode(QToolButton::InstantPopup);
     mnuOptionsButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ToolBar->addWidget(mnuOptionsButton);
-    ToolBar->addSeparator();
-    ToolBar->addAction(mnuHelp);
-    ToolBar->addAction(mnuExit);
-    // Every shortcut works while the form is active, also for items a narrow
-    // toolbar moves into its overflow menu and for those of the menus.
+    mnuOptionsButton->setAutoRaise(true);
+    tools->addWidget(mnuOptionsButton);
+    addSeparator();
+    addTool(mnuHelp);
+    addTool(mnuExit);
+    // Every shortcut works while the form is active, also those of menu items.
     addActions({mnuOpen, mnuSave, mnuCopy, mnuCut, mnuPast, mnuUndo, mnuFind, mnuWholeWord,
                 mnuFontBold, mnuWordWrap, mnuHelp, mnuExit, mnuSelectAll});
-    for (QAction *action : ToolBar->actions())
+    for (QAction *action : actions())
         action->setToolTip(action->text().remove(QLatin1Char('&')));
 
     QFont font(QString::fromUtf8("MS Sans Serif"), 10);

@@ -8,7 +8,6 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QToolBar;
 class QToolButton;
 class TTvAlertWindow;
 
@@ -54,7 +53,8 @@ public:
                               bool WholeWord);
 
     QPlainTextEdit *MemoView;
-    QToolBar *ToolBar;
+    // Tool buttons in rows that wrap when the window is narrow.
+    QWidget *ToolBar;
     QAction *mnuOpen, *mnuSave, *mnuCopy, *mnuCut, *mnuPast, *mnuUndo;
     QLineEdit *mnuSearchText;
     QAction *mnuFind, *mnuWholeWord;

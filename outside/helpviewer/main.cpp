@@ -1,0 +1,53 @@
+// Tvnhelp: the help viewer. Started with the help identifier on its command
+// line; one viewer serves each identifier, and a second start leaves the work
+// to the running one.
+#include "THelpServer.h"
+#include "THelpViewerForm.h"
+#include "tvnlibaw.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tvnhelp"));
+    QTranslator translator;
+    if (translator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&translator);
+
+    const QString identifier = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    if (identifier.isEmpty()) {
+        QMessageBox::warning(nullptr, QString::fromUtf8("Справка"),
+                             QString::fromUtf8("Программа справки открывается из программ Tervani (клавиша F1)."));
+        return 1;
+    }
+    uintptr_t running = 0;
+    if (laIsFirstInstance(reinterpret_cast<const char16_t *>(identifier.utf16()), &running))
+        return 0;
+
+    THelpViewerForm form;
+    THelpServer server(form.winId());
+    if (!server.Listen(identifier))
+        return 0;
+    server.OnMessage = [&form](THelpServer *, int Kind, const QString &Text) {
+        switch (Kind) {
+        case laHelpFolder:
+            form.SetFolder(Text);
+            break;
+        case laHelpPage:
+            form.ShowPage(Text);
+            break;
+        case laHelpTitle:
+            form.SetTitle(Text);
+            break;
+        default: // kinds of later libraries are not ours to handle
+            break;
+        }
+    };
+    form.show();
+    return QApplication::exec();
+}

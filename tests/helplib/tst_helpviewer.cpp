@@ -1,0 +1,171 @@
+#include "MainFormFixture.h"
+#include "tvnlibaw.h"
+
+#include <QDirIterator>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTabBar>
+#include <QToolButton>
+#include <QUuid>
+#include <QtEndian>
+
+#include <csignal>
+
+namespace {
+
+QString ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The title the window system holds for a window of another process.
+QString WindowTitle(quint64 window)
+{
+    QProcess xprop;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    xprop.setProcessEnvironment(env);
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("-notype"),
+                                          QStringLiteral("_NET_WM_NAME")});
+    if (!xprop.waitForFinished(10000))
+        return {};
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype quote = out.indexOf(QLatin1Char('"'));
+    return quote < 0 ? QString() : out.mid(quote + 1).chopped(1);
+}
+
+} // namespace
+
+// F1 in the real main window starts the real viewer from the program folder
+// and shows the window's page; the next F1 goes to the same viewer.
+class TestHelpViewer : public QObject, private TMainFormFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void f1StartsAndReusesTheViewer();
+
+private:
+    // Processes of our viewer serving this test's identifier.
+    QList<qint64> ViewerProcesses() const;
+    quint64 ViewerWindow() const;
+    void ShowThroughSocket(const QString &page) const;
+
+    QTemporaryDir FProgram;
+    QString FIdentifier;
+};
+
+void TestHelpViewer::initTestCase()
+{
+    InstallFixture();
+    // A program folder of its own with a book identifier of its own, so that
+    // no viewer of another run can answer.
+    FIdentifier = QStringLiteral("Kardolan.Help.") + QUuid::createUuid().toString(QUuid::Id128);
+    const QDir bin(QStringLiteral(KARDOLAN_BIN_DIR));
+    for (const QString &name : {QStringLiteral("Tvnhelp"), QStringLiteral("libtvnhelpsysw.so"),
+                                QStringLiteral("libtvnfsysw.so")})
+        QVERIFY(QFile::link(bin.filePath(name), FProgram.filePath(name)));
+    QVERIFY(QDir(FProgram.path()).mkdir(QStringLiteral("Help")));
+    QDirIterator pages(bin.filePath(QStringLiteral("Help")), QDir::Files);
+    while (pages.hasNext()) {
+        const QString page = pages.next();
+        QVERIFY(QFile::copy(page, FProgram.filePath(QStringLiteral("Help/")) + pages.fileName()));
+    }
+    QFile id(FProgram.filePath(QStringLiteral("Help/Id.dat")));
+    QVERIFY(id.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    id.write(FIdentifier.toUtf8() + "\n");
+    id.close();
+    tvnAPI::SetProgramDir(FProgram.path());
+}
+
+void TestHelpViewer::cleanupTestCase()
+{
+    CloseForm();
+    for (const qint64 pid : ViewerProcesses())
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
+QList<qint64> TestHelpViewer::ViewerProcesses() const
+{
+    QList<qint64> found;
+    const QString viewer = FProgram.filePath(QStringLiteral("Tvnhelp"));
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QStringList argv = ReadAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).split(QChar(0));
+        if (argv.size() >= 2 && argv[0] == viewer && argv[1] == FIdentifier)
+            found << pid;
+    }
+    return found;
+}
+
+quint64 TestHelpViewer::ViewerWindow() const
+{
+    uintptr_t window = 0;
+    return laIsFirstInstance(reinterpret_cast<const char16_t *>(FIdentifier.utf16()), &window) ? window : 0;
+}
+
+// Moves the viewer to another page the way the help library talks to it.
+void TestHelpViewer::ShowThroughSocket(const QString &page) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(FIdentifier);
+    QVERIFY(socket.waitForConnected(5000));
+    QByteArray message(8 + laHelpPageBytes, '\0');
+    qToLittleEndian<qint32>(laHelpPage, message.data());
+    qToLittleEndian<qint32>(laHelpPageBytes, message.data() + 4);
+    memcpy(message.data() + 8, page.utf16(), page.size() * 2);
+    socket.write(message);
+    // The handle, then the acknowledgement.
+    while (socket.bytesAvailable() < 9)
+        QVERIFY(socket.waitForReadyRead(5000));
+}
+
+void TestHelpViewer::f1StartsAndReusesTheViewer()
+{
+    TMainForm *form = Start();
+    QVERIFY(form);
+    QCOMPARE(ViewerWindow(), quint64(0));
+
+    QTest::keyClick(form, Qt::Key_F1);
+    QCOMPARE(FMessages, QStringList{});
+    const quint64 window = ViewerWindow();
+    QVERIFY(window != 0);
+    const QString pageTitle = QString::fromUtf8("Главное окно программы");
+    const QString expected = QGuiApplication::applicationDisplayName() + QString::fromUtf8(" — ") + pageTitle;
+    QTRY_COMPARE(WindowTitle(window), expected);
+    const QList<qint64> viewers = ViewerProcesses();
+    QCOMPARE(viewers.size(), 1);
+
+    ShowThroughSocket(QStringLiteral("Contents"));
+    QTRY_COMPARE(WindowTitle(window), QGuiApplication::applicationDisplayName() + QString::fromUtf8(" — Справка Kardolan"));
+
+    // Through the command's ribbon button this time.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    auto *tabs = form->findChild<QTabBar *>();
+    QVERIFY(tabs);
+    int helpTab = 0;
+    while (helpTab < tabs->count() && tabs->tabText(helpTab) != QString::fromUtf8("Справка"))
+        ++helpTab;
+    QVERIFY(helpTab < tabs->count());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(helpTab).center());
+    QToolButton *button = nullptr;
+    for (QToolButton *candidate : form->findChildren<QToolButton *>()) {
+        if (candidate->isVisible() && candidate->text() == QString::fromUtf8("Вызов справки"))
+            button = candidate;
+    }
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(ViewerWindow(), window);
+    QTRY_COMPARE(WindowTitle(window), expected);
+    QCOMPARE(ViewerProcesses(), viewers);
+}
+
+QTEST_MAIN(TestHelpViewer)
+#include "tst_helpviewer.moc"

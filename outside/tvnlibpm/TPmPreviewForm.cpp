@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int ProgressAtOnce = 20; // cards
+
 QDoubleSpinBox *LengthBox(double Min, double Max)
 {
     auto *Box = new QDoubleSpinBox;
@@ -260,7 +262,8 @@ void TPmPreviewForm::Print()
     QProgressDialog Progress(QStringLiteral("Печать..."), QStringLiteral("Отмена"), 0, Total, this);
     Progress.setWindowTitle(windowTitle());
     Progress.setWindowModality(Qt::WindowModal);
-    Progress.setMinimumDuration(500);
+    // A sheet or two passes quickly; beyond that the progress shows at once.
+    Progress.setMinimumDuration(Total > ProgressAtOnce ? 0 : 1000);
     try {
         const bool Done = PrintCardJob(FJob, FSettings, FTitle, [&Progress](int Cards, int) {
             Progress.setValue(Cards);

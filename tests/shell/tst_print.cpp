@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -49,6 +50,7 @@ private slots:
     void handOff_data();
     void handOff();
     void previewPrintsAndRemembers();
+    void cancelledJobLeavesTheOldFile();
 
 private:
     // A program folder with the program's libraries and the print manager of Set.
@@ -311,6 +313,57 @@ void TestPrint::previewPrintsAndRemembers()
     QTest::keyClick(Form, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(Shown, (QStringList{QStringLiteral("PDF файл"), Pdf, QStringLiteral("A4"), QStringLiteral("3"),
                                  QStringLiteral("1.5")}));
+}
+
+void TestPrint::cancelledJobLeavesTheOldFile()
+{
+    tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    Form->NewProject(false);
+    Form->Card()->Add(qkEllipse, true, 20, 20, 100, 60);
+    QTemporaryDir Out;
+    const QString Pdf = Out.filePath(QStringLiteral("cards.pdf"));
+    {
+        QFile Old(Pdf);
+        QVERIFY(Old.open(QIODevice::WriteOnly));
+        Old.write("old");
+    }
+    bool Cancelled = false;
+    bool StayedOpen = false;
+    QTimer Poll;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *Preview = QApplication::activeModalWidget();
+        if (!Preview)
+            return;
+        auto *Printer = Preview->findChild<QComboBox *>(QStringLiteral("Printer"));
+        Printer->setCurrentIndex(Printer->count() - 1);
+        Preview->findChild<QLineEdit *>(QStringLiteral("PdfFile"))->setText(Pdf);
+        auto *Copies = Preview->findChild<QSpinBox *>(QStringLiteral("Copies"));
+        Copies->setFocus();
+        QTest::keyClick(Copies, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Copies, QStringLiteral("999"));
+        // The progress runs its own events: the cancel button is pressed in the middle of the job.
+        connect(&Poll, &QTimer::timeout, this, [&, Preview] {
+            auto *Progress = Preview->findChild<QProgressDialog *>();
+            if (Cancelled || !Progress || !Progress->isVisible() || Progress->value() < 1)
+                return;
+            QTest::mouseClick(Progress->findChild<QPushButton *>(), Qt::LeftButton);
+            Cancelled = true;
+        });
+        Poll.start(1);
+        QTest::mouseClick(Preview->findChild<QPushButton *>(QStringLiteral("PrintButton")), Qt::LeftButton);
+        Poll.stop();
+        StayedOpen = Preview->isVisible();
+        QTest::mouseClick(Preview->findChild<QPushButton *>(QStringLiteral("CloseButton")), Qt::LeftButton);
+    });
+    QTest::keyClick(Form, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(Cancelled);
+    QVERIFY(StayedOpen);
+    QCOMPARE(QDir(Out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cards.pdf")});
+    QFile Old(Pdf);
+    QVERIFY(Old.open(QIODevice::ReadOnly));
+    QCOMPARE(Old.readAll(), QByteArray("old"));
 }
 
 QTEST_MAIN(TestPrint)

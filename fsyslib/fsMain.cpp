@@ -414,13 +414,19 @@ bool StartProgram(const QString &program, const QStringList &arguments,
 {
     if (program.isEmpty())
         return false;
-    if (!wait)
-        return QProcess::startDetached(program, arguments, workingFolder);
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
+    if (!wait) {
+        // A program left running on its own holds none of the caller's
+        // streams, so nothing waiting on the caller's output waits on it.
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        return process.startDetached();
+    }
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start();

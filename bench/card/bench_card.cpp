@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -199,6 +201,28 @@ int main(int argc, char **argv)
     Report("screen repaint, 200 components, zoom 5", Time(Runs, [&] { Card.repaint(); }));
     for (int z = 5; z > 1; --z)
         Card.ZoomOut();
+
+    {
+        // The designer's view: the card at zoom 5 in a 1600 x 1200 window
+        // that scrolls it, showing a viewport's worth from its middle.
+        QScrollArea Area;
+        Area.resize(1600, 1200);
+        auto *Viewed = new TQSLCard;
+        Viewed->resize(580, 500);
+        Viewed->SetShowGrid(true);
+        Populate(*Viewed);
+        for (int z = 2; z <= 5; ++z)
+            Viewed->ZoomIn();
+        Area.setWidget(Viewed);
+        Area.show();
+        Wait.restart();
+        while (!Area.windowHandle()->isExposed() && Wait.elapsed() < 5000)
+            App.processEvents(QEventLoop::AllEvents, 50);
+        Area.horizontalScrollBar()->setValue(Area.horizontalScrollBar()->maximum() / 2);
+        Area.verticalScrollBar()->setValue(Area.verticalScrollBar()->maximum() / 2);
+        App.processEvents();
+        Report("viewport repaint, 200 components, zoom 5", Time(Runs, [&] { Area.viewport()->repaint(); }));
+    }
 
     // Gather 50 components with Ctrl-clicks, then drag the group by one grid
     // step per mouse move, back and forth.

@@ -549,18 +549,25 @@ void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled)
         FPicture.Draw(Canvas.Painter(), QRect(QPoint(1, 1), FPicture.Size()));
 }
 
-void TQSLCard::DrawGrid(TCanvas &Canvas)
+void TQSLCard::DrawGrid(TCanvas &Canvas, const QRect &Exposed)
 {
     const int G = FGridSize;
     if (G <= 0)
         return;
     const int L = 0, T = 0, R = width(), B = height();
+    // Only the lines and dots that cross the exposed part, one grid step
+    // apart from the card's origin as always.
+    const QRect Area = Exposed.intersected(QRect(L, T, R + 1, B + 1));
+    if (Area.isEmpty())
+        return;
+    auto FirstStep = [G](int From, int Origin) { return Origin + G * qMax(1, (From - Origin + G - 1) / G); };
+    const int X0 = FirstStep(Area.left(), L), X1 = qMin(R, Area.right());
+    const int Y0 = FirstStep(Area.top(), T), Y1 = qMin(B, Area.bottom());
     QPainter &Painter = Canvas.Painter();
     if (FGridStyle == gsDot) {
         QPolygon Dots;
-        Dots.reserve((R / G) * (B / G));
-        for (int x = L + G; x <= R; x += G)
-            for (int y = T + G; y <= B; y += G)
+        for (int x = X0; x <= X1; x += G)
+            for (int y = Y0; y <= Y1; y += G)
                 Dots << QPoint(x, y);
         Painter.save();
         Painter.setPen(QPen(ColorToQColor(FGridColor), 1));
@@ -568,20 +575,23 @@ void TQSLCard::DrawGrid(TCanvas &Canvas)
         Painter.restore();
     } else {
         Canvas.SetPen(FGridColor, psSolid, 1);
-        for (int x = L + G; x <= R; x += G)
-            Canvas.Line(x, T + 1, x, B - 1);
-        for (int y = T + G; y <= B; y += G)
-            Canvas.Line(L + 1, y, R - 1, y);
+        for (int x = X0; x <= X1; x += G)
+            Canvas.Line(x, qMax(T + 1, Area.top()), x, qMin(B - 1, Area.bottom() + 1));
+        for (int y = Y0; y <= Y1; y += G)
+            Canvas.Line(qMax(L + 1, Area.left()), y, qMin(R - 1, Area.right() + 1), y);
     }
 }
 
-void TQSLCard::paintEvent(QPaintEvent *)
+void TQSLCard::paintEvent(QPaintEvent *Event)
 {
+    // Only the exposed part is painted: in a window showing a viewport of a
+    // zoomed card the rest is clipped away anyway, and the components
+    // outside it get no paint event of their own.
     QPainter Painter(this);
     TCanvas Canvas(Painter);
     PaintBackground(Canvas, true);
     if (FShowGrid)
-        DrawGrid(Canvas);
+        DrawGrid(Canvas, Event->rect());
     // The components paint themselves as child widgets, in z-order.
 }
 

@@ -177,7 +177,8 @@ private:
     class TBandOverlay;
 
     void PaintBackground(TCanvas &Canvas, bool Scaled);
-    void DrawGrid(TCanvas &Canvas);
+    // The grid lines or dots within Exposed.
+    void DrawGrid(TCanvas &Canvas, const QRect &Exposed);
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos, const QPoint &GlobalPos);
     void DragSelection(const QPoint &GlobalPos);
     void TrackBand(int X, int Y);

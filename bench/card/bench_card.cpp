@@ -204,13 +204,22 @@ int main(int argc, char **argv)
 
     {
         // The designer's view: the card at zoom 5 in a 1600 x 1200 window
-        // that scrolls it, showing a viewport's worth from its middle.
+        // that scrolls it, showing a viewport's worth from its middle. The
+        // whole card is asked to repaint; what the window shows is painted.
         QScrollArea Area;
         Area.resize(1600, 1200);
         auto *Viewed = new TQSLCard;
         Viewed->resize(580, 500);
         Viewed->SetShowGrid(true);
         Populate(*Viewed);
+        // A background photograph under the components, as most cards have.
+        QImage Photo(578, 498, QImage::Format_RGB32);
+        for (int y = 0; y < Photo.height(); ++y)
+            for (int x = 0; x < Photo.width(); ++x)
+                Photo.setPixel(x, y, qRgb(x % 256, y % 256, (x + y) % 256));
+        TPicture Background;
+        Background.SetImage(Photo);
+        Viewed->SetPicture(&Background);
         for (int z = 2; z <= 5; ++z)
             Viewed->ZoomIn();
         Area.setWidget(Viewed);
@@ -221,7 +230,10 @@ int main(int argc, char **argv)
         Area.horizontalScrollBar()->setValue(Area.horizontalScrollBar()->maximum() / 2);
         Area.verticalScrollBar()->setValue(Area.verticalScrollBar()->maximum() / 2);
         App.processEvents();
-        Report("viewport repaint, 200 components, zoom 5", Time(Runs, [&] { Area.viewport()->repaint(); }));
+        Report("viewport repaint, 200 components, zoom 5", Time(Runs, [&] { Viewed->repaint(); }));
+        // The same card painted whole, everything the viewport hides included.
+        QImage Whole(Viewed->size(), QImage::Format_RGB32);
+        Report("whole-card paint, same card, zoom 5", Time(Runs, [&] { Viewed->render(&Whole); }));
     }
 
     // Gather 50 components with Ctrl-clicks, then drag the group by one grid

@@ -30,6 +30,8 @@ private slots:
     void emptyImageFrame();
     void exportLeavesOutPlaceholders();
     void exportDrawsBackgroundInZOrder();
+    void exposedPartPaintsAsTheWholeCard_data();
+    void exposedPartPaintsAsTheWholeCard();
 };
 
 namespace {
@@ -471,6 +473,57 @@ void TestPainting::exportDrawsBackgroundInZOrder()
     Card.SetPicture(&Background);
     Image = Draw();
     QCOMPARE(Extent(Image, qRgb(255, 255, 0)), QRect(1, 1, 5, 5));
+}
+
+// A window showing part of a zoomed card paints only that part: what it
+// paints there is what painting the whole card gives there.
+void TestPainting::exposedPartPaintsAsTheWholeCard_data()
+{
+    QTest::addColumn<int>("Style");
+    QTest::addColumn<QRect>("Exposed");
+    for (const TGridStyle Style : {gsDot, gsLine}) {
+        const char *Name = Style == gsDot ? "dots" : "lines";
+        QTest::newRow(qPrintable(QStringLiteral("%1, off the grid").arg(QLatin1String(Name)))) << int(Style) << QRect(37, 53, 211, 129);
+        QTest::newRow(qPrintable(QStringLiteral("%1, on grid lines").arg(QLatin1String(Name)))) << int(Style) << QRect(48, 48, 96, 96);
+        QTest::newRow(qPrintable(QStringLiteral("%1, one pixel").arg(QLatin1String(Name)))) << int(Style) << QRect(72, 72, 1, 1);
+        QTest::newRow(qPrintable(QStringLiteral("%1, bottom right corner").arg(QLatin1String(Name)))) << int(Style) << QRect(500, 420, 200, 200);
+    }
+}
+
+void TestPainting::exposedPartPaintsAsTheWholeCard()
+{
+    QFETCH(int, Style);
+    QFETCH(QRect, Exposed);
+    TQSLCard Card;
+    Card.resize(200, 170);
+    QImage Photo(60, 40, QImage::Format_RGB32);
+    for (int y = 0; y < Photo.height(); ++y)
+        for (int x = 0; x < Photo.width(); ++x)
+            Photo.setPixel(x, y, qRgb(x * 4, y * 6, 90));
+    TPicture Background;
+    Background.SetImage(Photo);
+    Card.SetPicture(&Background);
+    Card.SetShowGrid(true);
+    Card.SetGridStyle(TGridStyle(Style));
+    Card.SetGridColor(0x0000FF);
+    Card.Add(qkRectangle, true, 16, 16, 57, 33);
+    Card.Add(qkEllipse, true, 40, 30, 81, 49);
+    TQSLComponent *Text = Card.Items(Card.Add(qkText, true, 100, 96, 73, 41));
+    Text->SetCaption(QStringLiteral("73!"));
+    Text->SetFillStyle(fsGradient);
+    Text->SetForeColor2(0x40F0F0);
+    Card.CancelSelected(-1);
+    Card.ZoomIn();
+    Card.ZoomIn(); // 600 x 510 at zoom 3, the grid 24 pixels apart
+
+    QImage Whole(Card.size(), QImage::Format_RGB32);
+    Whole.fill(Qt::magenta);
+    Card.render(&Whole);
+    QImage Part(Card.size(), QImage::Format_RGB32);
+    Part.fill(Qt::magenta);
+    Card.render(&Part, Exposed.topLeft(), QRegion(Exposed));
+    const QRect Inside = Exposed.intersected(Card.rect());
+    QCOMPARE(Part.copy(Inside), Whole.copy(Inside));
 }
 
 QTEST_MAIN(TestPainting)

@@ -1,23 +1,16 @@
 #include "MainFormFixture.h"
+#include "OutsideProgramSupport.h"
 #include "tvnlibaw.h"
 
 #include <QDirIterator>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QTabBar>
-#include <QToolButton>
 #include <QUuid>
 #include <QtEndian>
 
 #include <csignal>
 
 namespace {
-
-QString ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // The title the window system holds for a window of another process.
 QString WindowTitle(quint64 window)
@@ -90,18 +83,7 @@ void TestHelpViewer::cleanupTestCase()
 
 QList<qint64> TestHelpViewer::ViewerProcesses() const
 {
-    QList<qint64> found;
-    const QString viewer = FProgram.filePath(QStringLiteral("Tvnhelp"));
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QStringList argv = ReadAll(QStringLiteral("/proc/%1/cmdline").arg(pid)).split(QChar(0));
-        if (argv.size() >= 2 && argv[0] == viewer && argv[1] == FIdentifier)
-            found << pid;
-    }
-    return found;
+    return ProcessesOf(FProgram.filePath(QStringLiteral("Tvnhelp")), {FIdentifier});
 }
 
 quint64 TestHelpViewer::ViewerWindow() const
@@ -148,20 +130,7 @@ void TestHelpViewer::f1StartsAndReusesTheViewer()
     // Through the command's ribbon button this time.
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    auto *tabs = form->findChild<QTabBar *>();
-    QVERIFY(tabs);
-    int helpTab = 0;
-    while (helpTab < tabs->count() && tabs->tabText(helpTab) != QString::fromUtf8("Справка"))
-        ++helpTab;
-    QVERIFY(helpTab < tabs->count());
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(helpTab).center());
-    QToolButton *button = nullptr;
-    for (QToolButton *candidate : form->findChildren<QToolButton *>()) {
-        if (candidate->isVisible() && candidate->text() == QString::fromUtf8("Вызов справки"))
-            button = candidate;
-    }
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(ClickRibbonCommand(form, QString::fromUtf8("Справка"), QString::fromUtf8("Вызов справки")));
     QCOMPARE(ViewerWindow(), window);
     QTRY_COMPARE(WindowTitle(window), expected);
     QCOMPARE(ViewerProcesses(), viewers);

@@ -8,9 +8,12 @@
 #include "tvnforms.h"
 
 #include "FormsFrame.h"
+#include "TAboutForm.h"
 #include "TColorForm.h"
+#include "TSrzForm.h"
 #include "TNoteEditForm.h"
 
+#include <QApplication>
 #include <QDialog>
 
 #include <memory>
@@ -72,4 +75,17 @@ uint16_t fmShowColorEditor(uintptr_t owner, const char16_t *title, const char16_
         return 0;
     form->GetColors(pointers.data(), last);
     return True16;
+}
+
+void fmShowAbout(QCoreApplication *application)
+{
+    const auto *gui = qobject_cast<QGuiApplication *>(application);
+    const QWidget *main = TSrzForm::ApplicationMainForm();
+    if (!main)
+        main = QApplication::activeWindow();
+    tvnforms::TExportFrame frame(main ? main->winId() : 0,
+                                 gui ? gui->applicationDisplayName() : QString());
+    auto form = std::make_unique<tvnforms::TAboutForm>();
+    frame.Adopt(*form);
+    form->exec();
 }

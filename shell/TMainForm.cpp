@@ -4,6 +4,7 @@
 #include "TMainForm.h"
 
 #include "AppUtils.h"
+#include "TAboutForm.h"
 #include "CommandIcons.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
@@ -286,9 +287,15 @@ void TMainForm::CreateActions()
         // Справка.
         {&TMainForm::mnuAbout, u"О программе..."_s, {}, {}, ThemeIcon(u"dialog-information"_s), csEnabled,
          {u"Справка/Справка"_s, riLarge},
-         [](bool) {
-             ShowMessageBox(u"%1\nВизуальный конструктор QSL - карточек и наклеек.\nВерсия 3"_s.arg(ApplicationTitle()),
-                            0);
+         [this](bool) {
+             TAboutForm About(this);
+             try {
+                 About.FillVersions();
+             } catch (const EtvnAPI &Error) {
+                 ShowMessageBox(Error.Message(), mbIconError);
+                 return;
+             }
+             About.exec();
          }},
         {&TMainForm::mnuHelp, u"Вызов справки"_s, {}, Key(Qt::Key_F1), ThemeIcon(u"help-browser"_s), csEnabled,
          {u"Справка/Справка"_s, riLarge}, [this](bool) { Help(); }},

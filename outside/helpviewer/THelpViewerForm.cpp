@@ -94,8 +94,11 @@ THelpViewerForm::THelpViewerForm(QWidget *Parent)
     connect(find, &QAction::triggered, FSearch, [this] { FSearch->setFocus(Qt::ShortcutFocusReason); });
     addAction(find);
 
-    connect(FContents, &QListWidget::itemActivated, this, &THelpViewerForm::Open);
-    connect(FResults, &QListWidget::itemActivated, this, &THelpViewerForm::Open);
+    // A click opens a page, as in a table of contents on paper; Enter does too.
+    for (QListWidget *list : {FContents, FResults}) {
+        connect(list, &QListWidget::itemClicked, this, &THelpViewerForm::Open);
+        connect(list, &QListWidget::itemActivated, this, &THelpViewerForm::Open);
+    }
     connect(FBrowser, &QTextBrowser::sourceChanged, this, &THelpViewerForm::UpdateTitle);
 
     resize(900, 640);

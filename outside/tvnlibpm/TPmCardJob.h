@@ -1,12 +1,11 @@
 #pragma once
 
-#include "TPmSettings.h"
+#include "TPmJob.h"
 
 #include "TQSLCard.h"
 
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,12 +13,9 @@
 class QPrinter;
 class TQSLDataLabel;
 
-// (cards done, cards in all) after each card; false cancels the job.
-using TPmProgress = std::function<bool(int Done, int Total)>;
-
 // The cards of one print job: one card file read once, printed as designed or
 // filled in with one set of values per card, through the card's own painting.
-class TPmCardJob
+class TPmCardJob : public TPmJob
 {
 public:
     struct TEntry
@@ -30,20 +26,17 @@ public:
 
     // Throws EQSLException with the reason when the file cannot be read.
     explicit TPmCardJob(const QString &CardFile);
-    ~TPmCardJob();
+    ~TPmCardJob() override;
 
     // The names the values belong to; the card's own names when never set.
     void SetFieldNames(const QStringList &Names);
     void SetEntries(std::vector<TEntry> Entries) { FEntries = std::move(Entries); }
     // The card's size on paper: its zoom-1 pixels at the screen's resolution.
     QSizeF CardSize() const;
+    bool HasCardLayout() const override { return true; }
     // Every card once per copy.
-    int Count(const TPmSettings &Settings) const;
-
-    // Lays the pages out on Printer and paints them. False when Progress
-    // cancelled; throws EQSLException when the printer cannot be started
-    // or reports a failure at the end.
-    bool Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress = {});
+    int Count(const TPmSettings &Settings) const override;
+    bool Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress = {}) override;
 
 private:
     void DrawCard(QPainter &Painter, const TEntry &Entry);

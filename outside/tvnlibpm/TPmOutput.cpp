@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QString>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -50,7 +51,7 @@ void TPmOutput::Commit()
     FTemporary.clear();
 }
 
-bool PrintCardJob(TPmCardJob &Job, const TPmSettings &Settings, const QString &DocumentName,
+bool PrintJob(TPmJob &Job, const TPmSettings &Settings, const QString &DocumentName,
                   const TPmProgress &Progress)
 {
     TPmOutput Output(Settings, DocumentName);

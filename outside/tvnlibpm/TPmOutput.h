@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPmCardJob.h"
+#include "TPmJob.h"
 
 #include <memory>
 
@@ -26,5 +26,5 @@ private:
 };
 
 // Runs the job on its output; false when Progress cancelled it.
-bool PrintCardJob(TPmCardJob &Job, const TPmSettings &Settings, const QString &DocumentName,
+bool PrintJob(TPmJob &Job, const TPmSettings &Settings, const QString &DocumentName,
                   const TPmProgress &Progress = {});

@@ -49,7 +49,7 @@ QToolButton *ToolButton(const QString &Text, const QString &Tip)
 
 } // namespace
 
-TPmPreviewForm::TPmPreviewForm(TPmCardJob &Job, const TPmSettings &Settings, bool Editable, const QString &Title,
+TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Editable, const QString &Title,
                                QWidget *Parent)
     : QDialog(Parent)
     , FJob(Job)
@@ -110,9 +110,11 @@ TPmPreviewForm::TPmPreviewForm(TPmCardJob &Job, const TPmSettings &Settings, boo
     Form->addRow(QStringLiteral("Сдвиг принтера по &X:"), FOffsetX);
     Form->addRow(QStringLiteral("Сдвиг принтера по &Y:"), FOffsetY);
     Form->addRow(QStringLiteral("&Копии:"), FCopies);
-    for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FOrientation, FLayout,
-                                                      FMargin, FGap, FStart, FCutMarks, FOffsetX, FOffsetY, FCopies})
+    for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FOrientation, FMargin,
+                                                      FCopies})
         W->setEnabled(Editable);
+    for (QWidget *W : std::initializer_list<QWidget *>{FLayout, FGap, FStart, FCutMarks, FOffsetX, FOffsetY})
+        W->setEnabled(Editable && Job.HasCardLayout());
 
     FPreview = new QPrintPreviewWidget(this);
     FPreview->setObjectName(QStringLiteral("Preview"));
@@ -265,7 +267,7 @@ void TPmPreviewForm::Print()
     // A sheet or two passes quickly; beyond that the progress shows at once.
     Progress.setMinimumDuration(Total > ProgressAtOnce ? 0 : 1000);
     try {
-        const bool Done = PrintCardJob(FJob, FSettings, FTitle, [&Progress](int Cards, int) {
+        const bool Done = PrintJob(FJob, FSettings, FTitle, [&Progress](int Cards, int) {
             Progress.setValue(Cards);
             return !Progress.wasCanceled();
         });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TPmCardJob.h"
+#include "TPmJob.h"
 
 #include <QDialog>
 
@@ -23,8 +23,9 @@ class TPmPreviewForm : public QDialog
     Q_OBJECT
 
 public:
-    // Editable: the user may change printer, paper and layout.
-    TPmPreviewForm(TPmCardJob &Job, const TPmSettings &Settings, bool Editable, const QString &Title,
+    // Editable: the user may change printer, paper and layout (the card
+    // layout only for jobs of cards).
+    TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Editable, const QString &Title,
                    QWidget *Parent = nullptr);
     ~TPmPreviewForm() override;
 
@@ -47,7 +48,7 @@ private:
     void BrowsePdf();
     void Print();
 
-    TPmCardJob &FJob;
+    TPmJob &FJob;
     TPmSettings FSettings;
     QString FTitle;
     bool FPrinted = false;

@@ -6,14 +6,12 @@
 #include "TPmCardJob.h"
 #include "TPmOutput.h"
 #include "TPmPreviewForm.h"
+#include "TPmTableJob.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QMessageBox>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSettings>
-#include <QTextDocument>
 
 #include <algorithm>
 #include <cstring>
@@ -57,46 +55,21 @@ uint16_t Fail(const QString &Message, bool Window, QWidget *Owner, const QString
     return 0;
 }
 
-QString TableHtml(const QAbstractItemModel &Model, const QStringList &Captions)
+// Shows the job in the preview window or, without a window, prints it at once.
+uint16_t RunJob(TPmJob &Job, const TPmSettings &Settings, const uint8_t *Options, QWidget *Owner, const QString &Title)
 {
-    QString Html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr>");
-    for (int c = 0; c < Model.columnCount(); ++c) {
-        const QString Caption = c < Captions.size() ? Captions.at(c) : Model.headerData(c, Qt::Horizontal).toString();
-        Html += QStringLiteral("<th>%1</th>").arg(Caption.toHtmlEscaped());
+    const auto Option = [Options](int i) { return Options && Options[i] != 0; };
+    if (!Option(1))
+        return PrintJob(Job, Settings, Title) ? 0xFFFF : 0;
+    TPmPreviewForm Form(Job, Settings, Option(2), Title, Owner);
+    QSettings Stored = StoredSettings();
+    Form.RestorePlacement(Stored);
+    Form.exec();
+    if (Option(4)) {
+        Form.Settings().Save(Stored);
+        Form.SavePlacement(Stored);
     }
-    Html += QStringLiteral("</tr>");
-    for (int r = 0; r < Model.rowCount(); ++r) {
-        Html += QStringLiteral("<tr>");
-        for (int c = 0; c < Model.columnCount(); ++c)
-            Html += QStringLiteral("<td>%1</td>").arg(Model.index(r, c).data().toString().toHtmlEscaped());
-        Html += QStringLiteral("</tr>");
-    }
-    return Html + QStringLiteral("</table>");
-}
-
-uint16_t PrintTable(const TPmSettings &Settings, bool Window, QWidget *Owner, const QString &Title,
-                    const QString &CaptionText)
-{
-    const auto *Model = static_cast<const QAbstractItemModel *>(State().Fields);
-    if (!Model)
-        return Fail(QStringLiteral("Нет ни карточки, ни таблицы для печати."), Window, Owner, Title);
-    QTextDocument Document;
-    Document.setHtml(TableHtml(*Model, CaptionText.split(QLatin1Char('\n'), Qt::SkipEmptyParts)));
-    try {
-        TPmOutput Output(Settings, Title);
-        if (Window) {
-            QPrintPreviewDialog Preview(&Output.Printer(), Owner);
-            QObject::connect(&Preview, &QPrintPreviewDialog::paintRequested, &Document, &QTextDocument::print);
-            if (Preview.exec() != QDialog::Accepted)
-                return 0;
-        } else {
-            Document.print(&Output.Printer());
-        }
-        Output.Commit();
-    } catch (const EQSLException &E) {
-        return Fail(E.Message(), Window, Owner, Title);
-    }
-    return 0xFFFF;
+    return Form.Printed() ? 0xFFFF : 0;
 }
 
 } // namespace
@@ -145,13 +118,17 @@ TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_
     if (start > 0)
         Settings.Start = start;
     const QString CardFile = Text(cardFile);
-    if (CardFile.isEmpty())
-        return PrintTable(Settings, Window, Owner, Title, Text(settings));
-
-    QString Error;
-    if (!Settings.ApplyText(Text(settings), Error))
-        return Fail(Error, Window, Owner, Title);
     try {
+        if (CardFile.isEmpty()) {
+            const auto *Model = static_cast<const QAbstractItemModel *>(State().Fields);
+            if (!Model)
+                return Fail(QStringLiteral("Нет ни карточки, ни таблицы для печати."), Window, Owner, Title);
+            TPmTableJob Job(*Model, Text(settings).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+            return RunJob(Job, Settings, options, Owner, Title);
+        }
+        QString Error;
+        if (!Settings.ApplyText(Text(settings), Error))
+            return Fail(Error, Window, Owner, Title);
         TPmCardJob Job(CardFile);
         if (State().Fields)
             Job.SetFieldNames(*static_cast<const QStringList *>(State().Fields));
@@ -163,18 +140,7 @@ TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_
                 Entry.Placeholders = Entry.Placeholders || !Entry.Values;
         }
         Job.SetEntries(std::move(Entries));
-        if (!Window)
-            return PrintCardJob(Job, Settings, Title) ? 0xFFFF : 0;
-
-        TPmPreviewForm Form(Job, Settings, Option(2), Title, Owner);
-        QSettings Stored = StoredSettings();
-        Form.RestorePlacement(Stored);
-        Form.exec();
-        if (Option(4)) {
-            Form.Settings().Save(Stored);
-            Form.SavePlacement(Stored);
-        }
-        return Form.Printed() ? 0xFFFF : 0;
+        return RunJob(Job, Settings, options, Owner, Title);
     } catch (const EQSLException &E) {
         return Fail(E.Message(), Window, Owner, Title);
     }

@@ -73,7 +73,9 @@ TVNPMW_API void pmSetCardFields(const void *fields);
 //             copies=N
 //           With options[1] = 0 and pdf= set, the job runs without a window.
 //           Table jobs: the column captions, one per line; empty: the model's
-//           own headers.
+//           own headers. The options are read as for cards; a table goes on
+//           A4 or Letter sheets (a card-sized paper means A4) with the margin
+//           as its page margin, and the card layout does not apply.
 TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_t *cardFile,
                             const char16_t *title, uint8_t *options, int32_t copies, int32_t start,
                             int32_t reserved8, int32_t reserved9, int32_t reserved10,

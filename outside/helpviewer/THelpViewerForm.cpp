@@ -62,7 +62,7 @@ THelpViewerForm::THelpViewerForm(QWidget *Parent)
     split->addWidget(FSide);
     split->addWidget(FBrowser);
     split->setStretchFactor(1, 1);
-    split->setSizes({220, 680});
+    split->setSizes({260, 640});
     setCentralWidget(split);
 
     QToolBar *bar = addToolBar(QString::fromUtf8("Справка"));

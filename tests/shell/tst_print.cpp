@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -283,6 +284,14 @@ void TestPrint::previewPrintsAndRemembers()
             if (Button->toolTip() == QStringLiteral("Следующая страница"))
                 QTest::mouseClick(Button, Qt::LeftButton);
         Pages << Label->text();
+        // The zoom button enlarges the pages.
+        auto *View = Preview->findChild<QPrintPreviewWidget *>(QStringLiteral("Preview"));
+        const qreal Zoom = View->zoomFactor();
+        for (QToolButton *Button : Buttons)
+            if (Button->toolTip() == QStringLiteral("Увеличить"))
+                QTest::mouseClick(Button, Qt::LeftButton);
+        if (View->zoomFactor() <= Zoom)
+            Failure = QStringLiteral("the zoom stayed at %1").arg(Zoom);
         QTest::mouseClick(Preview->findChild<QPushButton *>(QStringLiteral("PrintButton")), Qt::LeftButton);
     });
     QTest::keyClick(Form, Qt::Key_P, Qt::ControlModifier);

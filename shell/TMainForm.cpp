@@ -10,6 +10,7 @@
 #include "EtvnAPI.h"
 #include "SkinStyleSheet.h"
 #include "TDescriptionPanel.h"
+#include "TDialogHelp.h"
 #include "TDialogHost.h"
 #include "TQSLCard.h"
 #include "TQSLClipboard.h"
@@ -72,6 +73,7 @@ TMainForm::TMainForm(const QStringList &Arguments, QWidget *Parent)
     FRecent = std::make_unique<TRecentList>();
 
     CreateActions();
+    new TDialogHelp([this](const QString &Topic) { RunGuarded([&] { tvnAPI::ShowHelp(Topic); }); }, this);
     CreateWorkArea();
     CreateRibbon();
     CreateMenus();

@@ -2,7 +2,10 @@
 #include "OutsideProgramSupport.h"
 #include "tvnlibaw.h"
 
+#include <QDialog>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QUuid>
@@ -40,6 +43,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void f1StartsAndReusesTheViewer();
+    void f1InADialogShowsItsPage();
 
 private:
     // Processes of our viewer serving this test's identifier.
@@ -134,6 +138,35 @@ void TestHelpViewer::f1StartsAndReusesTheViewer()
     QCOMPARE(ViewerWindow(), window);
     QTRY_COMPARE(WindowTitle(window), expected);
     QCOMPARE(ViewerProcesses(), viewers);
+}
+
+void TestHelpViewer::f1InADialogShowsItsPage()
+{
+    TMainForm *form = FForm ? FForm.get() : Start();
+    QVERIFY(form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QString dialogTitle, viewerTitle;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, form, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow())
+            return;
+        poll.stop();
+        dialogTitle = dialog->windowTitle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        const QString expected = QGuiApplication::applicationDisplayName() + QString::fromUtf8(" — Свойства макета");
+        QElapsedTimer waited;
+        waited.start();
+        while ((viewerTitle = WindowTitle(ViewerWindow())) != expected && waited.elapsed() < 10000)
+            QTest::qWait(50);
+        dialog->reject();
+    });
+    poll.start(50);
+    QTest::keyClick(form, Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(dialogTitle, QString::fromUtf8("Свойства макета"));
+    QCOMPARE(viewerTitle, QGuiApplication::applicationDisplayName() + QString::fromUtf8(" — Свойства макета"));
+    QCOMPARE(FMessages, QStringList{});
 }
 
 QTEST_MAIN(TestHelpViewer)

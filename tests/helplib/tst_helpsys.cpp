@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -159,6 +160,8 @@ private slots:
     void hostileIndex();
     void unreadableIndex();
     void exportsOfTheBuiltLibrary();
+    void builtBooksAreWhole_data();
+    void builtBooksAreWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
@@ -398,6 +401,52 @@ void TestHelpSys::exportsOfTheBuiltLibrary()
     dlclose(lib);
     QCOMPARE(Summary(viewer.Messages()),
              (QStringList{QStringLiteral("16:") + FBook, QStringLiteral("32:main.html"), QStringLiteral("48:Kardolan")}));
+}
+
+void TestHelpSys::builtBooksAreWhole_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("keys"); // the topics the windows ask for
+
+    QTest::newRow("program") << QStringLiteral(KARDOLAN_BIN_DIR "/Help")
+                             << QStringList{QStringLiteral("MainForm"), QStringLiteral("ModelOptionsForm"),
+                                            QStringLiteral("TextOptionsForm"), QStringLiteral("LineOptionsForm"),
+                                            QStringLiteral("ImageOptionsForm"), QStringLiteral("PictureRegionForm"),
+                                            QStringLiteral("PictursForm"), QStringLiteral("PmPreviewForm")};
+    QTest::newRow("forms library") << QStringLiteral(KARDOLAN_BIN_DIR "/tvnhelp")
+                                   << QStringList{QStringLiteral("NoteEditForm"), QStringLiteral("DBEditForm")};
+}
+
+void TestHelpSys::builtBooksAreWhole()
+{
+    QFETCH(QString, folder);
+    QFETCH(QStringList, keys);
+    const QDir book(folder);
+    QFile id(book.filePath(QStringLiteral("Id.dat")));
+    QVERIFY(id.open(QIODevice::ReadOnly));
+    QVERIFY(!id.readLine().trimmed().isEmpty());
+
+    // Every record names a page of the book.
+    QFile index(book.filePath(QStringLiteral("Indexes.hif")));
+    QVERIFY(index.open(QIODevice::ReadOnly));
+    const QByteArray bytes = index.readAll();
+    const qint32 count = qFromLittleEndian<qint32>(bytes.constData());
+    QCOMPARE(bytes.size(), 4 + count * THelpIndex::RecordSize);
+    for (qint32 i = 0; i < count; ++i) {
+        const THelpIndex::TRecord record = THelpIndex::DecodeRecord(bytes.constData() + 4 + i * THelpIndex::RecordSize);
+        QVERIFY2(QFileInfo(book.filePath(record.Page)).isFile(), qPrintable(record.Key + QStringLiteral(" -> ") + record.Page));
+    }
+    for (const QString &key : keys)
+        QVERIFY2(!THelpIndex::FindPage(index.fileName(), key).isEmpty(), qPrintable(key));
+
+    // Every link between pages and every picture leads somewhere.
+    const QRegularExpression target(QStringLiteral("(?:href|src)=\"([^\"#:]+)"));
+    for (const QString &page : book.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QFile file(book.filePath(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        for (const QRegularExpressionMatch &m : target.globalMatch(QString::fromUtf8(file.readAll())))
+            QVERIFY2(QFileInfo(book.filePath(m.captured(1))).isFile(), qPrintable(page + QStringLiteral(": ") + m.captured(1)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHelpSys)

@@ -1,0 +1,108 @@
+// helpshots: pictures of the program's dialogs for the help book, taken from
+// the real main window (run under Xvfb by scripts/help-screenshots).
+// Usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER
+#include "AppUtils.h"
+#include "KardolanApp.h"
+#include "TMainForm.h"
+#include "TQSLCard.h"
+#include "tvnAPI.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs Action and saves the modal dialog it opens as File, then closes it.
+bool Shoot(const std::function<void()> &Action, const QString &File)
+{
+    bool saved = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || ++ticks < 10) // let it lay out and paint
+            return;
+        poll.stop();
+        saved = dialog->grab().save(File);
+        dialog->reject();
+    });
+    poll.start(50);
+    Action();
+    for (int i = 0; i < 100 && poll.isActive(); ++i)
+        QTest::qWait(50);
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(File));
+    return saved;
+}
+
+void ClickRibbon(QWidget *Form, const QString &Page, const QString &Command)
+{
+    auto *tabs = Form->findChild<QTabBar *>();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->tabText(tab) == Page)
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    }
+    for (QToolButton *button : Form->findChildren<QToolButton *>()) {
+        if (button->isVisible() && button->text() == Command) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+}
+
+// Picks a component tool and draws the component; its properties open.
+std::function<void()> Place(QWidget *Form, const QString &Tool, QRect Where)
+{
+    return [=] {
+        ClickRibbon(Form, QString::fromUtf8("Главная"), Tool);
+        auto *card = Form->findChild<TQSLCard *>();
+        QTest::mousePress(card, Qt::LeftButton, {}, Where.topLeft());
+        QTest::mouseMove(card, Where.center());
+        QTest::mouseMove(card, Where.bottomRight());
+        QTest::mouseRelease(card, Qt::LeftButton, {}, Where.bottomRight());
+    };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    SetUpApplication(app);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER\n");
+        return 2;
+    }
+    tvnAPI::SetProgramDir(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(GetConfigDir());
+    const QDir out(QString::fromLocal8Bit(argv[2]));
+
+    std::unique_ptr<TMainForm> form(TSrzForm::Create<TMainForm>(QStringList{}));
+    form->SetFreeOnClose(false);
+    form->resize(1000, 720);
+    form->show();
+    form->activateWindow();
+    if (!QTest::qWaitForWindowActive(form.get()))
+        return 1;
+
+    bool ok = Shoot([&] { QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier); },
+                    out.filePath(QStringLiteral("ModelOptionsForm.png")));
+    ok &= Shoot(Place(form.get(), QString::fromUtf8("Текстовый компонент"), {40, 40, 200, 50}),
+                out.filePath(QStringLiteral("TextOptionsForm.png")));
+    ok &= Shoot(Place(form.get(), QString::fromUtf8("Прямоугольник"), {60, 140, 160, 80}),
+                out.filePath(QStringLiteral("LineOptionsForm.png")));
+    ok &= Shoot(Place(form.get(), QString::fromUtf8("Изображение"), {300, 60, 120, 120}),
+                out.filePath(QStringLiteral("ImageOptionsForm.png")));
+    return ok ? 0 : 1;
+}

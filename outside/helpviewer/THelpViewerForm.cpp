@@ -51,7 +51,8 @@ QSettings Placement()
 
 THelpViewerForm::THelpViewerForm(QWidget *Parent)
     : QMainWindow(Parent), FTitle(DefaultTitle), FBrowser(new QTextBrowser), FSide(new QTabWidget),
-      FContents(new QListWidget), FResults(new QListWidget), FSearch(new QLineEdit)
+      FContents(new QListWidget), FResults(new QListWidget), FSearch(new QLineEdit),
+      FPrinter(std::make_unique<QPrinter>())
 {
     setObjectName(QStringLiteral("HelpViewerForm"));
     FBrowser->setOpenExternalLinks(true);
@@ -105,6 +106,8 @@ THelpViewerForm::THelpViewerForm(QWidget *Parent)
     restoreGeometry(Placement().value(QStringLiteral("Geometry")).toByteArray());
     UpdateTitle();
 }
+
+THelpViewerForm::~THelpViewerForm() = default;
 
 void THelpViewerForm::SetFolder(const QString &Folder)
 {
@@ -197,11 +200,10 @@ void THelpViewerForm::UpdateTitle()
 
 void THelpViewerForm::Print()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    QPrintDialog dialog(FPrinter.get(), this);
     dialog.setWindowTitle(QString::fromUtf8("Печать страницы справки"));
     if (dialog.exec() == QDialog::Accepted)
-        FBrowser->print(&printer);
+        FBrowser->print(FPrinter.get());
 }
 
 void THelpViewerForm::BringToFront()

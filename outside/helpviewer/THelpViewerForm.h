@@ -2,9 +2,12 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPrinter;
 class QTabWidget;
 class QTextBrowser;
 
@@ -19,6 +22,7 @@ public:
     static inline const QLatin1String ContentsPage{"Contents.html"};
 
     explicit THelpViewerForm(QWidget *Parent = nullptr);
+    ~THelpViewerForm() override;
 
     void SetFolder(const QString &Folder);
     // A page of the book (with or without ".html"), a file by its path, or
@@ -30,6 +34,8 @@ public:
     QTextBrowser *Browser() const { return FBrowser; }
     QListWidget *Contents() const { return FContents; }
     QListWidget *Results() const { return FResults; }
+    // The printer of the print command; its choices stay for the next page.
+    QPrinter *Printer() const { return FPrinter.get(); }
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
@@ -49,4 +55,5 @@ private:
     QListWidget *FContents;
     QListWidget *FResults;
     QLineEdit *FSearch;
+    std::unique_ptr<QPrinter> FPrinter;
 };

@@ -7,7 +7,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
+#include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QDialog>
+#include <QFileInfo>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUuid>
@@ -61,6 +66,7 @@ private slots:
     void serverMessages();
     void pagesContentsAndHistory();
     void searchInTheBook();
+    void printThePageShown();
 };
 
 void TestTvnhelp::decodeText_data()
@@ -216,6 +222,40 @@ void TestTvnhelp::searchInTheBook()
 
     form.Search(QString::fromUtf8("нет такого"));
     QCOMPARE(Captions(form.Results()), QStringList{QString::fromUtf8("Ничего не найдено")});
+}
+
+void TestTvnhelp::printThePageShown()
+{
+    QTemporaryDir book;
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")), Page("Contents", "<p>Table of contents</p>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Grid.html")), Page("Grid", "<p>Grid step in millimetres</p>")));
+    THelpViewerForm form;
+    form.SetFolder(book.path());
+    form.ShowPage(QStringLiteral("Grid"));
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QString pdf = book.filePath(QStringLiteral("page.pdf"));
+    form.Printer()->setOutputFormat(QPrinter::PdfFormat);
+    form.Printer()->setOutputFileName(pdf);
+
+    // Ctrl+P opens the print dialog; its OK prints.
+    QString dialogTitle;
+    QTimer::singleShot(200, &form, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialogTitle = dialog->windowTitle();
+        dialog->accept();
+    });
+    QTest::keySequence(&form, QKeySequence::Print);
+    QCOMPARE(dialogTitle, QString::fromUtf8("Печать страницы справки"));
+    QTRY_VERIFY(QFileInfo(pdf).size() > 0);
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(10000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(printed.contains(QStringLiteral("Grid step in millimetres")), qPrintable(printed));
+    QVERIFY(!printed.contains(QStringLiteral("Table of contents")));
 }
 
 QTEST_MAIN(TestTvnhelp)

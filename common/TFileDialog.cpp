@@ -68,7 +68,7 @@ QString TFileDialog::OpenFileName(QWidget *Parent, const QString &Filter)
 }
 
 QString TFileDialog::SaveFileName(QWidget *Parent, const QString &Suggested, const QStringList &Filters,
-                                  int &FilterIndex)
+                                  int &FilterIndex, const std::function<void(TFileDialog &)> &Extend)
 {
     TFileDialog Dialog(Parent);
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -82,6 +82,8 @@ QString TFileDialog::SaveFileName(QWidget *Parent, const QString &Suggested, con
     connect(&Dialog, &QFileDialog::filterSelected, &Dialog,
             [&Dialog](const QString &Filter) { Dialog.setDefaultSuffix(FilterSuffix(Filter)); });
     Dialog.selectFile(Suggested);
+    if (Extend)
+        Extend(Dialog);
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return QString();
     FilterIndex = static_cast<int>(Filters.indexOf(Dialog.selectedNameFilter()));

@@ -4,6 +4,8 @@
 
 #include <QFileDialog>
 
+#include <functional>
+
 // The program's file dialog: Qt's own dialog, the same on every desktop,
 // sized on showing so that its side bar and its columns show whole.
 //
@@ -23,8 +25,10 @@ public:
     // FilterIndex is the chosen filter, counted from 0, in and out; the
     // result carries the filter's extension when none was typed, and is the
     // file the overwrite question was asked about. Empty when cancelled.
+    // Extend, when given, adds the caller's own controls to the dialog before
+    // it shows.
     static QString SaveFileName(QWidget *Parent, const QString &Suggested, const QStringList &Filters,
-                                int &FilterIndex);
+                                int &FilterIndex, const std::function<void(TFileDialog &)> &Extend = {});
 
     // The extension of a filter such as "Проекты (*.qslproj)", without the dot.
     static QString FilterSuffix(const QString &Filter);

@@ -1,9 +1,11 @@
 #include "PictureWriter.h"
 
+#include "PictureFile.h"
 #include "QSLTypes.h"
 #include "TEmfPaintDevice.h"
 #include "TSvgPaintDevice.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -238,9 +240,10 @@ bool ExactlyIndexed(const QImage &Picture, QImage &Indexed)
     return true;
 }
 
-int WriteToFile(GifFileType *Gif, const GifByteType *Bytes, int Length)
+int WriteToBuffer(GifFileType *Gif, const GifByteType *Bytes, int Length)
 {
-    return int(static_cast<QFile *>(Gif->UserData)->write(reinterpret_cast<const char *>(Bytes), Length));
+    static_cast<QByteArray *>(Gif->UserData)->append(reinterpret_cast<const char *>(Bytes), Length);
+    return Length;
 }
 
 bool WriteGif(const QImage &Source, const QString &FileName, QString &Error)
@@ -259,14 +262,9 @@ bool WriteGif(const QImage &Source, const QString &FileName, QString &Error)
     }
     Table.resize(MapSize, qRgb(0, 0, 0));
 
-    // Through QFile, so the file gets the permissions the umask allows.
-    QFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Error = File.errorString();
-        return false;
-    }
+    QByteArray Bytes;
     int Code = 0;
-    GifFileType *Gif = EGifOpen(&File, WriteToFile, &Code);
+    GifFileType *Gif = EGifOpen(&Bytes, WriteToBuffer, &Code);
     if (!Gif) {
         Error = QString::fromUtf8(GifErrorString(Code));
         return false;
@@ -285,10 +283,7 @@ bool WriteGif(const QImage &Source, const QString &FileName, QString &Error)
         Error = QString::fromUtf8(GifErrorString(Code));
         Ok = false;
     }
-    if (Ok && (File.error() != QFileDevice::NoError || !File.flush())) {
-        Error = File.errorString();
-        Ok = false;
-    }
+    Ok = Ok && WritePictureFile(FileName, Bytes, Error);
     return Ok;
 }
 
@@ -347,11 +342,7 @@ bool WriteJpeg(const QImage &Source, const QString &FileName, QString &Error)
     }
     jpeg_finish_compress(&Info);
     jpeg_destroy_compress(&Info);
-    QFile File(FileName);
-    const bool Ok = File.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                    && File.write(reinterpret_cast<const char *>(Bytes), qint64(Size)) == qint64(Size) && File.flush();
-    if (!Ok)
-        Error = File.errorString();
+    const bool Ok = WritePictureFile(FileName, QByteArray(reinterpret_cast<const char *>(Bytes), qsizetype(Size)), Error);
     free(Bytes);
     return Ok;
 }
@@ -395,12 +386,15 @@ bool WritePicture(const QImage &Picture, TPictureFormat Format, const QString &F
         Error = QStringLiteral("Файловая ошибка");
         return false;
     }
-    QImageWriter Writer(FileName, Format == TPictureFormat::Bmp ? "bmp" : "png");
+    // Encoded in memory, then written, so a full disk is told as such.
+    QBuffer Encoded;
+    Encoded.open(QIODevice::WriteOnly);
+    QImageWriter Writer(&Encoded, Format == TPictureFormat::Bmp ? "bmp" : "png");
     if (!Writer.write(Picture)) {
         Error = Writer.errorString();
         return false;
     }
-    return true;
+    return WritePictureFile(FileName, Encoded.data(), Error);
 }
 
 namespace {
@@ -442,13 +436,10 @@ bool WriteEmf(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
 bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)
 {
     const double Screen = ScreenDpiX();
-    QFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Error = File.errorString();
-        return false;
-    }
+    QBuffer Document;
+    Document.open(QIODevice::WriteOnly);
     {
-        QPdfWriter Writer(&File);
+        QPdfWriter Writer(&Document);
         Writer.setCreator(QStringLiteral("Kardolan"));
         // Pages are whole points: rounded up, so nothing of the card is cut.
         const QSize Points(int(std::ceil(Size.width() * 72.0 / Screen - 1e-9)),
@@ -465,23 +456,16 @@ bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         Paint(Painter);
         Painter.end();
     }
-    if (File.error() != QFileDevice::NoError || !File.flush()) {
-        Error = File.errorString();
-        return false;
-    }
-    return true;
+    return WritePictureFile(FileName, Document.data(), Error);
 }
 
 bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)
 {
-    QFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        Error = File.errorString();
-        return false;
-    }
+    QBuffer Document;
+    Document.open(QIODevice::WriteOnly);
     {
         QSvgGenerator Generator;
-        Generator.setOutputDevice(&File);
+        Generator.setOutputDevice(&Document);
         Generator.setSize(Size);
         Generator.setViewBox(QRect(QPoint(), Size));
         Generator.setResolution(int(std::lround(ScreenDpiX())));
@@ -495,11 +479,7 @@ bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         Paint(Painter);
         Painter.end();
     }
-    if (File.error() != QFileDevice::NoError || !File.flush()) {
-        Error = File.errorString();
-        return false;
-    }
-    return true;
+    return WritePictureFile(FileName, Document.data(), Error);
 }
 
 } // namespace

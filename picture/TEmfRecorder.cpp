@@ -1,5 +1,8 @@
 #include "TEmfRecorder.h"
 
+#include "PictureFile.h"
+#include "SystemError.h"
+
 #include <QFile>
 #include <QImage>
 #include <QPainterPath>
@@ -7,6 +10,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -62,6 +66,7 @@ std::vector<uint16_t> FaceName(const QString &Family)
 
 struct TEmfRecorder::TPrivate
 {
+    QString FileName;
     EMFTRACK *Track = nullptr;
     EMFHANDLES *Handles = nullptr;
     QString Error;
@@ -115,9 +120,13 @@ TEmfRecorder::TEmfRecorder(const QString &FileName, QSize Pixels, double Dpi)
     errno = 0;
     if (emf_start(QFile::encodeName(FileName).constData(), 64 * 1024, 64 * 1024, &d->Track) != 0) {
         d->Track = nullptr;
-        d->Error = errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("Файловая ошибка");
+        d->Error = errno ? SystemErrorText(errno) : QStringLiteral("Файловая ошибка");
         return;
     }
+    // The library opened the file to write it itself; Finish writes it instead.
+    std::fclose(d->Track->fp);
+    d->Track->fp = nullptr;
+    d->FileName = FileName;
     // The reference device: the screen, as many pixels per millimetre as it has.
     const auto Hundredths = [Dpi](int Px) { return int(std::lround(Px * 2540.0 / Dpi)); };
     const U_RECTL Bounds = rectl_set(point32_set(0, 0), point32_set(Pixels.width() - 1, Pixels.height() - 1));
@@ -387,10 +396,14 @@ bool TEmfRecorder::Finish(QString &Error)
         Error = d->Error;
         return false;
     }
-    errno = 0;
-    if (emf_finish(d->Track, d->Handles) != 0) {
-        Error = errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("Файловая ошибка");
-        return false;
-    }
-    return true;
+    // The records are little-endian as built; they go out through the same
+    // checked write as every picture (the library's own writer does not
+    // report a short write).
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    // The header counts the whole file: its bytes, records and handles.
+    auto *Header = reinterpret_cast<PU_EMRHEADER>(d->Track->buf);
+    Header->nBytes = uint32_t(d->Track->used);
+    Header->nRecords = d->Track->records;
+    Header->nHandles = uint16_t(d->Handles->peak + 1);
+    return WritePictureFile(d->FileName, QByteArray(d->Track->buf, qsizetype(d->Track->used)), Error);
 }

@@ -51,6 +51,7 @@ class KSHELL_EXPORT TMainForm : public TSrzForm
     Q_PROPERTY(bool _RibbonQ2 READ RibbonQ2 WRITE SetRibbonQ2)
     Q_PROPERTY(bool _RibbonQ3 READ RibbonQ3 WRITE SetRibbonQ3)
     Q_PROPERTY(bool _RibbonQ4 READ RibbonQ4 WRITE SetRibbonQ4)
+    Q_PROPERTY(int _ExportDpi READ ExportDpi WRITE SetExportDpi)
 
 public:
     // Creation: the window, its working folder and undo stores. Settings are
@@ -172,6 +173,10 @@ public:
     void SetRibbonQ3(bool Value) { SetRibbonQ(3, Value); }
     bool RibbonQ4() const { return FRibbonQ[4]; }
     void SetRibbonQ4(bool Value) { SetRibbonQ(4, Value); }
+    // The resolution of pictures exported as bitmaps: 0 (the screen's), 300
+    // or 600 dots per inch; anything else is the screen's.
+    int ExportDpi() const { return FExportDpi; }
+    void SetExportDpi(int Value) { FExportDpi = Value == 300 || Value == 600 ? Value : 0; }
 
     // The custom event sent to every window when the clipboard changes.
     static int ClipboardChangedEventType();

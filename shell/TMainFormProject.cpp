@@ -18,8 +18,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 
@@ -291,6 +293,39 @@ bool TMainForm::WriteThroughTempFolder(const QString &Target, const std::functio
 
 // Export.
 
+namespace {
+
+// A row under the file type: the resolution of bitmaps, the screen's first.
+// Vector formats have no resolution, so the row is off for them. Dpi is set
+// when the dialog is accepted.
+void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &Dpi)
+{
+    auto *Grid = qobject_cast<QGridLayout *>(Dialog.layout());
+    if (!Grid)
+        return;
+    auto *Label = new QLabel(QStringLiteral("&Разрешение:"), &Dialog);
+    auto *Choice = new QComboBox(&Dialog);
+    Choice->setObjectName(QStringLiteral("resolutionCombo"));
+    Choice->addItem(QStringLiteral("Как на экране (%1 точек на дюйм)").arg(qRound(ScreenDpiX())), 0);
+    Choice->addItem(QStringLiteral("300 точек на дюйм"), 300);
+    Choice->addItem(QStringLiteral("600 точек на дюйм"), 600);
+    Choice->setCurrentIndex(qMax(0, Choice->findData(Dpi)));
+    Label->setBuddy(Choice);
+    const int Row = Grid->rowCount();
+    Grid->addWidget(Label, Row, 0);
+    Grid->addWidget(Choice, Row, 1);
+    const auto Follow = [Label, Choice, Filters](const QString &Filter) {
+        const bool Raster = IsRasterFormat(static_cast<TPictureFormat>(Filters.indexOf(Filter) + 1));
+        Label->setEnabled(Raster);
+        Choice->setEnabled(Raster);
+    };
+    Follow(Dialog.selectedNameFilter());
+    QObject::connect(&Dialog, &QFileDialog::filterSelected, Choice, Follow);
+    QObject::connect(&Dialog, &QDialog::accepted, Choice, [Choice, &Dpi] { Dpi = Choice->currentData().toInt(); });
+}
+
+} // namespace
+
 bool TMainForm::SaveAsPicture()
 {
     const QStringList Filters = PictureFilters();
@@ -301,8 +336,13 @@ bool TMainForm::SaveAsPicture()
         Chosen.first = TFileDialog::WithDefaultSuffix(Chosen.first, Filters.value(Chosen.second - 1));
     } else {
         int Index = FExportFilter - 1;
-        Chosen.first = TFileDialog::SaveFileName(this, Suggested, Filters, Index);
+        int Dpi = FExportDpi;
+        Chosen.first = TFileDialog::SaveFileName(this, Suggested, Filters, Index, [&](TFileDialog &Dialog) {
+            AddResolutionChoice(Dialog, Filters, Dpi);
+        });
         Chosen.second = Index + 1;
+        if (!Chosen.first.isEmpty())
+            FExportDpi = Dpi;
     }
     activateWindow();
     if (Chosen.first.isEmpty() || Chosen.second < 1 || Chosen.second > Filters.size())

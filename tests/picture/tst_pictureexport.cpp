@@ -2,6 +2,7 @@
 // the card's PNG picture.
 
 #include "PictureWriter.h"
+#include "SystemError.h"
 #include "TPicture.h"
 #include "TQSLCard.h"
 #include "TQSLImage.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -449,7 +451,7 @@ void TestPictureExport::unwritableTarget()
         const QString FileName = FDir.filePath(QStringLiteral("missing/picture"));
         QVERIFY(!WriteDrawing([this](QPainter &P) { FCard.DrawToCanvas(P, false); }, FCard.size(),
                               TPictureFormat(Format), 0, FileName, Error));
-        QVERIFY2(!Error.isEmpty(), qPrintable(QString::number(Format)));
+        QVERIFY2(Error == SystemErrorText(ENOENT), qPrintable(QStringLiteral("%1: %2").arg(Format).arg(Error)));
         QVERIFY(!QFile::exists(FileName));
     }
 }

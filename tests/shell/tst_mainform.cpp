@@ -808,23 +808,36 @@ void TestMainForm::recentList()
 void TestMainForm::exportPictures_data()
 {
     QTest::addColumn<int>("filter");
-    QTest::addColumn<QByteArray>("format");
-    QTest::newRow("bmp") << 1 << QByteArray("bmp");
-    QTest::newRow("jpeg") << 3 << QByteArray("jpeg");
-    QTest::newRow("png") << 4 << QByteArray("png");
-    QTest::newRow("gif") << 5 << QByteArray("gif");
+    QTest::addColumn<QByteArray>("format"); // Qt's name of a bitmap format; none for vector ones
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<int>("magicAt");
+    QTest::newRow("bmp") << 1 << QByteArray("bmp") << QByteArray("BM") << 0;
+    QTest::newRow("emf") << 2 << QByteArray() << QByteArray(" EMF") << 40;
+    QTest::newRow("jpeg") << 3 << QByteArray("jpeg") << QByteArray("\xFF\xD8\xFF") << 0;
+    QTest::newRow("png") << 4 << QByteArray("png") << QByteArray("\x89PNG") << 0;
+    QTest::newRow("gif") << 5 << QByteArray("gif") << QByteArray("GIF8") << 0;
+    QTest::newRow("pdf") << 6 << QByteArray() << QByteArray("%PDF-") << 0;
+    QTest::newRow("svg") << 7 << QByteArray() << QByteArray("<?xml") << 0;
 }
 
 void TestMainForm::exportPictures()
 {
     QFETCH(int, filter);
     QFETCH(QByteArray, format);
+    QFETCH(QByteArray, magic);
+    QFETCH(int, magicAt);
     TMainForm *Form = Start();
     TQSLCard *Card = Form->Card();
     TQSLComponent *Rect = Card->Items(Card->Add(qkRectangle, true, 100, 50, 201, 101));
     Rect->SetForeColor(0x0000FF);
     Form->mnuZoomIn->trigger();
     Form->mnuZoomIn->trigger();
+    auto *Scroll = Form->findChild<QScrollArea *>();
+    QVERIFY(Scroll);
+    Scroll->horizontalScrollBar()->setValue(Scroll->horizontalScrollBar()->maximum() / 2);
+    Scroll->verticalScrollBar()->setValue(Scroll->verticalScrollBar()->maximum() / 3);
+    const QPoint Scrolled(Scroll->horizontalScrollBar()->value(), Scroll->verticalScrollBar()->value());
+    QVERIFY(Scrolled.x() > 0 && Scrolled.y() > 0);
     QString Offered;
     const QString Target = FFiles.filePath(QStringLiteral("card"));
     Form->AskExportFileName = [&](const QString &Suggested) {
@@ -836,18 +849,25 @@ void TestMainForm::exportPictures()
     QVERIFY(FMessages.isEmpty());
     const QStringList Written = QDir(FFiles.path()).entryList({QStringLiteral("card.*")});
     QCOMPARE(Written.size(), 1);
-    QImageReader Reader(FFiles.filePath(Written.first()));
-    QCOMPARE(Reader.format(), format);
-    const QImage Picture = Reader.read();
-    QCOMPARE(Picture.size(), QSize(559, 378)); // drawn at zoom 1
-    const QColor Inside(Picture.pixel(200, 100));
-    QVERIFY(Inside.red() > 200 && Inside.green() < 60 && Inside.blue() < 60);
-    // The card is back at zoom 3 and the project is untouched.
+    QFile File(FFiles.filePath(Written.first()));
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QCOMPARE(File.read(magicAt + magic.size()).mid(magicAt), magic);
+    File.close();
+    if (!format.isEmpty()) {
+        QImageReader Reader(File.fileName());
+        QCOMPARE(Reader.format(), format);
+        const QImage Picture = Reader.read();
+        QCOMPARE(Picture.size(), QSize(559, 378)); // drawn at zoom 1
+        const QColor Inside(Picture.pixel(200, 100));
+        QVERIFY(Inside.red() > 200 && Inside.green() < 60 && Inside.blue() < 60);
+    }
+    // The card is back at zoom 3 where it was scrolled, and the project is untouched.
     QCOMPARE(Card->Zoom(), 3);
     QCOMPARE(Rect->geometry(), QRect(300, 150, 603, 303));
+    QCOMPARE(QPoint(Scroll->horizontalScrollBar()->value(), Scroll->verticalScrollBar()->value()), Scrolled);
     QVERIFY(Form->Changed());
     QVERIFY(Form->RecentList().Items().isEmpty());
-    QFile::remove(FFiles.filePath(Written.first()));
+    QFile::remove(File.fileName());
 }
 
 namespace {

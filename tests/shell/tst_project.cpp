@@ -10,6 +10,7 @@
 #include "TFileDialog.h"
 #include "TQSLCard.h"
 #include "TUndo.h"
+#include "SystemError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +56,9 @@ private slots:
     void undoStoreBound_data();
     void undoStoreBound();
     void gifExport();
+    void exportDialog();
+    void failedExportKeepsTheTarget_data();
+    void failedExportKeepsTheTarget();
 
 private:
     QByteArray Packed(TMainForm *Form, const QString &Name);
@@ -566,3 +570,126 @@ void TestProject::gifExport()
 
 QTEST_MAIN(TestProject)
 #include "tst_project.moc"
+
+void TestProject::exportDialog()
+{
+    TMainForm *Form = Start();
+    Form->NewProject(false);
+    Form->AskSaveFileName = [this](const QString &) { return FFiles.filePath(QStringLiteral("My.card.qslproj")); };
+    QVERIFY(Form->SaveProject(QString(), true));
+    TQSLComponent *Rect = Form->Card()->Items(Form->Card()->Add(qkRectangle, true, 100, 50, 201, 101));
+    Rect->SetForeColor(0x0000FF);
+    QCOMPARE(Form->ExportDpi(), 0);
+
+    // The first export: the dialog offers "My" as BMP at the screen's
+    // resolution. The resolution is off for a metafile, then PNG is chosen
+    // with the keyboard and 300 dpi with the mouse.
+    QString Offered, FirstFilter, FirstResolution;
+    bool OffForMetafile = false, OnForPng = false;
+    WhenModal<QFileDialog>([&](QFileDialog *Dialog) {
+        Dialog->setDirectory(FFiles.path());
+        auto *Name = Dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *Types = Dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *Resolution = Dialog->findChild<QComboBox *>(QStringLiteral("resolutionCombo"));
+        Offered = Name->text();
+        FirstFilter = Types->currentText();
+        FirstResolution = Resolution->currentText();
+        Types->setFocus();
+        QTest::keyClick(Types, Qt::Key_Down);
+        OffForMetafile = Types->currentText() == QStringLiteral("Метафайлы (*.emf)") && !Resolution->isEnabled();
+        QTest::keyClick(Types, Qt::Key_Down);
+        QTest::keyClick(Types, Qt::Key_Down);
+        OnForPng = Types->currentText() == QStringLiteral("Файлы в формате PNG (*.png)") && Resolution->isEnabled();
+        QTest::mouseClick(Resolution, Qt::LeftButton);
+        QAbstractItemView *List = Resolution->view();
+        QTRY_VERIFY(List->isVisible());
+        const QRect Item = List->visualRect(List->model()->index(1, 0));
+        // A release right after the list opens counts as the opening click.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, Item.center());
+        Name->setFocus();
+        Name->selectAll();
+        QTest::keyClicks(Name, QStringLiteral("print"));
+        if (QCompleter *Completer = Name->completer(); Completer && Completer->popup()->isVisible())
+            QTest::keyClick(Completer->popup(), Qt::Key_Escape);
+        QTest::keyClick(Name, Qt::Key_Return);
+    });
+    QVERIFY(Form->SaveAsPicture());
+    QCOMPARE(Offered, QStringLiteral("My"));
+    QCOMPARE(FirstFilter, QStringLiteral("Точечные рисунки (*.bmp)"));
+    QCOMPARE(FirstResolution, QStringLiteral("Как на экране (96 точек на дюйм)"));
+    QVERIFY(OffForMetafile);
+    QVERIFY(OnForPng);
+    // The card's millimetres at 300 dpi, drawn at that scale.
+    QImageReader Reader(FFiles.filePath(QStringLiteral("print.png")));
+    QCOMPARE(Reader.format(), QByteArray("png"));
+    const QImage Picture = Reader.read();
+    const QSize Card = Form->Card()->size();
+    QCOMPARE(Picture.size(), QSize(qRound(Card.width() * 300 / 96.0), qRound(Card.height() * 300 / 96.0)));
+    QCOMPARE(QColor(Picture.pixel(qRound(200 * 300 / 96.0), qRound(100 * 300 / 96.0))), QColor(Qt::red));
+    QCOMPARE(Form->ExportDpi(), 300);
+    QCOMPARE(Form->property("_ExportDpi").toInt(), 300);
+
+    // The next export offers the same type and resolution; Escape leaves it.
+    QString NextFilter, NextResolution;
+    WhenModal<QFileDialog>([&](QFileDialog *Dialog) {
+        NextFilter = Dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->currentText();
+        NextResolution = Dialog->findChild<QComboBox *>(QStringLiteral("resolutionCombo"))->currentText();
+        QTest::keyClick(Dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!Form->SaveAsPicture());
+    QCOMPARE(NextFilter, QStringLiteral("Файлы в формате PNG (*.png)"));
+    QCOMPARE(NextResolution, QStringLiteral("300 точек на дюйм"));
+    QCOMPARE(Form->ExportDpi(), 300);
+    QVERIFY(FMessages.isEmpty());
+    // Values a settings file may hold that are not offered read as the screen's.
+    Form->setProperty("_ExportDpi", 451);
+    QCOMPARE(Form->ExportDpi(), 0);
+}
+
+void TestProject::failedExportKeepsTheTarget_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("moveFails");
+    QTest::newRow("bitmap cannot be written") << 4 << false;
+    QTest::newRow("metafile cannot be written") << 2 << false;
+    QTest::newRow("PDF cannot be written") << 6 << false;
+    QTest::newRow("picture cannot be moved") << 7 << true;
+}
+
+void TestProject::failedExportKeepsTheTarget()
+{
+    QFETCH(int, format);
+    QFETCH(bool, moveFails);
+    TMainForm *Form = Start();
+    Form->NewProject(false);
+    Form->Card()->Add(qkEllipse, true, 10, 10, 200, 100);
+    QTemporaryDir Folder;
+    const QString Target = Folder.filePath(QStringLiteral("card.picture"));
+    const QByteArray Old("the picture from last week");
+    QString Reason = SystemErrorText(EFBIG);
+    if (moveFails) {
+        // A folder where the picture should go cannot be replaced by it.
+        QVERIFY(QDir().mkpath(Target));
+        WriteAll(Target + QStringLiteral("/inside"), Old);
+    } else {
+        WriteAll(Target, Old);
+    }
+    Form->AskExportFileName = [&](const QString &) { return std::pair<QString, int>{Target, format}; };
+    {
+        std::unique_ptr<TFileSizeLimit> Limit;
+        if (!moveFails)
+            Limit = std::make_unique<TFileSizeLimit>(64);
+        QVERIFY(!Form->SaveAsPicture());
+    }
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY2(FMessages.first().endsWith(QStringLiteral("\nНе удалось сохранить проект.")), qPrintable(FMessages.first()));
+    if (moveFails) {
+        QCOMPARE(ReadAll(Target + QStringLiteral("/inside")), Old);
+    } else {
+        QCOMPARE(FMessages.first(), QStringLiteral("%1\nНе удалось сохранить проект.").arg(Reason));
+        QCOMPARE(ReadAll(Target), Old);
+    }
+    QCOMPARE(FilesIn(Folder.path()), moveFails ? QStringList() : QStringList{QStringLiteral("card.picture")});
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}

@@ -10,6 +10,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMutex>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -160,6 +161,8 @@ private slots:
     void hostileIndex();
     void unreadableIndex();
     void exportsOfTheBuiltLibrary();
+    void indexTool_data();
+    void indexTool();
     void builtBooksAreWhole_data();
     void builtBooksAreWhole();
 
@@ -401,6 +404,39 @@ void TestHelpSys::exportsOfTheBuiltLibrary()
     dlclose(lib);
     QCOMPARE(Summary(viewer.Messages()),
              (QStringList{QStringLiteral("16:") + FBook, QStringLiteral("32:main.html"), QStringLiteral("48:Kardolan")}));
+}
+
+void TestHelpSys::indexTool_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QByteArray>("index"); // empty: the tool refuses and writes nothing
+
+    QTest::newRow("keys, comments, blank lines")
+        << QByteArray("# the book\n\nMainForm = main.html\n  Печать=print page.html  \n")
+        << Count(2) + Record(QStringLiteral("MainForm"), QStringLiteral("main.html"))
+               + Record(QString::fromUtf8("Печать"), QStringLiteral("print page.html"));
+    QTest::newRow("25-byte key") << QByteArray(25, 'k') + " = p.html\n"
+                                 << Count(1) + Record(QString(25, QLatin1Char('k')), QStringLiteral("p.html"));
+    QTest::newRow("26-byte key") << QByteArray(26, 'k') + " = p.html\n" << QByteArray();
+    QTest::newRow("129-byte page") << "k = " + QByteArray(129, 'p') + "\n" << QByteArray();
+    QTest::newRow("no page") << QByteArray("MainForm =\n") << QByteArray();
+    QTest::newRow("no equals sign") << QByteArray("MainForm main.html\n") << QByteArray();
+}
+
+void TestHelpSys::indexTool()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QByteArray, index);
+    const QString list = FDir->filePath(QStringLiteral("Indexes.txt"));
+    const QString output = FDir->filePath(QStringLiteral("Indexes.hif"));
+    QVERIFY(WriteFile(list, source));
+    QProcess tool;
+    tool.start(QStringLiteral(KARDOLAN_TOOLS_DIR "/hifmake"), {list, output});
+    QVERIFY(tool.waitForFinished(10000));
+    QCOMPARE(tool.exitCode() == 0, !index.isEmpty());
+    QFile written(output);
+    QCOMPARE(written.open(QIODevice::ReadOnly), !index.isEmpty());
+    QCOMPARE(written.readAll(), index);
 }
 
 void TestHelpSys::builtBooksAreWhole_data()

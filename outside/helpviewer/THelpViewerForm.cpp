@@ -171,14 +171,19 @@ void THelpViewerForm::closeEvent(QCloseEvent *Event)
 void THelpViewerForm::LoadContents()
 {
     FContents->clear();
-    const QString contents = QDir(FFolder).filePath(ContentsPage);
+    const QString contents = QDir::cleanPath(QDir(FFolder).filePath(ContentsPage));
     FContents->addItem(PageItem(QString::fromUtf8("Содержание"), contents));
-    static const QRegularExpression link(QStringLiteral("<a\\s+href=\"([^\"#:]+)\"[^>]*>(.*?)</a>"),
+    static const QRegularExpression link(QStringLiteral("<a\\s+href=\"([^\"#:]+)(?:#[^\"]*)?\"[^>]*>(.*?)</a>"),
                                          QRegularExpression::CaseInsensitiveOption |
                                              QRegularExpression::DotMatchesEverythingOption);
+    QStringList listed{contents};
     for (const QRegularExpressionMatch &m : link.globalMatch(ReadPage(contents))) {
+        const QString file = QDir::cleanPath(QDir(FFolder).filePath(m.captured(1)));
+        if (listed.contains(file))
+            continue;
+        listed << file;
         const QString caption = QTextDocumentFragment::fromHtml(m.captured(2)).toPlainText().simplified();
-        FContents->addItem(PageItem(QStringLiteral("    ") + caption, QDir(FFolder).filePath(m.captured(1))));
+        FContents->addItem(PageItem(QStringLiteral("    ") + caption, file));
     }
 }
 

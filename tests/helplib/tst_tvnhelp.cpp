@@ -146,7 +146,9 @@ void TestTvnhelp::pagesContentsAndHistory()
 {
     QTemporaryDir book;
     QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")),
-                      Page("Содержание книги", "<ul><li><a href=\"Main.html\">Главное окно</a></li>"
+                      Page("Содержание книги", "<p><a href=\"Contents.html\">Содержание</a></p>"
+                                               "<ul><li><a href=\"Main.html\">Главное окно</a></li>"
+                                               "<li><a href=\"./Main.html\">Снова главное окно</a></li>"
                                                "<li><a href=\"Grid.html#size\">Сетка</a></li>"
                                                "<li><a href=\"https://example.org/\">Сайт</a></li></ul>")));
     QVERIFY(WriteFile(book.filePath(QStringLiteral("Main.html")), Page("Главное окно", "<p>Лента команд</p>")));
@@ -155,9 +157,9 @@ void TestTvnhelp::pagesContentsAndHistory()
     THelpViewerForm form;
     form.SetFolder(book.path());
     form.SetTitle(QStringLiteral("Kardolan"));
-    // Links inside the book, in order; the outside address is not a page.
+    // Links inside the book, in order and once each; the outside address is not a page.
     QCOMPARE(Captions(form.Contents()),
-             (QStringList{QString::fromUtf8("Содержание"), QString::fromUtf8("Главное окно")}));
+             (QStringList{QString::fromUtf8("Содержание"), QString::fromUtf8("Главное окно"), QString::fromUtf8("Сетка")}));
 
     form.ShowPage(QStringLiteral("Main"));
     QVERIFY(QTest::qWaitForWindowExposed(&form));

@@ -7,6 +7,7 @@
 #include "TQSLCard.h"
 #include "tvnAPI.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -22,26 +23,41 @@
 
 namespace {
 
-// Runs Action and saves the modal dialog it opens as File, then closes it.
-bool Shoot(const std::function<void()> &Action, const QString &File)
+// Runs Action and saves the modal dialog it opens (other than Outer) as File;
+// Inside then works in the dialog before it is closed.
+bool Shoot(const std::function<void()> &Action, const QString &File,
+           const std::function<void(QDialog *)> &Inside = {}, const QWidget *Outer = nullptr)
 {
     bool saved = false;
     int ticks = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || ++ticks < 10) // let it lay out and paint
+        if (!dialog || dialog == Outer || ++ticks < 10) // let it lay out and paint
             return;
         poll.stop();
         saved = dialog->grab().save(File);
+        std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(File));
+        if (Inside)
+            Inside(dialog);
         dialog->reject();
     });
     poll.start(50);
     Action();
     for (int i = 0; i < 100 && poll.isActive(); ++i)
         QTest::qWait(50);
-    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(File));
     return saved;
+}
+
+// Clicks the button captioned Caption inside Dialog.
+void ClickButton(QWidget *Dialog, const QString &Caption)
+{
+    for (QAbstractButton *button : Dialog->findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && button->text() == Caption) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
 }
 
 void ClickRibbon(QWidget *Form, const QString &Page, const QString &Command)
@@ -102,7 +118,12 @@ int main(int argc, char *argv[])
                 out.filePath(QStringLiteral("TextOptionsForm.png")));
     ok &= Shoot(Place(form.get(), QString::fromUtf8("Прямоугольник"), {60, 140, 160, 80}),
                 out.filePath(QStringLiteral("LineOptionsForm.png")));
+    bool gallery = false;
     ok &= Shoot(Place(form.get(), QString::fromUtf8("Изображение"), {300, 60, 120, 120}),
-                out.filePath(QStringLiteral("ImageOptionsForm.png")));
+                out.filePath(QStringLiteral("ImageOptionsForm.png")), [&](QDialog *images) {
+                    gallery = Shoot([&] { ClickButton(images, QString::fromUtf8("Картинки")); },
+                                    out.filePath(QStringLiteral("PictursForm.png")), {}, images);
+                });
+    ok &= gallery;
     return ok ? 0 : 1;
 }

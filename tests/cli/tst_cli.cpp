@@ -25,6 +25,8 @@ private slots:
     void info();
     void infoRescalesAndAppliesVersionRules();
     void render();
+    void renderFormats_data();
+    void renderFormats();
     void convert();
     void packedProjects();
     void errors_data();
@@ -217,6 +219,44 @@ void TestCli::packedProjects()
     QVERIFY(!QFile::exists(Path(QStringLiteral("never.qsl"))));
 }
 
+void TestCli::renderFormats_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<int>("magicAt");
+    QTest::addColumn<QSize>("pixels"); // empty for vector pictures
+    QTest::newRow("bmp") << QStringLiteral("c.bmp") << QStringList() << QByteArray("BM") << 0 << QSize(400, 250);
+    QTest::newRow("jpeg at 300 dpi") << QStringLiteral("c.jpg") << QStringList{QStringLiteral("--dpi"), QStringLiteral("300")}
+                                     << QByteArray("\xFF\xD8\xFF") << 0 << QSize(1250, 781);
+    QTest::newRow("png at 600 dpi") << QStringLiteral("c.png") << QStringList{QStringLiteral("--dpi"), QStringLiteral("600")}
+                                    << QByteArray("\x89PNG") << 0 << QSize(2500, 1563);
+    QTest::newRow("gif") << QStringLiteral("c.gif") << QStringList() << QByteArray("GIF8") << 0 << QSize(400, 250);
+    QTest::newRow("emf") << QStringLiteral("c.emf") << QStringList() << QByteArray(" EMF") << 40 << QSize();
+    QTest::newRow("pdf") << QStringLiteral("c.pdf") << QStringList() << QByteArray("%PDF-") << 0 << QSize();
+    QTest::newRow("svg") << QStringLiteral("c.SVG") << QStringList() << QByteArray("<?xml") << 0 << QSize();
+}
+
+void TestCli::renderFormats()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, magic);
+    QFETCH(int, magicAt);
+    QFETCH(QSize, pixels);
+    const QString Out = Path(name);
+    const TRun R = Run(QStringList{QStringLiteral("render"), FCard, Out} + options);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    QFile File(Out);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QCOMPARE(File.read(magicAt + magic.size()).mid(magicAt), magic);
+    if (pixels.isValid())
+        QCOMPARE(QImage(Out).size(), pixels);
+    // Nothing is left beside the picture.
+    QCOMPARE(QDir(FDir.path()).entryList({QStringLiteral("c.*")}, QDir::Files), QStringList{name});
+    File.remove();
+}
+
 void TestCli::errors_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -232,6 +272,18 @@ void TestCli::errors_data()
     QTest::newRow("unknown field") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
                                                   QStringLiteral("--set"), QStringLiteral("Погода=ясно")}
                                    << 2 << "Погода";
+    QTest::newRow("unknown picture type") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.tiff")}
+                                          << 2 << "OUT must end in";
+    QTest::newRow("bad dpi") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
+                                            QStringLiteral("--dpi"), QStringLiteral("5000")}
+                             << 2 << "--dpi takes";
+    QTest::newRow("zoom and dpi") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
+                                                 QStringLiteral("--zoom"), QStringLiteral("2"), QStringLiteral("--dpi"),
+                                                 QStringLiteral("300")}
+                                  << 2 << "cannot be given together";
+    QTest::newRow("dpi for a vector picture") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.svg"),
+                                                             QStringLiteral("--dpi"), QStringLiteral("300")}
+                                              << 2 << "apply to .bmp";
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << "";
 }
 

@@ -36,6 +36,12 @@ THelpSystem::THelpSystem(TWait Wait) : FWait(std::move(Wait))
 
 void THelpSystem::ShowHelp(const QString &Identifier, const QString &Folder, const QString &Topic)
 {
+    // No viewer serves an empty identifier: starting one would only keep the
+    // caller waiting for a viewer that never answers.
+    if (Identifier.isEmpty()) {
+        FViewerWindow = 0;
+        return;
+    }
     if (!FindViewer(Identifier) && !StartViewer(Identifier))
         return;
     bool found = FindViewer(Identifier);

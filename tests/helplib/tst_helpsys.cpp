@@ -157,6 +157,7 @@ private slots:
     void viewerStartedAndFoundLate();
     void viewerNeverAppears();
     void startWithoutFileLibrary();
+    void emptyIdentifier();
     void hostileIndex_data();
     void hostileIndex();
     void unreadableIndex();
@@ -328,6 +329,18 @@ void TestHelpSys::startWithoutFileLibrary()
         QCOMPARE(e.Message(), QString::fromUtf8("Не удалось загрузить библиотеку libtvnfsysw.so"));
     }
     QCOMPARE(FWaits, QList<int>{});
+}
+
+void TestHelpSys::emptyIdentifier()
+{
+    // A book whose Id.dat is empty: no viewer is started or waited for.
+    const QString folder = StubViewerFolder(*FDir);
+    tvnAPI::SetProgramDir(folder);
+    THelpSystem help(Recorder());
+    help.ShowHelp(QString(), FBook, QStringLiteral("MainForm"));
+    QCOMPARE(FWaits, QList<int>{});
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(folder + QStringLiteral("/args.txt")));
 }
 
 void TestHelpSys::hostileIndex_data()

@@ -1,6 +1,9 @@
 // The note editor driven through the program's binding with the real library.
 #include "FormsTestSupport.h"
 
+#include "DialogTestSupport.h"
+#include "EtvnAPI.h"
+#include "TTextOptionsForm.h"
 #include "tvnAPI.h"
 
 #include <QAction>
@@ -329,6 +332,57 @@ private slots:
         QVERIFY(ownedByCaller);
         QCOMPARE(form.topLeft(), QPoint(outer.left() + outer.width() / 2 - form.width() / 2,
                                         outer.top() + outer.height() / 2 - form.height() / 2));
+    }
+
+    // A file that cannot be read ends the call with the library's message;
+    // the form is gone and the next call works as before.
+    void unreadableFileRaisesAndLeavesNothingBehind()
+    {
+        QString text = QStringLiteral("как было");
+        QString message;
+        try {
+            ShowEditor(QStringLiteral("/proc/self/mem"), text);
+        } catch (const EtvnAPI &Error) {
+            message = Error.Message();
+        }
+        QCOMPARE(message, QStringLiteral("Не удалось открыть файл."));
+        QCOMPARE(text, QStringLiteral("как было"));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QLatin1String("NoteEditForm"));
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            QVERIFY(form->windowHandle()->transientParent() == FCaller.windowHandle());
+            TypeAtEnd(form, QStringLiteral(" и снова"));
+            QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+            ClickTool(form, "mnuExit");
+        });
+        QVERIFY(ShowEditor(QString(), text));
+        QCOMPARE(text, QStringLiteral("как было и снова"));
+    }
+
+    // The text dialog's "Править в редакторе" edits the component's text in
+    // the note editor and takes it back on OK.
+    void textDialogEditsInTheNoteEditor()
+    {
+        TTestHost host;
+        TTestCard card(host);
+        TQSLComponent &component = card.Add(qkText);
+        component.SetCaption(QStringLiteral("Первая\r\nвторая"));
+        QString afterEditor;
+        WhenShown<TTextOptionsForm>(
+            [&](TTextOptionsForm &dialog) {
+                OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+                    TypeAtEnd(form, QStringLiteral(" строка"));
+                    ClickTool(form, "mnuSave");
+                    ClickTool(form, "mnuExit");
+                });
+                QTest::mouseClick(dialog.Button4, Qt::LeftButton);
+                afterEditor = dialog.Memo1->toPlainText();
+            },
+            true);
+        QVERIFY(EditTextOptions(host, card.Card, component, nullptr));
+        QCOMPARE(afterEditor, QStringLiteral("Первая\nвторая строка"));
+        QCOMPARE(component.Caption(), QStringLiteral("Первая\r\nвторая строка"));
+        QCOMPARE(host.Messages, QStringList());
     }
 };
 

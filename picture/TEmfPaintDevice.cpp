@@ -1,5 +1,6 @@
 #include "TEmfPaintDevice.h"
 
+#include "FillTile.h"
 #include "TEmfRecorder.h"
 
 #include <QFontMetricsF>
@@ -327,19 +328,13 @@ private:
     // of rows; any other tile gives runs within each row.
     void FillTextured(const QPainterPath &Shape)
     {
-        const QImage Tile = FBrush.textureImage().convertToFormat(QImage::Format_ARGB32);
-        if (Tile.isNull())
+        const TFillTile Tile(FBrush, FBrushOrigin);
+        if (Tile.Image.isNull())
             return;
-        const QPointF Origin = FBrushOrigin + QPointF(FBrush.transform().dx(), FBrush.transform().dy());
+        const QPointF Origin = Tile.Origin;
         const QRectF Area = Shape.boundingRect();
-        const int W = Tile.width(), H = Tile.height();
-        const auto Pixel = [&Tile](int x, int y) { return reinterpret_cast<const QRgb *>(Tile.constScanLine(y))[x]; };
-        bool RowsAlike = true, ColumnsAlike = true;
-        for (int y = 1; y < H && RowsAlike; ++y)
-            RowsAlike = std::memcmp(Tile.constScanLine(y), Tile.constScanLine(0), size_t(W) * 4) == 0;
-        for (int y = 0; y < H && ColumnsAlike; ++y)
-            for (int x = 1; x < W && ColumnsAlike; ++x)
-                ColumnsAlike = Pixel(x, y) == Pixel(0, y);
+        const int W = Tile.Image.width(), H = Tile.Image.height();
+        const auto Pixel = [&Tile](int x, int y) { return Tile.Pixel(x, y); };
 
         // The tile repeats over the plane; the copies that meet the shape.
         const int FirstX = int(std::floor((Area.left() - Origin.x()) / W)), LastX = int(std::floor((Area.right() - Origin.x()) / W));
@@ -371,10 +366,10 @@ private:
         for (int ty = FirstY; ty <= LastY; ++ty)
             for (int tx = FirstX; tx <= LastX; ++tx) {
                 const double X0 = Origin.x() + tx * W, Y0 = Origin.y() + ty * H;
-                if (RowsAlike)
+                if (Tile.RowsAlike)
                     Runs(W, [&](int x) { return Pixel(x, 0); },
                          [&](int B, int E, QRgb C) { Band(QRectF(X0 + B, Y0, E - B, H), C); });
-                else if (ColumnsAlike)
+                else if (Tile.ColumnsAlike)
                     Runs(H, [&](int y) { return Pixel(0, y); },
                          [&](int B, int E, QRgb C) { Band(QRectF(X0, Y0 + B, W, E - B), C); });
                 else

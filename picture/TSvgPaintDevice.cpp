@@ -1,5 +1,7 @@
 #include "TSvgPaintDevice.h"
 
+#include "FillTile.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPaintEngine>
@@ -8,7 +10,6 @@
 #include <QSvgGenerator>
 #include <QTextItem>
 
-#include <cstring>
 
 namespace {
 
@@ -103,20 +104,13 @@ private:
     {
         if (Brush.style() != Qt::TexturePattern)
             return Brush;
-        const QImage Tile = Brush.textureImage().convertToFormat(QImage::Format_ARGB32);
-        const int W = Tile.width(), H = Tile.height();
-        if (W == 0 || H == 0)
+        const TFillTile Tile(Brush, Origin);
+        const int W = Tile.Image.width(), H = Tile.Image.height();
+        if (W == 0 || H == 0 || (!Tile.RowsAlike && !Tile.ColumnsAlike))
             return Brush;
-        const auto Pixel = [&Tile](int x, int y) { return reinterpret_cast<const QRgb *>(Tile.constScanLine(y))[x]; };
-        bool RowsAlike = true, ColumnsAlike = true;
-        for (int y = 1; y < H && RowsAlike; ++y)
-            RowsAlike = std::memcmp(Tile.constScanLine(y), Tile.constScanLine(0), size_t(W) * 4) == 0;
-        for (int y = 0; y < H && ColumnsAlike; ++y)
-            for (int x = 1; x < W && ColumnsAlike; ++x)
-                ColumnsAlike = Pixel(x, y) == Pixel(0, y);
-        if (!RowsAlike && !ColumnsAlike)
-            return Brush;
-        const QPointF Start = Origin + QPointF(Brush.transform().dx(), Brush.transform().dy());
+        const bool RowsAlike = Tile.RowsAlike;
+        const auto Pixel = [&Tile](int x, int y) { return Tile.Pixel(x, y); };
+        const QPointF Start = Tile.Origin;
         const int Length = RowsAlike ? W : H;
         QLinearGradient Gradient(Start, Start + (RowsAlike ? QPointF(W, 0) : QPointF(0, H)));
         Gradient.setSpread(QGradient::RepeatSpread);

@@ -260,6 +260,12 @@ void TPmPreviewForm::BrowsePdf()
 void TPmPreviewForm::Print()
 {
     ReadControls();
+    if (FSettings.IsPdf() && FSettings.PdfFile.isEmpty()) {
+        BrowsePdf();
+        ReadControls();
+        if (FSettings.PdfFile.isEmpty())
+            return;
+    }
     const int Total = FJob.Count(FSettings);
     QProgressDialog Progress(QStringLiteral("Печать..."), QStringLiteral("Отмена"), 0, Total, this);
     Progress.setWindowTitle(windowTitle());

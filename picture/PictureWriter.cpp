@@ -399,6 +399,17 @@ bool WritePicture(const QImage &Picture, TPictureFormat Format, const QString &F
 
 namespace {
 
+bool PaintOn(QPaintDevice &Device, const std::function<void(QPainter &)> &Paint, QString &Error)
+{
+    QPainter Painter;
+    if (!Painter.begin(&Device)) {
+        Error = QStringLiteral("Файловая ошибка");
+        return false;
+    }
+    Paint(Painter);
+    return Painter.end();
+}
+
 bool WriteRaster(const std::function<void(QPainter &)> &Paint, QSize Size, TPictureFormat Format, int Dpi,
                  const QString &FileName, QString &Error)
 {
@@ -426,11 +437,7 @@ bool WriteRaster(const std::function<void(QPainter &)> &Paint, QSize Size, TPict
 bool WriteEmf(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)
 {
     TEmfPaintDevice Metafile(FileName, Size, ScreenDpiX());
-    {
-        QPainter Painter(&Metafile);
-        Paint(Painter);
-    }
-    return Metafile.Finish(Error);
+    return PaintOn(Metafile, Paint, Error) && Metafile.Finish(Error);
 }
 
 bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)
@@ -448,13 +455,8 @@ bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         Writer.setPageMargins(QMarginsF());
         // One unit of the page is one screen pixel of the card.
         Writer.setResolution(int(std::lround(Screen)));
-        QPainter Painter;
-        if (!Painter.begin(&Writer)) {
-            Error = QStringLiteral("Файловая ошибка");
+        if (!PaintOn(Writer, Paint, Error))
             return false;
-        }
-        Paint(Painter);
-        Painter.end();
     }
     return WritePictureFile(FileName, Document.data(), Error);
 }
@@ -471,13 +473,8 @@ bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         Generator.setResolution(int(std::lround(ScreenDpiX())));
         Generator.setTitle(QFileInfo(FileName).completeBaseName());
         TSvgPaintDevice Device(Generator);
-        QPainter Painter;
-        if (!Painter.begin(&Device)) {
-            Error = QStringLiteral("Файловая ошибка");
+        if (!PaintOn(Device, Paint, Error))
             return false;
-        }
-        Paint(Painter);
-        Painter.end();
     }
     return WritePictureFile(FileName, Document.data(), Error);
 }

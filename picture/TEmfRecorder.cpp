@@ -62,6 +62,20 @@ std::vector<uint16_t> FaceName(const QString &Family)
     return Name;
 }
 
+bool SeeThrough(const QImage &Image)
+{
+    if (!Image.hasAlphaChannel())
+        return false;
+    const QImage Argb = Image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < Argb.height(); ++y) {
+        const auto *Line = reinterpret_cast<const QRgb *>(Argb.constScanLine(y));
+        for (int x = 0; x < Argb.width(); ++x)
+            if (qAlpha(Line[x]) != 255)
+                return true;
+    }
+    return false;
+}
+
 } // namespace
 
 struct TEmfRecorder::TPrivate
@@ -360,26 +374,41 @@ void TEmfRecorder::Picture(const QRect &Target, const QImage &Image)
 {
     if (Image.isNull() || Target.isEmpty())
         return;
-    // 24-bit rows from the bottom up, each padded to four bytes.
-    const QImage Rgb = Image.convertToFormat(QImage::Format_RGB888);
-    const int Stride = (Rgb.width() * 3 + 3) & ~3;
-    std::vector<char> Pixels(size_t(Stride) * size_t(Rgb.height()), 0);
-    for (int y = 0; y < Rgb.height(); ++y) {
-        const uchar *Line = Rgb.constScanLine(y);
-        char *Out = Pixels.data() + size_t(Rgb.height() - 1 - y) * size_t(Stride);
-        for (int x = 0; x < Rgb.width(); ++x) {
+    // A picture with see-through parts is blended with its alpha, as GDI's
+    // AlphaBlend does; any other is copied. Rows go from the bottom up.
+    const bool Blend = SeeThrough(Image);
+    const QImage Source = Image.convertToFormat(Blend ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB888);
+    const int Bytes = Blend ? 4 : 3;
+    const int Stride = (Source.width() * Bytes + 3) & ~3;
+    std::vector<char> Pixels(size_t(Stride) * size_t(Source.height()), 0);
+    for (int y = 0; y < Source.height(); ++y) {
+        const uchar *Line = Source.constScanLine(y);
+        char *Out = Pixels.data() + size_t(Source.height() - 1 - y) * size_t(Stride);
+        if (Blend) {
+            // Premultiplied BGRA is how the picture lies in memory already.
+            std::memcpy(Out, Line, size_t(Source.width()) * 4);
+            continue;
+        }
+        for (int x = 0; x < Source.width(); ++x) {
             Out[x * 3] = char(Line[x * 3 + 2]);
             Out[x * 3 + 1] = char(Line[x * 3 + 1]);
             Out[x * 3 + 2] = char(Line[x * 3]);
         }
     }
-    const U_BITMAPINFOHEADER Header = bitmapinfoheader_set(Rgb.width(), Rgb.height(), 1, 24, U_BI_RGB,
-                                                           uint32_t(Pixels.size()), 0, 0, 0, 0);
+    const U_BITMAPINFOHEADER Header = bitmapinfoheader_set(Source.width(), Source.height(), 1, uint16_t(Bytes * 8),
+                                                           U_BI_RGB, uint32_t(Pixels.size()), 0, 0, 0, 0);
     PU_BITMAPINFO Info = bitmapinfo_set(Header, nullptr);
-    d->Add(U_EMRSTRETCHDIBITS_set(RectL(Target), point32_set(Target.left(), Target.top()),
-                                  point32_set(Target.width(), Target.height()), point32_set(0, 0),
-                                  point32_set(Rgb.width(), Rgb.height()), U_DIB_RGB_COLORS, U_SRCCOPY, Info,
-                                  uint32_t(Pixels.size()), Pixels.data()));
+    const U_POINTL Dest = point32_set(Target.left(), Target.top()), Size = point32_set(Target.width(), Target.height());
+    const U_POINTL From = point32_set(0, 0), Whole = point32_set(Source.width(), Source.height());
+    if (Blend) {
+        const U_BLEND Alpha{0, 0, 255, U_AC_SRC_ALPHA};
+        d->Add(U_EMRALPHABLEND_set(RectL(Target), Dest, Size, From, Whole, xform_set(1, 0, 0, 1, 0, 0),
+                                   colorref3_set(0, 0, 0), U_DIB_RGB_COLORS, Alpha, Info, uint32_t(Pixels.size()),
+                                   Pixels.data()));
+    } else {
+        d->Add(U_EMRSTRETCHDIBITS_set(RectL(Target), Dest, Size, From, Whole, U_DIB_RGB_COLORS, U_SRCCOPY, Info,
+                                      uint32_t(Pixels.size()), Pixels.data()));
+    }
     free(Info);
 }
 

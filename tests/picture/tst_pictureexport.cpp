@@ -65,6 +65,20 @@ void Populate(TQSLCard &Card)
     Image->Picture().SetImage(Photo);
     Image->SetStretch(true);
     Image->SetBorder(false);
+    // A picture whose corner colour is see-through: a light green disc on
+    // pink, of which only the disc shows.
+    QImage Disc(60, 60, QImage::Format_RGB32);
+    Disc.fill(QColor(255, 0, 255));
+    {
+        QPainter Painter(&Disc);
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(QColor(150, 240, 150));
+        Painter.drawEllipse(5, 5, 50, 50);
+    }
+    auto *Cutout = static_cast<TQSLImage *>(Add(qkImage, {460, 20, 60, 60}));
+    Cutout->Picture().SetImage(Disc);
+    Cutout->SetTransparent(true);
+    Cutout->SetBorder(false);
     TQSLComponent *Line = Add(qkHLine, {300, 270, 220, 20});
     Line->SetBorderColor(Brown);
     Line->SetBorderWidth(4);
@@ -215,20 +229,26 @@ void TestPictureExport::formatsLookLikeTheCard()
     // most two.
     const std::pair<QColor, int> Colours[] = {{QColor(0xE0, 0, 0), 1},    {QColor(0, 0xA0, 0), 1},
                                               {QColor(0xFF, 0x80, 0), 1}, {QColor(0xC0, 0, 0xC0), 2},
-                                              {QColor(0, 200, 220), 1},   {QColor(0x60, 0x30, 0), 1}};
+                                              {QColor(0, 200, 220), 1},   {QColor(0x60, 0x30, 0), 1},
+                                              {QColor(150, 240, 150), 1}};
     for (const auto &[Colour, Allowed] : Colours) {
         const QRect Want = Box(FPng, Colour), Got = Box(Image, Colour);
         QVERIFY2(!Want.isEmpty(), qPrintable(Colour.name()));
         QVERIFY2(Gap(Want, Got) <= Allowed, qPrintable(QStringLiteral("%1: %2 in the PNG, %3 here")
                                                            .arg(Colour.name(), Describe(Want), Describe(Got))));
     }
-    // The gradient: across its middle line, colour for colour.
-    for (int x = 30; x < 230; x += 5) {
-        const QRgb Want = FPng.pixel(x, 190), Got = Image.pixel(x, 190);
+    // The see-through corners of the picture show the card,
+    // and the gradient across its middle line, colour for colour.
+    QList<QPoint> Samples{QPoint(462, 22), QPoint(517, 22), QPoint(462, 77), QPoint(517, 77)};
+    for (int x = 30; x < 230; x += 5)
+        Samples << QPoint(x, 190);
+    for (const QPoint &P : std::as_const(Samples)) {
+        const QRgb Want = FPng.pixel(P), Got = Image.pixel(P);
         const int Worst = qMax(qMax(std::abs(qRed(Want) - qRed(Got)), std::abs(qGreen(Want) - qGreen(Got))),
                                std::abs(qBlue(Want) - qBlue(Got)));
-        QVERIFY2(Worst <= 24, qPrintable(QStringLiteral("gradient at x %1: %2 in the PNG, %3 here")
-                                             .arg(x)
+        QVERIFY2(Worst <= 24, qPrintable(QStringLiteral("at %1,%2: %3 in the PNG, %4 here")
+                                             .arg(P.x())
+                                             .arg(P.y())
                                              .arg(QColor(Want).name(), QColor(Got).name())));
     }
 }

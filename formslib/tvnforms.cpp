@@ -12,6 +12,7 @@
 #include "TColorForm.h"
 #include "TSrzForm.h"
 #include "TNoteEditForm.h"
+#include "TSelectTableFieldForm.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -57,6 +58,20 @@ uint16_t fmShowNoteEditor(uintptr_t owner, const char16_t *title, const char16_t
     if (text)
         *text = form->Text();
     return True16;
+}
+
+uint16_t fmShowFieldsEditor(uintptr_t owner, const char16_t *title, QSqlTableModel *dataSet,
+                            const QStringList *explodeFields, uint16_t moveColumns)
+{
+    tvnforms::TExportFrame frame(owner, FromUtf16(title));
+    auto form = std::make_unique<TSelectTableFieldForm>();
+    frame.Adopt(*form);
+    frame.Centre(*form);
+    if (explodeFields)
+        form->SetExplodeFields(*explodeFields);
+    form->SetDataSet(dataSet);
+    form->SetMoveColumnEnabled(moveColumns != 0);
+    return form->exec() == QDialog::Accepted ? True16 : 0;
 }
 
 uint16_t fmShowColorEditor(uintptr_t owner, const char16_t *title, const char16_t *colorFields,

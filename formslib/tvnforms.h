@@ -12,10 +12,12 @@
 #include "QSLTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
 class QCoreApplication;
+class QSqlTableModel;
 
 #define TVNFORMS_API extern "C" __attribute__((visibility("default")))
 
@@ -23,6 +25,13 @@ class QCoreApplication;
 TVNFORMS_API uint16_t fmShowNoteEditor(uintptr_t owner, const char16_t *title,
                                        const char16_t *filePath, const char16_t *settingsName,
                                        const char16_t *skinName, QString *text);
+
+// The column selector over the caller's dataset; fields named in
+// ExplodeFields (any case) are left out. On OK the dataset's field visibility
+// and order follow the list; true when closed with OK.
+TVNFORMS_API uint16_t fmShowFieldsEditor(uintptr_t owner, const char16_t *title,
+                                         QSqlTableModel *dataSet, const QStringList *explodeFields,
+                                         uint16_t moveColumns);
 
 // Colors points to the first of LastIndex + 1 pointers to the caller's
 // colours; on OK the edited colours are written through them.

@@ -1,11 +1,11 @@
 #include "MetafileDecoder.h"
 
 #include "MetafileLimits.h"
+#include "TByteReader.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QtEndian>
 
 #include <dlfcn.h>
 
@@ -17,16 +17,6 @@ constexpr quint32 EmfSignature = 0x464D4520; // " EMF"
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype PlaceableSize = 22;
 constexpr qsizetype StandardHeaderSize = 18;
-
-quint16 U16At(const QByteArray &Data, qsizetype Offset)
-{
-    return qFromLittleEndian<quint16>(Data.constData() + Offset);
-}
-
-quint32 U32At(const QByteArray &Data, qsizetype Offset)
-{
-    return qFromLittleEndian<quint32>(Data.constData() + Offset);
-}
 
 bool IsStandardWmfHeader(const QByteArray &Data, qsizetype Offset)
 {

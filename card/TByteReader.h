@@ -58,6 +58,17 @@ inline int32_t Int32At(const QByteArray &Record, int Offset)
     return qFromLittleEndian<qint32>(Record.constData() + Offset);
 }
 
+// A little-endian value at Offset of Data; the caller has checked the bytes are there.
+template <typename T>
+T LittleEndianAt(const QByteArray &Data, qsizetype Offset)
+{
+    return qFromLittleEndian<T>(Data.constData() + Offset);
+}
+inline quint16 U16At(const QByteArray &Data, qsizetype Offset) { return LittleEndianAt<quint16>(Data, Offset); }
+inline qint16 I16At(const QByteArray &Data, qsizetype Offset) { return LittleEndianAt<qint16>(Data, Offset); }
+inline quint32 U32At(const QByteArray &Data, qsizetype Offset) { return LittleEndianAt<quint32>(Data, Offset); }
+inline qint32 I32At(const QByteArray &Data, qsizetype Offset) { return LittleEndianAt<qint32>(Data, Offset); }
+
 inline void PutInt32(QByteArray &Record, int Offset, int32_t Value)
 {
     qToLittleEndian<qint32>(Value, Record.data() + Offset);

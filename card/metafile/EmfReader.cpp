@@ -2,10 +2,10 @@
 
 #include "MetafileDecoder.h"
 #include "MetafileLimits.h"
+#include "TByteReader.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QtEndian>
 
 #include <cmath>
 #include <cstdlib>
@@ -17,16 +17,6 @@ namespace {
 constexpr qsizetype HeaderSize = 88; // the header up to the reference device size
 // The frame is kept in hundredths of a millimetre.
 constexpr double FrameUnitsPerPixel = 2540.0 / MetafileScreenDpi;
-
-quint32 U32At(const QByteArray &Data, qsizetype Offset)
-{
-    return qFromLittleEndian<quint32>(Data.constData() + Offset);
-}
-
-qint32 I32At(const QByteArray &Data, qsizetype Offset)
-{
-    return qFromLittleEndian<qint32>(Data.constData() + Offset);
-}
 
 // The picture size the header promises: the frame when it has one, else the
 // bounds in device pixels. Computed in double so no field can overflow it.

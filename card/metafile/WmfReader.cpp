@@ -2,9 +2,9 @@
 
 #include "MetafileDecoder.h"
 #include "MetafileLimits.h"
+#include "TByteReader.h"
 
 #include <QPainter>
-#include <QtEndian>
 
 #include <cmath>
 #include <cstdio>
@@ -17,16 +17,6 @@ namespace {
 
 constexpr qsizetype PlaceableSize = 22;
 constexpr qsizetype StandardHeaderSize = 18;
-
-quint16 U16At(const QByteArray &Data, qsizetype Offset)
-{
-    return qFromLittleEndian<quint16>(Data.constData() + Offset);
-}
-
-qint16 I16At(const QByteArray &Data, qsizetype Offset)
-{
-    return qFromLittleEndian<qint16>(Data.constData() + Offset);
-}
 
 // Owns one converter session; every allocation it made goes with it.
 class TWmfSession
@@ -102,7 +92,7 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
     // files were cut off.
     const bool Placeable = IsPlaceableWmf(Data);
     const qsizetype Start = Placeable ? PlaceableSize : 0;
-    const qint64 Words = qFromLittleEndian<quint32>(Data.constData() + Start + 6);
+    const qint64 Words = U32At(Data, Start + 6);
     if (Words * 2 < StandardHeaderSize || Start + Words * 2 > Data.size()) {
         SetMetafileError(Error, Damaged);
         return QImage();

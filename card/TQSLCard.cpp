@@ -102,11 +102,13 @@ TQSLCard::~TQSLCard()
 
 void TQSLCard::SettlePostedEvents()
 {
-    // Every new widget has a polish request waiting in the event queue, and a
-    // widget destroyed with one still waiting searches the whole queue for
-    // it. Delivered in one pass first, tearing down many components stays
-    // linear even where no event loop ran since they were made.
+    // Every new widget has a polish request waiting in the event queue, a
+    // widget shown or hidden on a hidden card a deferred update, and a widget
+    // destroyed with such an event still waiting searches the whole queue
+    // for it. Delivered in one pass first, tearing down many components
+    // stays linear even where no event loop ran since they were made.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
 }
 
 void TQSLCard::DoChange()
@@ -290,6 +292,7 @@ void TQSLCard::DeleteComponent()
 
 void TQSLCard::DeleteMultiComponents()
 {
+    const TShowInOnePass OnePass(this);
     DoChange();
     SettlePostedEvents();
     FIsMultiSelect = false;
@@ -419,6 +422,7 @@ void TQSLCard::SelectNext()
 
 void TQSLCard::SelectAll()
 {
+    const TShowInOnePass OnePass(this);
     FFindComponents.Clear();
     for (int i = 0; i < ItemCount(); ++i)
         FFindComponents.Add(i);

@@ -176,6 +176,38 @@ protected:
 private:
     class TBandOverlay;
 
+    // Showing a widget on a visible card makes Qt search all the card's
+    // children for the one under the pointer; shown one at a time, thousands
+    // of components or handles pay that search each. While the card is
+    // hidden they are only marked, and showing it again shows them all in
+    // one pass. The focus comes back to the card if it had it. Never used
+    // inside a mouse press, which a hidden card would lose.
+    class TShowInOnePass
+    {
+    public:
+        explicit TShowInOnePass(QWidget *Card)
+            : FCard(Card->isVisible() ? Card : nullptr)
+            , FHadFocus(FCard && FCard->hasFocus())
+        {
+            if (FCard)
+                FCard->hide();
+        }
+        ~TShowInOnePass()
+        {
+            if (!FCard)
+                return;
+            FCard->show();
+            if (FHadFocus)
+                FCard->setFocus(Qt::OtherFocusReason);
+        }
+        TShowInOnePass(const TShowInOnePass &) = delete;
+        TShowInOnePass &operator=(const TShowInOnePass &) = delete;
+
+    private:
+        QWidget *FCard;
+        bool FHadFocus;
+    };
+
     void PaintBackground(TCanvas &Canvas, bool Scaled);
     // The grid lines or dots within Exposed.
     void DrawGrid(TCanvas &Canvas, const QRect &Exposed);

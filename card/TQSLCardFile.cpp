@@ -248,6 +248,7 @@ void TQSLCard::ReadComponent(TCardStreamReader &Reader, const TComponentRecord &
 
 void TQSLCard::LoadFromStream(QIODevice &Stream)
 {
+    const TShowInOnePass OnePass(this);
     DeleteAllComponents();
     SetPicture(nullptr);
     OriginZoom();

@@ -2,11 +2,16 @@
 // commands, zoom and the change notifications the undo history relies on.
 
 #include "CardTestSupport.h"
+#include "EQSLException.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 class TestCardModel : public QObject
 {
@@ -21,6 +26,7 @@ private slots:
     void zOrder();
     void handlesLieAboveEveryComponent();
     void loadedCardMakesHandlesWhenSelected();
+    void bulkCommandsKeepTheCardShownAndFocused();
     void selectionCommands();
     void zoomRoundTrip();
     void zoomInScalesByFactor_data();
@@ -258,6 +264,53 @@ void TestCardModel::loadedCardMakesHandlesWhenSelected()
     Card.DeleteMultiComponents();
     QCOMPARE(Card.ItemCount(), 0);
     QCOMPARE(Handles(), 0);
+}
+
+// Loading, selecting all and deleting a selection show or drop many widgets
+// at once; the card comes out of them as it went in, a failed load too.
+void TestCardModel::bulkCommandsKeepTheCardShownAndFocused()
+{
+    TShownCard Shown;
+    TQSLCard &Card = *Shown.Card;
+    AddMixed(Card);
+    QByteArray Bytes;
+    {
+        QBuffer Buffer(&Bytes);
+        Buffer.open(QIODevice::WriteOnly);
+        Card.SaveToStream(Buffer, false);
+    }
+    // Somewhere else the focus could go.
+    auto *Other = new QLineEdit(&Shown.Host);
+    Other->show();
+    Shown.Host.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&Shown.Host));
+    Card.setFocus();
+    QTRY_VERIFY(Card.hasFocus());
+    auto Load = [&Card](QByteArray Data) {
+        QBuffer Buffer(&Data);
+        Buffer.open(QIODevice::ReadOnly);
+        try {
+            Card.LoadFromStream(Buffer);
+        } catch (const EQSLException &) {
+        }
+    };
+    const std::pair<const char *, std::function<void()>> Commands[] = {
+        {"load", [&] { Load(Bytes); }},
+        {"select all", [&] { Card.SelectAll(); }},
+        {"delete the selection", [&] { Card.DeleteMultiComponents(); }},
+        {"load a damaged stream", [&] { Load(Bytes.left(Bytes.size() / 2)); }},
+    };
+    for (const auto &[Name, Command] : Commands) {
+        Command();
+        QVERIFY2(Card.isVisible(), Name);
+        QVERIFY2(Card.hasFocus(), Name);
+        QCOMPARE(QApplication::focusWidget(), &Card);
+    }
+    // A hidden card stays hidden.
+    Card.hide();
+    Load(Bytes);
+    QVERIFY(!Card.isVisible());
+    QCOMPARE(Card.ItemCount(), 5);
 }
 
 void TestCardModel::selectionCommands()

@@ -2,12 +2,10 @@
 
 #include "tvnAPI.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QWindow>
 
 namespace tvnforms {
@@ -49,39 +47,7 @@ int ShowMessageBox(const QString &Text, unsigned Flags)
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
         parent = QWidget::find(Handle());
-    QMessageBox box(parent);
-    box.setWindowTitle(Title());
-    box.setText(Text);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    switch (Flags) {
-    case mbIconError:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case mbIconWarning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case mbYesNoCancelQuestion:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    case mbYesNoQuestion:
-        box.setIcon(QMessageBox::Question);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    default:
-        break;
-    }
-    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
-        {QMessageBox::Yes, "Да"}, {QMessageBox::No, "Нет"}, {QMessageBox::Cancel, "Отмена"}};
-    for (const auto &[button, caption] : captions)
-        if (QAbstractButton *b = box.button(button))
-            b->setText(QString::fromUtf8(caption));
-    switch (box.exec()) {
-    case QMessageBox::Yes: return idYes;
-    case QMessageBox::No: return idNo;
-    case QMessageBox::Cancel: return idCancel;
-    default: return idOk;
-    }
+    return RunMessageBox(parent, Title(), Text, Flags);
 }
 
 QString GetConfigDir()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MessageBox.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -11,10 +13,6 @@ class QWindow;
 // application window (the owner of its modal forms and message boxes) and its
 // application title (the caption of its message boxes).
 namespace tvnforms {
-
-// Message box flags and answers, as the program's own message boxes take them.
-enum : unsigned { mbIconError = 16, mbIconWarning = 48, mbYesNoCancelQuestion = 35, mbYesNoQuestion = 36 };
-enum : int { idOk = 1, idCancel = 2, idYes = 6, idNo = 7 };
 
 WId ApplicationHandle();
 QString ApplicationTitle();

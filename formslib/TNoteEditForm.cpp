@@ -344,7 +344,7 @@ bool TNoteEditForm::Save()
         const QByteArray bytes = asCp1251 ? ToCp1251(text) : text.toUtf8();
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
             QGuiApplication::restoreOverrideCursor();
-            tvnforms::ShowMessageBox(QString::fromUtf8("Не удалось сохранить текст."), tvnforms::mbIconError);
+            tvnforms::ShowMessageBox(QString::fromUtf8("Не удалось сохранить текст."), mbIconError);
             return false;
         }
     }
@@ -370,11 +370,11 @@ bool TNoteEditForm::MayDiscard(bool &Saved)
     if (!FChange)
         return true;
     switch (tvnforms::ShowMessageBox(QString::fromUtf8("Сохранить текст?"),
-                                     tvnforms::mbYesNoCancelQuestion)) {
-    case tvnforms::idYes:
+                                     mbYesNoCancelQuestion)) {
+    case idYes:
         Saved = Save();
         return Saved;
-    case tvnforms::idNo:
+    case idNo:
         return true;
     default:
         return false;
@@ -398,7 +398,7 @@ void TNoteEditForm::OpenCommand()
         mnuSave->setEnabled(true);
         mnuSelectAll->setEnabled(!MemoView->document()->isEmpty());
     } catch (const EtvnAPI &Error) {
-        tvnforms::ShowMessageBox(Error.Message(), tvnforms::mbIconError);
+        tvnforms::ShowMessageBox(Error.Message(), mbIconError);
     }
 }
 
@@ -460,7 +460,7 @@ void TNoteEditForm::HelpCommand()
     try {
         tvnforms::ShowFormHelp(objectName());
     } catch (const EtvnAPI &Error) {
-        tvnforms::ShowMessageBox(Error.Message(), tvnforms::mbIconError);
+        tvnforms::ShowMessageBox(Error.Message(), mbIconError);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KShellExport.h"
+#include "MessageBox.h"
 #include "ScopeGuard.h"
 
 #include <QString>
@@ -32,16 +33,6 @@ KSHELL_EXPORT QString ErrorMessage(const std::exception &Error);
 // The compression library's error text worded in Russian for the user, with
 // the system's reason where the library passed one on.
 KSHELL_EXPORT QString PackErrorMessage(const QString &LibraryText);
-
-// Message box flags.
-enum TMessageFlags : unsigned {
-    mbIconError = 16,
-    mbIconWarning = 48,
-    mbYesNoCancelQuestion = 35,
-    mbYesNoQuestion = 36,
-};
-// Button codes.
-enum TMessageResult : int { idOk = 1, idCancel = 2, idYes = 6, idNo = 7 };
 
 // A message box with the application title as caption, always on top.
 // Tests may replace it (see SetMessageBoxHook) to answer and record questions.

@@ -26,7 +26,8 @@ inline void OnModal(const QString &Name, std::function<void(QWidget *)> Script)
         timer->stop();
         timer->deleteLater();
         modal->activateWindow();
-        QTest::qWaitForWindowActive(modal);
+        if (!QTest::qWaitForWindowActive(modal))
+            qWarning("the form did not become active");
         Script(modal);
     });
     timer->start();

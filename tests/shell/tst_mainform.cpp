@@ -352,6 +352,14 @@ void TestMainForm::propertiesOpenTheDialogOfTheKind()
     Form->mnuNew->trigger();
     QCOMPARE(Opened.size(), 7);
     QCOMPARE(Form->Card()->ItemCount(), 3); // the cancelled dialog keeps the project
+
+    // "О программе..." opens the program's about box.
+    FMessages.clear();
+    CloseNextDialog(true);
+    Form->mnuAbout->trigger();
+    QCOMPARE(Opened.size(), 8);
+    QCOMPARE(Opened.last(), QStringLiteral("TAboutForm"));
+    QCOMPARE(FMessages, QStringList());
 }
 
 void TestMainForm::arrowKeys()

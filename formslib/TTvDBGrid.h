@@ -1,0 +1,96 @@
+#pragma once
+
+#include "TDataSet.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+class QSqlTableModel;
+
+// How selected and focused cells are drawn while Active: a horizontal
+// gradient (AllowGradiend) or a plain colour.
+struct TAdvansedStyle
+{
+    bool Active = false;
+    bool AllowGradiend = true;
+    QColor GradientStartColor = Qt::white;
+    QColor GradientEndColor = QColor(0x87, 0xCE, 0xEB);
+    QColor GradientTextColor = Qt::black;
+    QColor RowSelectColor = QColor(0x31, 0x6A, 0xC5);
+    QColor TextSelectColor = Qt::white;
+};
+
+// The data grid over the caller's dataset. Columns follow the dataset's field
+// order and visibility; Boolean fields show check boxes storing ValueChecked
+// and ValueUnchecked; cut-off texts show their whole text as a hint. Rows are
+// fetched lazily by the model as the view scrolls.
+class TTvDBGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit TTvDBGrid(QWidget *Parent = nullptr);
+
+    QSqlTableModel *DataSet() const { return FDataSet; }
+    void SetDataSet(QSqlTableModel *Value);
+
+    // The layout file: "<name>.Config" holds "index;visible" for every field,
+    // "<name>.Widths" the width of every visible column, name = objectName().
+    void LoadConfig(const QString &FileName);
+    // Written to a temporary file first, so a failure never leaves half a file.
+    bool SaveConfig(const QString &FileName) const;
+
+    void Sort(const QString &FieldName, bool Descending, bool CreateIndexes);
+    // The field of the current column; empty when there is none.
+    QString GetActiveField() const;
+    // The field shown in a model column.
+    QString FieldOfColumn(int Column) const;
+
+    bool AllowColumnMoved() const { return FAllowColumnMoved; }
+    void SetAllowColumnMoved(bool Value);
+    bool AllowCheckBoxes = true;
+    bool AllowCellHint = false;
+    QString ValueChecked = QString::fromUtf8("True");
+    QString ValueUnchecked = QString::fromUtf8("False");
+    TAdvansedStyle AdvansedStyle;
+
+    // Title images; image TitleImageIndex is drawn in the title of IndexCol.
+    QList<QPixmap> TitleImageList;
+    int TitleImageIndex() const { return FTitleImageIndex; }
+    void SetTitleImageIndex(int Value);
+    int IndexCol = -1;
+
+    std::function<void(TTvDBGrid *Sender, const QString &FieldName)> OnTitleClick;
+    // Every character typed into a cell editor; clearing Text drops it.
+    std::function<void(TTvDBGrid *Sender, const QString &FieldName, QString &Text)> OnKeyFilter;
+
+    // Re-reads the dataset's field order and visibility into the columns.
+    void ApplyFieldLayout();
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    bool viewportEvent(QEvent *Event) override;
+    void keyPressEvent(QKeyEvent *Event) override;
+
+private:
+    friend class TTvDBGridDelegate;
+
+    void TitleClicked(int Column);
+    void SectionMoved(int Logical, int OldVisual, int NewVisual);
+    bool IsCheckColumn(int Column) const;
+    bool IsDateColumn(int Column) const;
+    void ReadKinds();
+
+    QSqlTableModel *FDataSet = nullptr;
+    bool FAllowColumnMoved = false;
+    bool FApplyingLayout = false;
+    bool FColumnMoved = false;
+    int FTitleImageIndex = -1;
+    // Field kinds by model column, read once per select.
+    std::vector<TDataSet::TFieldKind> FKinds;
+};

@@ -1,0 +1,240 @@
+// The data grid over a real SQLite table: the layout file, sorting, truth
+// columns, cell hints and lazy fetching.
+#include "TDataSet.h"
+#include "TTvDBGrid.h"
+#include "TestDataBase.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSqlRecord>
+#include <QToolTip>
+
+namespace {
+
+QStringList VisibleColumns(const TTvDBGrid &Grid)
+{
+    QStringList names;
+    const QHeaderView *header = Grid.horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!Grid.isColumnHidden(logical))
+            names << Grid.FieldOfColumn(logical);
+    }
+    return names;
+}
+
+void WriteFile(const QString &Path, const QString &Text)
+{
+    QFile file(Path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Text.toUtf8());
+}
+
+} // namespace
+
+class TestDBGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadConfig_data()
+    {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<int>("nameWidth");
+        const QString head = QStringLiteral("[TvDBGrid1.Config]\n");
+        QTest::newRow("listed fields only, in their order")
+            << head + QStringLiteral("Name=0;True\nCallsign=1;true\n[TvDBGrid1.Widths]\nName=140\n")
+            << QStringList{QStringLiteral("Name"), QStringLiteral("Callsign")} << 140;
+        QTest::newRow("value without ';' leaves the field, bad parts are kept")
+            << head + QStringLiteral("ID=0;False\nCallsign=x;True\nName=3\nQsoDate=2;yes\nConfirmed=1;False\n"
+                                     "[TvDBGrid1.Widths]\nName=wide\n")
+            << QStringList{QStringLiteral("Callsign"), QStringLiteral("Name"), QStringLiteral("QsoDate")} << -1;
+        QTest::newRow("sections of another grid hide everything")
+            << QStringLiteral("[Other.Config]\nName=0;True\n") << QStringList{} << -1;
+    }
+
+    void loadConfig()
+    {
+        QFETCH(QString, config);
+        QFETCH(QStringList, columns);
+        QFETCH(int, nameWidth);
+        TTvDBGrid grid;
+        TTestDataBase base({QStringLiteral("UA1AAA")});
+        grid.SetDataSet(base.Model.get());
+        const int nameColumn = base.Model->record().indexOf(QStringLiteral("Name"));
+        const int oldWidth = grid.columnWidth(nameColumn);
+        const QString path = base.Dir() + QStringLiteral("/journal.table.config");
+        WriteFile(path, config);
+        grid.LoadConfig(path);
+        QCOMPARE(VisibleColumns(grid), columns);
+        if (columns.contains(QStringLiteral("Name")))
+            QCOMPARE(grid.columnWidth(nameColumn), nameWidth < 0 ? oldWidth : nameWidth);
+    }
+
+    // The stored file is the exact text of the format, and a second grid on
+    // a fresh model of the same table reads the same layout back.
+    void saveAndReload()
+    {
+        TTestDataBase base({QStringLiteral("UA1AAA")});
+        TTvDBGrid grid;
+        grid.SetDataSet(base.Model.get());
+        TDataSet data(base.Model.get());
+        data.SetFieldVisible(QStringLiteral("ID"), false);
+        data.SetFieldIndex(QStringLiteral("Confirmed"), 1);
+        const QSqlRecord record = base.Model->record();
+        grid.setColumnWidth(record.indexOf(QStringLiteral("Callsign")), 97);
+        const QString path = base.Dir() + QStringLiteral("/journal.table.config");
+        WriteFile(path, QStringLiteral("old contents"));
+        QVERIFY(grid.SaveConfig(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const int w = grid.columnWidth(record.indexOf(QStringLiteral("Name")));
+        const int d = grid.columnWidth(record.indexOf(QStringLiteral("QsoDate")));
+        const int c = grid.columnWidth(record.indexOf(QStringLiteral("Confirmed")));
+        QCOMPARE(text, QStringLiteral("[TvDBGrid1.Config]\nID=0;False\nConfirmed=1;True\nCallsign=2;True\n"
+                                      "Name=3;True\nQsoDate=4;True\n\n[TvDBGrid1.Widths]\nConfirmed=%1\n"
+                                      "Callsign=97\nName=%2\nQsoDate=%3\n").arg(c).arg(w).arg(d));
+
+        QSqlTableModel fresh(nullptr, base.Db());
+        fresh.setTable(QStringLiteral("log"));
+        fresh.select();
+        TTvDBGrid second;
+        second.SetDataSet(&fresh);
+        second.LoadConfig(path);
+        QCOMPARE(VisibleColumns(second), (QStringList{QStringLiteral("Confirmed"), QStringLiteral("Callsign"),
+                                                      QStringLiteral("Name"), QStringLiteral("QsoDate")}));
+        QCOMPARE(second.columnWidth(record.indexOf(QStringLiteral("Callsign"))), 97);
+    }
+
+    // Descending creates the "Tv" index; both directions order the rows.
+    void sortAndTitleClick()
+    {
+        TTestDataBase base({QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("a")});
+        TTvDBGrid grid;
+        grid.SetDataSet(base.Model.get());
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QStringList clicked;
+        grid.OnTitleClick = [&](TTvDBGrid *, const QString &Field) { clicked << Field; };
+        const int column = base.Model->record().indexOf(QStringLiteral("Callsign"));
+        QHeaderView *header = grid.horizontalHeader();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+        QCOMPARE(clicked, QStringList{QStringLiteral("Callsign")});
+        QCOMPARE(grid.IndexCol, column);
+
+        const auto calls = [&] {
+            QStringList shown;
+            for (int row = 0; row < base.Model->rowCount(); ++row)
+                shown << base.Model->index(row, column).data().toString();
+            return shown;
+        };
+        grid.Sort(QStringLiteral("Callsign"), true, true);
+        QCOMPARE(calls(), (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("C")}));
+        QSqlQuery query(base.Db());
+        QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("TvCallsign"));
+        grid.Sort(QStringLiteral("Callsign"), false, true);
+        QCOMPARE(calls(), (QStringList{QStringLiteral("C"), QStringLiteral("a"), QStringLiteral("b")}));
+        grid.setCurrentIndex(base.Model->index(1, column));
+        QCOMPARE(grid.GetActiveField(), QStringLiteral("Callsign"));
+    }
+
+    // Truth cells toggle by mouse and space bar between the two stored
+    // words; letters open no text editor in truth and date cells.
+    void checkBoxes()
+    {
+        TTestDataBase base({QStringLiteral("UA1AAA")});
+        TTvDBGrid grid;
+        grid.SetDataSet(base.Model.get());
+        grid.resize(800, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int confirmed = base.Model->record().indexOf(QStringLiteral("Confirmed"));
+        const QModelIndex cell = base.Model->index(0, confirmed);
+        QCOMPARE(cell.data().toString(), QStringLiteral("False"));
+        grid.setCurrentIndex(cell);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
+        QCOMPARE(base.Model->index(0, confirmed).data().toString(), QStringLiteral("True"));
+        QTest::keyClick(&grid, Qt::Key_Space);
+        QCOMPARE(base.Model->index(0, confirmed).data().toString(), QStringLiteral("False"));
+        QTest::keyClick(&grid, Qt::Key_X);
+        QVERIFY(!grid.findChild<QLineEdit *>());
+        grid.setCurrentIndex(base.Model->index(0, base.Model->record().indexOf(QStringLiteral("QsoDate"))));
+        QTest::keyClick(&grid, Qt::Key_1);
+        QVERIFY(!grid.findChild<QLineEdit *>());
+        grid.setCurrentIndex(base.Model->index(0, base.Model->record().indexOf(QStringLiteral("Name"))));
+        QTest::keyClick(&grid, Qt::Key_X);
+        QVERIFY(grid.findChild<QLineEdit *>());
+    }
+
+    void cellHint_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("long text") << QStringLiteral("Очень длинное имя оператора, которое не помещается") << true;
+        QTest::newRow("short text") << QStringLiteral("Ян") << false;
+    }
+
+    void cellHint()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, hint);
+        TTestDataBase base({QStringLiteral("UA1AAA")});
+        base.Exec(QStringLiteral("UPDATE log SET Name = '%1'").arg(text));
+        base.Model->select();
+        TTvDBGrid grid;
+        grid.AllowCellHint = true;
+        grid.SetDataSet(base.Model.get());
+        const int column = base.Model->record().indexOf(QStringLiteral("Name"));
+        grid.setColumnWidth(column, 60);
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        const QPoint at = grid.visualRect(base.Model->index(0, column)).center();
+        QHelpEvent event(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid.viewport(), &event);
+        if (hint) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), text);
+        } else {
+            QTest::qWait(50);
+            QVERIFY(!QToolTip::isVisible());
+        }
+    }
+
+    // A large table is read a screenful at a time; scrolling to the end
+    // reads the rest.
+    void lazyFetching()
+    {
+        TTestDataBase base;
+        base.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                                 "INSERT INTO log (Callsign) SELECT 'R' || i FROM n"));
+        base.Model->select();
+        TTvDBGrid grid;
+        grid.SetDataSet(base.Model.get());
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(base.Model->rowCount() < 5000);
+        QCOMPARE(TDataSet(base.Model.get()).RecordCount(), 5000);
+        for (int i = 0; i < 100 && base.Model->canFetchMore(); ++i) {
+            QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+            QApplication::processEvents();
+        }
+        QCOMPARE(base.Model->rowCount(), 5000);
+    }
+};
+
+QTEST_MAIN(TestDBGrid)
+#include "tst_dbgrid.moc"

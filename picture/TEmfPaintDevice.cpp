@@ -301,17 +301,49 @@ private:
         return Colour.isValid();
     }
 
+    // The painter hands rounded rectangles over as paths; such a path is
+    // found again by building the same one, and written as one record.
+    static bool IsRoundedRect(const QPainterPath &Path, QRectF &Box, QSizeF &Radii)
+    {
+        if (Path.elementCount() < 4 || !Path.elementAt(0).isMoveTo())
+            return false;
+        Box = Path.boundingRect();
+        Radii = QSizeF(Path.elementAt(3).x - Box.left(), Path.elementAt(0).y - Box.top());
+        if (Radii.width() <= 0 || Radii.height() <= 0)
+            return false;
+        QPainterPath Same;
+        Same.addRoundedRect(Box, Radii.width(), Radii.height());
+        if (Same.elementCount() != Path.elementCount())
+            return false;
+        for (int i = 0; i < Path.elementCount(); ++i) {
+            const QPainterPath::Element A = Path.elementAt(i), B = Same.elementAt(i);
+            if (A.type != B.type || std::abs(A.x - B.x) > 1e-6 || std::abs(A.y - B.y) > 1e-6)
+                return false;
+        }
+        return true;
+    }
+
     void DrawPath(const QPainterPath &Shape)
     {
+        QRectF Box;
+        QSizeF Radii;
+        const bool Rounded = FTransform.type() <= QTransform::TxScale && IsRoundedRect(Shape, Box, Radii);
+        bool Stroke = false, Fill = false;
+        const auto Draw = [&] {
+            if (Rounded)
+                FRecorder.RoundRect(Device(Box), FTransform.mapRect(QRectF(QPointF(), Radii * 2)).size().toSize());
+            else
+                FRecorder.Path(FTransform.map(Shape), Fill, Stroke);
+        };
         if (Textured()) {
             FillTextured(Shape);
-            if (SelectPen())
-                Outline([&] { FRecorder.Path(FTransform.map(Shape), false, true); });
+            if ((Stroke = SelectPen()))
+                Outline(Draw);
             return;
         }
-        const bool Stroke = SelectPen();
-        const bool Fill = SelectBrush();
-        FRecorder.Path(FTransform.map(Shape), Fill, Stroke);
+        Stroke = SelectPen();
+        Fill = SelectBrush();
+        Draw();
     }
 
     // Draws an outline over a fill already laid down.

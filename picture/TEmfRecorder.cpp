@@ -291,6 +291,11 @@ void TEmfRecorder::Rectangle(const QRect &R)
     d->Add(U_EMRRECTANGLE_set(RectL(R)));
 }
 
+void TEmfRecorder::RoundRect(const QRect &R, QSize Corner)
+{
+    d->Add(U_EMRROUNDRECT_set(RectL(R), sizel_set(Corner.width(), Corner.height())));
+}
+
 void TEmfRecorder::Ellipse(const QRect &R)
 {
     d->Add(U_EMRELLIPSE_set(RectL(R)));

@@ -48,6 +48,8 @@ public:
     void SetClip(const QRegion &Region);
 
     void Rectangle(const QRect &R);
+    // Corner is the size of the ellipse that rounds each corner.
+    void RoundRect(const QRect &R, QSize Corner);
     void Ellipse(const QRect &R);
     void Polygon(const QPolygon &Points);
     void Polyline(const QPolygon &Points);

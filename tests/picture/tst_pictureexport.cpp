@@ -132,6 +132,7 @@ private slots:
     void metafileText_data();
     void metafileText();
     void metafileGradientStaysInside();
+    void metafileShapes();
     void printResolutionIsDrawnNotEnlarged();
     void jpegKeepsFullColourResolution();
     void unwritableTarget();
@@ -309,7 +310,7 @@ QString Utf16(const QByteArray &Record, int At, int Units)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(Record.constData() + At), Units);
 }
 
-enum : quint32 { EmrHeader = 1, EmrPolygon = 3, EmrSetTextColor = 24, EmrCreateBrush = 39, EmrFont = 82, EmrTextW = 84, EmrEof = 14 };
+enum : quint32 { EmrRoundRect = 44, EmrEllipse = 42, EmrCreatePen = 38, EmrAlphaBlend = 114, EmrHeader = 1, EmrPolygon = 3, EmrSetTextColor = 24, EmrCreateBrush = 39, EmrFont = 82, EmrTextW = 84, EmrEof = 14 };
 
 } // namespace
 
@@ -425,6 +426,40 @@ void TestPictureExport::metafileGradientStaysInside()
         QVERIFY2(Covered.right() >= Bounds.right(), qPrintable(QString::number(Covered.right())));
         QVERIFY2(Brushes.size() > 100, qPrintable(QString::number(Brushes.size())));
     }
+}
+
+void TestPictureExport::metafileShapes()
+{
+    // The shapes of the busy card as the records GDI draws them with.
+    const QString FileName = Write(TPictureFormat::Emf, QStringLiteral("shapes.emf"));
+    QList<QRect> Rounded, Ellipses;
+    QList<QSize> Corners;
+    QSet<qint32> PenWidths;
+    int Blends = 0;
+    for (const auto &[Type, Record] : Records(ReadAll(FileName))) {
+        const QRect Box(QPoint(Int(Record, 8), Int(Record, 12)), QPoint(Int(Record, 16) - 1, Int(Record, 20) - 1));
+        if (Type == EmrRoundRect) {
+            Rounded << Box;
+            Corners << QSize(Int(Record, 24), Int(Record, 28));
+        } else if (Type == EmrEllipse) {
+            Ellipses << Box;
+        } else if (Type == EmrCreatePen) {
+            PenWidths.insert(Int(Record, 16));
+        } else if (Type == 95) { // a geometric pen: its width follows the bitmap fields
+            PenWidths.insert(Int(Record, 32));
+        } else if (Type == EmrAlphaBlend) {
+            ++Blends;
+        }
+    }
+    // The gradient rectangle's outline: its corners 30 pixels round.
+    QCOMPARE(Corners, QList<QSize>{QSize(30, 30)});
+    QVERIFY2(QRect(19, 139, 224, 104).contains(Rounded.value(0)), qPrintable(Describe(Rounded.value(0))));
+    QCOMPARE(Ellipses.size(), 1);
+    QVERIFY2(std::abs(Ellipses.first().left() - 170) <= 1 && std::abs(Ellipses.first().width() - 120) <= 1,
+             qPrintable(Describe(Ellipses.first())));
+    // The orange frame and the brown line keep their widths.
+    QVERIFY(PenWidths.contains(4));
+    QCOMPARE(Blends, 1);
 }
 
 void TestPictureExport::printResolutionIsDrawnNotEnlarged()

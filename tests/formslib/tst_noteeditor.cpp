@@ -7,6 +7,9 @@
 #include "tvnAPI.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -165,6 +168,57 @@ private slots:
         QCOMPARE(caller, text);
     }
 
+    // A file that cannot be written keeps the editor open with the error;
+    // the caller's text and the file stay as they were.
+    void failedSaveSaysSoAndKeepsTheCallersText()
+    {
+        const QString path = QStringLiteral("/proc/version");
+        const QString before = ReadFile(path);
+        QString text = QStringLiteral("как было");
+        QString message;
+        bool openAfterSave = false;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            TypeAtEnd(form, QStringLiteral("x"));
+            AnswerMessage(QMessageBox::Ok, &message);
+            QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+            openAfterSave = form->isVisible() && Action(form, "mnuSave")->isEnabled();
+            AnswerMessage(QMessageBox::No);
+            ClickTool(form, "mnuExit");
+        });
+        QVERIFY(!ShowEditor(path, text));
+        QCOMPARE(message, QStringLiteral("Не удалось сохранить текст."));
+        QVERIFY(openAfterSave);
+        QCOMPARE(text, QStringLiteral("как было"));
+        QCOMPARE(ReadFile(path), before);
+    }
+
+    // "Вставить" follows the clipboard while the editor is open.
+    void pasteFollowsTheClipboard()
+    {
+        QGuiApplication::clipboard()->clear();
+        QString text, pasted;
+        QList<bool> enabled;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            enabled << Action(form, "mnuPast")->isEnabled();
+            QGuiApplication::clipboard()->setText(QStringLiteral("из буфера"));
+            QTRY_VERIFY(Action(form, "mnuPast")->isEnabled());
+            enabled << true;
+            Memo(form)->setFocus();
+            ClickTool(form, "mnuPast");
+            pasted = Memo(form)->toPlainText();
+            auto *image = new QMimeData;
+            image->setImageData(QImage(4, 4, QImage::Format_RGB32));
+            QGuiApplication::clipboard()->setMimeData(image);
+            QTRY_VERIFY(!Action(form, "mnuPast")->isEnabled());
+            enabled << false;
+            AnswerMessage(QMessageBox::No);
+            ClickTool(form, "mnuExit");
+        });
+        ShowEditor(QString(), text);
+        QCOMPARE(enabled, (QList<bool>{false, true, false}));
+        QCOMPARE(pasted, QStringLiteral("из буфера"));
+    }
+
     void cancelWithoutChangesKeepsText()
     {
         QString text = QStringLiteral("как было");
@@ -317,6 +371,10 @@ private slots:
     {
         QFETCH(QRect, caller);
         QWidget owner;
+        auto *button = new QPushButton(QStringLiteral("кнопка"), &owner);
+        button->setGeometry(0, 0, 60, 30);
+        bool clicked = false;
+        connect(button, &QPushButton::clicked, this, [&clicked] { clicked = true; });
         PlaceCaller(owner, caller);
         const QRect outer = owner.frameGeometry();
         QRect form;
@@ -324,12 +382,15 @@ private slots:
         OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *editor) {
             form = editor->frameGeometry();
             ownedByCaller = editor->windowHandle()->transientParent() == owner.windowHandle();
+            // The caller is blocked while the editor is shown.
+            QTest::mouseClick(owner.windowHandle(), Qt::LeftButton, {}, QPoint(30, 15));
             ClickTool(editor, "mnuExit");
         });
         QString text;
         tvnAPI::FmShowNoteEditor(static_cast<uintptr_t>(owner.winId()), QString(),
                                  QStringLiteral("texteditor"), QString(), text);
         QVERIFY(ownedByCaller);
+        QVERIFY(!clicked);
         QCOMPARE(form.topLeft(), QPoint(outer.left() + outer.width() / 2 - form.width() / 2,
                                         outer.top() + outer.height() / 2 - form.height() / 2));
     }

@@ -114,6 +114,29 @@ struct TEmfRecorder::TPrivate
         Handle = 0;
     }
 
+    // Selects nothing (the stock object Null) when the object is not
+    // Wanted, the one kept in Handle when it is the Same, or else a new one
+    // that Make creates into Handle, deleting the old.
+    template <typename TMake>
+    void Select(bool Wanted, bool Same, uint32_t &Handle, bool &IsNull, uint32_t Null, TMake &&Make)
+    {
+        if (Wanted && Handle && Same) {
+            if (IsNull)
+                Add(selectobject_set(Handle, Handles));
+            IsNull = false;
+            return;
+        }
+        if (!IsNull)
+            Add(selectobject_set(Null, Handles));
+        IsNull = true;
+        if (!Wanted)
+            return;
+        Delete(Handle);
+        Make();
+        Add(selectobject_set(Handle, Handles));
+        IsNull = false;
+    }
+
     // Selects the current objects again, as after a restored drawing state.
     void Reselect()
     {
@@ -170,65 +193,39 @@ TEmfRecorder::~TEmfRecorder()
 void TEmfRecorder::SetPen(const QColor &Color, int Width, Qt::PenStyle Style, Qt::PenCapStyle Cap,
                           Qt::PenJoinStyle Join)
 {
-    const bool Null = Style == Qt::NoPen || !Color.isValid();
-    if (Null) {
-        if (!d->NullPen)
-            d->Add(selectobject_set(U_NULL_PEN, d->Handles));
-        d->NullPen = true;
-        return;
-    }
     Width = qMax(1, Width);
-    if (d->Pen && d->PenColor == Color && d->PenWidth == Width && d->PenStyleValue == Style && d->Cap == Cap
-        && d->Join == Join) {
-        if (d->NullPen)
-            d->Add(selectobject_set(d->Pen, d->Handles));
-        d->NullPen = false;
-        return;
-    }
-    if (!d->NullPen)
-        d->Add(selectobject_set(U_NULL_PEN, d->Handles));
-    d->Delete(d->Pen);
-    if (Width > 1) {
-        const uint32_t Ends = Cap == Qt::RoundCap ? U_PS_ENDCAP_ROUND : Cap == Qt::SquareCap ? U_PS_ENDCAP_SQUARE : U_PS_ENDCAP_FLAT;
-        const uint32_t Joins = Join == Qt::RoundJoin ? U_PS_JOIN_ROUND : Join == Qt::BevelJoin ? U_PS_JOIN_BEVEL : U_PS_JOIN_MITER;
-        PU_EXTLOGPEN Pen = extlogpen_set(U_PS_GEOMETRIC | U_PS_SOLID | Ends | Joins, uint32_t(Width), U_BS_SOLID,
-                                         ColorRef(Color), 0, 0, nullptr);
-        d->Add(extcreatepen_set(&d->Pen, d->Handles, nullptr, 0, nullptr, Pen));
-        free(Pen);
-    } else {
-        U_POINT PenWidth{1, 0};
-        d->Add(createpen_set(&d->Pen, d->Handles, logpen_set(PenStyle(Style), PenWidth, ColorRef(Color))));
-    }
-    d->Add(selectobject_set(d->Pen, d->Handles));
-    d->PenColor = Color;
-    d->PenWidth = Width;
-    d->PenStyleValue = Style;
-    d->Cap = Cap;
-    d->Join = Join;
-    d->NullPen = false;
+    const bool Same = d->PenColor == Color && d->PenWidth == Width && d->PenStyleValue == Style && d->Cap == Cap
+                      && d->Join == Join;
+    d->Select(Style != Qt::NoPen && Color.isValid(), Same, d->Pen, d->NullPen, U_NULL_PEN, [&] {
+        if (Width > 1) {
+            const uint32_t Ends = Cap == Qt::RoundCap    ? U_PS_ENDCAP_ROUND
+                                  : Cap == Qt::SquareCap ? U_PS_ENDCAP_SQUARE
+                                                         : U_PS_ENDCAP_FLAT;
+            const uint32_t Joins = Join == Qt::RoundJoin   ? U_PS_JOIN_ROUND
+                                   : Join == Qt::BevelJoin ? U_PS_JOIN_BEVEL
+                                                           : U_PS_JOIN_MITER;
+            PU_EXTLOGPEN Pen = extlogpen_set(U_PS_GEOMETRIC | U_PS_SOLID | Ends | Joins, uint32_t(Width), U_BS_SOLID,
+                                             ColorRef(Color), 0, 0, nullptr);
+            d->Add(extcreatepen_set(&d->Pen, d->Handles, nullptr, 0, nullptr, Pen));
+            free(Pen);
+        } else {
+            U_POINT PenWidth{1, 0};
+            d->Add(createpen_set(&d->Pen, d->Handles, logpen_set(PenStyle(Style), PenWidth, ColorRef(Color))));
+        }
+        d->PenColor = Color;
+        d->PenWidth = Width;
+        d->PenStyleValue = Style;
+        d->Cap = Cap;
+        d->Join = Join;
+    });
 }
 
 void TEmfRecorder::SetBrush(const QColor &Color)
 {
-    if (!Color.isValid()) {
-        if (!d->NullBrush)
-            d->Add(selectobject_set(U_NULL_BRUSH, d->Handles));
-        d->NullBrush = true;
-        return;
-    }
-    if (d->Brush && d->BrushColor == Color) {
-        if (d->NullBrush)
-            d->Add(selectobject_set(d->Brush, d->Handles));
-        d->NullBrush = false;
-        return;
-    }
-    if (!d->NullBrush)
-        d->Add(selectobject_set(U_NULL_BRUSH, d->Handles));
-    d->Delete(d->Brush);
-    d->Add(createbrushindirect_set(&d->Brush, d->Handles, logbrush_set(U_BS_SOLID, ColorRef(Color), 0)));
-    d->Add(selectobject_set(d->Brush, d->Handles));
-    d->BrushColor = Color;
-    d->NullBrush = false;
+    d->Select(Color.isValid(), d->BrushColor == Color, d->Brush, d->NullBrush, U_NULL_BRUSH, [&] {
+        d->Add(createbrushindirect_set(&d->Brush, d->Handles, logbrush_set(U_BS_SOLID, ColorRef(Color), 0)));
+        d->BrushColor = Color;
+    });
 }
 
 void TEmfRecorder::SetFont(const TEmfFont &Font, const QColor &Color)

@@ -667,7 +667,7 @@ void TestProject::failedExportKeepsTheTarget()
     QTemporaryDir Folder;
     const QString Target = Folder.filePath(QStringLiteral("card.picture"));
     const QByteArray Old("the picture from last week");
-    QString Reason = SystemErrorText(EFBIG);
+    const QString Reason = SystemErrorText(EFBIG);
     if (moveFails) {
         // A folder where the picture should go cannot be replaced by it.
         QVERIFY(QDir().mkpath(Target));

@@ -310,7 +310,7 @@ QString Utf16(const QByteArray &Record, int At, int Units)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(Record.constData() + At), Units);
 }
 
-enum : quint32 { EmrRoundRect = 44, EmrEllipse = 42, EmrCreatePen = 38, EmrAlphaBlend = 114, EmrHeader = 1, EmrPolygon = 3, EmrSetTextColor = 24, EmrCreateBrush = 39, EmrFont = 82, EmrTextW = 84, EmrEof = 14 };
+enum : quint32 { EmrPolyline = 4, EmrRoundRect = 44, EmrEllipse = 42, EmrCreatePen = 38, EmrAlphaBlend = 114, EmrHeader = 1, EmrPolygon = 3, EmrSetTextColor = 24, EmrCreateBrush = 39, EmrFont = 82, EmrTextW = 84, EmrEof = 14 };
 
 } // namespace
 
@@ -357,7 +357,7 @@ void TestPictureExport::metafileText()
     QCOMPARE(Int(Header, 52), qint32(All.size()));
 
     QString Shown, Face;
-    int Escapement = -1, Weight = 0, Height = 0;
+    int Escapement = -1, Weight = 0, Height = 0, Lines = 0;
     bool Italic = false, Underline = false;
     quint32 Colour = 0;
     for (const auto &[Type, Record] : All) {
@@ -371,6 +371,8 @@ void TestPictureExport::metafileText()
             Face = Utf16(Record, 40, 32).section(QChar(0), 0, 0);
         } else if (Type == EmrSetTextColor) {
             Colour = quint32(Int(Record, 8));
+        } else if (Type == EmrPolyline) {
+            ++Lines;
         } else if (Type == EmrTextW) {
             const int Chars = Int(Record, 44);
             Shown += Utf16(Record, Int(Record, 48), Chars);
@@ -385,6 +387,8 @@ void TestPictureExport::metafileText()
     // 20 points on a 96 dpi screen, as a character height.
     QCOMPARE(Height, -27);
     QCOMPARE(Colour, quint32(Magenta));
+    // The font record underlines; no second underline is drawn as a line.
+    QCOMPARE(Lines, 0);
 }
 
 void TestPictureExport::metafileGradientStaysInside()

@@ -14,14 +14,16 @@
 
 #include <functional>
 
-// Runs Script on the modal window named Name once it is shown and active.
+// Runs Script on the modal window named Name (its object or class name) once
+// it is shown and active.
 inline void OnModal(const QString &Name, std::function<void(QWidget *)> Script)
 {
     auto *timer = new QTimer;
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, Name, Script] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != Name || !modal->isVisible())
+        if (!modal || !modal->isVisible()
+            || (modal->objectName() != Name && QLatin1String(modal->metaObject()->className()) != Name))
             return;
         timer->stop();
         timer->deleteLater();

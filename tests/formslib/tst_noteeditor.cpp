@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QPushButton>
 #include <QDir>
@@ -217,6 +218,48 @@ private slots:
         ShowEditor(QString(), text);
         QCOMPARE(enabled, (QList<bool>{false, true, false}));
         QCOMPARE(pasted, QStringLiteral("из буфера"));
+    }
+
+    // Open asks about unsaved changes first; the opened file's text goes
+    // back to the caller, and the file itself is never written.
+    void openAsksThenLoadsWithoutTakingTheFile()
+    {
+        const QString other = QDir(FWork.path()).filePath(QStringLiteral("other.txt"));
+        WriteFile(other, "из другого файла");
+        QString text = QStringLiteral("начало");
+        QString question, filter;
+        QString afterCancel, afterOpen;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            TypeAtEnd(form, QStringLiteral("!"));
+            AnswerMessage(QMessageBox::Cancel, &question);
+            QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
+            afterCancel = Memo(form)->toPlainText();
+            AnswerMessage(QMessageBox::No);
+            OnModal(QStringLiteral("TFileDialog"), [&](QWidget *dialog) {
+                auto *files = qobject_cast<QFileDialog *>(dialog);
+                QVERIFY(files);
+                filter = files->nameFilters().join(QLatin1Char('|'));
+                auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(other);
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            ClickTool(form, "mnuOpen");
+            afterOpen = Memo(form)->toPlainText();
+            // Without a window manager nobody gives the focus back after the file dialog.
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+            ClickTool(form, "mnuExit");
+        });
+        QVERIFY(ShowEditor(QString(), text));
+        QCOMPARE(question, QStringLiteral("Сохранить текст?"));
+        QCOMPARE(afterCancel, QStringLiteral("начало!"));
+        QCOMPARE(filter, QStringLiteral("Текстовые файлы (*.txt)|Все файлы (*)"));
+        QCOMPARE(afterOpen, QStringLiteral("из другого файла"));
+        QCOMPARE(text, QStringLiteral("из другого файла"));
+        QCOMPARE(ReadFile(other), QStringLiteral("из другого файла"));
+        QFile::remove(other);
     }
 
     void cancelWithoutChangesKeepsText()

@@ -13,7 +13,7 @@ int RunMessageBox(QWidget *Parent, const QString &Caption, const QString &Text, 
     Box.setWindowTitle(Caption);
     Box.setText(Text);
     Box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    switch (Flags) {
+    switch (Flags & ~unsigned(mbDefButton2)) {
     case mbIconError:
         Box.setIcon(QMessageBox::Critical);
         break;
@@ -45,6 +45,9 @@ int RunMessageBox(QWidget *Parent, const QString &Caption, const QString &Text, 
             B->setText(Label);
             B->setIcon(Icon);
         }
+    // The second button of both question boxes is "No".
+    if (Flags & mbDefButton2 && Box.button(QMessageBox::No))
+        Box.setDefaultButton(QMessageBox::No);
     switch (Box.exec()) {
     case QMessageBox::Yes: return idYes;
     case QMessageBox::No: return idNo;

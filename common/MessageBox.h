@@ -12,6 +12,8 @@ enum TMessageFlags : unsigned {
     mbIconWarning = 48,
     mbYesNoCancelQuestion = 35,
     mbYesNoQuestion = 36,
+    // Added to the buttons: the second button is the default one.
+    mbDefButton2 = 256,
 };
 // Button codes.
 enum TMessageResult : int { idOk = 1, idCancel = 2, idYes = 6, idNo = 7 };

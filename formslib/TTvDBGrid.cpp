@@ -2,6 +2,7 @@
 
 #include "TDataSet.h"
 
+#include <QDate>
 #include <QDynamicPropertyChangeEvent>
 #include <QFile>
 #include <QHelpEvent>
@@ -145,7 +146,7 @@ public:
             Painter->setPen(style.AllowGradiend ? style.GradientTextColor : style.TextSelectColor);
             const QRect text = rect.adjusted(3, 0, -1, 0);
             Painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              Option.fontMetrics.elidedText(Index.data().toString(), Qt::ElideRight, text.width()));
+                              Option.fontMetrics.elidedText(FGrid->DisplayText(Index), Qt::ElideRight, text.width()));
         }
         if (Index == FGrid->currentIndex() && FGrid->state() != QAbstractItemView::EditingState) {
             QStyleOptionFocusRect focus;
@@ -153,6 +154,12 @@ public:
             focus.rect = rect.adjusted(1, 1, -1, -1);
             FGrid->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, Painter, FGrid);
         }
+    }
+
+    void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override
+    {
+        QStyledItemDelegate::initStyleOption(Option, Index);
+        Option->text = FGrid->DisplayText(Index);
     }
 
     QWidget *createEditor(QWidget *Parent, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
@@ -299,7 +306,7 @@ bool TTvDBGrid::viewportEvent(QEvent *Event)
     const auto *help = static_cast<QHelpEvent *>(Event);
     const QModelIndex index = indexAt(help->pos());
     const QRect cell = visualRect(index);
-    const QString text = index.data().toString();
+    const QString text = DisplayText(index);
     const bool editing = state() == QAbstractItemView::EditingState && index == currentIndex();
     if (!index.isValid() || editing || text.isEmpty() || IsCheckColumn(index.column())
         || fontMetrics().horizontalAdvance(text) <= cell.width() - 6) {
@@ -385,6 +392,32 @@ bool TTvDBGrid::SaveConfig(const QString &FileName) const
 void TTvDBGrid::Sort(const QString &FieldName, bool Descending, bool CreateIndexes)
 {
     TDataSet(FDataSet).Sort(FieldName, Descending, CreateIndexes);
+}
+
+void TTvDBGrid::CommitEdit()
+{
+    QWidget *editor = indexWidget(currentIndex());
+    if (editor && Editing()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+QString TTvDBGrid::DisplayText(const QModelIndex &Index) const
+{
+    const QVariant value = Index.data(Qt::EditRole);
+    if (value.isNull())
+        return QString();
+    const int column = Index.column();
+    const TDataSet::TFieldKind kind = column < int(FKinds.size()) ? FKinds[column] : TDataSet::TFieldKind::Other;
+    if (kind == TDataSet::TFieldKind::Float && FloatPrecision > 0)
+        return QString::number(value.toDouble(), 'g', FloatPrecision);
+    if (kind == TDataSet::TFieldKind::Date && !DateFormat.isEmpty()) {
+        const QDate date = value.toDate();
+        if (date.isValid())
+            return date.toString(DateFormat);
+    }
+    return Index.data().toString();
 }
 
 QString TTvDBGrid::FieldOfColumn(int Column) const

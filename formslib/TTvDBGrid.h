@@ -58,6 +58,12 @@ public:
     QString ValueChecked = QString::fromUtf8("True");
     QString ValueUnchecked = QString::fromUtf8("False");
     TAdvansedStyle AdvansedStyle;
+    // Display of floating-point fields (significant digits, 0 as stored) and
+    // of date fields (empty as stored).
+    int FloatPrecision = 0;
+    QString DateFormat;
+    // The text a cell shows.
+    QString DisplayText(const QModelIndex &Index) const;
 
     // Title images; image TitleImageIndex is drawn in the title of IndexCol.
     QList<QPixmap> TitleImageList;
@@ -68,6 +74,10 @@ public:
     std::function<void(TTvDBGrid *Sender, const QString &FieldName)> OnTitleClick;
     // Every character typed into a cell editor; clearing Text drops it.
     std::function<void(TTvDBGrid *Sender, const QString &FieldName, QString &Text)> OnKeyFilter;
+
+    // Hands an open cell editor's text to the dataset and closes the editor.
+    void CommitEdit();
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
     // Re-reads the dataset's field order and visibility into the columns.
     void ApplyFieldLayout();

@@ -9,7 +9,10 @@
 
 #include "FormsFrame.h"
 #include "TAboutForm.h"
+#include "Cp1251.h"
 #include "TColorForm.h"
+#include "TDBEditForm.h"
+#include "TTvDBGrid.h"
 #include "TSrzForm.h"
 #include "TNoteEditForm.h"
 #include "TSelectTableFieldForm.h"
@@ -34,6 +37,33 @@ QString &NoteEditorSettingsName()
 {
     static QString name;
     return name;
+}
+
+// The settings name of the table editor, kept until the next call.
+QString &TableEditorSettingsName()
+{
+    static QString name;
+    return name;
+}
+
+// The grid font of a font record; the title font is a copy of it.
+void ApplyGridFont(TTvDBGrid &Grid, const TGridFontRecord &Record)
+{
+    const int length = std::min<int>(Record.NameLength, sizeof Record.Name);
+    QFont font(FromCp1251(QByteArray(Record.Name, length)));
+    if (Record.Size > 0)
+        font.setPointSize(Record.Size);
+    font.setBold(Record.Style & 1);
+    font.setItalic(Record.Style & 2);
+    font.setUnderline(Record.Style & 4);
+    font.setStrikeOut(Record.Style & 8);
+    Grid.setFont(font);
+    Grid.horizontalHeader()->setFont(font);
+    QPalette palette = Grid.palette();
+    const QColor color = ColorToQColor(TColor(Record.Color));
+    if (color.isValid())
+        palette.setColor(QPalette::Text, color);
+    Grid.setPalette(palette);
 }
 
 } // namespace
@@ -72,6 +102,23 @@ uint16_t fmShowFieldsEditor(uintptr_t owner, const char16_t *title, QSqlTableMod
     form->SetDataSet(dataSet);
     form->SetMoveColumnEnabled(moveColumns != 0);
     return form->exec() == QDialog::Accepted ? True16 : 0;
+}
+
+void fmShowDBEditor(uintptr_t owner, const char16_t *title, QSqlTableModel *dataSet, const TGridFontRecord *font,
+                    const char16_t *skinName, const char16_t *settingsName)
+{
+    tvnforms::TExportFrame frame(owner, FromUtf16(title));
+    TableEditorSettingsName() = FromUtf16(settingsName);
+    QString configWord = tvnforms::SettingsFile(TableEditorSettingsName());
+    configWord.chop(int(qstrlen(".config.xml")));
+    auto form = std::make_unique<TDBEditForm>(configWord);
+    form->AfterConstruction();
+    frame.Adopt(*form);
+    form->SetSkinName(FromUtf16(skinName));
+    form->SetDataSet(dataSet);
+    if (font)
+        ApplyGridFont(*form->TvDBGrid1, *font);
+    form->exec();
 }
 
 uint16_t fmShowColorEditor(uintptr_t owner, const char16_t *title, const char16_t *colorFields,

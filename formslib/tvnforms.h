@@ -33,6 +33,27 @@ TVNFORMS_API uint16_t fmShowFieldsEditor(uintptr_t owner, const char16_t *title,
                                          QSqlTableModel *dataSet, const QStringList *explodeFields,
                                          uint16_t moveColumns);
 
+// The grid font record of fmShowDBEditor, packed, 110 bytes: the name as a
+// length byte and up to 100 Windows-1251 characters, the size in points, the
+// style bits (bold, italic, underline, strike-out) and the colour.
+#pragma pack(push, 1)
+struct TGridFontRecord
+{
+    uint8_t NameLength;
+    char Name[100];
+    int32_t Size;
+    uint8_t Style;
+    uint32_t Color;
+};
+#pragma pack(pop)
+static_assert(sizeof(TGridFontRecord) == 110);
+
+// The table editor over the caller's dataset. Font may be null; SettingsName
+// names the editor's settings and layout files.
+TVNFORMS_API void fmShowDBEditor(uintptr_t owner, const char16_t *title, QSqlTableModel *dataSet,
+                                 const TGridFontRecord *font, const char16_t *skinName,
+                                 const char16_t *settingsName);
+
 // Colors points to the first of LastIndex + 1 pointers to the caller's
 // colours; on OK the edited colours are written through them.
 TVNFORMS_API uint16_t fmShowColorEditor(uintptr_t owner, const char16_t *title,

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QSqlTableModel;
+
+// The table editor's search over the caller's dataset. The first Execute
+// filters the dataset by the field and text (equal, or at least the text and
+// starting with it in any case), collects the key values of the matching rows
+// and removes the filter again; every further Execute moves to the next of
+// them. Changing the text, the field or the exactness starts anew.
+class TSearching
+{
+public:
+    static const char *const NotFoundMessage;
+
+    QSqlTableModel *DataSet = nullptr;
+    bool Exact = true;
+    QString Text;
+    QString FieldName;
+    // Around the filtering of a first search (the dataset's controls go off and on).
+    std::function<void()> OnBegin;
+    std::function<void()> OnEnd;
+
+    // The row of the next match. When there is none, the dataset's last row
+    // and false; the search then starts anew.
+    bool Execute(int &Row);
+    // Ends the current search.
+    void Reset();
+
+private:
+    bool First(int &Row);
+    int LastRow() const;
+    // The row whose key equals Key, -1 when none does.
+    int RowOfKey(const QString &Key, Qt::CaseSensitivity Case) const;
+
+    QStringList FStringList;
+    int FNext = 0;
+    bool FFind = false;
+    QString FKey;
+};
+
+// The library's one search helper, alive while the library is loaded.
+TSearching &LibrarySearching();

@@ -1,0 +1,288 @@
+// The table editor called through the library's export, over real SQLite
+// files made by the test.
+#include "FormsTestSupport.h"
+#include "TTvAlertWindow.h"
+#include "TTvDBGrid.h"
+#include "TestDataBase.h"
+#include "tvnAPI.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QTableView>
+
+namespace {
+
+using FmShowDBEditorFn = void (*)(uintptr_t, const char16_t *, QSqlTableModel *, const void *,
+                                  const char16_t *, const char16_t *);
+
+QAction *Action(QWidget *Form, const char *Text)
+{
+    for (QAction *action : Form->findChildren<QAction *>())
+        if (action->text() == QString::fromUtf8(Text))
+            return action;
+    return nullptr;
+}
+
+QTableView *Grid(QWidget *Form)
+{
+    return Form->findChild<QTableView *>(QStringLiteral("TvDBGrid1"));
+}
+
+QStringList VisibleColumns(QTableView *Grid)
+{
+    QStringList names;
+    const QHeaderView *header = Grid->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!Grid->isColumnHidden(logical))
+            names << Grid->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return names;
+}
+
+QString CurrentCall(QWidget *Form)
+{
+    QTableView *grid = Grid(Form);
+    const auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+    return model->index(grid->currentIndex().row(), model->record().indexOf(QStringLiteral("Callsign"))).data().toString();
+}
+
+// The library's pop-up; its class is the library's own copy, so it is
+// found by class name and read through the shared header's inline members.
+TAlertWnd *Alert()
+{
+    for (QWidget *widget : QApplication::allWidgets())
+        if (qstrcmp(widget->metaObject()->className(), "TAlertWnd") == 0)
+            return static_cast<TAlertWnd *>(widget);
+    return nullptr;
+}
+
+bool AlertShown()
+{
+    return Alert() && Alert()->isVisible();
+}
+
+} // namespace
+
+class TestDBEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir FHome;
+    QWidget FCaller;
+
+    QString ConfigWord() const
+    {
+        return FHome.path() + QStringLiteral("/Tervani/tst_dbeditor/tst_dbeditor.journal");
+    }
+
+    void ShowEditor(QSqlTableModel *Model)
+    {
+        QLibrary library(QDir(QStringLiteral(KARDOLAN_BIN_DIR)).filePath(QStringLiteral("libtvnforms.so")));
+        const auto show = reinterpret_cast<FmShowDBEditorFn>(library.resolve("fmShowDBEditor"));
+        QVERIFY(show);
+        show(static_cast<uintptr_t>(FCaller.winId()), u"Журнал", Model, nullptr, u"", u"journal");
+        library.unload();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FHome.path()));
+        tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
+        PlaceCaller(FCaller, QRect(100, 100, 700, 500));
+    }
+
+    void cleanup() { QFile::remove(ConfigWord() + QStringLiteral(".table.config")); }
+
+    // A field missing from the layout file is hidden, "ID" always; the
+    // status shows the count, "Где искать" the visible text fields, and the
+    // layout goes back into the file on closing.
+    void openWithLayoutFile()
+    {
+        TTestDataBase base({QStringLiteral("UA1A"), QStringLiteral("UA2B"), QStringLiteral("UA3C")});
+        QDir().mkpath(QFileInfo(ConfigWord()).path());
+        QFile layout(ConfigWord() + QStringLiteral(".table.config"));
+        QVERIFY(layout.open(QIODevice::WriteOnly));
+        layout.write("[TvDBGrid1.Config]\nID=0;False\nName=1;True\nCallsign=2;True\nConfirmed=3;True\n");
+        layout.close();
+        QStringList columns, fields;
+        QString status, title;
+        QList<bool> enabled;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            title = form->windowTitle();
+            columns = VisibleColumns(Grid(form));
+            status = form->findChild<QLabel *>(QStringLiteral("StatusText"))->text();
+            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
+            for (int i = 0; i < where->count(); ++i)
+                fields << where->itemText(i);
+            for (const char *name : {"Добавить", "Удалить", "Печать", "Перейти на первую запись",
+                                     "Перейти на последнюю запись", "Отменить", "Найти"})
+                enabled << Action(form, name)->isEnabled();
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        QCOMPARE(title, QStringLiteral("Редактор данных"));
+        QCOMPARE(columns, (QStringList{QStringLiteral("Name"), QStringLiteral("Callsign"), QStringLiteral("Confirmed")}));
+        QCOMPARE(status, QStringLiteral("Количество записей: 3"));
+        QCOMPARE(fields, (QStringList{QStringLiteral("Name"), QStringLiteral("Callsign")}));
+        QCOMPARE(enabled, (QList<bool>{true, true, true, false, true, false, false}));
+        QVERIFY(layout.open(QIODevice::ReadOnly));
+        const QByteArray saved = layout.readAll();
+        QVERIFY2(saved.contains("ID=0;False\n") && saved.contains("QsoDate=3;False\n"), saved.constData());
+    }
+
+    void deleteAsks_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("No keeps the row") << false;
+        QTest::newRow("Yes deletes it") << true;
+    }
+
+    void deleteAsks()
+    {
+        QFETCH(bool, yes);
+        TTestDataBase base({QStringLiteral("UA1A"), QStringLiteral("UA2B"), QStringLiteral("UA3C")});
+        QString question, status;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            QTest::keyClick(grid, Qt::Key_Down);
+            AnswerMessage(yes ? QMessageBox::Yes : QMessageBox::No, &question);
+            QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+            status = form->findChild<QLabel *>(QStringLiteral("StatusText"))->text();
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        QCOMPARE(question, QStringLiteral("Вы действительно хотите удалить запись?"));
+        QCOMPARE(base.Calls(), yes ? (QStringList{QStringLiteral("UA1A"), QStringLiteral("UA3C")})
+                                   : (QStringList{QStringLiteral("UA1A"), QStringLiteral("UA2B"), QStringLiteral("UA3C")}));
+        QCOMPARE(status, QStringLiteral("Количество записей: %1").arg(yes ? 2 : 3));
+    }
+
+    // Each "Найти" (F3 in the search box) moves to the next match; after the
+    // last, the pop-up says so and the last row is current. Typed texts that
+    // look like SQL are only searched for.
+    void search_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<QStringList>("visited");
+        QTest::newRow("prefix ab") << QStringLiteral("ab") << false
+                                   << QStringList{QStringLiteral("abc"), QStringLiteral("abd")};
+        QTest::newRow("exact abc") << QStringLiteral("abc") << true << QStringList{QStringLiteral("abc")};
+        QTest::newRow("exact with a quote") << QStringLiteral("O'Brien") << true
+                                            << QStringList{QStringLiteral("O'Brien")};
+        QTest::newRow("prefix with a quote") << QStringLiteral("O'B") << false
+                                             << QStringList{QStringLiteral("O'Brien")};
+        QTest::newRow("statement, exact") << QStringLiteral("'; DROP TABLE log; --") << true << QStringList{};
+        QTest::newRow("statement, prefix") << QStringLiteral("'; DROP TABLE log; --") << false << QStringList{};
+    }
+
+    void search()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, exact);
+        QFETCH(QStringList, visited);
+        const QStringList calls{QStringLiteral("xab"), QStringLiteral("abc"), QStringLiteral("O'Brien"),
+                                QStringLiteral("abd"), QStringLiteral("zz")};
+        TTestDataBase base(calls);
+        QStringList seen;
+        QString message, lastCall;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
+            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
+            Action(form, "Точный поиск")->setChecked(exact);
+            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+            box->setFocus();
+            box->setText(text);
+            for (int i = 0; i <= visited.size(); ++i) {
+                QTest::keyClick(box, Qt::Key_F3);
+                if (AlertShown())
+                    break;
+                seen << CurrentCall(form);
+            }
+            message = AlertShown() ? Alert()->Text : QString();
+            lastCall = CurrentCall(form);
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        QCOMPARE(seen, visited);
+        QCOMPARE(message, QStringLiteral("Если не удалось найти искомое значение, попробуйте ввести это значение "
+                                         "с учётом регистра и повторите поиск."));
+        QCOMPARE(lastCall, QStringLiteral("zz"));
+        QCOMPARE(base.Calls(), calls);
+    }
+
+    // Letters typed into the call sign column arrive in upper case; other
+    // columns keep them as typed.
+    void callSignUpperCase()
+    {
+        TTestDataBase base({QStringLiteral("UA1A")});
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            const auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+            for (const char *field : {"Callsign", "Name"}) {
+                grid->setCurrentIndex(model->index(0, model->record().indexOf(QString::fromUtf8(field))));
+                // The first letter opens the cell editor, the rest go into it.
+                for (const QChar c : QStringLiteral("rw3я")) {
+                    TypeText(QApplication::focusWidget(), QString(c));
+                    QApplication::processEvents();
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                // The cell editor hands its text over in a queued call.
+                QApplication::processEvents();
+            }
+            QTest::keyClick(grid, Qt::Key_Up);
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        QSqlQuery query(base.Db());
+        QVERIFY(query.exec(QStringLiteral("SELECT Callsign, Name FROM log")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("RW3Я"));
+        QCOMPARE(query.value(1).toString(), QStringLiteral("rw3я"));
+    }
+
+    // Title clicks on one column cycle ascending, descending and none (by
+    // "ID"), with title images 7, 8 and none.
+    void sortingCycle()
+    {
+        TTestDataBase base({QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("a")});
+        QList<QStringList> orders;
+        QList<int> images;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+            const int column = model->record().indexOf(QStringLiteral("Callsign"));
+            QHeaderView *header = grid->horizontalHeader();
+            for (int click = 0; click < 4; ++click) {
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+                QStringList order;
+                for (int row = 0; row < model->rowCount(); ++row)
+                    order << model->index(row, column).data().toString();
+                orders << order;
+                images << static_cast<TTvDBGrid *>(grid)->TitleImageIndex();
+            }
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        const QStringList ascending{QStringLiteral("C"), QStringLiteral("a"), QStringLiteral("b")};
+        QCOMPARE(orders, (QList<QStringList>{ascending,
+                                             {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("C")},
+                                             {QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("a")},
+                                             ascending}));
+        QCOMPARE(images, (QList<int>{7, 8, -1, 7}));
+    }
+};
+
+QTEST_MAIN(TestDBEditor)
+#include "tst_dbeditor.moc"

@@ -1,7 +1,9 @@
 #include "TTvDBGrid.h"
 
 #include "TDataSet.h"
+#include "TTvDBDateTimePicker.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDynamicPropertyChangeEvent>
 #include <QFile>
@@ -215,6 +217,7 @@ TTvDBGrid::TTvDBGrid(QWidget *Parent)
     : QTableView(Parent)
 {
     setObjectName(QString::fromUtf8("TvDBGrid1"));
+    FPicker = new TTvDBDateTimePicker(viewport());
     auto *header = new TTvDBGridHeader(this);
     setHorizontalHeader(header);
     setItemDelegate(new TTvDBGridDelegate(this));
@@ -240,6 +243,7 @@ void TTvDBGrid::SetDataSet(QSqlTableModel *Value)
     connect(Value, &QAbstractItemModel::modelReset, this, [this] {
         ReadKinds();
         ApplyFieldLayout();
+        PlacePicker();
     });
     ReadKinds();
     // Text fields start 20 characters wide.
@@ -290,6 +294,14 @@ bool TTvDBGrid::eventFilter(QObject *Watched, QEvent *Event)
 
 void TTvDBGrid::keyPressEvent(QKeyEvent *Event)
 {
+    // The picker over a date cell takes the keys that edit a value; arrows
+    // and the other keys keep moving through the grid.
+    const int key = Event->key();
+    if (FPicker->isVisible() && (key == Qt::Key_Delete || key == Qt::Key_F4 || (key == Qt::Key_Down && Event->modifiers() & Qt::AltModifier)
+                                 || (!Event->text().isEmpty() && Event->text().at(0).isDigit()))) {
+        QApplication::sendEvent(FPicker, Event);
+        return;
+    }
     // Typed characters open no text editor over truth and date cells.
     const int column = currentIndex().column();
     const bool typed = !Event->text().isEmpty() && Event->text().at(0).isPrint()
@@ -297,6 +309,45 @@ void TTvDBGrid::keyPressEvent(QKeyEvent *Event)
     if (typed && (IsCheckColumn(column) || IsDateColumn(column)))
         return;
     QTableView::keyPressEvent(Event);
+}
+
+void TTvDBGrid::currentChanged(const QModelIndex &Current, const QModelIndex &Previous)
+{
+    QTableView::currentChanged(Current, Previous);
+    PlacePicker();
+}
+
+void TTvDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    PlacePicker();
+}
+
+void TTvDBGrid::scrollContentsBy(int Dx, int Dy)
+{
+    QTableView::scrollContentsBy(Dx, Dy);
+    PlacePicker();
+}
+
+void TTvDBGrid::PlacePicker()
+{
+    const QModelIndex index = currentIndex();
+    const int column = index.column();
+    if (!AllowDTPicker || !index.isValid() || !IsDateColumn(column) || isColumnHidden(column)) {
+        FPicker->hide();
+        return;
+    }
+    if (FPicker->Field() != index) {
+        if (FPicker->isVisible())
+            FPicker->WriteBack();
+        const TDataSet::TFieldKind kind = FKinds[column];
+        FPicker->SetField(index, true,
+                          kind == TDataSet::TFieldKind::Date   ? TTvDBDateTimePicker::TMode::Date
+                          : kind == TDataSet::TFieldKind::Time ? TTvDBDateTimePicker::TMode::Time
+                                                               : TTvDBDateTimePicker::TMode::DateTime);
+    }
+    FPicker->setGeometry(visualRect(index));
+    FPicker->show();
 }
 
 bool TTvDBGrid::viewportEvent(QEvent *Event)
@@ -481,6 +532,9 @@ bool TTvDBGrid::IsCheckColumn(int Column) const
 
 bool TTvDBGrid::IsDateColumn(int Column) const
 {
-    return Column >= 0 && Column < int(FKinds.size())
-           && (FKinds[Column] == TDataSet::TFieldKind::Date || FKinds[Column] == TDataSet::TFieldKind::DateTime);
+    if (Column < 0 || Column >= int(FKinds.size()))
+        return false;
+    const TDataSet::TFieldKind kind = FKinds[Column];
+    return kind == TDataSet::TFieldKind::Date || kind == TDataSet::TFieldKind::DateTime
+           || kind == TDataSet::TFieldKind::Time;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QSqlTableModel;
+class TTvDBDateTimePicker;
 
 // How selected and focused cells are drawn while Active: a horizontal
 // gradient (AllowGradiend) or a plain colour.
@@ -54,6 +55,9 @@ public:
     bool AllowColumnMoved() const { return FAllowColumnMoved; }
     void SetAllowColumnMoved(bool Value);
     bool AllowCheckBoxes = true;
+    // Date and time cells are edited by the date picker placed over the current cell.
+    bool AllowDTPicker = true;
+    TTvDBDateTimePicker *DateTimePicker() const { return FPicker; }
     bool AllowCellHint = false;
     QString ValueChecked = QString::fromUtf8("True");
     QString ValueUnchecked = QString::fromUtf8("False");
@@ -86,6 +90,9 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     bool viewportEvent(QEvent *Event) override;
     void keyPressEvent(QKeyEvent *Event) override;
+    void currentChanged(const QModelIndex &Current, const QModelIndex &Previous) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int Dx, int Dy) override;
 
 private:
     friend class TTvDBGridDelegate;
@@ -95,12 +102,14 @@ private:
     bool IsCheckColumn(int Column) const;
     bool IsDateColumn(int Column) const;
     void ReadKinds();
+    void PlacePicker();
 
     QSqlTableModel *FDataSet = nullptr;
     bool FAllowColumnMoved = false;
     bool FApplyingLayout = false;
     bool FColumnMoved = false;
     int FTitleImageIndex = -1;
+    TTvDBDateTimePicker *FPicker;
     // Field kinds by model column, read once per select.
     std::vector<TDataSet::TFieldKind> FKinds;
 };

@@ -1,6 +1,8 @@
 // The data grid over a real SQLite table: the layout file, sorting, truth
 // columns, cell hints and lazy fetching.
 #include "TDataSet.h"
+#include "EtvnAPI.h"
+#include "TTvDBDateTimePicker.h"
 #include "TTvDBGrid.h"
 #include "TestDataBase.h"
 
@@ -167,13 +169,55 @@ private slots:
         QTest::keyClick(&grid, Qt::Key_Space);
         QCOMPARE(base.Model->index(0, confirmed).data().toString(), QStringLiteral("False"));
         QTest::keyClick(&grid, Qt::Key_X);
-        QVERIFY(!grid.findChild<QLineEdit *>());
+        QVERIFY(!grid.indexWidget(grid.currentIndex()));
         grid.setCurrentIndex(base.Model->index(0, base.Model->record().indexOf(QStringLiteral("QsoDate"))));
         QTest::keyClick(&grid, Qt::Key_1);
-        QVERIFY(!grid.findChild<QLineEdit *>());
+        QVERIFY(!grid.indexWidget(grid.currentIndex()));
         grid.setCurrentIndex(base.Model->index(0, base.Model->record().indexOf(QStringLiteral("Name"))));
         QTest::keyClick(&grid, Qt::Key_X);
-        QVERIFY(grid.findChild<QLineEdit *>());
+        QVERIFY(qobject_cast<QLineEdit *>(grid.indexWidget(grid.currentIndex())));
+    }
+
+    // The picker sits over the current date cell showing its date; Del
+    // there clears the field to null and leaves the picker blank. A null
+    // field shows blank from the start, and other cells hide the picker.
+    void datePicker()
+    {
+        TTestDataBase base({QStringLiteral("UA1AAA"), QStringLiteral("UA2BBB")});
+        base.Exec(QStringLiteral("UPDATE log SET QsoDate = NULL WHERE ID = 2"));
+        base.Model->select();
+        TTvDBGrid grid;
+        grid.SetDataSet(base.Model.get());
+        grid.resize(800, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int date = base.Model->record().indexOf(QStringLiteral("QsoDate"));
+        TTvDBDateTimePicker *picker = grid.DateTimePicker();
+        grid.setFocus();
+        grid.setCurrentIndex(base.Model->index(0, date));
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->geometry(), grid.visualRect(base.Model->index(0, date)));
+        QCOMPARE(picker->text(), QStringLiteral("01.03.2011"));
+        QTest::keyClick(&grid, Qt::Key_Delete);
+        QVERIFY(base.Model->index(0, date).data(Qt::EditRole).isNull());
+        QVERIFY(picker->IsNull());
+        QVERIFY(picker->text().trimmed().isEmpty());
+        // The cleared date reaches the file when the row is left.
+        QTest::keyClick(&grid, Qt::Key_Down);
+        QSqlQuery query(base.Db());
+        QVERIFY(query.exec(QStringLiteral("SELECT QsoDate FROM log WHERE ID = 1")) && query.next());
+        QVERIFY(query.value(0).isNull());
+        QVERIFY(picker->IsNull());
+        QVERIFY(picker->text().trimmed().isEmpty());
+        grid.setCurrentIndex(base.Model->index(1, base.Model->record().indexOf(QStringLiteral("Name"))));
+        QVERIFY(!picker->isVisible());
+
+        try {
+            picker->SetField(base.Model->index(0, 1), false, TTvDBDateTimePicker::TMode::Date);
+            QFAIL("a text field was bound");
+        } catch (const EtvnAPI &Error) {
+            QCOMPARE(Error.Message(), QStringLiteral("Свойство DataField не является полем даты/времени"));
+        }
     }
 
     void cellHint_data()

@@ -12,6 +12,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <iterator>
+
 // Draws the rubber band above every component and handle, the way an
 // inverted focus rectangle lies over whatever the card shows.
 class TQSLCard::TBandOverlay : public QWidget
@@ -77,7 +80,7 @@ TQSLCard::TQSLCard(QWidget *AOwner)
     FPicture.OnChange = [this] { FPictureEmpty = FPicture.IsEmpty(); };
 
     // A window of its own: it follows the pointer past the card's edges.
-    FHint = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+    FHint = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
     FHint->setAttribute(Qt::WA_ShowWithoutActivating);
     FHint->setAutoFillBackground(true);
     FHint->setFrameShape(QFrame::Box);
@@ -97,7 +100,26 @@ TQSLCard::~TQSLCard()
     // The components go first, with their handles, while the card is whole.
     FDestroying = true;
     SettlePostedEvents();
+    DestroyComponents(std::move(FItems));
     FItems.clear();
+}
+
+void TQSLCard::DestroyComponents(std::vector<std::unique_ptr<TQSLComponent>> Doomed)
+{
+    // Qt finds a widget in its parent's child list by a search from the front
+    // and closes the gap behind it, but drops the first entry at no cost. The
+    // components lie in front of their handles, which were made later, so the
+    // quickest order is every component first, then every handle.
+    // The band overlay, made with the card, goes behind them all (hidden, it
+    // shows nothing either way; shown, it raises itself).
+    FOverlay->raise();
+    std::vector<std::unique_ptr<TNode>> Nodes;
+    for (auto &Component : Doomed)
+        Component->ReleaseNodes(Nodes);
+    for (auto &Component : Doomed)
+        Component.reset();
+    for (auto &Node : Nodes)
+        Node.reset();
 }
 
 void TQSLCard::SettlePostedEvents()
@@ -300,9 +322,12 @@ void TQSLCard::DeleteMultiComponents()
     for (int32_t Index : FFindComponents)
         if (Index >= 0 && Index < ItemCount())
             Doomed[size_t(Index)] = true;
-    std::erase_if(FItems, [&Doomed](const std::unique_ptr<TQSLComponent> &C) {
-        return C->Tag >= 0 && size_t(C->Tag) < Doomed.size() && Doomed[size_t(C->Tag)];
+    const auto Kept = std::stable_partition(FItems.begin(), FItems.end(), [&Doomed](const auto &C) {
+        return !(C->Tag >= 0 && size_t(C->Tag) < Doomed.size() && Doomed[size_t(C->Tag)]);
     });
+    DestroyComponents(std::vector<std::unique_ptr<TQSLComponent>>(std::make_move_iterator(Kept),
+                                                                  std::make_move_iterator(FItems.end())));
+    FItems.erase(Kept, FItems.end());
     Renumber();
     FFindComponents.Clear();
     FComponentIndex = -1;
@@ -313,6 +338,7 @@ void TQSLCard::DeleteAllComponents()
     DoChange();
     FFindComponents.Clear();
     SettlePostedEvents();
+    DestroyComponents(std::move(FItems));
     FItems.clear();
     FComponentIndex = -1;
     FIsMultiSelect = false;
@@ -621,7 +647,7 @@ bool TQSLCard::ChildAt(const QPoint &Pos) const
 {
     for (QObject *Child : children()) {
         auto *W = qobject_cast<QWidget *>(Child);
-        if (!W || W == FOverlay || W == FHint || !W->isVisible())
+        if (!W || W == FOverlay || !W->isVisible())
             continue;
         if (W->geometry().contains(Pos))
             return true;

@@ -162,7 +162,7 @@ public:
 
     // The rubber band and the card's floating tooltip, for the host and tests.
     const TRect &MouseCoord() const { return FMouseCoord; }
-    const QLabel *HintWindow() const { return FHint; }
+    const QLabel *HintWindow() const { return FHint.get(); }
 
 protected:
     void DoChange();
@@ -243,6 +243,7 @@ private:
     void HideHintWindow();
     void ScaleGeometry(const std::function<int(int)> &Scale, int ComponentZoom);
     std::unique_ptr<TQSLComponent> CreateComponent(uint8_t Kind);
+    void DestroyComponents(std::vector<std::unique_ptr<TQSLComponent>> Doomed);
     void ReadComponent(class TCardStreamReader &Reader, const TComponentRecord &Record, double Scale,
                        bool ShowHints);
     TComponentRecord WriteComponent(TQSLComponent *C, bool OldFormat);
@@ -260,7 +261,9 @@ private:
     std::vector<std::unique_ptr<TQSLComponent>> FItems;
     TRect FMouseCoord;
     bool FEnabledCoord = false;
-    QLabel *FHint = nullptr; // a tip window of its own, owned by the card
+    // A tip window of its own. Not a child: it would sit in front of the
+    // components in the card's child list and slow down removing them.
+    std::unique_ptr<QLabel> FHint;
     bool FSelected = false;
     TIntegerList FFindComponents;
     bool FIsMultiSelect = false;

@@ -204,6 +204,13 @@ void TQSLComponent::ShowNodes(bool Value)
         FNodesOnTop = StackEpoch;
 }
 
+void TQSLComponent::ReleaseNodes(std::vector<std::unique_ptr<TNode>> &Into)
+{
+    for (auto &Node : FNodes)
+        if (Node)
+            Into.push_back(std::move(Node));
+}
+
 void TQSLComponent::Select()
 {
     PositionNodes();

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TNode;
 class TCanvas;
@@ -54,6 +55,9 @@ public:
     void BringToFront();
     void SendToBack();
     void ShowNodes(bool Value);
+    // Hands the resize handles over, in the order they were made, so that a
+    // card destroying many components can free them after the components.
+    void ReleaseNodes(std::vector<std::unique_ptr<TNode>> &Into);
     void UpdateHint();
     void SetCompType(uint8_t Code);
 

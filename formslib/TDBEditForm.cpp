@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QPolygon>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -331,9 +332,10 @@ void TDBEditForm::CurrentRowChanged(int Previous)
 {
     // The view has just handed the previous row to the database; a row the
     // database refused is still pending.
-    if (Previous >= 0 && FDataSet->isDirty() && FDataSet->lastError().isValid()) {
+    if (!FReverting && Previous >= 0 && Previous < FDataSet->rowCount()
+        && FDataSet->isDirty(FDataSet->index(Previous, 0))) {
         ShowError(QString::fromUtf8("Неверный формат данных."));
-        FDataSet->revertAll();
+        Revert();
     }
     UpdateCommands();
 }
@@ -345,8 +347,15 @@ void TDBEditForm::Post()
     TvDBGrid1->CommitEdit();
     if (FDataSet->isDirty() && !FDataSet->submitAll()) {
         ShowError(QString::fromUtf8("Неверный формат данных."));
-        FDataSet->revertAll();
+        Revert();
     }
+}
+
+void TDBEditForm::Revert()
+{
+    // Rows taken back move the current row; that is no row the user left.
+    const QScopedValueRollback<bool> reverting(FReverting, true);
+    FDataSet->revertAll();
 }
 
 void TDBEditForm::AddCommand()
@@ -376,7 +385,7 @@ void TDBEditForm::CancelCommand()
 {
     if (!FDataSet)
         return;
-    FDataSet->revertAll();
+    Revert();
     ShowCount(TDataSet(FDataSet).RecordCount());
     UpdateCommands();
 }
@@ -393,7 +402,7 @@ void TDBEditForm::DeleteCommand()
     const int column = TvDBGrid1->currentIndex().column();
     if (!FDataSet->removeRow(row) || (FDataSet->isDirty() && !FDataSet->submitAll())) {
         ShowError(FDataSet->lastError().text());
-        FDataSet->revertAll();
+        Revert();
     }
     FDataSet->select();
     ShowCount(TDataSet(FDataSet).RecordCount());

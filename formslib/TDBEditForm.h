@@ -63,6 +63,7 @@ private:
     void UpdateNavigation();
     void CurrentRowChanged(int Previous);
     void Post();
+    void Revert();
     void AddCommand();
     void CancelCommand();
     void DeleteCommand();
@@ -82,4 +83,5 @@ private:
     QString FSkinName;
     QString FConfigWord;
     bool FPrepared = false;
+    bool FReverting = false;
 };

@@ -140,6 +140,79 @@ private slots:
         QVERIFY2(saved.contains("ID=0;False\n") && saved.contains("QsoDate=3;False\n"), saved.constData());
     }
 
+    // Ins appends a row at the end and counts it; Esc (with no cell editor
+    // open) takes it back, while a row given a call sign and left is stored.
+    void addAndCancel_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("Esc takes the new row back") << true;
+        QTest::newRow("the new row is stored") << false;
+    }
+
+    void addAndCancel()
+    {
+        QFETCH(bool, cancel);
+        TTestDataBase base({QStringLiteral("UA1A"), QStringLiteral("UA2B"), QStringLiteral("UA3C")});
+        QStringList statuses;
+        int currentRow = -1;
+        bool cancelEnabled = false;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            auto *status = form->findChild<QLabel *>(QStringLiteral("StatusText"));
+            QTest::keyClick(grid, Qt::Key_Insert);
+            statuses << status->text();
+            currentRow = grid->currentIndex().row();
+            cancelEnabled = Action(form, "Отменить")->isEnabled();
+            if (cancel) {
+                QTest::keyClick(grid, Qt::Key_Escape);
+            } else {
+                const auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+                grid->setCurrentIndex(model->index(currentRow, model->record().indexOf(QStringLiteral("Callsign"))));
+                for (const QChar c : QStringLiteral("r4d")) {
+                    TypeText(QApplication::focusWidget(), QString(c));
+                    QApplication::processEvents();
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+                QTest::keyClick(grid, Qt::Key_Up);
+            }
+            statuses << status->text();
+            QVERIFY(form->isVisible());
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        QCOMPARE(currentRow, 3);
+        QVERIFY(cancelEnabled);
+        QCOMPARE(statuses.first(), QStringLiteral("Количество записей: 4"));
+        QStringList calls{QStringLiteral("UA1A"), QStringLiteral("UA2B"), QStringLiteral("UA3C")};
+        if (!cancel)
+            calls << QStringLiteral("R4D");
+        QCOMPARE(base.Calls(), calls);
+        if (cancel)
+            QCOMPARE(statuses.last(), QStringLiteral("Количество записей: 3"));
+    }
+
+    // A table of read-only fields alone shows no column and nothing to search in.
+    void readOnlyFieldsOnly()
+    {
+        TTestDataBase base;
+        base.Exec(QStringLiteral("CREATE TABLE keys (ID INTEGER PRIMARY KEY)"));
+        base.Exec(QStringLiteral("INSERT INTO keys DEFAULT VALUES"));
+        QSqlTableModel model(nullptr, base.Db());
+        model.setTable(QStringLiteral("keys"));
+        model.select();
+        QStringList columns{QStringLiteral("not read")};
+        int fields = -1;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            columns = VisibleColumns(Grid(form));
+            fields = form->findChild<QComboBox *>(QStringLiteral("mnuFields"))->count();
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(&model);
+        QCOMPARE(columns, QStringList{});
+        QCOMPARE(fields, 0);
+    }
+
     void deleteAsks_data()
     {
         QTest::addColumn<bool>("yes");

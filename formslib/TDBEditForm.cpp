@@ -332,8 +332,10 @@ void TDBEditForm::CurrentRowChanged(int Previous)
 {
     // The view has just handed the previous row to the database; a row the
     // database refused is still pending.
-    if (!FReverting && Previous >= 0 && Previous < FDataSet->rowCount()
-        && FDataSet->isDirty(FDataSet->index(Previous, 0))) {
+    bool pending = false;
+    for (int column = 0; !FReverting && Previous >= 0 && column < FDataSet->columnCount(); ++column)
+        pending = pending || FDataSet->isDirty(FDataSet->index(Previous, column));
+    if (pending) {
         ShowError(QString::fromUtf8("Неверный формат данных."));
         Revert();
     }

@@ -213,6 +213,58 @@ private slots:
         QCOMPARE(fields, 0);
     }
 
+    // A row the database refuses is reported when it is left and taken
+    // back; the file keeps its old value.
+    void refusedRow()
+    {
+        TTestDataBase base;
+        base.Exec(QStringLiteral("CREATE TABLE strict (ID INTEGER PRIMARY KEY, Callsign TEXT CHECK (length(Callsign) <= 4))"));
+        base.Exec(QStringLiteral("INSERT INTO strict (Callsign) VALUES ('UA1A'), ('UA2B')"));
+        QSqlTableModel model(nullptr, base.Db());
+        model.setTable(QStringLiteral("strict"));
+        model.select();
+        QString message, shown;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            grid->setCurrentIndex(model.index(0, 1));
+            for (const QChar c : QStringLiteral("toolong")) {
+                TypeText(QApplication::focusWidget(), QString(c));
+                QApplication::processEvents();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            AnswerMessage(QMessageBox::Ok, &message);
+            QTest::keyClick(grid, Qt::Key_Down);
+            shown = model.index(0, 1).data().toString();
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(&model);
+        QCOMPARE(message, QStringLiteral("Неверный формат данных."));
+        QCOMPARE(shown, QStringLiteral("UA1A"));
+        QSqlQuery query(base.Db());
+        QVERIFY(query.exec(QStringLiteral("SELECT Callsign FROM strict WHERE ID = 1")) && query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("UA1A"));
+    }
+
+    // "Точный поиск" is kept in the editor's own settings file.
+    void exactSearchPersists()
+    {
+        TTestDataBase base({QStringLiteral("UA1A")});
+        QList<bool> states;
+        for (int pass = 0; pass < 2; ++pass) {
+            OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+                QAction *exact = Action(form, "Точный поиск");
+                states << exact->isChecked();
+                exact->setChecked(false);
+                Action(form, "&Закрыть")->trigger();
+            });
+            ShowEditor(base.Model.get());
+        }
+        QCOMPARE(states, (QList<bool>{true, false}));
+        QVERIFY(QFile::exists(ConfigWord() + QStringLiteral(".config.xml")));
+        QFile::remove(ConfigWord() + QStringLiteral(".config.xml"));
+    }
+
     void deleteAsks_data()
     {
         QTest::addColumn<bool>("yes");

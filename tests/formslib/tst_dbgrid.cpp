@@ -220,6 +220,46 @@ private slots:
         }
     }
 
+    // The current cell is filled with the gradient from its start to its end
+    // colour, or with the plain selection colour; other cells keep the base.
+    void selectionStyle_data()
+    {
+        QTest::addColumn<bool>("gradient");
+        QTest::newRow("gradient") << true;
+        QTest::newRow("plain colour") << false;
+    }
+
+    void selectionStyle()
+    {
+        QFETCH(bool, gradient);
+        TTestDataBase base({QStringLiteral("UA1AAA"), QStringLiteral("UA2BBB")});
+        TTvDBGrid grid;
+        grid.AdvansedStyle.Active = true;
+        grid.AdvansedStyle.AllowGradiend = gradient;
+        grid.AdvansedStyle.GradientStartColor = QColor(0, 0, 255);
+        grid.AdvansedStyle.GradientEndColor = QColor(255, 255, 0);
+        grid.AdvansedStyle.RowSelectColor = QColor(255, 0, 0);
+        grid.SetDataSet(base.Model.get());
+        grid.resize(800, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QModelIndex cell = base.Model->index(0, base.Model->record().indexOf(QStringLiteral("Name")));
+        grid.setCurrentIndex(cell);
+        const QImage image = grid.viewport()->grab().toImage();
+        const QRect rect = grid.visualRect(cell);
+        const QColor left = image.pixelColor(rect.left() + 1, rect.bottom() - 2);
+        const QColor right = image.pixelColor(rect.right() - 1, rect.bottom() - 2);
+        if (gradient) {
+            QVERIFY2(left.blue() > 200 && left.red() < 40, qPrintable(left.name()));
+            QVERIFY2(right.red() > 200 && right.blue() < 40, qPrintable(right.name()));
+        } else {
+            QCOMPARE(left, QColor(255, 0, 0));
+            QCOMPARE(right, QColor(255, 0, 0));
+        }
+        const QRect other = grid.visualRect(base.Model->index(1, cell.column()));
+        QCOMPARE(image.pixelColor(other.left() + 1, other.bottom() - 2), grid.palette().color(QPalette::Base));
+    }
+
     void cellHint_data()
     {
         QTest::addColumn<QString>("text");

@@ -1,13 +1,45 @@
 #pragma once
 
-#include "kcommon_export.h"
+// Header only: the file functions library, which links nothing of the
+// program's, words its errors with it too.
 
 #include <QString>
+
+#include <cerrno>
+#include <cstring>
 
 // The reason of a failed system call in Russian ("на диске нет места"), for
 // the messages the user reads. Unknown numbers keep the system's own text
 // after their number.
-KCOMMON_EXPORT QString SystemErrorText(int Code);
+inline QString SystemErrorText(int Code)
+{
+    switch (Code) {
+    case ENOSPC: return QStringLiteral("на диске нет свободного места");
+    case EDQUOT: return QStringLiteral("превышена дисковая квота");
+    case EACCES:
+    case EPERM: return QStringLiteral("нет прав доступа");
+    case ENOENT: return QStringLiteral("файл или папка не найдены");
+    case ENOTDIR: return QStringLiteral("часть пути не является папкой");
+    case EISDIR: return QStringLiteral("это папка, а не файл");
+    case EROFS: return QStringLiteral("диск доступен только для чтения");
+    case EIO: return QStringLiteral("ошибка ввода-вывода");
+    case EFBIG: return QStringLiteral("файл слишком велик");
+    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("открыто слишком много файлов");
+    case ENOMEM: return QStringLiteral("недостаточно памяти");
+    case EEXIST: return QStringLiteral("файл уже существует");
+    case EBUSY: return QStringLiteral("файл занят");
+    default: return QStringLiteral("системная ошибка %1 (%2)").arg(Code).arg(QString::fromLocal8Bit(std::strerror(Code)));
+    }
+}
 
 // The error number whose system text (strerror) is Text; 0 when none is.
-KCOMMON_EXPORT int SystemErrorCode(const QString &Text);
+inline int SystemErrorCode(const QString &Text)
+{
+    // Error numbers on Linux stay below 134.
+    for (int Code = 1; Code < 134; ++Code)
+        if (Text == QString::fromLocal8Bit(std::strerror(Code)))
+            return Code;
+    return 0;
+}

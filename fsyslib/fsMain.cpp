@@ -1,5 +1,7 @@
 #include "fsMain.h"
 
+#include "SystemError.h"
+
 #include "tvnlibaw.h"
 #include "tvnlibbw.h"
 
@@ -295,7 +297,10 @@ QString TransferErrorText(int err)
 {
     if (err == EACCES || err == EPERM || err == EROFS)
         return QString::fromUtf8("Отказано в доступе.\nДиск или файл имеют защиту от записи.");
-    return qt_error_string(err);
+    // Any other reason in Russian too, as a sentence of its own.
+    QString reason = SystemErrorText(err);
+    reason[0] = reason[0].toUpper();
+    return reason + u'.';
 }
 
 enum class TTransfer { Move, Copy };

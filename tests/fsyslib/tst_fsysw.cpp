@@ -391,13 +391,13 @@ void TestFsysw::transferFailures_data()
             const QByteArray kind = move ? "move, " : "copy, ";
             row(kind + "missing source")
                 << binding << move << QStringLiteral("missing.bin") << QStringLiteral("target.bin")
-                << qt_error_string(ENOENT);
+                << QString::fromUtf8("Файл или папка не найдены.");
             row(kind + "destination without a drive")
                 << binding << move << QStringLiteral("source.bin") << noDrive
                 << QString::fromUtf8("Нет доступа к диску %1.").arg(noDrive);
             row(kind + "destination folder missing")
                 << binding << move << QStringLiteral("source.bin") << noFolder
-                << qt_error_string(ENOENT);
+                << QString::fromUtf8("Файл или папка не найдены.");
         }
     });
 }
@@ -505,7 +505,7 @@ void TestFsysw::fullDriveSameSizeDestination()
     const bool ok = TFsCaller(binding).Transfer(move, source, destination, errorText);
     QCOMPARE(ok, move);
     QCOMPARE(ReadFile(destination), QByteArray(16 * 1024, move ? 'n' : 'o'));
-    QCOMPARE(errorText, move ? QString() : qt_error_string(ENOSPC));
+    QCOMPARE(errorText, move ? QString() : QString::fromUtf8("На диске нет свободного места."));
     QCOMPARE(QFileInfo::exists(source), !move);
     QCOMPARE(QDir(drive.Path()).entryList(QDir::Files | QDir::Hidden).size(), move ? 2 : 3);
 }

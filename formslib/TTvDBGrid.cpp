@@ -495,11 +495,6 @@ void TTvDBGrid::SetTitleImageIndex(int Value)
 
 void TTvDBGrid::TitleClicked(int Column)
 {
-    // The click that ends a column drag is no title click.
-    if (FColumnMoved) {
-        FColumnMoved = false;
-        return;
-    }
     IndexCol = Column;
     if (OnTitleClick)
         OnTitleClick(this, FieldOfColumn(Column));
@@ -509,7 +504,6 @@ void TTvDBGrid::SectionMoved(int Logical, int, int NewVisual)
 {
     if (FApplyingLayout)
         return;
-    FColumnMoved = true;
     // A column dragged by the user moves its field in the dataset's order.
     FApplyingLayout = true;
     TDataSet(FDataSet).SetFieldIndex(FieldOfColumn(Logical), NewVisual);

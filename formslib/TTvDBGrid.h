@@ -107,7 +107,6 @@ private:
     QSqlTableModel *FDataSet = nullptr;
     bool FAllowColumnMoved = false;
     bool FApplyingLayout = false;
-    bool FColumnMoved = false;
     int FTitleImageIndex = -1;
     TTvDBDateTimePicker *FPicker;
     // Field kinds by model column, read once per select.

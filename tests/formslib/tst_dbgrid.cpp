@@ -150,6 +150,39 @@ private slots:
         QCOMPARE(grid.GetActiveField(), QStringLiteral("Callsign"));
     }
 
+    // A column dragged by its title moves its field in the dataset's order;
+    // the drag itself is no title click, the next click is.
+    void movedColumn()
+    {
+        TTestDataBase base({QStringLiteral("UA1AAA")});
+        TTvDBGrid grid;
+        grid.SetAllowColumnMoved(true);
+        grid.SetDataSet(base.Model.get());
+        grid.resize(800, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QStringList clicked;
+        grid.OnTitleClick = [&](TTvDBGrid *, const QString &Field) { clicked << Field; };
+        QHeaderView *header = grid.horizontalHeader();
+        const int name = base.Model->record().indexOf(QStringLiteral("Name"));
+        const auto title = [&](int Column) {
+            return QPoint(header->sectionViewportPosition(Column) + 5, header->height() / 2);
+        };
+        QWidget *titles = header->viewport();
+        QTest::mousePress(titles, Qt::LeftButton, {}, title(name));
+        for (int x = title(name).x(); x > 2; x -= 10)
+            QTest::mouseMove(titles, QPoint(x, title(name).y()));
+        QTest::mouseRelease(titles, Qt::LeftButton, {}, QPoint(2, title(name).y()));
+        QCOMPARE(TDataSet(base.Model.get()).FieldNames().first(), QStringLiteral("Name"));
+        QCOMPARE(clicked, QStringList{});
+        QTest::mouseClick(titles, Qt::LeftButton, {}, title(name));
+        QCOMPARE(clicked, QStringList{QStringLiteral("Name")});
+        QCOMPARE(grid.IndexCol, name);
+
+        grid.SetAllowColumnMoved(false);
+        QVERIFY(!header->sectionsMovable());
+    }
+
     // Truth cells toggle by mouse and space bar between the two stored
     // words; letters open no text editor in truth and date cells.
     void checkBoxes()

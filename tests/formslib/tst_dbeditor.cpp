@@ -17,6 +17,8 @@
 #include <QSqlRecord>
 #include <QTableView>
 
+#include <cstring>
+
 namespace {
 
 using FmShowDBEditorFn = void (*)(uintptr_t, const char16_t *, QSqlTableModel *, const void *,
@@ -84,12 +86,12 @@ private:
         return FHome.path() + QStringLiteral("/Tervani/tst_dbeditor/tst_dbeditor.journal");
     }
 
-    void ShowEditor(QSqlTableModel *Model)
+    void ShowEditor(QSqlTableModel *Model, const void *Font = nullptr)
     {
         QLibrary library(QDir(QStringLiteral(KARDOLAN_BIN_DIR)).filePath(QStringLiteral("libtvnforms.so")));
         const auto show = reinterpret_cast<FmShowDBEditorFn>(library.resolve("fmShowDBEditor"));
         QVERIFY(show);
-        show(static_cast<uintptr_t>(FCaller.winId()), u"Журнал", Model, nullptr, u"", u"journal");
+        show(static_cast<uintptr_t>(FCaller.winId()), u"Журнал", Model, Font, u"", u"journal");
         library.unload();
     }
 
@@ -211,6 +213,37 @@ private slots:
         ShowEditor(&model);
         QCOMPARE(columns, QStringList{});
         QCOMPARE(fields, 0);
+    }
+
+    // The grid font record gives the grid its font and colour, and the
+    // titles a copy of the font.
+    void gridFontRecord()
+    {
+        TTestDataBase base({QStringLiteral("UA1A")});
+        QByteArray record(110, '\0');
+        const QByteArray name("Verdana");
+        record[0] = char(name.size());
+        record.replace(1, name.size(), name);
+        const int32_t size = 12;
+        std::memcpy(record.data() + 101, &size, 4);
+        record[105] = char(1 | 2);
+        const uint32_t color = 0x0000FF;
+        std::memcpy(record.data() + 106, &color, 4);
+        QFont gridFont, titleFont;
+        QColor text;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            gridFont = grid->font();
+            titleFont = grid->horizontalHeader()->font();
+            text = grid->palette().color(QPalette::Text);
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get(), record.constData());
+        QCOMPARE(gridFont.family(), QStringLiteral("Verdana"));
+        QCOMPARE(gridFont.pointSize(), 12);
+        QVERIFY(gridFont.bold() && gridFont.italic() && !gridFont.underline());
+        QCOMPARE(titleFont, gridFont);
+        QCOMPARE(text, QColor(255, 0, 0));
     }
 
     // A row the database refuses is reported when it is left and taken

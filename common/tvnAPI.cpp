@@ -39,6 +39,7 @@ using FmShowNoteEditorFn = uint16_t (*)(uintptr_t, const char16_t *, const char1
 using PmClearCardFn = void (*)();
 using PmAddCardFn = void (*)(const void *, uint32_t);
 using PmSetCardFieldsFn = void (*)(const void *);
+using PmLastErrorFn = void (*)(char16_t *, int32_t);
 using PmPrintFn = uint16_t (*)(uintptr_t, const char16_t *, const char16_t *, const char16_t *,
                                uint8_t *, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                                const char16_t *);
@@ -402,6 +403,12 @@ void PmAddCard(const void *Data, bool Flag)
 bool PmPrint(const QString &P1, const QString &CardFile, const TPmOptions &Options,
              const void *Fields, const QString &P5)
 {
+    return PmPrint(ApplicationWindowHandle(), ApplicationTitle(), P1, CardFile, Options, Fields, P5);
+}
+
+bool PmPrint(uintptr_t Owner, const QString &Title, const QString &P1, const QString &CardFile,
+             const TPmOptions &Options, const void *Fields, const QString &P5)
+{
     const auto &pm = PrintManager();
     if (!pm)
         return false;
@@ -412,10 +419,18 @@ bool PmPrint(const QString &P1, const QString &CardFile, const TPmOptions &Optio
         setFields(Fields);
     const auto print = pm->Export<PmPrintFn>("pmPrint");
     // The sixth and seventh arguments carry nothing from this program.
-    return print(ApplicationWindowHandle(), Utf16(P1), Utf16(CardFile),
-                 Utf16(ApplicationTitle()), options.data(), 0, 0, 0, 0, 0, 0,
-                 Utf16(P5))
-        != 0;
+    return print(Owner, Utf16(P1), Utf16(CardFile), Utf16(Title), options.data(), 0, 0, 0, 0, 0, 0, Utf16(P5)) != 0;
+}
+
+QString PmLastError()
+{
+    const auto &pm = PrintManager();
+    const auto lastError = pm ? pm->Optional<PmLastErrorFn>("pmLastError") : nullptr;
+    if (!lastError)
+        return QString();
+    char16_t buffer[1024] = {};
+    lastError(buffer, int32_t(std::size(buffer)));
+    return QString::fromUtf16(buffer);
 }
 
 } // namespace tvnAPI

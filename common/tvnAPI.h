@@ -98,5 +98,11 @@ KCOMMON_EXPORT void PmClearCard();
 KCOMMON_EXPORT void PmAddCard(const void *Data, bool Flag);
 KCOMMON_EXPORT bool PmPrint(const QString &P1, const QString &CardFile, const TPmOptions &Options,
                             const void *Fields, const QString &P5);
+// PmPrint for a caller with its own owner window and title (the forms
+// library prints for the program that called it, not for this one).
+KCOMMON_EXPORT bool PmPrint(uintptr_t Owner, const QString &Title, const QString &P1, const QString &CardFile,
+                            const TPmOptions &Options, const void *Fields, const QString &P5);
+// Why the last PmPrint gave false; empty when the print manager does not say.
+KCOMMON_EXPORT QString PmLastError();
 
 } // namespace tvnAPI

@@ -504,10 +504,20 @@ void TDBEditForm::PrintCommand()
 {
     Post();
     QApplication::processEvents();
+    // The print manager reads the rows the model holds; a lazily read table
+    // would lose every row past the first batch.
+    TDataSet(FDataSet).FetchAll();
     try {
         tvnAPI::PmLoad();
         TvDBGrid1->setUpdatesEnabled(false);
-        tvnAPI::PmPrint(FSkinName, QString(), tvnAPI::TPmOptions{}, FDataSet, QString());
+        // A table job: an empty card file, the model in place of field names,
+        // the model's own headers as captions and a zero options record.
+        if (!tvnAPI::PmPrint(tvnforms::ApplicationHandle(), tvnforms::ApplicationTitle(), FSkinName, QString(),
+                             tvnAPI::TPmOptions{}, static_cast<const QAbstractItemModel *>(FDataSet), QString())) {
+            // Without a window nothing is printed only when the job failed.
+            if (const QString reason = tvnAPI::PmLastError(); !reason.isEmpty())
+                ShowError(reason);
+        }
     } catch (const EtvnAPI &Error) {
         ShowError(Error.Message());
     }
@@ -554,8 +564,9 @@ bool TDBEditForm::eventFilter(QObject *Watched, QEvent *Event)
         auto *key = static_cast<QKeyEvent *>(Event);
         static const QStringList filtered{QString::fromUtf8("Позывной"), QString::fromUtf8("DXCC"),
                                           QString::fromUtf8("Вид")};
+        // Call signs, entities and modes are kept in upper case, so they are searched for so.
         if (key->text().size() == 1 && key->text().at(0).isPrint() && filtered.contains(mnuFields->currentText())) {
-            const QString replaced = ReplaceChar(key->text());
+            const QString replaced = ReplaceChar(key->text()).toUpper();
             if (replaced != key->text()) {
                 if (!replaced.isEmpty()) {
                     QKeyEvent copy(QEvent::KeyPress, 0, key->modifiers(), replaced);

@@ -14,8 +14,12 @@
 #include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cstring>
 
@@ -407,6 +411,140 @@ private slots:
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("RW3Я"));
         QCOMPARE(query.value(1).toString(), QStringLiteral("rw3я"));
+    }
+
+    // While "Где искать" shows a call sign, entity or mode field, letters
+    // typed into the search box arrive in upper case; other fields keep them.
+    void searchKeyFilter_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Позывной") << QStringLiteral("Позывной") << QStringLiteral("UA1Я/P");
+        QTest::newRow("DXCC") << QStringLiteral("DXCC") << QStringLiteral("UA1Я/P");
+        QTest::newRow("Вид") << QStringLiteral("Вид") << QStringLiteral("UA1Я/P");
+        QTest::newRow("other field") << QStringLiteral("Name") << QStringLiteral("ua1я/p");
+    }
+
+    void searchKeyFilter()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        TTestDataBase base;
+        base.Exec(QStringLiteral("CREATE TABLE qso (ID INTEGER PRIMARY KEY, \"Позывной\" TEXT, DXCC TEXT, "
+                                 "\"Вид\" TEXT, Name TEXT)"));
+        base.Exec(QStringLiteral("INSERT INTO qso (\"Позывной\", DXCC, \"Вид\", Name) VALUES ('UA1A', 'UA', 'CW', 'x')"));
+        QSqlTableModel model(nullptr, base.Db());
+        model.setTable(QStringLiteral("qso"));
+        model.select();
+        QString typed;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
+            where->setCurrentIndex(where->findText(field));
+            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+            QTest::mouseClick(box, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), box);
+            TypeText(QApplication::focusWidget(), QStringLiteral("ua1я/p"));
+            typed = box->text();
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(&model);
+        QCOMPARE(typed, expected);
+    }
+
+    // "Печать" (its button, or Ctrl+P in the grid) hands the whole table to
+    // the print manager as a table job: the model, an empty card file, the
+    // caller's window and title, the skin and a zero options record.
+    void printHandOff_data()
+    {
+        QTest::addColumn<bool>("shortcut");
+        QTest::newRow("toolbar button") << false;
+        QTest::newRow("Ctrl+P") << true;
+    }
+
+    void printHandOff()
+    {
+        QFETCH(bool, shortcut);
+        QTemporaryDir logDir;
+        const QString log = logDir.filePath(QStringLiteral("calls.log"));
+        qputenv("KARDOLAN_FAKE_LOG", QFile::encodeName(log));
+        // More rows than a lazily read model holds at first.
+        QStringList calls;
+        for (int i = 0; i < 300; ++i)
+            calls << QStringLiteral("R%1A").arg(i);
+        TTestDataBase base(calls);
+        int rowsHandedOver = -1;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_FAKE_DIR "/full"));
+            if (shortcut) {
+                QTest::keyClick(Grid(form), Qt::Key_P, Qt::ControlModifier);
+            } else {
+                auto *bar = form->findChild<QToolBar *>(QStringLiteral("ToolBar"));
+                QTest::mouseClick(bar->widgetForAction(Action(form, "Печать")), Qt::LeftButton);
+            }
+            tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
+            rowsHandedOver = base.Model->rowCount();
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        qunsetenv("KARDOLAN_FAKE_LOG");
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const auto *model = static_cast<const QAbstractItemModel *>(base.Model.get());
+        QCOMPARE(lines, (QStringList{
+                            QStringLiteral("pmSetCardFields %1").arg(quintptr(model)),
+                            QStringLiteral("pmPrint %1|Office 2007 Blue||Журнал|000000|0 0 0 0 0 0|")
+                                .arg(quintptr(FCaller.winId()))}));
+        QCOMPARE(rowsHandedOver, 300);
+    }
+
+    // With the real print manager and a PDF file remembered as its output, the
+    // table is printed at once; every row is there, also past the first batch.
+    // With no output remembered the reason is shown.
+    void printToPdf_data()
+    {
+        QTest::addColumn<bool>("pdfRemembered");
+        QTest::newRow("PDF file remembered") << true;
+        QTest::newRow("no output remembered") << false;
+    }
+
+    void printToPdf()
+    {
+        QFETCH(bool, pdfRemembered);
+        QStringList calls;
+        for (int i = 0; i < 300; ++i)
+            calls << QStringLiteral("R%1A").arg(i);
+        calls << QStringLiteral("UA9XYZ");
+        TTestDataBase base(calls);
+        const QString pdf = QDir(base.Dir()).filePath(QStringLiteral("table.pdf"));
+        {
+            QSettings stored(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"),
+                             QStringLiteral("tvnpmw"));
+            stored.clear();
+            stored.setValue(QStringLiteral("Printer"), QString());
+            stored.setValue(QStringLiteral("PdfFile"), pdfRemembered ? pdf : QString());
+        }
+        QString message = QStringLiteral("none");
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            if (!pdfRemembered)
+                AnswerMessage(QMessageBox::Ok, &message);
+            QTest::keyClick(Grid(form), Qt::Key_P, Qt::ControlModifier);
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnpmw")).clear();
+        if (!pdfRemembered) {
+            QCOMPARE(message, QStringLiteral("Не указан файл PDF."));
+            QVERIFY(!QFile::exists(pdf));
+            return;
+        }
+        QCOMPARE(message, QStringLiteral("none"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("R0A")), qPrintable(printed.left(200)));
+        QVERIFY2(printed.contains(QStringLiteral("UA9XYZ")), qPrintable(printed.right(200)));
     }
 
     // Title clicks on one column cycle ascending, descending and none (by

@@ -12,6 +12,23 @@ namespace {
 const char *const FieldOrderProperty = "tvFieldOrder";
 const char *const HiddenFieldsProperty = "tvHiddenFields";
 
+// The model's ORDER BY clause as it builds it for select(). The pointer to the
+// inherited member is typed on QSqlTableModel, so it calls the caller's model
+// (and any override of it) without a cast.
+struct TOrderBy : QSqlTableModel
+{
+    using QSqlTableModel::orderByClause;
+};
+
+QString TableWhere(const QSqlTableModel &Model)
+{
+    const QSqlDriver *driver = Model.database().driver();
+    QString sql = QString::fromUtf8(" FROM ") + driver->escapeIdentifier(Model.tableName(), QSqlDriver::TableName);
+    if (!Model.filter().isEmpty())
+        sql += QString::fromUtf8(" WHERE (") + Model.filter() + QLatin1Char(')');
+    return sql;
+}
+
 } // namespace
 
 bool TDataSet::IsOpen() const
@@ -26,12 +43,8 @@ int TDataSet::RecordCount() const
     const QSqlDatabase db = FModel->database();
     if (db.driver()->hasFeature(QSqlDriver::QuerySize) && FModel->query().size() >= 0)
         return FModel->query().size();
-    QString sql = QString::fromUtf8("SELECT COUNT(*) FROM ")
-                  + db.driver()->escapeIdentifier(FModel->tableName(), QSqlDriver::TableName);
-    if (!FModel->filter().isEmpty())
-        sql += QString::fromUtf8(" WHERE ") + FModel->filter();
     QSqlQuery query(db);
-    if (!query.exec(sql) || !query.next())
+    if (!query.exec(QString::fromUtf8("SELECT COUNT(*)") + TableWhere(*FModel)) || !query.next())
         return FModel->rowCount();
     return query.value(0).toInt();
 }
@@ -199,4 +212,20 @@ QString TDataSet::EqualsCondition(const QString &Name, const QString &Value) con
 QString TDataSet::AtLeastCondition(const QString &Name, const QString &Value) const
 {
     return Escaped(Name) + QString::fromUtf8(" >= ") + Quoted(Value);
+}
+
+QSqlQuery TDataSet::Select(const QStringList &Fields, const QString &Condition) const
+{
+    QSqlQuery query(FModel->database());
+    if (!IsOpen())
+        return query;
+    QStringList columns;
+    for (const QString &name : Fields)
+        columns << Escaped(name);
+    const QString orderBy = (FModel->*(&TOrderBy::orderByClause))();
+    query.setForwardOnly(true);
+    query.exec(QString::fromUtf8("SELECT %1%2 %3 (%4) %5")
+                   .arg(columns.join(QString::fromUtf8(", ")), TableWhere(*FModel),
+                        QString::fromUtf8(FModel->filter().isEmpty() ? "WHERE" : "AND"), Condition, orderBy));
+    return query;
 }

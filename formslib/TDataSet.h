@@ -35,6 +35,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class QSqlQuery;
 class QSqlTableModel;
 
 class TDataSet
@@ -76,6 +77,11 @@ public:
     // Filter texts with the value quoted by the driver.
     QString EqualsCondition(const QString &Name, const QString &Value) const;
     QString AtLeastCondition(const QString &Name, const QString &Value) const;
+
+    // The values of Fields of the rows that pass the model's filter and
+    // Condition, in the model's order, read by the database alone: the model
+    // is neither filtered nor selected again. Not active when it failed.
+    QSqlQuery Select(const QStringList &Fields, const QString &Condition) const;
 
 private:
     QString Quoted(const QString &Value) const;

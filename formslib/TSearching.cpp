@@ -2,7 +2,7 @@
 
 #include "TDataSet.h"
 
-#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
@@ -54,23 +54,17 @@ bool TSearching::First(int &Row)
                                                         : record.fieldName(0);
     if (OnBegin)
         OnBegin();
-    const QString savedFilter = DataSet->filter();
+    // The database picks the matches in the model's order; the model itself is
+    // left as it is and read only up to the first of them.
     const QString condition = Exact ? data.EqualsCondition(FieldName, Text) : data.AtLeastCondition(FieldName, Text);
-    DataSet->setFilter(savedFilter.isEmpty() ? condition
-                                             : QString::fromUtf8("(%1) AND %2").arg(savedFilter, condition));
+    QSqlQuery query = data.Select({FKey, FieldName}, condition);
     QStringList keys;
-    if (DataSet->lastError().type() == QSqlError::NoError) {
-        data.FetchAll();
-        const int field = data.Column(FieldName);
-        const int key = data.Column(FKey);
-        for (int row = 0; row < DataSet->rowCount(); ++row) {
-            // The rows at or after the text that really start with it, in any case.
-            if (!Exact && !DataSet->index(row, field).data(Qt::EditRole).toString().startsWith(Text, Qt::CaseInsensitive))
-                continue;
-            keys << DataSet->index(row, key).data(Qt::EditRole).toString();
-        }
+    while (query.next()) {
+        // The rows at or after the text that really start with it, in any case.
+        if (!Exact && !query.value(1).toString().startsWith(Text, Qt::CaseInsensitive))
+            continue;
+        keys << query.value(0).toString();
     }
-    DataSet->setFilter(savedFilter);
     if (OnEnd)
         OnEnd();
     if (!keys.isEmpty()) {

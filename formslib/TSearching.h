@@ -8,10 +8,11 @@
 class QSqlTableModel;
 
 // The table editor's search over the caller's dataset. The first Execute
-// filters the dataset by the field and text (equal, or at least the text and
-// starting with it in any case), collects the key values of the matching rows
-// and removes the filter again; every further Execute moves to the next of
-// them. Changing the text, the field or the exactness starts anew.
+// asks the database for the key values of the rows that pass the dataset's
+// filter and match the field and text (equal, or at least the text and
+// starting with it in any case), in the dataset's order, and moves to the
+// first; every further Execute moves to the next of them. Changing the text,
+// the field or the exactness starts anew.
 class TSearching
 {
 public:
@@ -21,7 +22,7 @@ public:
     bool Exact = true;
     QString Text;
     QString FieldName;
-    // Around the filtering of a first search (the dataset's controls go off and on).
+    // Around the query of a first search (the dataset's controls go off and on).
     std::function<void()> OnBegin;
     std::function<void()> OnEnd;
 

@@ -331,21 +331,37 @@ private slots:
 
     // Each "Найти" (F3 in the search box) moves to the next match; after the
     // last, the pop-up says so and the last row is current. Typed texts that
-    // look like SQL are only searched for.
+    // look like SQL are only searched for. Matches follow the grid's order
+    // and the caller's filter.
     void search_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("exact");
         QTest::addColumn<QStringList>("visited");
+        QTest::addColumn<int>("titleClicks");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("last");
         QTest::newRow("prefix ab") << QStringLiteral("ab") << false
-                                   << QStringList{QStringLiteral("abc"), QStringLiteral("abd")};
-        QTest::newRow("exact abc") << QStringLiteral("abc") << true << QStringList{QStringLiteral("abc")};
+                                   << QStringList{QStringLiteral("abc"), QStringLiteral("abd")} << 0 << QString()
+                                   << QStringLiteral("zz");
+        QTest::newRow("exact abc") << QStringLiteral("abc") << true << QStringList{QStringLiteral("abc")} << 0 << QString()
+                                   << QStringLiteral("zz");
         QTest::newRow("exact with a quote") << QStringLiteral("O'Brien") << true
-                                            << QStringList{QStringLiteral("O'Brien")};
+                                            << QStringList{QStringLiteral("O'Brien")} << 0 << QString()
+                                            << QStringLiteral("zz");
         QTest::newRow("prefix with a quote") << QStringLiteral("O'B") << false
-                                             << QStringList{QStringLiteral("O'Brien")};
-        QTest::newRow("statement, exact") << QStringLiteral("'; DROP TABLE log; --") << true << QStringList{};
-        QTest::newRow("statement, prefix") << QStringLiteral("'; DROP TABLE log; --") << false << QStringList{};
+                                             << QStringList{QStringLiteral("O'Brien")} << 0 << QString()
+                                            << QStringLiteral("zz");
+        QTest::newRow("statement, exact") << QStringLiteral("'; DROP TABLE log; --") << true << QStringList{} << 0
+                                            << QString() << QStringLiteral("zz");
+        QTest::newRow("statement, prefix") << QStringLiteral("'; DROP TABLE log; --") << false << QStringList{} << 0
+                                            << QString() << QStringLiteral("zz");
+        QTest::newRow("prefix ab, sorted descending")
+            << QStringLiteral("ab") << false << QStringList{QStringLiteral("abd"), QStringLiteral("abc")} << 2
+            << QString() << QStringLiteral("O'Brien");
+        QTest::newRow("prefix ab, caller's filter")
+            << QStringLiteral("ab") << false << QStringList{QStringLiteral("abd")} << 0
+            << QStringLiteral("Callsign <> 'abc'") << QStringLiteral("zz");
     }
 
     void search()
@@ -353,12 +369,22 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, exact);
         QFETCH(QStringList, visited);
+        QFETCH(int, titleClicks);
+        QFETCH(QString, filter);
+        QFETCH(QString, last);
         const QStringList calls{QStringLiteral("xab"), QStringLiteral("abc"), QStringLiteral("O'Brien"),
                                 QStringLiteral("abd"), QStringLiteral("zz")};
         TTestDataBase base(calls);
+        base.Model->setFilter(filter);
+        base.Model->select();
         QStringList seen;
         QString message, lastCall;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QHeaderView *header = Grid(form)->horizontalHeader();
+            const int column = base.Model->record().indexOf(QStringLiteral("Callsign"));
+            for (int click = 0; click < titleClicks; ++click)
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
             auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
             where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
             Action(form, "Точный поиск")->setChecked(exact);
@@ -379,8 +405,33 @@ private slots:
         QCOMPARE(seen, visited);
         QCOMPARE(message, QStringLiteral("Если не удалось найти искомое значение, попробуйте ввести это значение "
                                          "с учётом регистра и повторите поиск."));
-        QCOMPARE(lastCall, QStringLiteral("zz"));
+        QCOMPARE(lastCall, last);
         QCOMPARE(base.Calls(), calls);
+    }
+
+    // Matches past the rows the model has read so far are reached in turn.
+    void searchPastFirstBatch()
+    {
+        QStringList calls;
+        for (int i = 0; i < 600; ++i)
+            calls << QStringLiteral("R%1A").arg(i, 3, 10, QLatin1Char('0'));
+        TTestDataBase base(calls);
+        QStringList seen;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
+            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
+            Action(form, "Точный поиск")->setChecked(false);
+            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+            box->setFocus();
+            box->setText(QStringLiteral("R59"));
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(box, Qt::Key_F3);
+                seen << CurrentCall(form);
+            }
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        QCOMPARE(seen, (QStringList{QStringLiteral("R590A"), QStringLiteral("R591A"), QStringLiteral("R592A")}));
     }
 
     // Letters typed into the call sign column arrive in upper case; other

@@ -4,6 +4,7 @@
 #include "TMainForm.h"
 
 #include "AppUtils.h"
+#include "ScopeGuard.h"
 #include "TDescriptionPanel.h"
 #include "TDialogHost.h"
 #include "TQSLImage.h"
@@ -312,8 +313,16 @@ bool TMainForm::MoveSelection(int Key, Qt::KeyboardModifiers Modifiers, bool OnC
         return OnCard;
     const bool OldHint = Card->ShowHint();
     Card->SetShowHint(false);
-    FChange = true;
-    TakeUndoSnapshot();
+    const TScopeGuard RestoreHint([Card, OldHint] { Card->SetShowHint(OldHint); });
+    // The snapshot marks the project changed once it is written; when it
+    // cannot be, the key is used up and the component stays where it was.
+    bool Snapshot = false;
+    RunGuarded([&] {
+        TakeUndoSnapshot();
+        Snapshot = true;
+    });
+    if (!Snapshot)
+        return true;
     const int Step = mnuGridAlignment->isChecked() ? Card->GridSize() : 1;
     int L = C->Left(), T = C->Top(), W = C->Width(), H = C->Height();
     if (Modifiers & Qt::ControlModifier) {
@@ -334,7 +343,6 @@ bool TMainForm::MoveSelection(int Key, Qt::KeyboardModifiers Modifiers, bool OnC
         }
     }
     C->SetBounds(L, T, W, H);
-    Card->SetShowHint(OldHint);
     return true;
 }
 

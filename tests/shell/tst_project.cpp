@@ -53,6 +53,8 @@ private slots:
     void failedUndoChangesNothing_data();
     void failedUndoChangesNothing();
     void snapshotThatCannotBeWritten();
+    void nudgeWithoutSnapshotChangesNothing_data();
+    void nudgeWithoutSnapshotChangesNothing();
     void undoStoreBound_data();
     void undoStoreBound();
     void gifExport();
@@ -471,6 +473,52 @@ void TestProject::snapshotThatCannotBeWritten()
     QCOMPARE(FilesIn(Store.TempDir()).size(), 1);
     QCOMPARE(Store.Undo().readAll(), QByteArray(100, 'a'));
     QVERIFY(!Store.CanUndo());
+}
+
+void TestProject::nudgeWithoutSnapshotChangesNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("move") << int(Qt::Key_Right) << Qt::KeyboardModifiers();
+    QTest::newRow("resize") << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+void TestProject::nudgeWithoutSnapshotChangesNothing()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    TMainForm *Form = Start();
+    Form->NewProject(false);
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkText, true, 16, 16, 81, 33);
+    Card->Items(0)->SetCaption(QStringLiteral("UA3ABC"));
+    const QString Name = QStringLiteral("nudge-%1").arg(QLatin1String(QTest::currentDataTag()));
+    Form->AskSaveFileName = [&](const QString &) { return FFiles.filePath(Name); };
+    Form->mnuSave->trigger();
+    QVERIFY(!Form->Changed());
+    const QString Title = Form->windowTitle();
+    QVERIFY2(Title.contains(Name), qPrintable(Title));
+    const bool Hint = Card->ShowHint();
+    const QByteArray Before = CardBytes(Card);
+    const QStringList UndoFiles = Form->UndoStore().FileList();
+    Card->setFocus();
+
+    FMessages.clear();
+    {
+        TFileSizeLimit Limit(64);
+        QTest::keyClick(Card, Qt::Key(key), modifiers);
+    }
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Не удалось сохранить шаг для отмены: файл слишком велик.")});
+    QCOMPARE(CardBytes(Card), Before);
+    QVERIFY(!Form->Changed());
+    QCOMPARE(Form->windowTitle(), Title);
+    QCOMPARE(Form->UndoStore().FileList(), UndoFiles);
+    QCOMPARE(Card->ShowHint(), Hint);
+
+    // With room again the same key moves the component and marks the project.
+    QTest::keyClick(Card, Qt::Key(key), modifiers);
+    QVERIFY(CardBytes(Card) != Before);
+    QVERIFY(Form->Changed());
 }
 
 void TestProject::undoStoreBound_data()

@@ -99,7 +99,10 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     PdfRow->addWidget(FBrowse);
     auto *Form = new QFormLayout;
     Form->addRow(QStringLiteral("&Принтер:"), FPrinter);
-    Form->addRow(QStringLiteral("&Файл PDF:"), PdfRow);
+    // A row of two controls has no buddy of its own: the label's key goes to the name.
+    auto *PdfLabel = new QLabel(QStringLiteral("&Файл PDF:"));
+    PdfLabel->setBuddy(FPdfFile);
+    Form->addRow(PdfLabel, PdfRow);
     Form->addRow(QStringLiteral("&Бумага:"), FPaper);
     Form->addRow(QStringLiteral("&Ориентация:"), FOrientation);
     Form->addRow(QStringLiteral("&Размещение:"), FLayout);

@@ -261,6 +261,14 @@ void TestPrint::previewPrintsAndRemembers()
         if (Printer->currentText() != QStringLiteral("PDF файл"))
             Failure = QStringLiteral("PDF is not the last printer");
         auto *File = Preview->findChild<QLineEdit *>(QStringLiteral("PdfFile"));
+        // Mnemonics reach only the active window.
+        Preview->activateWindow();
+        if (!QTest::qWaitForWindowExposed(Preview) || !QTest::qWaitForWindowActive(Preview))
+            Failure = QStringLiteral("the preview window did not become active");
+        for (const auto Action : {QTest::Press, QTest::Release}) // Alt+Ф
+            QTest::sendKeyEvent(Action, Preview, Qt::Key(0x0424), QStringLiteral("ф"), Qt::AltModifier);
+        if (QApplication::focusWidget() != File)
+            Failure = QStringLiteral("Alt+Ф does not reach the PDF file name");
         QTest::mouseClick(File, Qt::LeftButton);
         QTest::keyClick(File, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(File, Pdf);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,29 +24,42 @@
 
 namespace {
 
+// Runs Action and hands the modal dialog it opens (other than Outer) to
+// Inside once the dialog has laid out and painted; Inside closes it.
+bool Answer(const std::function<void()> &Action, const std::function<void(QDialog *)> &Inside,
+            const QWidget *Outer = nullptr)
+{
+    bool answered = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == Outer || ++ticks < 10)
+            return;
+        poll.stop();
+        answered = true;
+        Inside(dialog);
+    });
+    poll.start(50);
+    Action();
+    for (int i = 0; i < 100 && poll.isActive(); ++i)
+        QTest::qWait(50);
+    return answered;
+}
+
 // Runs Action and saves the modal dialog it opens (other than Outer) as File;
 // Inside then works in the dialog before it is closed.
 bool Shoot(const std::function<void()> &Action, const QString &File,
            const std::function<void(QDialog *)> &Inside = {}, const QWidget *Outer = nullptr)
 {
     bool saved = false;
-    int ticks = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == Outer || ++ticks < 10) // let it lay out and paint
-            return;
-        poll.stop();
+    Answer(Action, [&](QDialog *dialog) {
         saved = dialog->grab().save(File);
         std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(File));
         if (Inside)
             Inside(dialog);
         dialog->reject();
-    });
-    poll.start(50);
-    Action();
-    for (int i = 0; i < 100 && poll.isActive(); ++i)
-        QTest::qWait(50);
+    }, Outer);
     return saved;
 }
 
@@ -88,6 +102,21 @@ std::function<void()> Place(QWidget *Form, const QString &Tool, QRect Where)
     };
 }
 
+// Takes the first picture of the gallery's current category and closes the
+// gallery with it.
+void PickFirstPicture(QDialog *Gallery)
+{
+    for (QListWidget *list : Gallery->findChildren<QListWidget *>()) {
+        if (list->viewMode() == QListView::IconMode && list->count() > 0) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            ClickButton(Gallery, QString::fromUtf8("&ОК"));
+            break;
+        }
+    }
+    if (Gallery->isVisible())
+        Gallery->reject();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -121,9 +150,18 @@ int main(int argc, char *argv[])
     bool gallery = false;
     ok &= Shoot(Place(form.get(), QString::fromUtf8("Изображение"), {300, 60, 120, 120}),
                 out.filePath(QStringLiteral("ImageOptionsForm.png")), [&](QDialog *images) {
-                    gallery = Shoot([&] { ClickButton(images, QString::fromUtf8("Картинки")); },
-                                    out.filePath(QStringLiteral("PictursForm.png")), {}, images);
+                    const auto openGallery = [&] { ClickButton(images, QString::fromUtf8("Картинки")); };
+                    gallery = Shoot(openGallery, out.filePath(QStringLiteral("PictursForm.png")), {}, images);
+                    // The region is chosen on a picture: the gallery's first one.
+                    gallery &= Answer(openGallery, PickFirstPicture, images);
+                    gallery &= Shoot([&] { ClickButton(images, QString::fromUtf8("Регион")); },
+                                     out.filePath(QStringLiteral("PictureRegionForm.png")), {}, images);
                 });
     ok &= gallery;
+    // The print manager's preview window with the card drawn so far.
+    form->activateWindow();
+    ok &= QTest::qWaitForWindowActive(form.get());
+    ok &= Shoot([&] { QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier); },
+                out.filePath(QStringLiteral("PrintForm.png")));
     return ok ? 0 : 1;
 }

@@ -9,14 +9,41 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <xcb/shape.h>
+
 namespace {
 
 constexpr int FadeMs = 300;
 constexpr int CloseButtonSize = 13;
+// The shadow strip along the right and bottom edges, outside the content.
+constexpr int ShadowSize = 4;
 
 bool DesktopAnimates()
 {
     return QApplication::isEffectEnabled(Qt::UI_General);
+}
+
+// Limits where the X server delivers pointer events to the window: elsewhere
+// they go to whatever lies below. Other window systems keep the whole window.
+// The id comes from the window handle: the widget's own cached id goes stale
+// when a flag change makes a new native window.
+void SetInputArea(QWidget *Window, const QRect &Area)
+{
+    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QWindow *handle = Window->windowHandle();
+    if (!x11 || !handle || !handle->handle())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_query_extension_reply_t *shape = xcb_get_extension_data(connection, &xcb_shape_id);
+    if (!shape || !shape->present)
+        return;
+    const QRect device(Area.topLeft() * Window->devicePixelRatio(), Area.size() * Window->devicePixelRatio());
+    const xcb_rectangle_t rectangle{static_cast<int16_t>(device.x()), static_cast<int16_t>(device.y()),
+                                    static_cast<uint16_t>(device.width()),
+                                    static_cast<uint16_t>(device.height())};
+    xcb_shape_rectangles(connection, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+                         static_cast<xcb_window_t>(handle->winId()), 0, 0, 1, &rectangle);
+    xcb_flush(connection);
 }
 
 } // namespace
@@ -64,12 +91,24 @@ int TAlertWnd::TitleLineBottom() const
     return Bitmap.isNull() ? titleBottom : qMax(titleBottom, top + Bitmap.height());
 }
 
+QRect TAlertWnd::ContentRect() const
+{
+    return rect().adjusted(0, 0, -ShadowSize, -ShadowSize);
+}
+
 void TAlertWnd::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect all = rect();
+    const QRect all = ContentRect();
+    // A classic flat shadow without a compositor: a strip darkening towards
+    // the content, offset so that its outer corners stay cut (see the mask).
+    for (int i = 0; i < ShadowSize; ++i) {
+        const QColor shade = QColor(0x40, 0x40, 0x40).lighter(100 + 60 * i);
+        painter.fillRect(QRect(all.width() + i, ShadowSize, 1, all.height() + i + 1 - ShadowSize), shade);
+        painter.fillRect(QRect(ShadowSize, all.height() + i, all.width() + i + 1 - ShadowSize, 1), shade);
+    }
     if (AllowGradient) {
-        QLinearGradient gradient(0, 0, 0, height());
+        QLinearGradient gradient(0, 0, 0, all.height());
         gradient.setColorAt(0, ColorToQColor(GradiendStartColor));
         gradient.setColorAt(1, ColorToQColor(GradiendEndColor));
         painter.fillRect(all, gradient);
@@ -82,7 +121,7 @@ void TAlertWnd::paintEvent(QPaintEvent *)
         painter.drawRect(all.adjusted(0, 0, -1, -1));
     }
     if (ShowHeader) {
-        const QRect band = border ? QRect(1, 1, width() - 2, 9) : QRect(0, 0, width(), 11);
+        const QRect band = border ? QRect(1, 1, all.width() - 2, 9) : QRect(0, 0, all.width(), 11);
         painter.fillRect(band, ColorToQColor(HeaderColor));
     }
     const int top = ShowHeader ? 13 : 3;
@@ -93,13 +132,21 @@ void TAlertWnd::paintEvent(QPaintEvent *)
     }
     painter.setPen(palette().windowText().color());
     painter.setFont(TitleFont);
-    painter.drawText(QRect(titleLeft, top, width() - titleLeft - CloseButtonSize - 5,
+    painter.drawText(QRect(titleLeft, top, all.width() - titleLeft - CloseButtonSize - 5,
                            QFontMetrics(TitleFont).height()),
                      Qt::AlignLeft | Qt::AlignVCenter, Title);
     painter.setFont(TextFont);
     const int textTop = TitleLineBottom() + 5;
-    painter.drawText(QRect(5, textTop, width() - 10, height() - 5 - textTop), Qt::TextWordWrap,
+    painter.drawText(QRect(5, textTop, all.width() - 10, all.height() - 5 - textTop), Qt::TextWordWrap,
                      Text);
+}
+
+void TAlertWnd::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    const QRect content = ContentRect();
+    setMask(QRegion(content) + QRegion(content.width(), ShadowSize, ShadowSize, content.height())
+            + QRegion(ShadowSize, content.height(), content.width(), ShadowSize));
 }
 
 void TAlertWnd::Fade(qreal From, qreal To, bool HideAtEnd)
@@ -117,8 +164,9 @@ void TAlertWnd::ShowAlert()
 {
     if (FActive)
         return;
-    resize(AlertSize());
-    FCloseButton->move(width() - 3 - CloseButtonSize, ShowHeader ? 14 : 4);
+    const QSize content = AlertSize();
+    FCloseButton->move(content.width() - 3 - CloseButtonSize, ShowHeader ? 14 : 4);
+    resize(content + QSize(ShadowSize, ShadowSize));
     setWindowFlag(Qt::WindowStaysOnTopHint, AllowTopMost);
     if (FOwner && FOwner->window()->windowHandle()) {
         winId();
@@ -134,6 +182,9 @@ void TAlertWnd::ShowAlert()
         setWindowOpacity(1);
         show();
     }
+    // Only here: the size and the button's place change only above, and
+    // show() may replace the native window when the topmost flag changed.
+    SetInputArea(this, FCloseButton->geometry());
     if (AutoClose)
         FTimer.start(ShowTime);
     FActive = true;

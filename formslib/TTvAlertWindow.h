@@ -15,8 +15,10 @@
 class QToolButton;
 
 // The notification pop-up itself: a borderless, non-activating tool window
-// that shows a title and a word-wrapped text, optionally closes itself after
-// ShowTime and fades in and out when the desktop animates.
+// with a drop shadow that shows a title and a word-wrapped text, optionally
+// closes itself after ShowTime and fades in and out when the desktop animates.
+// Only its close button takes the mouse: clicks elsewhere reach the windows
+// below it.
 class TAlertWnd : public QWidget
 {
     Q_OBJECT
@@ -51,7 +53,8 @@ public:
     QToolButton *CloseButton() const { return FCloseButton; }
     bool Active() const { return FActive; }
 
-    // Width and height the texts need, by the pop-up's sizing rule.
+    // Width and height the texts need, by the pop-up's sizing rule; the
+    // window adds its shadow to the right and below.
     QSize AlertSize() const;
 
     void ShowAlert();
@@ -62,8 +65,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
 
 private:
+    QRect ContentRect() const;
     QRect TextRect(int Width) const;
     int TitleLineBottom() const;
     void Fade(qreal From, qreal To, bool HideAtEnd);

@@ -1,10 +1,51 @@
-// Placement of the notification pop-up in its owner's corners.
+// Placement of the notification pop-up in its owner's corners, its shadow
+// and its mouse transparency.
 #include "TTvAlertWindow.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+
+#include <xcb/xtest.h>
+
+namespace {
+
+// Records where the real pointer presses reach it, in global coordinates.
+class TPressRecorder : public QWidget
+{
+public:
+    QList<QPoint> Presses;
+
+protected:
+    void mousePressEvent(QMouseEvent *Event) override { Presses << Event->globalPosition().toPoint(); }
+};
+
+// A click made by the X server itself, so that it is routed by the windows'
+// input areas as a user's click is.
+void ServerClick(const QPoint &Global)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    QVERIFY(x11);
+    xcb_connection_t *connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root,
+                        static_cast<int16_t>(Global.x()), static_cast<int16_t>(Global.y()), 0);
+    xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(connection);
+}
+
+// The pop-up's owner form, shown where every corner is on the screen.
+bool ShowOwner(QWidget &Form)
+{
+    Form.setGeometry(100, 100, 400, 300);
+    Form.show();
+    return QTest::qWaitForWindowExposed(&Form);
+}
+
+} // namespace
 
 class TestAlertWindow : public QObject
 {
@@ -75,9 +116,7 @@ private slots:
     void autoCloseAndCloseButton()
     {
         QWidget form;
-        form.setGeometry(100, 100, 400, 300);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(ShowOwner(form));
         TTvAlertWindow alert(&form);
         TAlertWnd *wnd = alert.AlertWindow();
         QStringList events;
@@ -97,6 +136,88 @@ private slots:
         QVERIFY(!wnd->Active());
         QCOMPARE(events, (QStringList{QStringLiteral("show"), QStringLiteral("hide"), QStringLiteral("show"),
                                       QStringLiteral("hide")}));
+    }
+
+    // Only the close button takes the pointer; the input area follows the
+    // button when the header is switched between two showings, and reaches
+    // the new native window that switching the topmost flag makes.
+    void mouseTransparency_data()
+    {
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<bool>("onCloseButton");
+        QTest::newRow("body, header") << true << false;
+        QTest::newRow("close button, header") << true << true;
+        QTest::newRow("body, no header") << false << false;
+        QTest::newRow("close button, no header") << false << true;
+    }
+
+    void mouseTransparency()
+    {
+        QFETCH(bool, header);
+        QFETCH(bool, onCloseButton);
+        TPressRecorder form;
+        QVERIFY(ShowOwner(form));
+        TTvAlertWindow alert(&form);
+        TAlertWnd *wnd = alert.AlertWindow();
+        wnd->ShowHeader = !header;
+        wnd->AllowTopMost = false;
+        alert.Show(QStringLiteral("Заголовок"), QStringLiteral("Текст уведомления"));
+        alert.Hide();
+        QTRY_VERIFY(!wnd->isVisible());
+        wnd->ShowHeader = header;
+        wnd->AllowTopMost = true;
+        alert.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(wnd));
+        const QToolButton *close = wnd->CloseButton();
+        const QPoint at = onCloseButton ? close->mapToGlobal(close->rect().center())
+                                        : wnd->mapToGlobal(QPoint(close->x() + 4, close->y() + 20));
+        ServerClick(at);
+        if (onCloseButton) {
+            QTRY_VERIFY(!wnd->Active());
+            QTest::qWait(50);
+            QCOMPARE(form.Presses, QList<QPoint>());
+        } else {
+            QTRY_COMPARE(form.Presses, QList<QPoint>{at});
+            QVERIFY(wnd->Active());
+        }
+    }
+
+    // The shadow darkens a strip right of and below the content, whose size
+    // stays by the sizing rule; the strip's outer corners show the form below.
+    void shadow()
+    {
+        QWidget form;
+        QPalette green = form.palette();
+        green.setColor(QPalette::Window, Qt::green);
+        form.setPalette(green);
+        form.setAutoFillBackground(true);
+        QVERIFY(ShowOwner(form));
+        TTvAlertWindow alert(&form);
+        alert.AlertPosition = TTvAlertWindow::apTopLeft;
+        alert.Show(QStringLiteral("Текст"));
+        TAlertWnd *wnd = alert.AlertWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(wnd));
+        QTRY_COMPARE(wnd->windowOpacity(), 1.0);
+        const QSize content = wnd->AlertSize();
+        const QPoint origin = wnd->mapToGlobal(QPoint(0, 0)) - QPoint(10, 10);
+        QImage shot;
+        const auto pixel = [&](int X, int Y) { return QColor(shot.pixel(X + 10, Y + 10)); };
+        QTRY_VERIFY((shot = form.screen()->grabWindow(0, origin.x(), origin.y(), content.width() + 20,
+                                                      content.height() + 20).toImage(),
+                     pixel(content.width() - 1, content.height() / 2) == QColor(0x808080)));
+        const int midY = content.height() / 2, midX = content.width() / 2;
+        QCOMPARE(pixel(content.width() - 1, midY), QColor(0x808080)); // the border, where it always was
+        QCOMPARE(pixel(midX, content.height() - 1), QColor(0x808080));
+        for (const QColor &strip : {pixel(content.width(), midY), pixel(midX, content.height())}) {
+            QCOMPARE(strip.red(), strip.blue());
+            QVERIFY2(strip.red() < 0x60 && strip.green() < 0x60, qPrintable(strip.name()));
+        }
+        const QColor outer = pixel(content.width() + 3, midY);
+        QVERIFY2(outer.lightness() > pixel(content.width(), midY).lightness(), qPrintable(outer.name()));
+        QCOMPARE(pixel(content.width() + 4, midY), QColor(Qt::green)); // past the shadow
+        QCOMPARE(pixel(content.width() + 1, 1), QColor(Qt::green));    // the cut corners
+        QCOMPARE(pixel(1, content.height() + 1), QColor(Qt::green));
+        QVERIFY(pixel(content.width() + 3, content.height() + 3) != QColor(Qt::green));
     }
 };
 

@@ -356,7 +356,8 @@ private slots:
             QVERIFY(!popup->isActiveWindow());
             QCOMPARE(Memo(form)->textCursor().position(), 0);
             offset = popup->pos() - form->mapToGlobal(QPoint(0, form->height()));
-            QCOMPARE(popup->width(), 170);
+            // 170 of content and the pop-up's 4-pixel shadow right of and below it.
+            QCOMPARE(popup->width(), 170 + 4);
             // The pop-up follows the editor.
             form->move(form->pos() + QPoint(40, 30));
             QTRY_COMPARE(popup->pos() - form->mapToGlobal(QPoint(0, form->height())), offset);
@@ -366,7 +367,7 @@ private slots:
         });
         ShowEditor(QString(), caller);
         QVERIFY(closedItself);
-        QCOMPARE(offset, QPoint(3, -3 - popup->height()));
+        QCOMPARE(offset, QPoint(3, -3 - (popup->height() - 4)));
     }
 
     void wordWrapPersists()

@@ -5,6 +5,7 @@
 // that loop once the form it waits for is the active modal window.
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -13,6 +14,19 @@
 #include <QWidget>
 
 #include <functional>
+
+// Ends the modal windows still open, innermost first.
+inline void EndModalWindows()
+{
+    while (QWidget *open = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(open))
+            dialog->done(QDialog::Rejected);
+        else
+            open->hide();
+        if (QApplication::activeModalWidget() == open)
+            return;
+    }
+}
 
 // Runs Script on the modal window named Name (its object or class name) once
 // it is shown and active.
@@ -31,6 +45,11 @@ inline void OnModal(const QString &Name, std::function<void(QWidget *)> Script)
         if (!QTest::qWaitForWindowActive(modal))
             qWarning("the form did not become active");
         Script(modal);
+        // A failed check returns from the script early and leaves its form
+        // open, and the call waiting on the form would never return: end
+        // every modal window without its questions, so the test fails at once.
+        if (QTest::currentTestFailed())
+            EndModalWindows();
     });
     timer->start();
 }

@@ -6,8 +6,8 @@
 #include "EtvnAPI.h"
 #include "PictureWriter.h"
 #include "TQSLCard.h"
+#include "ScopeGuard.h"
 #include "tvnAPI.h"
-#include "tvnpmw.h"
 
 #include <QApplication>
 #include <QFile>
@@ -277,18 +277,14 @@ int PrintCard(const QStringList &Args)
         Text += It.key() + QLatin1Char('=') + It.value() + QLatin1Char('\n');
 
     const QString CardFile = Expanded(Args.at(0));
-    pmClearCard();
+    tvnAPI::PmLoad();
+    const TScopeGuard Unload([] { tvnAPI::PmUnload(); });
+    tvnAPI::PmClearCard();
     if (!Values.isEmpty())
-        pmAddCard(Print.data(), 0);
-    uint8_t Options[6] = {}; // no window
-    const QString Title = QStringLiteral("kardolan-cli");
-    if (!pmPrint(0, u"", reinterpret_cast<const char16_t *>(CardFile.utf16()),
-                 reinterpret_cast<const char16_t *>(Title.utf16()), Options, 0, 0, 0, 0, 0, 0,
-                 reinterpret_cast<const char16_t *>(Text.utf16()))) {
-        char16_t Error[1024];
-        pmLastError(Error, 1024);
-        throw EQSLException(QString::fromUtf16(Error));
-    }
+        tvnAPI::PmAddCard(Print.data(), false);
+    // Every option byte off: no window.
+    if (!tvnAPI::PmPrint(0, QStringLiteral("kardolan-cli"), QString(), CardFile, {}, nullptr, Text))
+        throw EQSLException(tvnAPI::PmLastError());
     return ExitOk;
 }
 

@@ -265,8 +265,10 @@ bool WriteGif(const QImage &Source, const QString &FileName, QString &Error)
     QByteArray Bytes;
     int Code = 0;
     GifFileType *Gif = EGifOpen(&Bytes, WriteToBuffer, &Code);
+    // The encoder's own texts are English; the user reads one of ours.
+    const QString Failed = QStringLiteral("Не удалось составить рисунок GIF.");
     if (!Gif) {
-        Error = QString::fromUtf8(GifErrorString(Code));
+        Error = Failed;
         return false;
     }
     ColorMapObject *Map = GifMakeMapObject(MapSize, nullptr);
@@ -277,10 +279,10 @@ bool WriteGif(const QImage &Source, const QString &FileName, QString &Error)
     for (int y = 0; Ok && y < Indexed.height(); ++y)
         Ok = EGifPutLine(Gif, const_cast<GifPixelType *>(Indexed.constScanLine(y)), Indexed.width()) == GIF_OK;
     if (!Ok)
-        Error = QString::fromUtf8(GifErrorString(Gif->Error));
+        Error = Failed;
     GifFreeMapObject(Map);
     if (EGifCloseFile(Gif, &Code) != GIF_OK && Ok) {
-        Error = QString::fromUtf8(GifErrorString(Code));
+        Error = Failed;
         Ok = false;
     }
     Ok = Ok && WritePictureFile(FileName, Bytes, Error);
@@ -311,9 +313,7 @@ bool WriteJpeg(const QImage &Source, const QString &FileName, QString &Error)
     unsigned char *Bytes = nullptr;
     unsigned long Size = 0;
     if (setjmp(Failure.Jump)) {
-        char Text[JMSG_LENGTH_MAX];
-        Failure.Manager.format_message(reinterpret_cast<j_common_ptr>(&Info), Text);
-        Error = QString::fromLocal8Bit(Text);
+        Error = QStringLiteral("Не удалось составить рисунок JPEG.");
         jpeg_destroy_compress(&Info);
         free(Bytes);
         return false;
@@ -391,7 +391,7 @@ bool WritePicture(const QImage &Picture, TPictureFormat Format, const QString &F
     Encoded.open(QIODevice::WriteOnly);
     QImageWriter Writer(&Encoded, Format == TPictureFormat::Bmp ? "bmp" : "png");
     if (!Writer.write(Picture)) {
-        Error = Writer.errorString();
+        Error = QStringLiteral("Не удалось составить рисунок %1.").arg(Format == TPictureFormat::Bmp ? u"BMP" : u"PNG");
         return false;
     }
     return WritePictureFile(FileName, Encoded.data(), Error);

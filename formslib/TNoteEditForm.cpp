@@ -194,7 +194,7 @@ TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
     alert->AllowGradient = true;
 
     connect(mnuOpen, &QAction::triggered, this, &TNoteEditForm::OpenCommand);
-    connect(mnuSave, &QAction::triggered, this, &TNoteEditForm::SaveCommand);
+    connect(mnuSave, &QAction::triggered, this, &TNoteEditForm::Save);
     connect(mnuCopy, &QAction::triggered, MemoView, &QPlainTextEdit::copy);
     connect(mnuCut, &QAction::triggered, MemoView, &QPlainTextEdit::cut);
     connect(mnuPast, &QAction::triggered, MemoView, &QPlainTextEdit::paste);
@@ -351,17 +351,13 @@ bool TNoteEditForm::Save()
     MemoView->document()->clearUndoRedoStacks();
     MemoView->viewport()->update();
     QGuiApplication::restoreOverrideCursor();
-    return true;
-}
-
-void TNoteEditForm::SaveCommand()
-{
-    if (!Save())
-        return;
+    // Saved by the command or by "Да" to the question alike: nothing is left
+    // to ask about, and the text goes back to the caller.
     FChange = false;
     FModalResult = mrOk;
     mnuSave->setEnabled(false);
     mnuUndo->setEnabled(false);
+    return true;
 }
 
 bool TNoteEditForm::MayDiscard(bool &Saved)

@@ -70,7 +70,6 @@ protected:
 
 private:
     bool Save();
-    void SaveCommand();
     void OpenCommand();
     void UndoCommand();
     void FindCommand();

@@ -249,6 +249,7 @@ private slots:
             // Without a window manager nobody gives the focus back after the file dialog.
             form->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(form));
+            TypeAtEnd(form, QStringLiteral("?"));
             QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
             ClickTool(form, "mnuExit");
         });
@@ -257,9 +258,32 @@ private slots:
         QCOMPARE(afterCancel, QStringLiteral("начало!"));
         QCOMPARE(filter, QStringLiteral("Текстовые файлы (*.txt)|Все файлы (*)"));
         QCOMPARE(afterOpen, QStringLiteral("из другого файла"));
-        QCOMPARE(text, QStringLiteral("из другого файла"));
+        QCOMPARE(text, QStringLiteral("из другого файла?"));
         QCOMPARE(ReadFile(other), QStringLiteral("из другого файла"));
         QFile::remove(other);
+    }
+
+    // "Да" to the question before opening saves as the command does: the
+    // file is written, nothing is left to ask about, and the text goes back.
+    void savedByTheQuestionCountsAsSaved()
+    {
+        const QString path = QDir(FWork.path()).filePath(QStringLiteral("asked.txt"));
+        WriteFile(path, "старое");
+        QString text;
+        bool saveLeftOn = true;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            TypeAtEnd(form, QStringLiteral(" новое"));
+            AnswerMessage(QMessageBox::Yes);
+            OnModal(QStringLiteral("TFileDialog"), [](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+            ClickTool(form, "mnuOpen");
+            saveLeftOn = Action(form, "mnuSave")->isEnabled();
+            QVERIFY(!saveLeftOn);
+            ClickTool(form, "mnuExit");
+        });
+        QVERIFY(ShowEditor(path, text));
+        QVERIFY(!saveLeftOn);
+        QCOMPARE(ReadFile(path), QStringLiteral("старое новое"));
+        QCOMPARE(text, QStringLiteral("старое новое"));
     }
 
     void cancelWithoutChangesKeepsText()

@@ -32,20 +32,6 @@ QString FromUtf16(const char16_t *Text)
     return Text ? QString::fromUtf16(Text) : QString();
 }
 
-// The settings name of the note editor, kept until the next call.
-QString &NoteEditorSettingsName()
-{
-    static QString name;
-    return name;
-}
-
-// The settings name of the table editor, kept until the next call.
-QString &TableEditorSettingsName()
-{
-    static QString name;
-    return name;
-}
-
 // The grid font of a font record; the title font is a copy of it.
 void ApplyGridFont(TTvDBGrid &Grid, const TGridFontRecord &Record)
 {
@@ -72,8 +58,7 @@ uint16_t fmShowNoteEditor(uintptr_t owner, const char16_t *title, const char16_t
                           const char16_t *settingsName, const char16_t *skinName, QString *text)
 {
     tvnforms::TExportFrame frame(owner, FromUtf16(title));
-    NoteEditorSettingsName() = FromUtf16(settingsName);
-    auto form = std::make_unique<TNoteEditForm>(tvnforms::SettingsFile(NoteEditorSettingsName()));
+    auto form = std::make_unique<TNoteEditForm>(tvnforms::SettingsFile(FromUtf16(settingsName)));
     form->AfterConstruction();
     frame.Adopt(*form);
     frame.Centre(*form);
@@ -108,8 +93,7 @@ void fmShowDBEditor(uintptr_t owner, const char16_t *title, QSqlTableModel *data
                     const char16_t *skinName, const char16_t *settingsName)
 {
     tvnforms::TExportFrame frame(owner, FromUtf16(title));
-    TableEditorSettingsName() = FromUtf16(settingsName);
-    QString configWord = tvnforms::SettingsFile(TableEditorSettingsName());
+    QString configWord = tvnforms::SettingsFile(FromUtf16(settingsName));
     configWord.chop(int(qstrlen(".config.xml")));
     auto form = std::make_unique<TDBEditForm>(configWord);
     form->AfterConstruction();

@@ -42,15 +42,18 @@ void THelpSystem::ShowHelp(const QString &Identifier, const QString &Folder, con
         FViewerWindow = 0;
         return;
     }
-    if (!FindViewer(Identifier) && !StartViewer(Identifier))
-        return;
     bool found = FindViewer(Identifier);
-    for (int lookup = 1; !found && lookup < Lookups; ++lookup) {
-        FWait(LookupPauseMs);
+    if (!found) {
+        if (!StartViewer(Identifier))
+            return;
         found = FindViewer(Identifier);
+        for (int lookup = 1; !found && lookup < Lookups; ++lookup) {
+            FWait(LookupPauseMs);
+            found = FindViewer(Identifier);
+        }
+        if (!found)
+            return;
     }
-    if (!found)
-        return;
 
     // The viewer comes to the front by itself whenever it is given a page.
     QString page;

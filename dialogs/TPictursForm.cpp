@@ -354,10 +354,11 @@ bool TPictursForm::AddFile(const QString &FileName)
         return false;
     }
     TPicture Picture;
-    if (!Picture.LoadFromFile(Target)) {
+    QString Error;
+    if (!Picture.LoadFromFile(Target, &Error)) {
         // A copy that cannot be shown would only spoil every later listing.
         QFile::remove(Target);
-        FHost.ShowMessageBox(UnreadableText, 16);
+        FHost.ShowMessageBox(Error, 16);
         return false;
     }
     AddItem(Picture.Image(), Target);

@@ -291,12 +291,7 @@ void TMainForm::CreateActions()
          {u"Справка/Справка"_s, riLarge},
          [this](bool) {
              TAboutForm About(this);
-             try {
-                 About.FillVersions();
-             } catch (const EtvnAPI &Error) {
-                 ShowMessageBox(Error.Message(), mbIconError);
-                 return;
-             }
+             About.FillVersions();
              About.exec();
          }},
         {&TMainForm::mnuHelp, u"Вызов справки"_s, {}, Key(Qt::Key_F1), ThemeIcon(u"help-browser"_s), csEnabled,

@@ -43,3 +43,11 @@ inline int SystemErrorCode(const QString &Text)
             return Code;
     return 0;
 }
+
+// The reason a system text (strerror, QFile::errorString) stands for, in
+// Russian when it is a known one.
+inline QString SystemReason(const QString &Text)
+{
+    const int Code = SystemErrorCode(Text);
+    return Code ? SystemErrorText(Code) : Text;
+}

@@ -1,5 +1,7 @@
 #include "tvnAPI.h"
 
+#include "SystemError.h"
+
 #include "TSrzForm.h"
 #include "fsMain.h"
 
@@ -211,7 +213,7 @@ uintptr_t ApplicationWindowHandle()
 
 EtvnAPI FileOpenError(const QFile &File)
 {
-    return EtvnAPI(QStringLiteral("Cannot open file \"%1\". %2").arg(File.fileName(), File.errorString()));
+    return EtvnAPI(QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(File.fileName(), SystemReason(File.errorString())));
 }
 
 int FsGetVersion()

@@ -36,7 +36,7 @@ KCOMMON_EXPORT void SetApplicationTitle(const QString &Title);
 // or 0 while there is none.
 KCOMMON_EXPORT uintptr_t ApplicationWindowHandle();
 
-// The file error of a reader that cannot open File: "Cannot open file "%s". %s".
+// The file error of a reader that cannot open File, with the system's reason.
 KCOMMON_EXPORT EtvnAPI FileOpenError(const QFile &File);
 
 // libtvnfsysw.so

@@ -19,7 +19,6 @@ bool WritePictureFile(const QString &FileName, const QByteArray &Bytes, QString 
         if (Done == Bytes.size())
             return true;
     }
-    const int Code = SystemErrorCode(File.errorString());
-    Error = Code ? SystemErrorText(Code) : File.errorString();
+    Error = SystemReason(File.errorString());
     return false;
 }

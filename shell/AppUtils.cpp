@@ -68,8 +68,7 @@ QString PackErrorMessage(const QString &LibraryText)
                                               QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression SystemError(QStringLiteral("^System Error\\.\\s+Code: (\\d+)\\."));
     if (const QRegularExpressionMatch M = FileError.match(LibraryText); M.hasMatch()) {
-        const int Code = SystemErrorCode(M.captured(3).trimmed());
-        const QString Reason = Code ? SystemErrorText(Code) : M.captured(3).trimmed();
+        const QString Reason = SystemReason(M.captured(3).trimmed());
         return M.captured(1) == QLatin1String("open")
                    ? QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(M.captured(2), Reason)
                    : QStringLiteral("Не удалось создать файл «%1»: %2.").arg(M.captured(2), Reason);

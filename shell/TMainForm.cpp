@@ -7,7 +7,6 @@
 #include "TAboutForm.h"
 #include "CommandIcons.h"
 #include "EQSLException.h"
-#include "EtvnAPI.h"
 #include "SkinStyleSheet.h"
 #include "TDescriptionPanel.h"
 #include "TDialogHelp.h"

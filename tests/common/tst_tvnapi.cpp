@@ -289,7 +289,8 @@ void TestTvnAPI::helpWithoutFolderOrBook()
     // A help folder without Id.dat: the reader's error, and no help shown.
     QVERIFY(QDir(FProgram->path()).mkpath(QStringLiteral("Help")));
     const QString message = Raised([] { tvnAPI::ShowHelp(QStringLiteral("MainForm")); });
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot open file")), qPrintable(message));
+    QVERIFY2(message.startsWith(QString::fromUtf8("Не удалось открыть файл «")), qPrintable(message));
+    QVERIFY2(message.endsWith(QString::fromUtf8(": файл или папка не найдены.")), qPrintable(message));
     QVERIFY(message.contains(QStringLiteral("Id.dat")));
     QCOMPARE(LogLines(), QStringList());
 

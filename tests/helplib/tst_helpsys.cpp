@@ -395,7 +395,7 @@ void TestHelpSys::unreadableIndex()
     } catch (const EtvnAPI &e) {
         message = e.Message();
     }
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot open file \"%1/Indexes.hif\". ").arg(FBook)), qPrintable(message));
+    QVERIFY2(message.startsWith(QString::fromUtf8("Не удалось открыть файл «%1/Indexes.hif»: ").arg(FBook)), qPrintable(message));
     QCOMPARE(Summary(viewer.Messages()), QStringList{QStringLiteral("16:") + FBook});
 }
 

@@ -77,22 +77,22 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     FLayout = new QComboBox;
     FLayout->setObjectName(QStringLiteral("Layout"));
     FLayout->addItems({QStringLiteral("Одна карточка на странице"), QStringLiteral("Сколько поместится на листе")});
-    FMargin = LengthBox(0, 100);
+    FMargin = LengthBox(0, TPmSettings::MaxLength);
     FMargin->setObjectName(QStringLiteral("Margin"));
-    FGap = LengthBox(0, 100);
+    FGap = LengthBox(0, TPmSettings::MaxLength);
     FGap->setObjectName(QStringLiteral("Gap"));
     FStart = new QSpinBox;
     FStart->setObjectName(QStringLiteral("Start"));
-    FStart->setRange(1, 99);
+    FStart->setRange(1, TPmSettings::MaxCount);
     FCutMarks = new QCheckBox(QStringLiteral("Метки обреза"));
     FCutMarks->setObjectName(QStringLiteral("CutMarks"));
-    FOffsetX = LengthBox(-50, 50);
+    FOffsetX = LengthBox(-TPmSettings::MaxOffset, TPmSettings::MaxOffset);
     FOffsetX->setObjectName(QStringLiteral("OffsetX"));
-    FOffsetY = LengthBox(-50, 50);
+    FOffsetY = LengthBox(-TPmSettings::MaxOffset, TPmSettings::MaxOffset);
     FOffsetY->setObjectName(QStringLiteral("OffsetY"));
     FCopies = new QSpinBox;
     FCopies->setObjectName(QStringLiteral("Copies"));
-    FCopies->setRange(1, 999);
+    FCopies->setRange(1, TPmSettings::MaxCount);
 
     auto *PdfRow = new QHBoxLayout;
     PdfRow->addWidget(FPdfFile);
@@ -234,16 +234,22 @@ void TPmPreviewForm::PrinterChanged()
 
 void TPmPreviewForm::PaintPreview(QPrinter *Printer)
 {
+    // The preview announces its new pages right after this returns, so a
+    // failure is kept for the page label rather than written into it here.
+    FPaintError.clear();
     try {
         FJob.Paint(*Printer, FSettings);
     } catch (const EQSLException &E) {
-        FPageLabel->setText(E.Message());
+        FPaintError = E.Message();
     }
 }
 
 void TPmPreviewForm::UpdatePageLabel()
 {
-    FPageLabel->setText(QStringLiteral("Страница %1 из %2").arg(FPreview->currentPage()).arg(FPreview->pageCount()));
+    FPageLabel->setText(FPaintError.isEmpty() ? QStringLiteral("Страница %1 из %2")
+                                                    .arg(FPreview->currentPage())
+                                                    .arg(FPreview->pageCount())
+                                              : FPaintError);
 }
 
 void TPmPreviewForm::GoToPage(int Page)

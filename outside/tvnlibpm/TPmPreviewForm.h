@@ -68,5 +68,6 @@ private:
     QSpinBox *FCopies;
     QPrintPreviewWidget *FPreview;
     QLabel *FPageLabel;
+    QString FPaintError; // why the last preview could not be painted
     QPushButton *FPrint;
 };

@@ -5,10 +5,9 @@
 
 namespace {
 
-// Generous bounds: a margin or gap beyond them is a typing error, not a layout.
-constexpr double MaxLength = 500;
-constexpr double MaxOffset = 50;
-constexpr int MaxCount = 9999;
+constexpr double MaxLength = TPmSettings::MaxLength;
+constexpr double MaxOffset = TPmSettings::MaxOffset;
+constexpr int MaxCount = TPmSettings::MaxCount;
 
 bool ReadLength(const QString &Text, double Limit, double &Value)
 {

@@ -9,6 +9,12 @@ struct TPmSettings
 {
     enum TPaper { ppCard, ppA4, ppLetter };
 
+    // Generous bounds, the same for the settings text, the stored settings
+    // and the window: a margin or gap beyond them is a typing error, not a layout.
+    static constexpr double MaxLength = 500;
+    static constexpr double MaxOffset = 50;
+    static constexpr int MaxCount = 9999;
+
     QString Printer; // a system printer; empty: PDF file
     QString PdfFile;
     TPaper Paper = ppCard;

@@ -4,6 +4,8 @@
 
 #include "BmpCodec.h"
 #include "EQSLException.h"
+#include "ScopeGuard.h"
+#include "SystemError.h"
 #include "TCardStream.h"
 #include "TQSLClipboard.h"
 #include "TQSLDataLabel.h"
@@ -23,18 +25,9 @@ namespace {
 void Write(QIODevice &Stream, const QByteArray &Bytes)
 {
     if (Stream.write(Bytes) != Bytes.size())
-        throw EQSLException(Stream.errorString());
+        throw EQSLException(AsSentence(SystemReason(Stream.errorString())));
 }
 
-// Runs a bracket's closing half on every way out.
-template <typename F>
-struct TFinally
-{
-    F Action;
-    ~TFinally() { Action(); }
-};
-template <typename F>
-TFinally(F) -> TFinally<F>;
 
 constexpr int MaxFontSize = 10000;
 
@@ -115,7 +108,7 @@ void TQSLCard::SaveToStream(QIODevice &Stream, bool OldFormat)
     }
 
     OriginZoom();
-    TFinally Restore{[this] { PrevZoom(); }};
+    const TScopeGuard Restore([this] { PrevZoom(); });
 
     TCardHeader Header;
     Header.Version = OldFormat ? CardVersionOld : CardVersionCurrent;
@@ -169,19 +162,19 @@ void TQSLCard::SaveToFile(const QString &FileName, bool OldFormat)
     } while (File.exists());
     // New files get the permissions the umask allows; a replaced one keeps its own.
     if (!File.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw EQSLException(File.errorString());
-    TFinally RemoveLeftover{[&File] {
+        throw EQSLException(AsSentence(SystemReason(File.errorString())));
+    const TScopeGuard RemoveLeftover([&File] {
         if (File.exists())
             File.remove();
-    }};
+    });
     SaveToStream(File, OldFormat);
     if (QFileInfo::exists(Target))
         File.setPermissions(QFile::permissions(Target));
     File.close();
     if (File.error() != QFileDevice::NoError)
-        throw EQSLException(File.errorString());
+        throw EQSLException(AsSentence(SystemReason(File.errorString())));
     if (::rename(QFile::encodeName(File.fileName()).constData(), QFile::encodeName(Target).constData()) != 0)
-        throw EQSLException(qt_error_string(errno));
+        throw EQSLException(AsSentence(SystemErrorText(errno)));
 }
 
 // Reading.
@@ -255,7 +248,7 @@ void TQSLCard::LoadFromStream(QIODevice &Stream)
     const bool OldShowHint = FShowHint;
     FShowHint = false;
     HideHintWindow();
-    TFinally Restore{[this, OldShowHint] { FShowHint = OldShowHint; }};
+    const TScopeGuard Restore([this, OldShowHint] { FShowHint = OldShowHint; });
 
     try {
         TCardStreamReader Reader(Stream);

@@ -298,9 +298,7 @@ QString TransferErrorText(int err)
     if (err == EACCES || err == EPERM || err == EROFS)
         return QString::fromUtf8("Отказано в доступе.\nДиск или файл имеют защиту от записи.");
     // Any other reason in Russian too, as a sentence of its own.
-    QString reason = SystemErrorText(err);
-    reason[0] = reason[0].toUpper();
-    return reason + u'.';
+    return AsSentence(SystemErrorText(err));
 }
 
 enum class TTransfer { Move, Copy };

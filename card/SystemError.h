@@ -51,3 +51,13 @@ inline QString SystemReason(const QString &Text)
     const int Code = SystemErrorCode(Text);
     return Code ? SystemErrorText(Code) : Text;
 }
+
+// A reason standing alone as a message: "Нет прав доступа."
+inline QString AsSentence(QString Reason)
+{
+    if (!Reason.isEmpty())
+        Reason[0] = Reason[0].toUpper();
+    if (!Reason.endsWith(u'.'))
+        Reason += u'.';
+    return Reason;
+}

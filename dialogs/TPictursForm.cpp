@@ -177,7 +177,8 @@ QString TPictursForm::UserFolder() const
 
 int TPictursForm::Category() const
 {
-    return FCategory;
+    // What is listed is always the current row: every change of it lists anew.
+    return ListBox1->currentRow();
 }
 
 void TPictursForm::showEvent(QShowEvent *Event)
@@ -224,7 +225,6 @@ void TPictursForm::ListCategory(int Category)
     SpTBXSpeedButton1->hide();
     FFocusIndex = -1;
     FRect = QRect();
-    FCategory = Category;
     ToolBar1->setVisible(Category == ctUser);
     if (Category == ctColor)
         ListBuiltIn(QStringLiteral("CL"), ColorCount);

@@ -79,7 +79,6 @@ private:
     TDialogHost &FHost;
     QString FConfigDir;
     // The category whose pictures the list shows.
-    int FCategory = -1;
     int FPictureIndex = -1;
     TPicture FPicture;
     std::unique_ptr<QLibrary> FRes;

@@ -226,7 +226,7 @@ void TPmPreviewForm::PrinterChanged()
         return;
     // Each printer has its own calibration: show the one stored for the new printer.
     ReadControls();
-    QSettings Stored(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnpmw"));
+    QSettings Stored = TPmSettings::Store();
     FSettings.LoadOffset(Stored);
     ShowSettings();
     FPreview->updatePreview();

@@ -37,6 +37,11 @@ QString OffsetKey(const QString &Printer)
 
 } // namespace
 
+QSettings TPmSettings::Store()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnpmw"));
+}
+
 bool TPmSettings::Apply(const QString &Name, const QString &Value, QString &Error)
 {
     const QString V = Value.trimmed();

@@ -30,6 +30,9 @@ struct TPmSettings
 
     bool IsPdf() const { return Printer.isEmpty(); }
 
+    // Where the choices, the calibrations and the window's place are kept.
+    static QSettings Store();
+
     // One "name=value" setting as pmPrint takes them; false with a reason
     // for an unknown name or a value out of range.
     bool Apply(const QString &Name, const QString &Value, QString &Error);

@@ -36,11 +36,6 @@ QString Text(const char16_t *Value)
     return Value ? QString::fromUtf16(Value) : QString();
 }
 
-QSettings StoredSettings()
-{
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnpmw"));
-}
-
 QWidget *OwnerWidget(uintptr_t Owner)
 {
     return Owner ? QWidget::find(WId(Owner)) : nullptr;
@@ -62,7 +57,7 @@ uint16_t RunJob(TPmJob &Job, const TPmSettings &Settings, const uint8_t *Options
     if (!Option(1))
         return PrintJob(Job, Settings, Title) ? 0xFFFF : 0;
     TPmPreviewForm Form(Job, Settings, Option(2), Title, Owner);
-    QSettings Stored = StoredSettings();
+    QSettings Stored = TPmSettings::Store();
     Form.RestorePlacement(Stored);
     Form.exec();
     if (Option(4)) {
@@ -110,7 +105,7 @@ TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_
 
     TPmSettings Settings;
     {
-        QSettings Stored = StoredSettings();
+        QSettings Stored = TPmSettings::Store();
         Settings.Load(Stored);
     }
     if (copies > 0)

@@ -7,13 +7,12 @@
 #include "ScopeGuard.h"
 #include "SystemError.h"
 #include "TCardStream.h"
+#include "TSafeFileDevice.h"
 #include "TQSLClipboard.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -131,50 +130,15 @@ void TQSLCard::SaveToStream(QIODevice &Stream, bool OldFormat)
     }
 }
 
-namespace {
-
-// The file a name stands for when it is written: the file a symbolic link
-// names, so that the link stays a link.
-QString WriteTarget(const QString &FileName)
-{
-    const QFileInfo Info(FileName);
-    if (!Info.isSymLink())
-        return FileName;
-    const QString Resolved = Info.canonicalFilePath();
-    return Resolved.isEmpty() ? Info.symLinkTarget() : Resolved;
-}
-
-} // namespace
-
 void TQSLCard::SaveToFile(const QString &FileName, bool OldFormat)
 {
-    // The card goes to a hidden file beside the target, which then replaces
-    // the target in one rename, so the target is never half-written. The
-    // hidden file's name is short and its own: it fits wherever the target's
-    // name fits, however long that is.
-    const QString Target = WriteTarget(FileName);
-    const QString Folder = QFileInfo(Target).absolutePath();
-    QFile File;
-    do {
-        File.setFileName(QStringLiteral("%1/.kardolan-%2")
-                             .arg(Folder)
-                             .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
-    } while (File.exists());
-    // New files get the permissions the umask allows; a replaced one keeps its own.
-    if (!File.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw EQSLException(AsSentence(SystemReason(File.errorString())));
-    const TScopeGuard RemoveLeftover([&File] {
-        if (File.exists())
-            File.remove();
-    });
+    // The card replaces the target only when it is complete and on the disk.
+    TSafeFileDevice File;
+    if (!File.Open(FileName))
+        throw EQSLException(File.ErrorText());
     SaveToStream(File, OldFormat);
-    if (QFileInfo::exists(Target))
-        File.setPermissions(QFile::permissions(Target));
-    File.close();
-    if (File.error() != QFileDevice::NoError)
-        throw EQSLException(AsSentence(SystemReason(File.errorString())));
-    if (::rename(QFile::encodeName(File.fileName()).constData(), QFile::encodeName(Target).constData()) != 0)
-        throw EQSLException(AsSentence(SystemErrorText(errno)));
+    if (!File.Commit())
+        throw EQSLException(File.ErrorText());
 }
 
 // Reading.

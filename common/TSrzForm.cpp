@@ -1,6 +1,7 @@
 #include "TSrzForm.h"
 
 #include "TSrzFormClosedEvent.h"
+#include "TSafeFileDevice.h"
 #include "TVisibleManager.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QMetaProperty>
-#include <QSaveFile>
 #include <QScreen>
 
 namespace {
@@ -304,12 +304,7 @@ void TSrzForm::SaveSerialization()
 
     // The old file is replaced only by a complete new one; a short write (a
     // full disk) must not be committed.
-    const QByteArray content = document.toByteArray(2);
-    QSaveFile file(FConfigPath);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-    if (!written)
-        file.cancelWriting();
-    if (!written || !file.commit())
+    if (!TSafeFileDevice::WriteFile(FConfigPath, document.toByteArray(2)))
         DeleteSettingsFile();
 }
 

@@ -4,6 +4,7 @@
 #include "QSLTypes.h"
 #include "TDialogHost.h"
 #include "TPictureFrame.h"
+#include "TSafeFileDevice.h"
 #include "TTvSpeedButton.h"
 #include "cliparts.h"
 #include "tvnAPI.h"
@@ -19,7 +20,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -392,9 +392,9 @@ void TPictursForm::CopyToUser()
         return;
     const QString Target = NewUserFileName(QStringLiteral(".jpg"));
     QDir().mkpath(UserFolder());
-    QSaveFile File(Target);
-    if (Target.isEmpty() || !File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size() || !File.commit())
-        FHost.ShowMessageBox(QStringLiteral("Не удалось сохранить рисунок в \"Пользовательские\"."), 16);
+    QString Error;
+    if (Target.isEmpty() || !TSafeFileDevice::WriteFile(Target, Bytes, &Error))
+        FHost.ShowMessageBox(QStringLiteral("Не удалось сохранить рисунок в \"Пользовательские\". %1").arg(Error), 16);
 }
 
 void TPictursForm::Hover(const QPoint &Pos)

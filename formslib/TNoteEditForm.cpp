@@ -5,6 +5,7 @@
 #include "FormsFrame.h"
 #include "FormsHelp.h"
 #include "TFlowLayout.h"
+#include "TSafeFileDevice.h"
 #include "TFileDialog.h"
 #include "TTvAlertWindow.h"
 
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QToolButton>
@@ -337,14 +337,12 @@ bool TNoteEditForm::Save()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const QFileInfo target(FPath);
     if (target.isFile()) {
-        // Through a symbolic link the file it names is replaced, the link stays.
-        QSaveFile file(target.canonicalFilePath());
         const QString text = MemoView->toPlainText();
         const bool asCp1251 = FCp1251 && FromCp1251(ToCp1251(text)) == text;
-        const QByteArray bytes = asCp1251 ? ToCp1251(text) : text.toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        QString error;
+        if (!TSafeFileDevice::WriteFile(FPath, asCp1251 ? ToCp1251(text) : text.toUtf8(), &error)) {
             QGuiApplication::restoreOverrideCursor();
-            tvnforms::ShowMessageBox(QString::fromUtf8("Не удалось сохранить текст."), mbIconError);
+            tvnforms::ShowMessageBox(QString::fromUtf8("Не удалось сохранить текст. %1").arg(error), mbIconError);
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "TTvDBGrid.h"
 
 #include "TDataSet.h"
+#include "TSafeFileDevice.h"
 #include "TTvDBDateTimePicker.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QLinearGradient>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
@@ -422,8 +422,8 @@ bool TTvDBGrid::SaveConfig(const QString &FileName) const
     const TDataSet data(FDataSet);
     if (!data.IsOpen())
         return false;
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    TSafeFileDevice file;
+    if (!file.Open(FileName))
         return false;
     QTextStream out(&file);
     out.setEncoding(QStringConverter::Utf8);
@@ -437,7 +437,7 @@ bool TTvDBGrid::SaveConfig(const QString &FileName) const
         if (!isColumnHidden(data.Column(name)))
             out << name << '=' << columnWidth(data.Column(name)) << '\n';
     out.flush();
-    return file.commit();
+    return out.status() == QTextStream::Ok && file.Commit();
 }
 
 void TTvDBGrid::Sort(const QString &FieldName, bool Descending, bool CreateIndexes)

@@ -1,6 +1,6 @@
 #include "fsMain.h"
 
-#include "SystemError.h"
+#include "TSafeFileDevice.h"
 
 #include "tvnlibaw.h"
 #include "tvnlibbw.h"
@@ -216,41 +216,9 @@ private:
     int FFd;
 };
 
-int WriteAll(int fd, const char *data, ssize_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += n;
-        size -= n;
-    }
-    return 0;
-}
-
-int CopyContent(int in, int out)
-{
-    std::array<char, 64 * 1024> chunk;
-    for (;;) {
-        const ssize_t n = ::read(in, chunk.data(), chunk.size());
-        if (n == 0)
-            return 0;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (const int err = WriteAll(out, chunk.data(), n))
-            return err;
-    }
-}
-
 // Copies source over destination without ever leaving a half-written
-// destination: the copy goes to a private file beside the destination, which
-// then replaces it in one rename. Returns 0 or the errno of the failure.
+// destination; a new destination takes the source's permission bits. Returns
+// 0 or the error of the failure (an errno or a TSafeFile code).
 int CopyReplacing(const QString &source, const QString &destination)
 {
     TFileHandle in(OpenRegular(source));
@@ -259,46 +227,31 @@ int CopyReplacing(const QString &source, const QString &destination)
     struct stat st;
     if (::fstat(in.Get(), &st) != 0)
         return errno;
-
-    // The temporary name does not grow with the target's: it fits every file
-    // system, whatever length the target's own name has.
-    QByteArray temp = Native(QFileInfo(destination).path() + QLatin1String("/.tvnfsysw-XXXXXX"));
-    TFileHandle out(::mkostemp(temp.data(), O_CLOEXEC));
-    if (!out.IsValid())
-        return errno;
-
-    int err = CopyContent(in.Get(), out.Get());
-    if (!err && ::fchmod(out.Get(), st.st_mode & 07777) != 0)
-        err = errno;
-    if (!err && ::fsync(out.Get()) != 0)
-        err = errno;
-    if (const int closeErr = out.Reset(); !err)
-        err = closeErr;
-    if (!err && ::rename(temp.constData(), Native(destination).constData()) != 0)
-        err = errno;
-    if (err)
-        ::unlink(temp.constData());
-    return err;
+    TSafeFile out;
+    int err = out.Open(Native(destination).toStdString(), st.st_mode & 07777);
+    std::array<char, 64 * 1024> chunk;
+    while (!err) {
+        const ssize_t n = ::read(in.Get(), chunk.data(), chunk.size());
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        err = n < 0 ? errno : out.Write(chunk.data(), size_t(n));
+    }
+    return err ? err : out.Commit();
 }
 
-// A move that also crosses file systems; returns 0 or the errno of the failure.
+// A move that also crosses file systems; returns 0 or the error of the failure.
 int MoveReplacing(const QString &source, const QString &destination)
 {
-    if (::rename(Native(source).constData(), Native(destination).constData()) == 0)
-        return 0;
-    if (errno != EXDEV)
-        return errno;
-    if (const int err = CopyReplacing(source, destination))
-        return err;
-    return ::unlink(Native(source).constData()) == 0 ? 0 : errno;
+    return TSafeFile::Replace(Native(source).toStdString(), Native(destination).toStdString());
 }
 
 QString TransferErrorText(int err)
 {
     if (err == EACCES || err == EPERM || err == EROFS)
-        return QString::fromUtf8("Отказано в доступе.\nДиск или файл имеют защиту от записи.");
-    // Any other reason in Russian too, as a sentence of its own.
-    return AsSentence(SystemErrorText(err));
+        err = TSafeFile::WriteProtected;
+    return SafeFileErrorText(err);
 }
 
 enum class TTransfer { Move, Copy };

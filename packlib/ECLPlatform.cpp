@@ -233,168 +233,56 @@ int64_t THandleStream::Seek64(int64_t offset, TSeekOrigin origin)
 
 namespace {
 
-mode_t CurrentUmask()
+std::string SafeFileReason(int err)
 {
-    // Linux 4.7+ reports it without changing it (umask() itself is not thread-safe).
-    if (FILE* f = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            unsigned mask = 0;
-            if (std::sscanf(line, "Umask: %o", &mask) == 1) {
-                std::fclose(f);
-                return static_cast<mode_t>(mask);
-            }
-        }
-        std::fclose(f);
+    switch (err) {
+    case TSafeFile::WriteProtected: return OsErrorText(EACCES);
+    case TSafeFile::NotRegularFile: return msg::NotRegularFile;
+    default: return OsErrorText(err);
     }
-    return 022;
-}
-
-std::string DirName(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
-}
-
-int OpenInPlace(const std::string& path)
-{
-    // O_NONBLOCK: a FIFO put there meanwhile is refused, not waited on.
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
 }
 
 } // namespace
 
-TTargetFile::TTargetFile(int fd, std::string fileName, std::string realTarget, std::string tempPath, int mode)
-    : THandleStream(fd, true), FFileName(std::move(fileName)), FRealTarget(std::move(realTarget)),
-      FTempPath(std::move(tempPath)), FMode(mode)
+TTargetFile::TTargetFile(std::unique_ptr<TSafeFile> file, std::string fileName)
+    : THandleStream(file->Fd(), false), FFile(std::move(file)), FFileName(std::move(fileName))
 {
 }
 
 std::unique_ptr<TTargetFile> TTargetFile::Create(const std::string& fileName)
 {
-    if (fileName.empty())
-        throw EECLError(CreateFileMessage(fileName, ENOENT));
-
-    std::string target = fileName;
-    int mode = static_cast<int>(0666 & ~CurrentUmask());
-    bool exists = false;
-    bool inPlace = false;
-    int owner = -1, group = -1;
-
-    struct stat lst;
-    if (::lstat(fileName.c_str(), &lst) == 0) {
-        exists = true;
-        if (S_ISLNK(lst.st_mode)) {
-            // Replace the file the link points to and keep the link.
-            char* real = ::realpath(fileName.c_str(), nullptr);
-            if (real) {
-                target = real;
-                std::free(real);
-            } else {
-                inPlace = true; // dangling link: creating through it is what the user asked for
-            }
-        }
-        struct stat st;
-        if (!inPlace && ::stat(target.c_str(), &st) == 0) {
-            if (S_ISDIR(st.st_mode))
-                throw EECLError(CreateFileMessage(fileName, EISDIR));
-            // Writing into a FIFO waits for a reader, and a device is nobody's project.
-            if (!S_ISREG(st.st_mode))
-                throw EECLError(CreateFileMessage(fileName, msg::NotRegularFile));
-            mode = static_cast<int>(st.st_mode & 07777);
-            owner = static_cast<int>(st.st_uid);
-            group = static_cast<int>(st.st_gid);
-        }
-    }
-
-    if (!inPlace) {
-        // A short name of its own, not the target's name lengthened: it fits every
-        // file system whatever the target's name is.
-        std::string temp = DirName(target) + "/.tvneacd-XXXXXX";
-        std::vector<char> tmpl(temp.begin(), temp.end());
-        tmpl.push_back('\0');
-        const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC); // mode 0600 while being written
-        if (fd >= 0) {
-            std::unique_ptr<TTargetFile> file(new TTargetFile(fd, fileName, target, tmpl.data(), mode));
-            file->FOwner = owner;
-            file->FGroup = group;
-            return file;
-        }
-        const int err = errno;
-        // A folder where no new file may be made, but the target itself is writable.
-        if (!(exists && (err == EACCES || err == EPERM || err == EROFS || err == ENAMETOOLONG)))
-            throw EECLError(CreateFileMessage(fileName, err));
-    }
-
-    const int fd = OpenInPlace(fileName);
-    if (fd < 0)
-        throw EECLError(CreateFileMessage(fileName, errno));
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw EECLError(CreateFileMessage(fileName, msg::NotRegularFile));
-    }
-    return std::unique_ptr<TTargetFile>(new TTargetFile(fd, fileName, fileName, std::string(), mode));
+    auto file = std::make_unique<TSafeFile>();
+    if (const int err = file->Open(fileName))
+        throw EECLError(CreateFileMessage(fileName, SafeFileReason(err)));
+    return std::unique_ptr<TTargetFile>(new TTargetFile(std::move(file), fileName));
 }
 
 TTargetFile::~TTargetFile()
 {
-    CommitNoThrow(false);
+    CommitNoThrow();
 }
 
-void TTargetFile::Commit(bool flush)
+void TTargetFile::Commit()
 {
     if (FDone)
         return;
     FDone = true;
-    bool writeFailed = false;
-    if (FFd >= 0 && flush) {
-        struct stat st;
-        const bool regular = ::fstat(FFd, &st) == 0 && S_ISREG(st.st_mode);
-        if (regular && ::fsync(FFd) != 0)
-            writeFailed = true;
-    }
-    if (!InPlace() && FFd >= 0) {
-        // The replaced file's owner (a no-op unless the caller may give files away),
-        // then its permission bits (after chown, which may clear set-id bits).
-        if (FOwner >= 0 && ::fchown(FFd, static_cast<uid_t>(FOwner), static_cast<gid_t>(FGroup)) != 0) {
-        }
-        ::fchmod(FFd, static_cast<mode_t>(FMode));
-    }
-    if (CloseHandle() != 0)
-        writeFailed = true; // delayed write errors (NFS, quota) surface here
-    if (InPlace()) {
-        if (writeFailed)
-            throw EECLError(msg::WriteError);
+    FFd = -1; // the writer closes it
+    const std::string target = FFile->Target();
+    const int err = FFile->Commit();
+    if (err == 0)
         return;
-    }
-    if (writeFailed) {
-        // The data may not be what was written: keep the target as it was.
-        ::unlink(FTempPath.c_str());
+    // Data that did not reach the disk is a failed write; anything else
+    // (the rename, a protection) names the file.
+    if (err == TSafeFile::Incomplete || err == ENOSPC || err == EDQUOT || err == EIO || err == EFBIG)
         throw EECLError(msg::WriteError);
-    }
-    if (::rename(FTempPath.c_str(), FRealTarget.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(FTempPath.c_str());
-        throw EECLError(CreateFileMessage(FFileName, err));
-    }
-    if (flush) {
-        const int dfd = ::open(DirName(FRealTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dfd >= 0) {
-            ::fsync(dfd);
-            ::close(dfd);
-        }
-    }
+    throw EECLError(CreateFileMessage(FFileName, SafeFileReason(err)));
 }
 
-bool TTargetFile::CommitNoThrow(bool flush) noexcept
+bool TTargetFile::CommitNoThrow() noexcept
 {
     try {
-        Commit(flush);
+        Commit();
         return true;
     } catch (...) {
         return false;
@@ -406,9 +294,8 @@ void TTargetFile::Discard() noexcept
     if (FDone)
         return;
     FDone = true;
-    CloseHandle();
-    if (!InPlace())
-        ::unlink(FTempPath.c_str());
+    FFd = -1;
+    FFile->Discard();
 }
 
 } // namespace tvneacd

@@ -8,10 +8,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "TSafeFile.h"
+
 namespace tvneacd {
 
 // Every failure inside the library is an EECLError carrying the message of the
-// Part's failure table; the exports turn it into the result 0 and the error text.
+// library's failure table; the exports turn it into the result 0 and the error text.
 class EECLError : public std::runtime_error {
 public:
     explicit EECLError(const std::string& message) : std::runtime_error(message) {}
@@ -54,7 +56,7 @@ std::string OpenFileMessage(const std::string& path, const std::string& reason);
 
 enum class TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
 
-// The platform's abstract stream. The virtual slots follow the Part's order:
+// The platform's abstract stream. The virtual slots keep the library's fixed order:
 // get size, set size (32-bit), set size (64-bit), read, write, seek (32-bit), seek (64-bit).
 class TStream {
 public:
@@ -104,39 +106,32 @@ protected:
 };
 
 // The file that the library creates ("create or truncate for exclusive access"),
-// written safely: the bytes go to a private temporary file in the target's folder,
-// which replaces the target in one rename when the work ends. Until then the
-// target keeps its old content (or does not exist); an interrupted process never
-// leaves it half-written. A symbolic link stays: the file it names is replaced.
-// Targets that cannot be replaced by a rename (dangling links, or a folder where no
-// new file may be created although the target itself is writable) are opened and
-// truncated in place instead. Anything but a regular file (a FIFO, a device) is
-// refused.
+// written through the program's one file writer: the bytes go to a hidden file
+// in the target's folder, which replaces the target in one rename when the work
+// ends. Until then the target keeps its old content (or does not exist); an
+// interrupted process never leaves it half-written. A symbolic link stays: the
+// file it names is replaced. A write-protected target and anything but a
+// regular file (a FIFO, a device) are refused.
 class TTargetFile : public THandleStream {
 public:
-    // Throws EECLError(CreateFileMessage(...)) when neither way works.
+    // Throws EECLError(CreateFileMessage(...)) when the file cannot be made.
     static std::unique_ptr<TTargetFile> Create(const std::string& fileName);
     ~TTargetFile() override; // an unfinished file is committed (partial-output rule)
 
-    // Makes the bytes written so far the content of the target. With `flush` the data
-    // reaches the disk before the rename (and the folder entry after it). Throws
-    // "Stream write error" when the data could not be written out, or the create
-    // message when the rename failed. Idempotent.
-    void Commit(bool flush);
-    bool CommitNoThrow(bool flush) noexcept;
-    // Throws the temporary file away; the target stays as it was (in place: nothing to undo).
+    // Makes the bytes written so far the content of the target, once they are
+    // on the disk. Throws "Stream write error" when the data could not be
+    // written out, or the create message when the rename failed. Idempotent.
+    void Commit();
+    bool CommitNoThrow() noexcept;
+    // Throws the hidden file away; the target stays as it was.
     void Discard() noexcept;
 
-    bool InPlace() const { return FTempPath.empty(); }
     const std::string& FileName() const { return FFileName; }
 
 private:
-    TTargetFile(int fd, std::string fileName, std::string realTarget, std::string tempPath, int mode);
-    int FOwner = -1, FGroup = -1; // of a replaced file (kept where the system allows it)
-    std::string FFileName;   // as given by the caller (for messages)
-    std::string FRealTarget; // what the rename replaces (symbolic links resolved)
-    std::string FTempPath;   // empty when written in place
-    int FMode;               // permission bits the finished file gets
+    TTargetFile(std::unique_ptr<TSafeFile> file, std::string fileName);
+    std::unique_ptr<TSafeFile> FFile;
+    std::string FFileName; // as given by the caller (for messages)
     bool FDone = false;
 };
 

@@ -73,7 +73,7 @@ void TECLBaseStream::SaveToFile(const std::string& fileName)
     // On a failure the destination keeps what was written before it:
     // the TTargetFile destructor puts it in place.
     SaveToStream(*destination);
-    destination->Commit(false);
+    destination->Commit();
 }
 
 void TECLBaseStream::LoadFromFile(const std::string& fileName)

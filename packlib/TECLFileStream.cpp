@@ -28,7 +28,7 @@ TECLFileStream::~TECLFileStream()
     FStream = nullptr;
     FInner.reset();
     if (FTarget)
-        FTarget->CommitNoThrow(true);
+        FTarget->CommitNoThrow();
     FTarget.reset();
     FFile.reset();
 }
@@ -38,7 +38,7 @@ void TECLFileStream::Close()
     FStream = nullptr;
     FInner.reset();
     if (FTarget)
-        FTarget->Commit(true);
+        FTarget->Commit();
     FFile.reset();
 }
 

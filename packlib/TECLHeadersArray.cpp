@@ -1,2 +1,2 @@
-// TECLHeadersArray is header-only; this unit keeps the file set of the Part's classes complete.
+// TECLHeadersArray is header-only; this unit keeps one unit per class of the library.
 #include "TECLHeadersArray.h"

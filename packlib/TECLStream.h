@@ -41,7 +41,7 @@ public:
     void SetEncrypted(bool encrypted) override;
     TECLBaseStream* DataStream() override { return FData.get(); }
 
-    // Reads the header and the block chain (see the Part's "Opening a container").
+    // Reads the header and the block chain (see "Opening a container" in the library's contract).
     void LoadHeaders();
     // Expands block `index` into the block buffer and checks size and CRC; the
     // result holds Headers().Header(index).PlainSize bytes until the next call.

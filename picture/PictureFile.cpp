@@ -6,19 +6,9 @@
 
 bool WritePictureFile(const QString &FileName, const QByteArray &Bytes, QString &Error)
 {
-    QFile File(FileName);
-    if (File.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        // A short write is tried again for the rest: the second try says why.
-        qsizetype Done = 0;
-        while (Done < Bytes.size()) {
-            const qint64 Written = File.write(Bytes.constData() + Done, Bytes.size() - Done);
-            if (Written <= 0)
-                break;
-            Done += qsizetype(Written);
-        }
-        if (Done == Bytes.size())
-            return true;
-    }
-    Error = SystemReason(File.errorString());
-    return false;
+    const int Result = TSafeFile::WriteFile(QFile::encodeName(FileName).toStdString(), Bytes.constData(),
+                                            size_t(Bytes.size()));
+    if (Result)
+        Error = SystemErrorText(Result);
+    return Result == 0;
 }

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Puts a finished picture into its file in one unbuffered write, so a full
-// disk or a size limit is told by its own reason, in Russian. Through QFile,
-// so the file gets the permissions the umask allows.
+// Puts a finished picture into its file through the program's one file
+// writer, so a full disk or a size limit is told by its own reason, in
+// Russian, and an existing picture stays whole until the new one is complete.
 bool WritePictureFile(const QString &FileName, const QByteArray &Bytes, QString &Error);

@@ -1,7 +1,8 @@
 #include "TRecentList.h"
 
+#include "TSafeFileDevice.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -32,9 +33,6 @@ void TRecentList::Load(const QString &FileName)
 
 bool TRecentList::Save(const QString &FileName) const
 {
-    QSaveFile File(FileName);
-    if (!File.open(QIODevice::WriteOnly))
-        return false;
     QStringEncoder Encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
     QString Text;
     for (const QString &Item : FItems)
@@ -42,5 +40,5 @@ bool TRecentList::Save(const QString &FileName) const
     const QByteArray Bytes = Encoder(Text);
     // An empty list is still a file with its byte-order mark.
     const QByteArray Data = Bytes.isEmpty() ? QByteArray("\xFF\xFE", 2) : Bytes;
-    return File.write(Data) == Data.size() && File.commit();
+    return TSafeFileDevice::WriteFile(FileName, Data);
 }

@@ -1,7 +1,7 @@
 #include "TUndo.h"
 
 #include "EQSLException.h"
-#include "SystemError.h"
+#include "TSafeFileDevice.h"
 #include "tvnAPI.h"
 #include "tvnlibbw.h"
 
@@ -60,79 +60,26 @@ int ReadWholeFile(const QString &FileName, qint64 Size, QByteArray &Bytes)
 
 } // namespace
 
-// A new snapshot file as a write-only stream straight onto the disk. The
-// first failure is kept with its error number; the file is then removed.
-class TSnapshotFile : public QIODevice
+// A new snapshot file, written through the program's one writer. It is a
+// scratch file: every write is checked, but it need not reach the disk.
+class TSnapshotFile : public TSafeFileDevice
 {
 public:
     explicit TSnapshotFile(const QString &FileName)
         : FFileName(FileName)
-        , FName(QFile::encodeName(FileName))
     {
-        FFd = ::open(FName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (FFd < 0)
-            Fail(errno);
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        SetDurable(false);
+        if (!Open(FileName, 0600))
+            setErrorString(StoreError(QStringLiteral("Не удалось сохранить шаг для отмены"), Result()));
     }
 
-    ~TSnapshotFile() override
-    {
-        if (FFd >= 0) {
-            ::close(FFd);
-            ::unlink(FName.constData());
-        }
-    }
-
-    bool isSequential() const override { return true; }
     const QString &FileName() const { return FFileName; }
-    qint64 Written() const { return FWritten; }
 
-    // Closes the file; its error number, or 0 when it is complete on disk.
-    int Finish()
-    {
-        if (FFd >= 0 && ::close(FFd) != 0 && FError == 0)
-            Fail(errno);
-        FFd = -1;
-        if (FError != 0)
-            ::unlink(FName.constData());
-        return FError;
-    }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-
-    qint64 writeData(const char *Data, qint64 Size) override
-    {
-        if (FError != 0)
-            return -1;
-        qint64 Done = 0;
-        while (Done < Size) {
-            const ssize_t Written = ::write(FFd, Data + Done, size_t(Size - Done));
-            if (Written < 0 && errno == EINTR)
-                continue;
-            if (Written < 0) {
-                Fail(errno);
-                return -1;
-            }
-            Done += Written;
-        }
-        FWritten += Done;
-        return Done;
-    }
+    // Puts the file in place; its error, or 0 when it is complete.
+    int Finish() { return Commit() ? 0 : Result(); }
 
 private:
-    void Fail(int Code)
-    {
-        if (FError == 0)
-            FError = Code;
-        setErrorString(StoreError(QStringLiteral("Не удалось сохранить шаг для отмены"), Code));
-    }
-
     QString FFileName;
-    QByteArray FName;
-    qint64 FWritten = 0;
-    int FFd = -1;
-    int FError = 0;
 };
 
 TUndo::TUndo()

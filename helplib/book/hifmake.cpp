@@ -3,9 +3,9 @@
 // line; empty lines and lines starting with '#' are skipped. A key or page
 // that does not fit its field in Windows-1251 stops the build.
 #include "THelpIndex.h"
+#include "TSafeFileDevice.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QtEndian>
 
@@ -51,9 +51,8 @@ int main(int argc, char *argv[])
 
     QByteArray head(4, '\0');
     qToLittleEndian(count, head.data());
-    QSaveFile output(QFile::decodeName(argv[2]));
-    if (!output.open(QIODevice::WriteOnly) || output.write(head + records) != head.size() + records.size() ||
-        !output.commit())
-        return Fail(output.fileName() + QStringLiteral(": ") + output.errorString());
+    QString error;
+    if (!TSafeFileDevice::WriteFile(QFile::decodeName(argv[2]), head + records, &error))
+        return Fail(QFile::decodeName(argv[2]) + QStringLiteral(": ") + error);
     return 0;
 }

@@ -1,16 +1,22 @@
 #include "TPmOutput.h"
 
 #include "EQSLException.h"
+#include "TSafeFileDevice.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
-#include <QTemporaryFile>
 
-#include <cstdio>
+namespace {
+
+EQSLException WriteError(const QString &FileName, int Code)
+{
+    return EQSLException(QStringLiteral("Не удалось записать файл %1. %2").arg(FileName, SafeFileErrorText(Code)));
+}
+
+} // namespace
 
 TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName)
 {
@@ -18,14 +24,12 @@ TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName)
         if (Settings.PdfFile.isEmpty())
             throw EQSLException(QStringLiteral("Не указан файл PDF."));
         FTarget = QFileInfo(Settings.PdfFile).absoluteFilePath();
-        QTemporaryFile Temporary(QFileInfo(FTarget).dir().filePath(QStringLiteral(".print-XXXXXX.pdf")));
-        Temporary.setAutoRemove(false);
-        if (!Temporary.open())
-            throw EQSLException(QStringLiteral("Не удалось создать файл %1: %2").arg(FTarget, Temporary.errorString()));
-        FTemporary = Temporary.fileName();
+        FFile = std::make_unique<TSafeFile>();
+        if (const int Code = FFile->Open(QFile::encodeName(FTarget).toStdString()))
+            throw WriteError(FTarget, Code);
         FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         FPrinter->setOutputFormat(QPrinter::PdfFormat);
-        FPrinter->setOutputFileName(FTemporary);
+        FPrinter->setOutputFileName(QFile::decodeName(FFile->TempPath().c_str()));
     } else {
         const QPrinterInfo Info = QPrinterInfo::printerInfo(Settings.Printer);
         if (Info.isNull())
@@ -35,20 +39,18 @@ TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName)
     FPrinter->setDocName(DocumentName);
 }
 
-TPmOutput::~TPmOutput()
-{
-    if (!FTemporary.isEmpty())
-        QFile::remove(FTemporary);
-}
+TPmOutput::~TPmOutput() = default;
 
 void TPmOutput::Commit()
 {
-    if (FTemporary.isEmpty())
+    if (!FFile)
         return;
-    // rename() replaces the target in one step: readers see the old file or the new one.
-    if (std::rename(QFile::encodeName(FTemporary).constData(), QFile::encodeName(FTarget).constData()) != 0)
-        throw EQSLException(QStringLiteral("Не удалось записать файл %1.").arg(FTarget));
-    FTemporary.clear();
+    // The PDF engine reports success after a write that ran out of space: a
+    // file cut short lacks its trailer and must not replace anything.
+    const int Code = FFile->Commit(&TSafeFile::EndsWithPdfTrailer);
+    FFile.reset();
+    if (Code)
+        throw WriteError(FTarget, Code);
 }
 
 bool PrintJob(TPmJob &Job, const TPmSettings &Settings, const QString &DocumentName,

@@ -5,10 +5,12 @@
 #include <memory>
 
 class QPrinter;
+class TSafeFile;
 
 // The printer a job goes to: a system printer by name, or a PDF file that is
-// written under a temporary name beside the target and put in place only
-// when it is complete, so a cancelled or failed job leaves no half file.
+// written under a hidden name beside the target and put in place only when it
+// is complete and ends with its trailer, so a cancelled or failed job (a full
+// disk) leaves no half file.
 class TPmOutput
 {
 public:
@@ -21,8 +23,8 @@ public:
 
 private:
     std::unique_ptr<QPrinter> FPrinter;
+    std::unique_ptr<TSafeFile> FFile;
     QString FTarget;
-    QString FTemporary;
 };
 
 // Runs the job on its output; false when Progress cancelled it.

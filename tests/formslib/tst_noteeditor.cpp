@@ -1,5 +1,6 @@
 // The note editor driven through the program's binding with the real library.
 #include "FormsTestSupport.h"
+#include "TTmpfs.h"
 
 #include "DialogTestSupport.h"
 #include "EtvnAPI.h"
@@ -169,17 +170,42 @@ private slots:
         QCOMPARE(caller, text);
     }
 
-    // A file that cannot be written keeps the editor open with the error;
-    // the caller's text and the file stay as they were.
+    // A file that cannot be written keeps the editor open with the reason;
+    // the caller's text and the file stay as they were, also when the disk
+    // fills while the text is written out.
+    void failedSaveSaysSoAndKeepsTheCallersText_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("write-protected file") << false
+                                              << QStringLiteral("Отказано в доступе.\nДиск или файл имеют защиту от записи.");
+        QTest::newRow("full disk") << true << QStringLiteral("На диске нет свободного места.");
+    }
     void failedSaveSaysSoAndKeepsTheCallersText()
     {
-        const QString path = QStringLiteral("/proc/version");
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, reason);
+        TTmpfs drive(256);
+        if (fullDisk && !drive.Mounted())
+            QSKIP(qPrintable(drive.Reason()));
+        const QString path = fullDisk ? drive.File(QStringLiteral("note.txt")) : QStringLiteral("/proc/version");
+        if (fullDisk) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("old note");
+            file.close();
+            drive.Fill();
+            drive.Free(4);
+        }
         const QString before = ReadFile(path);
         QString text = QStringLiteral("как было");
         QString message;
         bool openAfterSave = false;
         OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            // More than the space left, yet little enough to sit in a write buffer.
             TypeAtEnd(form, QStringLiteral("x"));
+            if (fullDisk)
+                Memo(form)->insertPlainText(QString(16 * 1024, QLatin1Char('y')));
             AnswerMessage(QMessageBox::Ok, &message);
             QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
             openAfterSave = form->isVisible() && Action(form, "mnuSave")->isEnabled();
@@ -187,7 +213,7 @@ private slots:
             ClickTool(form, "mnuExit");
         });
         QVERIFY(!ShowEditor(path, text));
-        QCOMPARE(message, QStringLiteral("Не удалось сохранить текст."));
+        QCOMPARE(message, QStringLiteral("Не удалось сохранить текст. ") + reason);
         QVERIFY(openAfterSave);
         QCOMPARE(text, QStringLiteral("как было"));
         QCOMPARE(ReadFile(path), before);

@@ -1,4 +1,5 @@
 #include "TFsCaller.h"
+#include "TTmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,61 +46,6 @@ dev_t DeviceOf(const QString &path)
     ::stat(QFile::encodeName(path).constData(), &st);
     return st.st_dev;
 }
-
-// A small tmpfs of its own, for a drive that is nearly full or read-only.
-// Mounting needs root; without it the test that wants one is skipped.
-class TTmpfs
-{
-public:
-    explicit TTmpfs(int kilobytes)
-    {
-        const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k,mode=0755";
-        if (!FDir.isValid())
-            FReason = QStringLiteral("no temporary folder");
-        else if (::mount("tmpfs", Native(), "tmpfs", 0, options.constData()) != 0)
-            FReason = QStringLiteral("cannot mount a tmpfs: ") + qt_error_string(errno);
-        else
-            FMounted = true;
-    }
-    ~TTmpfs()
-    {
-        if (FMounted)
-            ::umount2(Native(), MNT_DETACH);
-    }
-
-    bool Mounted() const { return FMounted; }
-    QString Reason() const { return FReason; }
-    QString Path() const { return FDir.path(); }
-    QString File(const QString &name) const { return FDir.filePath(name); }
-
-    bool MakeReadOnly()
-    {
-        return ::mount("tmpfs", Native(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
-    }
-
-    // Takes up the rest of the space with one filler file.
-    void Fill()
-    {
-        QFile filler(File(QStringLiteral("filler")));
-        if (!filler.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray chunk(1024, 'f');
-        while (filler.write(chunk) == chunk.size() && filler.flush()) {
-        }
-    }
-
-private:
-    const char *Native()
-    {
-        FNative = QFile::encodeName(FDir.path());
-        return FNative.constData();
-    }
-
-    QTemporaryDir FDir;
-    QByteArray FNative;
-    QString FReason;
-    bool FMounted = false;
-};
 
 // Sets PATH for the scope of one test.
 class TPathOverride
@@ -363,16 +309,19 @@ void TestFsysw::transfer()
     QFile::remove(destination);
     WriteFile(source, "new content");
     QFile::setPermissions(source, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-    if (replace)
+    if (replace) {
         WriteFile(destination, "an older and longer content");
+        QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    // A replaced file keeps its own permission bits; a new one takes the source's.
+    const mode_t expectedMode = replace ? ModeOf(destination) : ModeOf(source);
 
     QString errorText = QStringLiteral("stale");
     QVERIFY(TFsCaller(binding).Transfer(move, source, destination, errorText));
     QCOMPARE(errorText, QString());
     QCOMPARE(ReadFile(destination), QByteArray("new content"));
     QCOMPARE(QFileInfo::exists(source), !move);
-    if (!move)
-        QCOMPARE(ModeOf(destination), ModeOf(source));
+    QCOMPARE(ModeOf(destination), expectedMode);
     QFile::remove(source);
     QFile::remove(destination);
 }

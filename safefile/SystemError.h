@@ -1,7 +1,9 @@
 #pragma once
 
-// Header only: the file functions library, which links nothing of the
-// program's, words its errors with it too.
+// Header only: the libraries outside the program word their errors with it
+// too. The writer's own codes (TSafeFile) have their reasons here as well.
+
+#include "TSafeFile.h"
 
 #include <QString>
 
@@ -30,6 +32,10 @@ inline QString SystemErrorText(int Code)
     case ENOMEM: return QStringLiteral("недостаточно памяти");
     case EEXIST: return QStringLiteral("файл уже существует");
     case EBUSY: return QStringLiteral("файл занят");
+    case TSafeFile::WriteProtected: return QStringLiteral("диск или файл имеют защиту от записи");
+    case TSafeFile::Incomplete: return QStringLiteral("файл записан не полностью (вероятно, на диске нет места)");
+    case TSafeFile::NotRegularFile:
+        return QStringLiteral("это не обычный файл: в каналы и устройства программа не пишет");
     default: return QStringLiteral("системная ошибка %1 (%2)").arg(Code).arg(QString::fromLocal8Bit(std::strerror(Code)));
     }
 }

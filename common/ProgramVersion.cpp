@@ -59,6 +59,9 @@ TLinkLabel::TLinkLabel(const QString &Address, QWidget *Parent)
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, ColorToQColor(0x936300));
     setPalette(colours);
+    // Without an address there is nothing to show or open.
+    if (Address.isEmpty())
+        hide();
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent *Event)

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -41,8 +43,9 @@ constexpr qsizetype GuidBuffer = 102;
 // at least this often.
 constexpr int WaitSliceMs = 20;
 
-// The maker's web site, named in the "not installed" message.
-const QLatin1String UpcSite("https://tervani.example/");
+// The maker's web site, named in the "not installed" message; none when the
+// build names none.
+const QString UpcSite = QString::fromUtf8(KARDOLAN_HOMEPAGE);
 
 uint16_t Bool16(bool value)
 {
@@ -397,10 +400,43 @@ bool StartProgram(const QString &program, const QStringList &arguments,
     return true;
 }
 
+// The program folder: the folder this library was loaded from.
+QString LibraryFolder()
+{
+    Dl_info info;
+    if (::dladdr(reinterpret_cast<void *>(&fsGetVersion), &info) == 0 || !info.dli_fname)
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absolutePath();
+}
+
+// Path as one word of a shell command.
+QString ShellWord(const QString &Path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    if (plain.match(Path).hasMatch())
+        return Path;
+    QString quoted = Path;
+    return QLatin1Char('\'') + quoted.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
 QString UpcNotInstalledText()
 {
-    return QString::fromUtf8("Центр обновлений не установлен.\nСкачайте его с сайта %1\nи установите.")
-        .arg(UpcSite);
+    QString text = QString::fromUtf8("Центр обновлений не установлен.");
+    if (!UpcSite.isEmpty())
+        text += QString::fromUtf8("\nСкачайте его с сайта %1\nи установите.").arg(UpcSite);
+    // The centre built beside the program only needs recording in registry.ini.
+    const QString centre = LibraryFolder() + QLatin1String("/uctvnx");
+    if (!QFileInfo(centre).isExecutable()) {
+        if (UpcSite.isEmpty())
+            text += QString::fromUtf8("\nПрограммы uctvnx нет и в папке программы.");
+        return text;
+    }
+    const QString full = text + QString::fromUtf8("\nЧтобы подключить его из папки программы, выполните команду:\n") +
+                         ShellWord(centre) + QLatin1String(" --register");
+    if (full.size() < fsUpcErrorBuffer)
+        return full;
+    return text + QString::fromUtf8("\nЧтобы подключить его, выполните в папке программы команду:\n"
+                                    "./uctvnx --register");
 }
 
 QString RegistryFile()

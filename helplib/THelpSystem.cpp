@@ -1,6 +1,8 @@
 #include "THelpSystem.h"
 
+#include "EtvnAPI.h"
 #include "THelpIndex.h"
+#include "THelpSocket.h"
 #include "tvnAPI.h"
 #include "tvnlibaw.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 const QLatin1String ViewerName("Tvnhelp");
 const QLatin1String IndexName("Indexes.hif");
+const QLatin1String IdFileName("Id.dat");
 
 // A viewer handles a message at once; this only bounds a hung one.
 constexpr int ViewerTimeoutMs = 5000;
@@ -36,23 +39,25 @@ THelpSystem::THelpSystem(TWait Wait) : FWait(std::move(Wait))
 
 void THelpSystem::ShowHelp(const QString &Identifier, const QString &Folder, const QString &Topic)
 {
-    // No viewer serves an empty identifier: starting one would only keep the
-    // caller waiting for a viewer that never answers.
-    if (Identifier.isEmpty()) {
-        FViewerWindow = 0;
-        return;
-    }
+    FViewerWindow = 0;
+    CheckIdentifier(Identifier, Folder);
+    QString error;
+    FSocket = THelpSocket::Path(Identifier, &error);
+    if (FSocket.isEmpty())
+        throw EtvnAPI(error);
+
     bool found = FindViewer(Identifier);
     if (!found) {
-        if (!StartViewer(Identifier))
-            return;
+        StartViewer(Identifier);
         found = FindViewer(Identifier);
         for (int lookup = 1; !found && lookup < Lookups; ++lookup) {
             FWait(LookupPauseMs);
             found = FindViewer(Identifier);
         }
         if (!found)
-            return;
+            throw EtvnAPI(QString::fromUtf8("Программа справки %1 не ответила за %2 с.")
+                              .arg(ViewerFile())
+                              .arg((Lookups - 1) * LookupPauseMs / 1000));
     }
 
     // The viewer comes to the front by itself whenever it is given a page.
@@ -79,23 +84,45 @@ bool THelpSystem::FindViewer(const QString &Identifier)
     uintptr_t window = 0;
     const bool found = laIsFirstInstance(reinterpret_cast<const char16_t *>(Identifier.utf16()), &window) != 0;
     FViewerWindow = found ? window : 0;
-    if (found)
-        FIdentifier = Identifier;
     return found;
 }
 
-bool THelpSystem::StartViewer(const QString &Identifier) const
+void THelpSystem::CheckIdentifier(const QString &Identifier, const QString &Folder)
 {
-    const QString folder = tvnAPI::ProgramDir();
-    return tvnAPI::FsRunExE(QDir(folder).filePath(ViewerName),
-                            QLatin1Char('/') + ViewerName + QLatin1Char(' ') + CommandWord(Identifier), folder,
-                            false);
+    const QString idFile = QDir(Folder).filePath(IdFileName);
+    // No viewer serves an empty identifier, and a huge one is a damaged
+    // file: starting a viewer would only keep the caller waiting.
+    if (Identifier.trimmed().isEmpty())
+        throw EtvnAPI(QString::fromUtf8("В файле %1 не указан идентификатор справки: его первая строка пуста.")
+                          .arg(idFile));
+    if (Identifier.size() > MaxIdentifierLength)
+        throw EtvnAPI(QString::fromUtf8("Идентификатор справки в файле %1 слишком длинный: %2 символов, "
+                                        "допускается не более %3.")
+                          .arg(idFile)
+                          .arg(Identifier.size())
+                          .arg(MaxIdentifierLength));
+}
+
+QString THelpSystem::ViewerFile()
+{
+    return QDir(tvnAPI::ProgramDir()).filePath(ViewerName);
+}
+
+void THelpSystem::StartViewer(const QString &Identifier) const
+{
+    const QString program = ViewerFile();
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable())
+        throw EtvnAPI(QString::fromUtf8("Программа справки %1 не найдена.").arg(program));
+    if (!tvnAPI::FsRunExE(program, QLatin1Char('/') + ViewerName + QLatin1Char(' ') + CommandWord(Identifier),
+                          tvnAPI::ProgramDir(), false))
+        throw EtvnAPI(QString::fromUtf8("Не удалось запустить программу справки %1.").arg(program));
 }
 
 void THelpSystem::Send(int32_t Kind, int32_t ByteCount, const QString &Text) const
 {
     QLocalSocket socket;
-    socket.connectToServer(FIdentifier);
+    socket.connectToServer(FSocket);
     if (!socket.waitForConnected(ViewerTimeoutMs))
         return;
     // Every connection opens with the viewer's window handle.

@@ -15,9 +15,13 @@ public:
 
     static constexpr int Lookups = 9;
     static constexpr int LookupPauseMs = 1000;
+    // Longer identifiers come only from a damaged Id.dat.
+    static constexpr int MaxIdentifierLength = 255;
 
     explicit THelpSystem(TWait Wait = {});
 
+    // Raises EtvnAPI with the reason when the identifier is empty or too
+    // long, or the viewer is missing, cannot be started or does not answer.
     void ShowHelp(const QString &Identifier, const QString &Folder, const QString &Topic);
     // Sends nothing while no viewer was found.
     void SetTitle(const QString &Title) const;
@@ -27,11 +31,14 @@ public:
     uintptr_t ViewerWindow() const { return FViewerWindow; }
 
 private:
+    static void CheckIdentifier(const QString &Identifier, const QString &Folder);
+    static QString ViewerFile();
     bool FindViewer(const QString &Identifier);
-    bool StartViewer(const QString &Identifier) const;
+    void StartViewer(const QString &Identifier) const;
     void Send(int32_t Kind, int32_t ByteCount, const QString &Text) const;
 
     TWait FWait;
-    QString FIdentifier;
+    // The socket of the viewer last looked up.
+    QString FSocket;
     uintptr_t FViewerWindow = 0;
 };

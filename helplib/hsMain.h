@@ -7,7 +7,9 @@
 
 // Shows a help topic in the viewer running under helpIdentifier, starting the
 // viewer from the program folder when none runs. The topic is either the path
-// of an existing page or a key of the book's Indexes.hif.
+// of an existing page or a key of the book's Indexes.hif. Raises EtvnAPI with
+// the reason when the identifier is empty or too long, or the viewer is
+// missing, cannot be started or does not answer.
 TVNHELPSYSW_API void hsShowHelp(const char16_t *helpIdentifier, const char16_t *helpFolder,
                                 const char16_t *topic);
 

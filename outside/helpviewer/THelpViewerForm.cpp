@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,8 +22,8 @@ const QString DefaultTitle = QString::fromUtf8("Справка");
 
 QString ReadPage(const QString &File)
 {
-    QFile file(File);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    QByteArray bytes;
+    return THelpBrowser::ReadLocal(File, bytes) ? QString::fromUtf8(bytes) : QString();
 }
 
 QString PageTitle(const QString &Html)
@@ -50,7 +49,7 @@ QSettings Placement()
 } // namespace
 
 THelpViewerForm::THelpViewerForm(QWidget *Parent)
-    : QMainWindow(Parent), FTitle(DefaultTitle), FBrowser(new QTextBrowser), FSide(new QTabWidget),
+    : QMainWindow(Parent), FTitle(DefaultTitle), FBrowser(new THelpBrowser), FSide(new QTabWidget),
       FContents(new QListWidget), FResults(new QListWidget), FSearch(new QLineEdit),
       FPrinter(std::make_unique<QPrinter>())
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "THelpBrowser.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -9,7 +11,6 @@ class QListWidget;
 class QListWidgetItem;
 class QPrinter;
 class QTabWidget;
-class QTextBrowser;
 
 // The help window: the book's contents and search results beside the page,
 // back and forward, printing of the page shown.
@@ -50,7 +51,7 @@ private:
     QString FFolder;
     QString FTitle;
     QString FQuery;
-    QTextBrowser *FBrowser;
+    THelpBrowser *FBrowser;
     QTabWidget *FSide;
     QListWidget *FContents;
     QListWidget *FResults;

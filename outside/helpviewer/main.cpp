@@ -28,14 +28,17 @@ int main(int argc, char *argv[])
                              QString::fromUtf8("Программа справки открывается из программ Tervani (клавиша F1)."));
         return 1;
     }
-    uintptr_t running = 0;
-    if (laIsFirstInstance(reinterpret_cast<const char16_t *>(identifier.utf16()), &running))
-        return 0;
-
     THelpViewerForm form;
     THelpServer server(form.winId());
-    if (!server.Listen(identifier))
+    switch (server.Listen(identifier)) {
+    case THelpServer::TListen::Listening:
+        break;
+    case THelpServer::TListen::AlreadyServed:
         return 0;
+    case THelpServer::TListen::Failed:
+        QMessageBox::critical(nullptr, QString::fromUtf8("Справка"), server.ErrorText());
+        return 1;
+    }
     server.OnMessage = [&form](THelpServer *, int Kind, const QString &Text) {
         switch (Kind) {
         case laHelpFolder:

@@ -1,5 +1,7 @@
 #include "tvnlibaw.h"
 
+#include "THelpSocket.h"
+
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QString>
@@ -39,8 +41,11 @@ uint16_t laIsFirstInstance(const char16_t *identifier, uintptr_t *mainWindow)
 {
     if (!identifier || !*identifier)
         return False16;
+    const QString path = THelpSocket::Path(QString::fromUtf16(identifier));
+    if (path.isEmpty())
+        return False16;
     QLocalSocket socket;
-    socket.connectToServer(QString::fromUtf16(identifier));
+    socket.connectToServer(path);
     if (!socket.waitForConnected(ConnectTimeoutMs))
         return False16;
     while (socket.bytesAvailable() < qint64(sizeof(quint64))) {

@@ -1,33 +1,43 @@
 #include "TUpdateCentreForm.h"
 
+#include "ProgramVersion.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
-TUpdateCentreForm::TUpdateCentreForm(const QString &Version, const QString &ProgramFile, QWidget *Parent)
-    : QDialog(Parent)
+TUpdateCentreForm::TUpdateCentreForm(const QStringList &Arguments, QWidget *Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("UpdateCentreForm"));
     setWindowTitle(QString::fromUtf8("Центр обновлений Tervani"));
     auto *layout = new QVBoxLayout(this);
 
-    auto *version = new QLabel(QString::fromUtf8("<b>Kardolan</b>, установлена версия %1").arg(Version.toHtmlEscaped()));
+    // The version record the about boxes read, so both show one number.
+    const TProgramVersion installed = ReadProgramVersion();
+    auto *version = new QLabel(QStringLiteral("<b>Kardolan</b><br>") + VersionText(installed).trimmed().toHtmlEscaped());
     version->setObjectName(QStringLiteral("VersionLabel"));
     layout->addWidget(version);
-    if (!ProgramFile.isEmpty()) {
-        auto *program = new QLabel(QString::fromUtf8("Программа: %1").arg(ProgramFile));
+    const QString programFile = ProgramOf(Arguments);
+    if (!programFile.isEmpty()) {
+        auto *program = new QLabel(QString::fromUtf8("Программа: %1").arg(programFile));
+        program->setObjectName(QStringLiteral("ProgramLabel"));
         program->setTextFormat(Qt::PlainText);
         program->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(program);
     }
-    auto *text = new QLabel(QString::fromUtf8(
+    QString updates = QString::fromUtf8(
         "<p>В Linux программа обновляется вместе с системой или вручную:</p>"
         "<ul><li>если она установлена пакетом дистрибутива, новая версия приходит с обновлениями системы "
         "(например, <code>sudo apt update &amp;&amp; sudo apt upgrade</code>);</li>"
-        "<li>если она собрана из исходных текстов или установлена архивом, новую версию берут на странице "
-        "выпусков проекта и собирают или устанавливают её так же, как текущую.</li></ul>"
-        "<p>Сама программа ничего не скачивает и не устанавливает.</p>"));
+        "<li>если она собрана из исходных текстов или установлена архивом, новую версию собирают или "
+        "устанавливают так же, как текущую.</li></ul>");
+    if (!installed.HomePage.isEmpty())
+        updates += QString::fromUtf8("<p>Новые версии публикуются на сайте %1.</p>").arg(installed.HomePage.toHtmlEscaped());
+    updates += QString::fromUtf8("<p>Сама программа ничего не скачивает и не устанавливает.</p>");
+    auto *text = new QLabel(updates);
+    text->setObjectName(QStringLiteral("UpdatesLabel"));
     text->setWordWrap(true);
     layout->addWidget(text);
 
@@ -36,4 +46,15 @@ TUpdateCentreForm::TUpdateCentreForm(const QString &Version, const QString &Prog
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     setMinimumWidth(460);
+}
+
+QString TUpdateCentreForm::ProgramOf(const QStringList &Arguments)
+{
+    if (Arguments.size() < 2 || Arguments.first() != QLatin1String("c"))
+        return {};
+    static const QRegularExpression marker(QStringLiteral("^\\{[0-9A-Fa-f-]+\\}$"));
+    qsizetype end = Arguments.size();
+    if (end > 2 && marker.match(Arguments.last()).hasMatch())
+        --end;
+    return Arguments.mid(1, end - 1).join(QLatin1Char(' '));
 }

@@ -17,9 +17,12 @@ namespace {
 #ifdef WITH_VERSION_RECORD
 const QString ExpectedVersion = QStringLiteral("Версия: 4.5.6 (бета)");
 const QString ExpectedCopyright = QStringLiteral("Copyright © 2011 Тест");
+const QString ExpectedLink = QStringLiteral("https://example.net/qsl");
 #else
 const QString ExpectedVersion = QStringLiteral("Версия: 0.0.0 ");
 const QString ExpectedCopyright = QStringLiteral("Copyright ");
+// No address, no link.
+const QString ExpectedLink = QStringLiteral("(hidden)");
 #endif
 
 QString LabelText(QWidget *Form, const char *Name)
@@ -80,14 +83,19 @@ private slots:
         TAboutForm about(&owner);
         about.FillVersions();
         QString opened;
+        bool linkShown = false;
         OnModal(QStringLiteral("AboutForm"), [&](QWidget *form) {
-            QTest::mouseClick(about.LinkLabel, Qt::LeftButton);
-            const QString note = QDir(FTools.path()).filePath(QStringLiteral("opened"));
-            QTRY_VERIFY(QFile::exists(note));
-            QFile file(note);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            opened = QString::fromUtf8(file.readAll());
-            QFile::remove(note);
+            // Without an address the box shows no link at all.
+            linkShown = about.LinkLabel->isVisible();
+            if (linkShown) {
+                QTest::mouseClick(about.LinkLabel, Qt::LeftButton);
+                const QString note = QDir(FTools.path()).filePath(QStringLiteral("opened"));
+                QTRY_VERIFY(QFile::exists(note));
+                QFile file(note);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                opened = QString::fromUtf8(file.readAll());
+                QFile::remove(note);
+            }
             QTest::keyClick(form, Qt::Key_Return);
         });
         QCOMPARE(about.exec(), int(QDialog::Accepted));
@@ -96,9 +104,11 @@ private slots:
         QCOMPARE(about.ApiVersionLabel->text(), QStringLiteral("2.01.01"));
         QCOMPARE(about.frameGeometry().center(), owner.frameGeometry().center());
 #ifdef WITH_VERSION_RECORD
+        QVERIFY(linkShown);
         QCOMPARE(opened, QStringLiteral("https://example.net/qsl"));
 #else
-        Q_UNUSED(opened);
+        QVERIFY(!linkShown);
+        QCOMPARE(opened, QString());
 #endif
     }
 
@@ -113,6 +123,8 @@ private slots:
         OnModal(QStringLiteral("AboutForm"), [&](QWidget *form) {
             for (const char *name : {"TitleLabel", "VersionLabel", "CopyrightLabel", "ApiVersionLabel"})
                 texts << LabelText(form, name);
+            const auto *link = form->findChild<QLabel *>(QStringLiteral("LinkLabel"));
+            texts << (link && link->isVisible() ? link->text() : QStringLiteral("(hidden)"));
             icon = form->findChild<QLabel *>(QStringLiteral("IconLabel"))->pixmap().size();
             geometry = form->geometry();
             QTest::keyClick(form, Qt::Key_Return);
@@ -120,7 +132,7 @@ private slots:
         show(qApp);
         library.unload();
         QCOMPARE(texts, (QStringList{QStringLiteral("Журнал связей "), ExpectedVersion, ExpectedCopyright,
-                                     QStringLiteral("2.01.01")}));
+                                     QStringLiteral("2.01.01"), ExpectedLink}));
         QCOMPARE(icon, QSize(128, 128));
         QCOMPARE(geometry.center(), QApplication::primaryScreen()->geometry().center());
     }

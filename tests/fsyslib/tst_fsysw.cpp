@@ -65,8 +65,17 @@ private:
     QByteArray FSaved;
 };
 
-const QString NotInstalled = QString::fromUtf8(
-    "Центр обновлений не установлен.\nСкачайте его с сайта https://tervani.example/\nи установите.");
+// The maker's site when the build names one, then how to record the update
+// centre built beside the library.
+QString NotInstalledText()
+{
+    QString text = QString::fromUtf8("Центр обновлений не установлен.");
+    const QString site = QString::fromUtf8(KARDOLAN_HOMEPAGE);
+    if (!site.isEmpty())
+        text += QString::fromUtf8("\nСкачайте его с сайта ") + site + QString::fromUtf8("\nи установите.");
+    return text + QString::fromUtf8("\nЧтобы подключить его из папки программы, выполните команду:\n"
+                                    KARDOLAN_BIN_DIR "/uctvnx --register");
+}
 
 } // namespace
 
@@ -816,7 +825,7 @@ void TestFsysw::runUPC()
 
     QString errorText;
     QVERIFY(!fs.RunUPC(QStringLiteral("-check"), errorText));
-    QCOMPARE(errorText, NotInstalled);
+    QCOMPARE(errorText, NotInstalledText());
 
     // Registered, but the program is not in its folder.
     const QString centre = FWork.filePath(QStringLiteral("centre"));
@@ -825,7 +834,7 @@ void TestFsysw::runUPC()
     WriteFile(registry, "[Uctvnx]\nPath=" + QFile::encodeName(centre) + "\n");
     errorText.clear();
     QVERIFY(!fs.RunUPC(QStringLiteral("-check"), errorText));
-    QCOMPARE(errorText, NotInstalled);
+    QCOMPARE(errorText, NotInstalledText());
 
     const QString out = FWork.filePath(QStringLiteral("upc.txt"));
     QFile::remove(out);

@@ -1,5 +1,7 @@
 #include "Cp1251.h"
 #include "EtvnAPI.h"
+#include "HelpViewerSupport.h"
+#include "OutsideProgramSupport.h"
 #include "THelpIndex.h"
 #include "THelpSystem.h"
 #include "tvnAPI.h"
@@ -18,6 +20,8 @@
 #include <QThread>
 #include <QUuid>
 #include <QtEndian>
+
+#include <csignal>
 
 #include <dlfcn.h>
 
@@ -71,8 +75,7 @@ protected:
     void run() override
     {
         QLocalServer server;
-        QLocalServer::removeServer(FName);
-        const bool listening = server.listen(FName);
+        const bool listening = server.listen(THelpSocket::Path(FName));
         QObject::connect(&server, &QLocalServer::newConnection, &server, [&] {
             QLocalSocket *socket = server.nextPendingConnection();
             const quint64 le = qToLittleEndian(Handle);
@@ -157,7 +160,10 @@ private slots:
     void viewerStartedAndFoundLate();
     void viewerNeverAppears();
     void startWithoutFileLibrary();
-    void emptyIdentifier();
+    void viewerMissing();
+    void refusedIdentifier_data();
+    void refusedIdentifier();
+    void viewerPerUser();
     void hostileIndex_data();
     void hostileIndex();
     void unreadableIndex();
@@ -168,6 +174,7 @@ private slots:
     void builtBooksAreWhole();
 
 private:
+    TRuntimeFolder FRuntime;
     std::unique_ptr<QTemporaryDir> FDir;
     QString FBook;
     QList<int> FWaits;
@@ -305,6 +312,18 @@ void TestHelpSys::viewerStartedAndFoundLate()
     QTRY_COMPARE(ReadText(folder + QStringLiteral("/args.txt")), id + QLatin1Char('\n'));
 }
 
+// The message of the EtvnAPI that Call raises; empty when it raises none.
+template<typename TCall>
+static QString ErrorOf(TCall Call)
+{
+    try {
+        Call();
+    } catch (const EtvnAPI &e) {
+        return e.Message();
+    }
+    return {};
+}
+
 void TestHelpSys::viewerNeverAppears()
 {
     const QString folder = StubViewerFolder(*FDir);
@@ -312,7 +331,8 @@ void TestHelpSys::viewerNeverAppears()
     // Spaces and quotes stay one argument of the viewer.
     const QString id = NewIdentifier() + QStringLiteral(" \"книга\"");
     THelpSystem help(Recorder());
-    help.ShowHelp(id, FBook, QStringLiteral("MainForm"));
+    QCOMPARE(ErrorOf([&] { help.ShowHelp(id, FBook, QStringLiteral("MainForm")); }),
+             QString::fromUtf8("Программа справки %1/Tvnhelp не ответила за 8 с.").arg(folder));
     help.SetTitle(QStringLiteral("Tervani API"));
     QCOMPARE(FWaits, QList<int>(8, 1000));
     QCOMPARE(help.ViewerWindow(), uintptr_t(0));
@@ -321,26 +341,85 @@ void TestHelpSys::viewerNeverAppears()
 
 void TestHelpSys::startWithoutFileLibrary()
 {
+    // A viewer to start, but no file functions library to start it with.
+    const QString folder = StubViewerFolder(*FDir);
+    QVERIFY(QFile::remove(folder + QStringLiteral("/libtvnfsysw.so")));
+    tvnAPI::SetProgramDir(folder);
     THelpSystem help(Recorder());
-    try {
-        help.ShowHelp(NewIdentifier(), FBook, QStringLiteral("MainForm"));
-        QFAIL("no error raised");
-    } catch (const EtvnAPI &e) {
-        QCOMPARE(e.Message(), QString::fromUtf8("Не удалось загрузить библиотеку libtvnfsysw.so"));
-    }
+    QCOMPARE(ErrorOf([&] { help.ShowHelp(NewIdentifier(), FBook, QStringLiteral("MainForm")); }),
+             QString::fromUtf8("Не удалось загрузить библиотеку libtvnfsysw.so"));
     QCOMPARE(FWaits, QList<int>{});
 }
 
-void TestHelpSys::emptyIdentifier()
+void TestHelpSys::viewerMissing()
 {
-    // A book whose Id.dat is empty: no viewer is started or waited for.
+    const QString folder = StubViewerFolder(*FDir);
+    QVERIFY(QFile::remove(folder + QStringLiteral("/Tvnhelp")));
+    tvnAPI::SetProgramDir(folder);
+    THelpSystem help(Recorder());
+    QCOMPARE(ErrorOf([&] { help.ShowHelp(NewIdentifier(), FBook, QStringLiteral("MainForm")); }),
+             QString::fromUtf8("Программа справки %1/Tvnhelp не найдена.").arg(folder));
+    QCOMPARE(FWaits, QList<int>{});
+}
+
+void TestHelpSys::refusedIdentifier_data()
+{
+    QTest::addColumn<QString>("identifier");
+    QTest::addColumn<QString>("message"); // %1 stands for Id.dat of the book
+
+    QTest::newRow("empty") << QString()
+                           << QString::fromUtf8("В файле %1 не указан идентификатор справки: его первая строка пуста.");
+    QTest::newRow("blanks only") << QStringLiteral("  \t ")
+                                 << QString::fromUtf8("В файле %1 не указан идентификатор справки: его первая строка пуста.");
+    QTest::newRow("10 000 characters") << QString(10000, QLatin1Char('x'))
+                                       << QString::fromUtf8("Идентификатор справки в файле %1 слишком длинный: "
+                                                            "10000 символов, допускается не более 255.");
+}
+
+void TestHelpSys::refusedIdentifier()
+{
+    QFETCH(QString, identifier);
+    QFETCH(QString, message);
+    // No viewer is started or waited for; the caller learns why.
     const QString folder = StubViewerFolder(*FDir);
     tvnAPI::SetProgramDir(folder);
     THelpSystem help(Recorder());
-    help.ShowHelp(QString(), FBook, QStringLiteral("MainForm"));
+    QCOMPARE(ErrorOf([&] { help.ShowHelp(identifier, FBook, QStringLiteral("MainForm")); }),
+             message.arg(FBook + QStringLiteral("/Id.dat")));
     QCOMPARE(FWaits, QList<int>{});
     QTest::qWait(300);
     QVERIFY(!QFile::exists(folder + QStringLiteral("/args.txt")));
+
+    // The longest identifier allowed is served.
+    const QString longest = NewIdentifier().leftJustified(THelpSystem::MaxIdentifierLength, QLatin1Char('x'));
+    TFakeViewer viewer(longest);
+    help.ShowHelp(longest, FBook, QStringLiteral("MainForm"));
+    QCOMPARE(Summary(viewer.Messages()), (QStringList{QStringLiteral("16:") + FBook, QStringLiteral("32:")}));
+}
+
+void TestHelpSys::viewerPerUser()
+{
+    // Two users with one book: each gets a viewer of their own, though
+    // both books carry the same identifier.
+    tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
+    const QString program = QStringLiteral(KARDOLAN_BIN_DIR "/Tvnhelp");
+    const QString id = NewIdentifier();
+    QTemporaryDir first, second;
+    uintptr_t windows[2] = {0, 0};
+    int user = 0;
+    for (const QTemporaryDir *runtime : {&first, &second}) {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+        THelpSystem help;
+        QCOMPARE(ErrorOf([&] { help.ShowHelp(id, FBook, QStringLiteral("MainForm")); }), QString());
+        windows[user++] = help.ViewerWindow();
+    }
+    const QList<qint64> viewers = ProcessesOf(program, {id});
+    for (const qint64 pid : viewers)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FRuntime.Path()));
+    QCOMPARE(viewers.size(), 2);
+    QVERIFY(windows[0] != 0 && windows[1] != 0);
+    QVERIFY(windows[0] != windows[1]);
 }
 
 void TestHelpSys::hostileIndex_data()

@@ -1,3 +1,4 @@
+#include "HelpViewerSupport.h"
 #include "MainFormFixture.h"
 #include "OutsideProgramSupport.h"
 #include "tvnlibaw.h"
@@ -6,10 +7,8 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QUuid>
-#include <QtEndian>
 
 #include <csignal>
 
@@ -44,13 +43,18 @@ private slots:
     void cleanupTestCase();
     void f1StartsAndReusesTheViewer();
     void f1InADialogShowsItsPage();
+    void f1SaysWhatIsWrong_data();
+    void f1SaysWhatIsWrong();
+    void f1WithAnIdentifierNamingAFile();
 
 private:
     // Processes of our viewer serving this test's identifier.
     QList<qint64> ViewerProcesses() const;
     quint64 ViewerWindow() const;
     void ShowThroughSocket(const QString &page) const;
+    bool WriteIdentifier(const QByteArray &Line) const;
 
+    TRuntimeFolder FRuntime;
     QTemporaryDir FProgram;
     QString FIdentifier;
 };
@@ -71,10 +75,7 @@ void TestHelpViewer::initTestCase()
         const QString page = pages.next();
         QVERIFY(QFile::copy(page, FProgram.filePath(QStringLiteral("Help/")) + pages.fileName()));
     }
-    QFile id(FProgram.filePath(QStringLiteral("Help/Id.dat")));
-    QVERIFY(id.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    id.write(FIdentifier.toUtf8() + "\n");
-    id.close();
+    QVERIFY(WriteIdentifier(FIdentifier.toUtf8()));
     tvnAPI::SetProgramDir(FProgram.path());
 }
 
@@ -99,17 +100,14 @@ quint64 TestHelpViewer::ViewerWindow() const
 // Moves the viewer to another page the way the help library talks to it.
 void TestHelpViewer::ShowThroughSocket(const QString &page) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(FIdentifier);
-    QVERIFY(socket.waitForConnected(5000));
-    QByteArray message(8 + laHelpPageBytes, '\0');
-    qToLittleEndian<qint32>(laHelpPage, message.data());
-    qToLittleEndian<qint32>(laHelpPageBytes, message.data() + 4);
-    memcpy(message.data() + 8, page.utf16(), page.size() * 2);
-    socket.write(message);
-    // The handle, then the acknowledgement.
-    while (socket.bytesAvailable() < 9)
-        QVERIFY(socket.waitForReadyRead(5000));
+    QVERIFY(SendToViewer(FIdentifier, HelpMessage(laHelpPage, laHelpPageBytes, page)));
+}
+
+// Id.dat of the book with Line as its first line.
+bool TestHelpViewer::WriteIdentifier(const QByteArray &Line) const
+{
+    QFile id(FProgram.filePath(QStringLiteral("Help/Id.dat")));
+    return id.open(QIODevice::WriteOnly | QIODevice::Truncate) && id.write(Line + "\n") == Line.size() + 1;
 }
 
 void TestHelpViewer::f1StartsAndReusesTheViewer()
@@ -167,6 +165,80 @@ void TestHelpViewer::f1InADialogShowsItsPage()
     QCOMPARE(dialogTitle, QString::fromUtf8("Свойства макета"));
     QCOMPARE(viewerTitle, QGuiApplication::applicationDisplayName() + QString::fromUtf8(" — Свойства макета"));
     QCOMPARE(FMessages, QStringList{});
+}
+
+void TestHelpViewer::f1SaysWhatIsWrong_data()
+{
+    QTest::addColumn<QByteArray>("idLine");
+    QTest::addColumn<bool>("viewerThere");
+    QTest::addColumn<QString>("message"); // %1 stands for the program folder
+
+    QTest::newRow("empty first line of Id.dat")
+        << QByteArray() << true
+        << QString::fromUtf8("В файле %1/Help/Id.dat не указан идентификатор справки: его первая строка пуста.");
+    QTest::newRow("10 000-character identifier")
+        << QByteArray(10000, 'k') << true
+        << QString::fromUtf8("Идентификатор справки в файле %1/Help/Id.dat слишком длинный: 10000 символов, "
+                             "допускается не более 255.");
+    QTest::newRow("viewer missing") << QByteArray("Kardolan.Help.missing") << false
+                                    << QString::fromUtf8("Программа справки %1/Tvnhelp не найдена.");
+}
+
+void TestHelpViewer::f1SaysWhatIsWrong()
+{
+    QFETCH(QByteArray, idLine);
+    QFETCH(bool, viewerThere);
+    QFETCH(QString, message);
+    TMainForm *form = FForm ? FForm.get() : Start();
+    QVERIFY(form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(WriteIdentifier(idLine));
+    const QString viewer = FProgram.filePath(QStringLiteral("Tvnhelp"));
+    if (!viewerThere)
+        QVERIFY(QFile::remove(viewer));
+    FMessages.clear();
+
+    QTest::keyClick(form, Qt::Key_F1);
+    const QStringList shown = FMessages;
+    if (!viewerThere)
+        QVERIFY(QFile::link(QStringLiteral(KARDOLAN_BIN_DIR "/Tvnhelp"), viewer));
+    QVERIFY(WriteIdentifier(FIdentifier.toUtf8()));
+    QCOMPARE(shown, QStringList{message.arg(FProgram.path())});
+    QCOMPARE(FMessageFlags.last(), unsigned(mbIconError));
+}
+
+void TestHelpViewer::f1WithAnIdentifierNamingAFile()
+{
+    // An Id.dat whose first line is the path of the user's own file.
+    QTemporaryDir home;
+    const QString page = home.filePath(QStringLiteral("page.html"));
+    {
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<p>my own page</p>");
+    }
+    TMainForm *form = FForm ? FForm.get() : Start();
+    QVERIFY(form);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QVERIFY(WriteIdentifier(QFile::encodeName(page)));
+    FMessages.clear();
+
+    QTest::keyClick(form, Qt::Key_F1);
+    const QList<qint64> viewers = ProcessesOf(FProgram.filePath(QStringLiteral("Tvnhelp")), {page});
+    uintptr_t window = 0;
+    const bool found = laIsFirstInstance(reinterpret_cast<const char16_t *>(page.utf16()), &window) != 0;
+    for (const qint64 pid : viewers)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    QVERIFY(WriteIdentifier(FIdentifier.toUtf8()));
+    QCOMPARE(FMessages, QStringList{});
+    QVERIFY(found);
+    QCOMPARE(viewers.size(), 1);
+    QVERIFY(QFileInfo(page).isFile());
+    QFile kept(page);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("<p>my own page</p>"));
 }
 
 QTEST_MAIN(TestHelpViewer)

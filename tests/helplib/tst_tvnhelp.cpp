@@ -1,3 +1,4 @@
+#include "HelpViewerSupport.h"
 #include "THelpServer.h"
 #include "THelpViewerForm.h"
 
@@ -11,12 +12,20 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUuid>
 #include <QtEndian>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,9 +73,21 @@ private slots:
     void decodeText();
     void serverMessages_data();
     void serverMessages();
+    void listenTakesNoOtherFile_data();
+    void listenTakesNoOtherFile();
+    void oneServerPerIdentifier();
+    void idleAndSurplusConnectionsDropped();
     void pagesContentsAndHistory();
     void searchInTheBook();
+    void hugePageRefused();
     void printThePageShown();
+    void realViewerKeepsTheFileItsIdentifierNames();
+    void realViewersStartedTogether();
+    void realViewerUnderAFloodOfIdleClients();
+    void realViewerGivenAHugePage();
+
+private:
+    TRuntimeFolder FRuntime;
 };
 
 void TestTvnhelp::decodeText_data()
@@ -118,7 +139,7 @@ void TestTvnhelp::serverMessages()
 
     const QString name = QStringLiteral("tvnhelp-test-") + QUuid::createUuid().toString(QUuid::Id128);
     THelpServer server(0xABCDEF);
-    QVERIFY(server.Listen(name));
+    QCOMPARE(server.Listen(name), THelpServer::TListen::Listening);
     QStringList received;
     server.OnMessage = [&](THelpServer *sender, int kind, const QString &text) {
         QCOMPARE(sender, &server);
@@ -126,7 +147,7 @@ void TestTvnhelp::serverMessages()
     };
 
     QLocalSocket client;
-    client.connectToServer(name);
+    client.connectToServer(THelpSocket::Path(name));
     QTRY_COMPARE(client.bytesAvailable(), qint64(8));
     QCOMPARE(qFromLittleEndian<quint64>(client.read(8).constData()), quint64(0xABCDEF));
     for (const QByteArray &bytes : writes) {
@@ -140,6 +161,123 @@ void TestTvnhelp::serverMessages()
         QTRY_COMPARE(client.bytesAvailable(), qint64(acknowledged));
     }
     QCOMPARE(received, handled);
+}
+
+// A socket file left behind by a viewer that ended without removing it.
+static bool LeaveStaleSocket(const QString &path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, native.constData(), native.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+
+void TestTvnhelp::listenTakesNoOtherFile_data()
+{
+    QTest::addColumn<QString>("occupant"); // what lies where the socket goes
+    QTest::addColumn<bool>("listens");
+
+    QTest::newRow("nothing") << QString() << true;
+    QTest::newRow("stale socket of a viewer") << QStringLiteral("socket") << true;
+    QTest::newRow("regular file") << QStringLiteral("file") << false;
+    QTest::newRow("link to a file") << QStringLiteral("link") << false;
+    QTest::newRow("folder") << QStringLiteral("folder") << false;
+}
+
+void TestTvnhelp::listenTakesNoOtherFile()
+{
+    QFETCH(QString, occupant);
+    QFETCH(bool, listens);
+    const QString id = QStringLiteral("tvnhelp-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    const QString path = THelpSocket::Path(id);
+    QVERIFY(path.startsWith(FRuntime.Path() + QLatin1Char('/')));
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("notes.txt"));
+    QVERIFY(WriteFile(target, "keep me"));
+    if (occupant == QLatin1String("socket"))
+        QVERIFY(LeaveStaleSocket(path));
+    else if (occupant == QLatin1String("file"))
+        QVERIFY(WriteFile(path, "keep me"));
+    else if (occupant == QLatin1String("link"))
+        QVERIFY(QFile::link(target, path));
+    else if (occupant == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+
+    THelpServer server(1);
+    QCOMPARE(server.Listen(id), listens ? THelpServer::TListen::Listening : THelpServer::TListen::Failed);
+    if (listens) {
+        QLocalSocket client;
+        QCOMPARE(HelpGreeting(client, id), quint64(1));
+        return;
+    }
+    QVERIFY2(server.ErrorText().contains(path), qPrintable(server.ErrorText()));
+    QFile kept(occupant == QLatin1String("link") ? target : path);
+    if (occupant != QLatin1String("folder")) {
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("keep me"));
+    }
+    QCOMPARE(QFileInfo(path).isSymLink(), occupant == QLatin1String("link"));
+    QCOMPARE(QFileInfo(path).isDir(), occupant == QLatin1String("folder"));
+}
+
+void TestTvnhelp::oneServerPerIdentifier()
+{
+    const QString id = QStringLiteral("tvnhelp-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    auto first = std::make_unique<THelpServer>(1);
+    QCOMPARE(first->Listen(id), THelpServer::TListen::Listening);
+    THelpServer second(2);
+    QCOMPARE(second.Listen(id), THelpServer::TListen::AlreadyServed);
+    QLocalSocket client;
+    QCOMPARE(HelpGreeting(client, id), quint64(1));
+    client.abort();
+
+    // Once the first has gone, the identifier is free again.
+    first.reset();
+    THelpServer third(3);
+    QCOMPARE(third.Listen(id), THelpServer::TListen::Listening);
+    QCOMPARE(HelpGreeting(client, id), quint64(3));
+}
+
+void TestTvnhelp::idleAndSurplusConnectionsDropped()
+{
+    const QString id = QStringLiteral("tvnhelp-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    THelpServer server(7);
+    QCOMPARE(server.Listen(id), THelpServer::TListen::Listening);
+    QStringList received;
+    server.OnMessage = [&](THelpServer *, int kind, const QString &text) {
+        received << QString::number(kind) + QLatin1Char(':') + text;
+    };
+
+    // More clients than the server keeps: the ones idle longest go first.
+    constexpr int Extra = 5;
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (int i = 0; i < THelpServer::MaxConnections + Extra; ++i) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(THelpSocket::Path(id));
+        QTRY_COMPARE(clients.back()->bytesAvailable(), qint64(8));
+    }
+    QCOMPARE(server.ConnectionCount(), THelpServer::MaxConnections);
+    for (int i = 0; i < Extra; ++i)
+        QTRY_COMPARE(clients[i]->state(), QLocalSocket::UnconnectedState);
+    QLocalSocket *last = clients.back().get();
+    QCOMPARE(last->state(), QLocalSocket::ConnectedState);
+    last->write(HelpMessage(48, 50, QStringLiteral("Kardolan")));
+    QTRY_COMPARE(last->bytesAvailable(), qint64(9));
+    QCOMPARE(received, QStringList{QStringLiteral("48:Kardolan")});
+
+    // A silent connection is closed once it has idled long enough.
+    server.SetIdleTimeout(300);
+    QLocalSocket idle;
+    idle.connectToServer(THelpSocket::Path(id));
+    QTRY_COMPARE(idle.bytesAvailable(), qint64(8));
+    QTRY_COMPARE(idle.state(), QLocalSocket::UnconnectedState);
 }
 
 void TestTvnhelp::pagesContentsAndHistory()
@@ -226,6 +364,43 @@ void TestTvnhelp::searchInTheBook()
     QCOMPARE(Captions(form.Results()), QStringList{QString::fromUtf8("Ничего не найдено")});
 }
 
+// A file of Bytes zero bytes that takes no room on the disk.
+static bool SparseFile(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.resize(bytes);
+}
+
+void TestTvnhelp::hugePageRefused()
+{
+    QTemporaryDir book;
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")),
+                      Page("Содержание", "<p><a href=\"Huge.html\">Огромная</a></p>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Small.html")), Page("Малая", "<p>Шаг сетки</p>")));
+    QVERIFY(SparseFile(book.filePath(QStringLiteral("Huge.html")), THelpBrowser::MaxResourceBytes + 1));
+
+    THelpViewerForm form;
+    form.SetFolder(book.path());
+    form.ShowPage(QStringLiteral("Small"));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.ShowPage(QStringLiteral("Huge"));
+    const QString shown = form.Browser()->toPlainText();
+    QVERIFY2(shown.contains(QString::fromUtf8("Страница слишком велика")), qPrintable(shown));
+    QVERIFY2(shown.contains(QString::fromUtf8("не более 2 МБ")), qPrintable(shown));
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Справка"));
+
+    // A page at the limit is still shown.
+    QByteArray limit = Page("Граница", "<p>Последний байт</p>");
+    limit += QByteArray(THelpBrowser::MaxResourceBytes - limit.size(), ' ');
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Limit.html")), limit));
+    form.ShowPage(QStringLiteral("Limit"));
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Справка — Граница"));
+
+    // Search reads no page over the limit either, and still finds the others.
+    form.Search(QString::fromUtf8("сетки"));
+    QCOMPARE(Captions(form.Results()), QStringList{QString::fromUtf8("Малая")});
+}
+
 void TestTvnhelp::printThePageShown()
 {
     QTemporaryDir book;
@@ -236,20 +411,40 @@ void TestTvnhelp::printThePageShown()
     form.ShowPage(QStringLiteral("Grid"));
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QString pdf = book.filePath(QStringLiteral("page.pdf"));
-    form.Printer()->setOutputFormat(QPrinter::PdfFormat);
-    form.Printer()->setOutputFileName(pdf);
 
-    // Ctrl+P opens the print dialog; its OK prints.
+    // Ctrl+P opens the print dialog. Whatever printers the system has, the
+    // file entry is chosen with the keyboard and the path typed in; the
+    // dialog is accepted only when that took, so no page reaches a queue.
     QString dialogTitle;
+    QString chosen;
     QTimer::singleShot(200, &form, [&] {
         auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         dialogTitle = dialog->windowTitle();
-        dialog->accept();
+        auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!printers || !file || !buttons) {
+            dialog->reject();
+            return;
+        }
+        printers->setFocus();
+        QTest::keyClick(printers, Qt::Key_End);
+        chosen = printers->currentText();
+        file->setFocus();
+        file->selectAll();
+        QTest::keyClicks(file, pdf);
+        if (printers->currentIndex() != printers->count() - 1 || !file->isEnabled() || file->text() != pdf) {
+            dialog->reject();
+            return;
+        }
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     });
     QTest::keySequence(&form, QKeySequence::Print);
     QCOMPARE(dialogTitle, QString::fromUtf8("Печать страницы справки"));
+    QCOMPARE(chosen, QStringLiteral("Print to File (PDF)"));
+    QCOMPARE(form.Printer()->outputFormat(), QPrinter::PdfFormat);
     QTRY_VERIFY(QFileInfo(pdf).size() > 0);
 
     QProcess text;
@@ -258,6 +453,119 @@ void TestTvnhelp::printThePageShown()
     const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     QVERIFY2(printed.contains(QStringLiteral("Grid step in millimetres")), qPrintable(printed));
     QVERIFY(!printed.contains(QStringLiteral("Table of contents")));
+}
+
+// Waits until the viewer of Identifier answers; its window handle, 0 if never.
+static quint64 WaitForViewer(const QString &identifier)
+{
+    QLocalSocket socket;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (const quint64 window = HelpGreeting(socket, identifier, 1000))
+            return window;
+        socket.abort();
+        QTest::qWait(100);
+    }
+    return 0;
+}
+
+void TestTvnhelp::realViewerKeepsTheFileItsIdentifierNames()
+{
+    // "Tvnhelp ~/page.html", or an Id.dat whose first line is a path.
+    QTemporaryDir home;
+    const QString page = home.filePath(QStringLiteral("page.html"));
+    QVERIFY(WriteFile(page, Page("Моя страница", "<p>не трогать</p>")));
+    TViewerProcess viewer(page);
+    QVERIFY(WaitForViewer(page) != 0);
+
+    QVERIFY(QFileInfo(page).isFile());
+    QFile kept(page);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), Page("Моя страница", "<p>не трогать</p>"));
+    QVERIFY(QFileInfo(THelpSocket::Path(page)).exists());
+    QCOMPARE(QFileInfo(THelpSocket::Path(page)).absolutePath(), FRuntime.Path());
+}
+
+void TestTvnhelp::realViewersStartedTogether()
+{
+    const QString id = QStringLiteral("tvnhelp-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    std::vector<std::unique_ptr<TViewerProcess>> viewers;
+    for (int i = 0; i < 4; ++i)
+        viewers.push_back(std::make_unique<TViewerProcess>(id));
+    QVERIFY(WaitForViewer(id) != 0);
+    const auto running = [&] {
+        return std::count_if(viewers.begin(), viewers.end(),
+                             [](const auto &v) { return v->Process().state() != QProcess::NotRunning; });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(running(), 1, 20000);
+    for (const auto &v : viewers) {
+        if (v->Process().state() == QProcess::NotRunning) {
+            QCOMPARE(v->Process().exitStatus(), QProcess::NormalExit);
+            QCOMPARE(v->Process().exitCode(), 0);
+        }
+    }
+    // The one left still serves, and nothing else took its place meanwhile.
+    QTest::qWait(500);
+    QCOMPARE(running(), 1);
+    QVERIFY(SendToViewer(id, HelpMessage(48, 50, QStringLiteral("Kardolan"))));
+}
+
+void TestTvnhelp::realViewerUnderAFloodOfIdleClients()
+{
+    // Clients that connect and never speak, more than the viewer may have
+    // descriptors: it keeps answering, and a second start stays out.
+    const QString id = QStringLiteral("tvnhelp-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    constexpr rlim_t Descriptors = 128;
+    TViewerProcess viewer(id);
+    viewer.Process().waitForStarted();
+    const rlimit limit{Descriptors, Descriptors};
+    QCOMPARE(::prlimit(pid_t(viewer.Process().processId()), RLIMIT_NOFILE, &limit, nullptr), 0);
+    const quint64 window = WaitForViewer(id);
+    QVERIFY(window != 0);
+
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (rlim_t i = 0; i < 2 * Descriptors; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(THelpSocket::Path(id));
+        QVERIFY(idle.back()->waitForConnected(5000));
+    }
+    QLocalSocket fresh;
+    QCOMPARE(HelpGreeting(fresh, id), window);
+    fresh.abort();
+    QVERIFY2(OpenDescriptors(viewer.Process().processId()) < int(Descriptors),
+             qPrintable(QString::number(OpenDescriptors(viewer.Process().processId()))));
+
+    TViewerProcess second(id);
+    QVERIFY(second.Process().waitForFinished(15000));
+    QCOMPARE(second.Process().exitCode(), 0);
+
+    // Silent connections are closed by the viewer on its own.
+    const auto open = [&] {
+        return std::count_if(idle.begin(), idle.end(),
+                             [](const auto &s) { return s->state() != QLocalSocket::UnconnectedState; });
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(open(), 0, 3 * THelpServer::IdleTimeoutMs);
+    QCOMPARE(viewer.Process().state(), QProcess::Running);
+}
+
+void TestTvnhelp::realViewerGivenAHugePage()
+{
+    QTemporaryDir book;
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")), Page("Содержание", "<p>разделы</p>")));
+    const qint64 hugeBytes = 98LL * 1024 * 1024;
+    QVERIFY(SparseFile(book.filePath(QStringLiteral("Huge.html")), hugeBytes));
+    const QString id = QStringLiteral("tvnhelp-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    TViewerProcess viewer(id);
+    QVERIFY(WaitForViewer(id) != 0);
+
+    // Each message is acknowledged once the viewer has handled it.
+    QVERIFY(SendToViewer(id, HelpMessage(16, 260, book.path())));
+    QVERIFY(SendToViewer(id, HelpMessage(32, 128, QString())));
+    const qint64 before = ResidentKilobytes(viewer.Process().processId());
+    QVERIFY(SendToViewer(id, HelpMessage(32, 128, QStringLiteral("Huge"))));
+    QVERIFY(SendToViewer(id, HelpMessage(48, 50, QStringLiteral("Kardolan"))));
+    // Far less than the page: it was never read.
+    const qint64 grown = ResidentKilobytes(viewer.Process().processId()) - before;
+    QVERIFY2(before > 0 && grown < hugeBytes / 1024 / 4, qPrintable(QString::number(grown)));
 }
 
 QTEST_MAIN(TestTvnhelp)

@@ -1,3 +1,4 @@
+#include "THelpSocket.h"
 #include "tvnlibaw.h"
 #include "tvnlibbw.h"
 
@@ -5,6 +6,7 @@
 #include <QLocalSocket>
 #include <QSemaphore>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -13,13 +15,13 @@
 
 #include <array>
 
-// A stand-in help viewer: listens under an identifier on its own thread and,
+// A stand-in help viewer: listens on a socket path on its own thread and,
 // when asked to, greets every connection with its window handle.
 class TViewerThread : public QThread
 {
 public:
-    TViewerThread(const QString &name, bool greet, quint64 handle)
-        : FName(name), FGreet(greet), FHandle(handle)
+    TViewerThread(const QString &path, bool greet, quint64 handle)
+        : FPath(path), FGreet(greet), FHandle(handle)
     {
     }
 
@@ -29,8 +31,7 @@ protected:
     void run() override
     {
         QLocalServer server;
-        QLocalServer::removeServer(FName);
-        if (!server.listen(FName))
+        if (!server.listen(FPath))
             return;
         QObject::connect(&server, &QLocalServer::newConnection, &server, [&] {
             QLocalSocket *socket = server.nextPendingConnection();
@@ -45,7 +46,7 @@ protected:
     }
 
 private:
-    QString FName;
+    QString FPath;
     bool FGreet;
     quint64 FHandle;
     QSemaphore FListening;
@@ -134,20 +135,25 @@ void TestHelperLibs::firstInstance_data()
 {
     QTest::addColumn<bool>("running");
     QTest::addColumn<bool>("greets");
+    QTest::addColumn<bool>("atNamedPath"); // listening where the identifier, read as a path, points
     QTest::addColumn<bool>("found");
-    QTest::newRow("viewer running") << true << true << true;
-    QTest::newRow("no viewer") << false << false << false;
-    QTest::newRow("listener that never answers") << true << false << false;
+    QTest::newRow("viewer running") << true << true << false << true;
+    QTest::newRow("no viewer") << false << false << false << false;
+    QTest::newRow("listener that never answers") << true << false << false << false;
+    QTest::newRow("socket the identifier names") << true << true << true << false;
 }
 
 void TestHelperLibs::firstInstance()
 {
     QFETCH(bool, running);
     QFETCH(bool, greets);
+    QFETCH(bool, atNamedPath);
     QFETCH(bool, found);
-    const QString id = QStringLiteral("kardolan-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    QTemporaryDir folder;
+    const QString id = atNamedPath ? folder.filePath(QStringLiteral("help.sock"))
+                                   : QStringLiteral("kardolan-test-") + QUuid::createUuid().toString(QUuid::Id128);
     const quint64 handle = 0x5A17C0DE;
-    TViewerThread viewer(id, greets, handle);
+    TViewerThread viewer(atNamedPath ? id : THelpSocket::Path(id), greets, handle);
     if (running) {
         viewer.start();
         QVERIFY(viewer.WaitListening());

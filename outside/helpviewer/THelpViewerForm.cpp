@@ -1,5 +1,7 @@
 #include "THelpViewerForm.h"
 
+#include "TSafeSettings.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -41,9 +43,10 @@ QListWidgetItem *PageItem(const QString &Caption, const QString &File)
     return item;
 }
 
-QSettings Placement()
+QString PlacementFile()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnhelp"));
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnhelp"))
+        .fileName();
 }
 
 } // namespace
@@ -102,7 +105,7 @@ THelpViewerForm::THelpViewerForm(QWidget *Parent)
     connect(FBrowser, &QTextBrowser::sourceChanged, this, &THelpViewerForm::UpdateTitle);
 
     resize(900, 640);
-    restoreGeometry(Placement().value(QStringLiteral("Geometry")).toByteArray());
+    restoreGeometry(QSettings(PlacementFile(), QSettings::IniFormat).value(QStringLiteral("Geometry")).toByteArray());
     UpdateTitle();
 }
 
@@ -163,7 +166,11 @@ void THelpViewerForm::Search(const QString &Text)
 
 void THelpViewerForm::closeEvent(QCloseEvent *Event)
 {
-    Placement().setValue(QStringLiteral("Geometry"), saveGeometry());
+    const QByteArray Geometry = saveGeometry();
+    // A place that cannot be kept is not worth a message on closing.
+    TSafeSettings::Update(PlacementFile(), [&Geometry](QSettings &Settings) {
+        Settings.setValue(QStringLiteral("Geometry"), Geometry);
+    });
     QMainWindow::closeEvent(Event);
 }
 

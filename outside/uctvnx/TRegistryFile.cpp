@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryFile>
 
@@ -150,15 +149,10 @@ bool TRegistryFile::Write(const QByteArray &Content, QString &Error) const
         Error = QString::fromUtf8("Не удалось создать папку %1.").arg(QFileInfo(FFileName).absolutePath());
         return false;
     }
-    QSaveFile file(FFileName);
-    // commit() alone does not notice a failed flush: check it first.
-    if (!file.open(QIODevice::WriteOnly) || file.write(Content) != Content.size() || !file.flush()) {
-        Error = QString::fromUtf8("Не удалось записать файл %1: %2.").arg(FFileName, SystemReason(file.errorString()));
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        Error = QString::fromUtf8("Не удалось записать файл %1: %2.").arg(FFileName, SystemReason(file.errorString()));
+    const int result = TSafeFile::WriteFile(QFile::encodeName(FFileName).toStdString(), Content.constData(),
+                                            size_t(Content.size()));
+    if (result) {
+        Error = QString::fromUtf8("Не удалось записать файл %1: %2.").arg(FFileName, SystemErrorText(result));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 // the disk, keeps what the user set on it, and a failure leaves it as it was.
 
 #include "TSafeFileDevice.h"
+#include "TSafeSettings.h"
 #include "TTmpfs.h"
 
 #include <QDir>
@@ -296,6 +297,44 @@ private slots:
         QCOMPARE(TSafeFile::Replace(Native(Source), Native(Target)), TSafeFile::WriteProtected);
         QCOMPARE(ReadFile(Target), QByteArray("new project"));
         QVERIFY(QFileInfo::exists(Source));
+    }
+
+    // A settings file is edited whole or not at all: on a full disk the old
+    // settings stay (QSettings alone would leave an empty file).
+    void settingsFile_data()
+    {
+        QTest::addColumn<bool>("FullDisk");
+        QTest::newRow("room to write") << false;
+        QTest::newRow("full disk") << true;
+    }
+    void settingsFile()
+    {
+        QFETCH(bool, FullDisk);
+        TTmpfs Drive(256);
+        if (!Drive.Mounted())
+            QSKIP(qPrintable(Drive.Reason()));
+        const QString FileName = Drive.File(QStringLiteral("tvnpmw.ini"));
+        WriteFile(FileName, "; kept by hand\n[Offsets]\npdf=1.5\n[Preview]\nCopies=3\n");
+        const QByteArray Before = ReadFile(FileName);
+        if (FullDisk)
+            Drive.Fill();
+        QString Error;
+        const bool Written = TSafeSettings::Update(FileName, [](QSettings &Settings) {
+            Settings.setValue(QStringLiteral("Preview/Copies"), 7);
+            Settings.setValue(QStringLiteral("Preview/Geometry"), QByteArray(12 * 1024, '\x01'));
+        }, &Error);
+        QCOMPARE(Written, !FullDisk);
+        if (FullDisk) {
+            QCOMPARE(ReadFile(FileName), Before);
+            QVERIFY2(Error.startsWith(QStringLiteral("На диске нет")) || Error.startsWith(QStringLiteral("Файл записан не полностью")),
+                     qPrintable(Error));
+        } else {
+            const QSettings Settings(FileName, QSettings::IniFormat);
+            QCOMPARE(Settings.value(QStringLiteral("Offsets/pdf")).toString(), QStringLiteral("1.5"));
+            QCOMPARE(Settings.value(QStringLiteral("Preview/Copies")).toInt(), 7);
+            QCOMPARE(Settings.value(QStringLiteral("Preview/Geometry")).toByteArray().size(), 12 * 1024);
+        }
+        QCOMPARE(HiddenFiles(Drive.Path()), QStringList());
     }
 
 private:

@@ -7,14 +7,19 @@
 #include "TByteReader.h"
 #include "CardLimitFixtures.h"
 #include "CardLimits.h"
+#include "TTmpfs.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 class TestCli : public QObject
 {
@@ -37,8 +42,14 @@ private slots:
     void renderIsBounded();
     void renderZoomsTheBackground();
     void cardLimits();
+    void targetsKeepWhatTheUserSet_data();
+    void targetsKeepWhatTheUserSet();
+    void fullDiskKeepsTheTarget_data();
+    void fullDiskKeepsTheTarget();
 
 private:
+    // The command that writes Target from Card, for each writing command of the tool.
+    static QStringList Writing(const QString &Command, const QString &Card, const QString &Target);
     struct TRun
     {
         int Code;
@@ -49,7 +60,7 @@ private:
     QString Path(const QString &Name) const { return FDir.filePath(Name); }
 
     QTemporaryDir FDir;
-    QString FCard;
+    QString FCard, FLargeCard;
 };
 
 TestCli::TRun TestCli::Run(const QStringList &Args, const QString &WorkingDir)
@@ -84,6 +95,20 @@ void TestCli::initTestCase()
     Rect->SetForeColor(0x00FF0000);
     FCard = Path(QStringLiteral("card.qsl"));
     Card.SaveToFile(FCard, false);
+
+    // A card whose files are large enough to be cut short by a nearly full
+    // drive: a noisy photograph over the whole card.
+    QImage Photo(400, 250, QImage::Format_RGB32);
+    quint32 Seed = 12345;
+    for (int y = 0; y < Photo.height(); ++y)
+        for (int x = 0; x < Photo.width(); ++x) {
+            Seed = Seed * 1103515245u + 12345u;
+            Photo.setPixel(x, y, Seed >> 8);
+        }
+    auto *Background = static_cast<TQSLImage *>(Card.Items(Card.Add(qkImage, true, 0, 0, 400, 250)));
+    Background->Picture().SetImage(Photo);
+    FLargeCard = Path(QStringLiteral("large.qsl"));
+    Card.SaveToFile(FLargeCard, false);
 }
 
 void TestCli::info()
@@ -470,6 +495,135 @@ void TestCli::cardLimits()
                  R.Err.constData());
     }
     QVERIFY(!QFile::exists(Path(QStringLiteral("never.qsl"))));
+}
+
+QStringList TestCli::Writing(const QString &Command, const QString &Card, const QString &Target)
+{
+    if (Command == QLatin1String("print"))
+        return {Command, Card, QStringLiteral("--pdf"), Target};
+    return {Command, Card, Target};
+}
+
+namespace {
+
+const char *const WritingCommands[][2] = {
+    {"convert", "card.qslproj"}, {"render", "card.png"}, {"render", "card.pdf"}, {"print", "card.pdf"}};
+
+mode_t ModeOf(const QString &Path)
+{
+    struct stat St {};
+    ::stat(QFile::encodeName(Path).constData(), &St);
+    return St.st_mode & 07777;
+}
+
+void Put(const QString &Path, const QByteArray &Bytes)
+{
+    QFile File(Path);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    QCOMPARE(File.write(Bytes), Bytes.size());
+}
+
+QByteArray Content(const QString &Path)
+{
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Every command that writes a file replaces it the same way: a protected
+// file is refused, a private one stays private, a link stays a link.
+void TestCli::targetsKeepWhatTheUserSet_data()
+{
+    QTest::addColumn<QString>("Command");
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Situation");
+    for (const auto &[Command, Name] : WritingCommands)
+        for (const char *Situation : {"protected", "private", "link", "new"})
+            QTest::addRow("%s %s, %s", Command, Name, Situation)
+                << QString::fromLatin1(Command) << QString::fromLatin1(Name) << QString::fromLatin1(Situation);
+}
+
+void TestCli::targetsKeepWhatTheUserSet()
+{
+    QFETCH(QString, Command);
+    QFETCH(QString, Name);
+    QFETCH(QString, Situation);
+    static int Serial = 0;
+    const QString Folder = Path(QStringLiteral("targets-%1").arg(++Serial));
+    QDir(Folder).removeRecursively();
+    QVERIFY(QDir().mkpath(Folder));
+    const QString Target = Folder + u'/' + Name;
+    const QString Real = Folder + QStringLiteral("/real-") + Name;
+    if (Situation != QLatin1String("new"))
+        Put(Situation == QLatin1String("link") ? Real : Target, "the user's own file");
+    if (Situation == QLatin1String("protected"))
+        QVERIFY(QFile::setPermissions(Target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    if (Situation == QLatin1String("private"))
+        QVERIFY(QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner));
+    if (Situation == QLatin1String("link")) {
+        QVERIFY(QFile::setPermissions(Real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(QFile::link(Real, Target));
+    }
+    const mode_t Umask = ::umask(022);
+    const TRun R = Run(Writing(Command, FCard, Target));
+    ::umask(Umask);
+
+    if (Situation == QLatin1String("protected")) {
+        QCOMPARE(R.Code, 1);
+        QVERIFY2(QString::fromUtf8(R.Err).contains(QStringLiteral("Диск или файл имеют защиту от записи")), R.Err.constData());
+        QCOMPARE(Content(Target), QByteArray("the user's own file"));
+        QCOMPARE(int(ModeOf(Target)), 0444);
+        return;
+    }
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    const QString Written = Situation == QLatin1String("link") ? Real : Target;
+    QVERIFY(Content(Written) != QByteArray("the user's own file"));
+    QVERIFY(Content(Written).size() > 100);
+    QCOMPARE(QFileInfo(Target).isSymLink(), Situation == QLatin1String("link"));
+    const int Expected = Situation == QLatin1String("private") ? 0600 : Situation == QLatin1String("link") ? 0640 : 0644;
+    QCOMPARE(int(ModeOf(Written)), Expected);
+    QCOMPARE(QDir(Folder).entryList(QDir::Hidden | QDir::Files | QDir::System).filter(QStringLiteral(".kardolan")),
+             QStringList());
+}
+
+// A disk that fills while the file is written: the tool says so, fails,
+// and the old file stays whole (a PDF cut short is not put in its place).
+void TestCli::fullDiskKeepsTheTarget_data()
+{
+    QTest::addColumn<QString>("Command");
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<int>("FreeShare"); // percent of the file's size
+    for (const auto &[Command, Name] : WritingCommands)
+        for (int Free : {0, 50})
+            QTest::addRow("%s %s, %d %% of its size free", Command, Name, Free)
+                << QString::fromLatin1(Command) << QString::fromLatin1(Name) << Free;
+}
+
+void TestCli::fullDiskKeepsTheTarget()
+{
+    QFETCH(QString, Command);
+    QFETCH(QString, Name);
+    QFETCH(int, FreeShare);
+    const QString Sample = Path(QStringLiteral("sample-") + Name);
+    QCOMPARE(Run(Writing(Command, FLargeCard, Sample)).Code, 0);
+    const int FreeKilobytes = int(QFileInfo(Sample).size() * FreeShare / 100 / 1024);
+    if (FreeShare > 0 && FreeKilobytes < 8)
+        QSKIP("the file is too small to cut on a drive of whole pages");
+    TTmpfs Drive(4096);
+    if (!Drive.Mounted())
+        QSKIP(qPrintable(Drive.Reason()));
+    const QString Target = Drive.File(Name);
+    Put(Target, "the good old file");
+    Drive.Fill();
+    Drive.Free(FreeKilobytes);
+    const TRun R = Run(Writing(Command, FLargeCard, Target));
+    QCOMPARE(R.Code, 1);
+    QVERIFY2(!R.Err.isEmpty(), "no reason given");
+    QVERIFY2(QString::fromUtf8(R.Err).contains(QRegularExpression(QStringLiteral("[а-яА-Я]"))), R.Err.constData());
+    QCOMPARE(Content(Target), QByteArray("the good old file"));
+    QCOMPARE(QDir(Drive.Path()).entryList(QDir::Hidden | QDir::Files | QDir::System),
+             QStringList({Name, QStringLiteral("filler")}));
 }
 
 QTEST_MAIN(TestCli)

@@ -507,7 +507,8 @@ QStringList TestCli::Writing(const QString &Command, const QString &Card, const 
 namespace {
 
 const char *const WritingCommands[][2] = {
-    {"convert", "card.qslproj"}, {"render", "card.png"}, {"render", "card.pdf"}, {"print", "card.pdf"}};
+    {"convert", "card.qslproj"}, {"convert", "card.qsl"}, {"render", "card.png"}, {"render", "card.pdf"},
+    {"print", "card.pdf"}};
 
 mode_t ModeOf(const QString &Path)
 {

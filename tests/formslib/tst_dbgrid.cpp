@@ -5,6 +5,7 @@
 #include "TTvDBDateTimePicker.h"
 #include "TTvDBGrid.h"
 #include "TestDataBase.h"
+#include "TTmpfs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -350,6 +351,26 @@ private slots:
             QApplication::processEvents();
         }
         QCOMPARE(base.Model->rowCount(), 5000);
+    }
+
+    // A disk that fills while the layout is written keeps the old layout:
+    // an emptied file would hide every column at the next open.
+    void saveOnFullDiskKeepsTheLayout()
+    {
+        TTmpfs drive(256);
+        if (!drive.Mounted())
+            QSKIP(qPrintable(drive.Reason()));
+        TTestDataBase base({QStringLiteral("UA1AAA")});
+        TTvDBGrid grid;
+        grid.SetDataSet(base.Model.get());
+        const QString path = drive.File(QStringLiteral("journal.table.config"));
+        const QString old = QStringLiteral("[TvDBGrid1.Config]\nName=0;True\n");
+        WriteFile(path, old);
+        drive.Fill();
+        QVERIFY(!grid.SaveConfig(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(file.readAll()), old);
     }
 };
 

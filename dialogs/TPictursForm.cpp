@@ -346,10 +346,11 @@ bool TPictursForm::AddFile(const QString &FileName)
     if (Target.isEmpty())
         return false;
     QDir().mkpath(UserFolder());
-    QFile::remove(Target);
-    if (!QFile::copy(FileName, Target)) {
-        FHost.ShowMessageBox(QStringLiteral("Не удалось скопировать файл \"%1\" в папку \"%2\".")
-                                 .arg(QDir::toNativeSeparators(FileName), QDir::toNativeSeparators(UserFolder())),
+    if (const int Result = TSafeFile::Copy(QFile::encodeName(FileName).toStdString(),
+                                           QFile::encodeName(Target).toStdString())) {
+        FHost.ShowMessageBox(QStringLiteral("Не удалось скопировать файл \"%1\" в папку \"%2\". %3")
+                                 .arg(QDir::toNativeSeparators(FileName), QDir::toNativeSeparators(UserFolder()),
+                                      SafeFileErrorText(Result)),
                              16);
         return false;
     }

@@ -224,24 +224,7 @@ private:
 // 0 or the error of the failure (an errno or a TSafeFile code).
 int CopyReplacing(const QString &source, const QString &destination)
 {
-    TFileHandle in(OpenRegular(source));
-    if (!in.IsValid())
-        return errno;
-    struct stat st;
-    if (::fstat(in.Get(), &st) != 0)
-        return errno;
-    TSafeFile out;
-    int err = out.Open(Native(destination).toStdString(), st.st_mode & 07777);
-    std::array<char, 64 * 1024> chunk;
-    while (!err) {
-        const ssize_t n = ::read(in.Get(), chunk.data(), chunk.size());
-        if (n == 0)
-            break;
-        if (n < 0 && errno == EINTR)
-            continue;
-        err = n < 0 ? errno : out.Write(chunk.data(), size_t(n));
-    }
-    return err ? err : out.Commit();
+    return TSafeFile::Copy(Native(source).toStdString(), Native(destination).toStdString());
 }
 
 // A move that also crosses file systems; returns 0 or the error of the failure.

@@ -197,16 +197,59 @@ int TSafeFile::Open(const std::string &FileName, mode_t NewMode)
     return 0;
 }
 
+namespace {
+
+// The source of a copy or a move: a regular file, opened without waiting on a FIFO.
+int OpenSource(const std::string &Source, struct stat &St)
+{
+    const int In = ::open(Source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (In < 0)
+        return -errno;
+    const int Err = ::fstat(In, &St) != 0 ? errno : (S_ISREG(St.st_mode) ? 0 : TSafeFile::NotRegularFile);
+    if (Err) {
+        ::close(In);
+        return -Err;
+    }
+    return In;
+}
+
+} // namespace
+
+int TSafeFile::CopyFrom(int In, const std::string &FileName, mode_t NewMode)
+{
+    int Err = Open(FileName, NewMode);
+    std::vector<char> Chunk(BufferSize);
+    while (!Err) {
+        const ssize_t Read = ::read(In, Chunk.data(), Chunk.size());
+        if (Read == 0)
+            break;
+        if (Read < 0 && errno == EINTR)
+            continue;
+        Err = Read < 0 ? errno : Write(Chunk.data(), size_t(Read));
+    }
+    return Err ? Err : Commit();
+}
+
+int TSafeFile::Copy(const std::string &Source, const std::string &FileName)
+{
+    struct stat St;
+    const int In = OpenSource(Source, St);
+    if (In < 0)
+        return -In;
+    TSafeFile File;
+    const int Err = File.CopyFrom(In, FileName, St.st_mode & 07777);
+    ::close(In);
+    return Err;
+}
+
 int TSafeFile::Replace(const std::string &Source, const std::string &FileName)
 {
-    const int In = ::open(Source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
-    if (In < 0)
-        return errno;
     struct stat St;
-    int Err = ::fstat(In, &St) != 0 ? errno : (S_ISREG(St.st_mode) ? 0 : NotRegularFile);
+    const int In = OpenSource(Source, St);
+    if (In < 0)
+        return -In;
     TSafeFile File;
-    if (!Err)
-        Err = File.Prepare(FileName, St.st_mode & 07777);
+    int Err = File.Prepare(FileName, St.st_mode & 07777);
     if (!Err && ::fsync(In) != 0)
         Err = errno;
     if (!Err)
@@ -218,20 +261,10 @@ int TSafeFile::Replace(const std::string &Source, const std::string &FileName)
     }
     if (!Err && errno != EXDEV)
         Err = errno;
+    // Across file systems: a copy, then the source goes.
     if (!Err)
-        Err = File.Open(FileName, St.st_mode & 07777);
-    std::vector<char> Chunk(BufferSize);
-    while (!Err) {
-        const ssize_t Read = ::read(In, Chunk.data(), Chunk.size());
-        if (Read == 0)
-            break;
-        if (Read < 0 && errno == EINTR)
-            continue;
-        Err = Read < 0 ? errno : File.Write(Chunk.data(), size_t(Read));
-    }
+        Err = File.CopyFrom(In, FileName, St.st_mode & 07777);
     ::close(In);
-    if (!Err)
-        Err = File.Commit();
     if (!Err && ::unlink(Source.c_str()) != 0)
         Err = errno;
     return Err;

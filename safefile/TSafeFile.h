@@ -67,6 +67,9 @@ public:
 
     // Open, Write and Commit in one call.
     static int WriteFile(const std::string &FileName, const void *Data, size_t Size, const TVerify &Verify = {});
+    // Copies Source over FileName through a hidden file. A new file takes
+    // Source's permission bits, a replaced one keeps its own.
+    static int Copy(const std::string &Source, const std::string &FileName);
     // Puts a finished file (Source) in the place of FileName, as Commit
     // would: one rename on the same file system, a copy through a hidden file
     // across file systems (Source is removed then). A new file keeps Source's
@@ -84,6 +87,7 @@ private:
     int FlushBuffer();
     int Prepare(const std::string &FileName, mode_t NewMode);
     int TakeOver(int Fd) const;
+    int CopyFrom(int In, const std::string &FileName, mode_t NewMode);
 
     int FFd = -1;
     int FError = 0;

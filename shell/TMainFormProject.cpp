@@ -11,6 +11,7 @@
 #include "TModelOptionsForm.h"
 #include "TCardStream.h"
 #include "TQSLCard.h"
+#include "TSafeFile.h"
 #include "TQSLClipboard.h"
 #include "TRecentList.h"
 #include "TUndo.h"
@@ -110,8 +111,7 @@ bool TMainForm::OpenProject(const QString &FileName)
     QSLCard1->Tag = 1;
     try {
         const QString Copy = FTempDir + QStringLiteral("_.tmp");
-        QFile::remove(Copy);
-        if (!QFile::copy(FileName, Copy))
+        if (TSafeFile::Copy(QFile::encodeName(FileName).toStdString(), QFile::encodeName(Copy).toStdString()))
             throw EQSLException(EQSLException::FileAccess());
         const QString Expanded = FTempDir + QFileInfo(FileName).fileName();
         QString Error;

@@ -6,6 +6,7 @@
 #include "TQSLDataLabel.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPrinter>
 
 namespace {
@@ -23,6 +24,18 @@ void DrawCutMarks(QPainter &Painter, const QRectF &Card)
         Painter.drawLine(QPointF(C.x() + Dx * MarkGap, C.y()), QPointF(C.x() + Dx * (MarkGap + MarkLength), C.y()));
         Painter.drawLine(QPointF(C.x(), C.y() + Dy * MarkGap), QPointF(C.x(), C.y() + Dy * (MarkGap + MarkLength)));
     }
+}
+
+// The paper outside every place of the page: a mark stops where the card
+// beside it begins (a gap narrower than the mark, a label already used).
+QPainterPath MarkArea(const TPmLayout &Layout)
+{
+    QPainterPath Places;
+    for (const QRectF &Slot : Layout.Slots())
+        Places.addRect(Slot);
+    QPainterPath Page;
+    Page.addRect(QRectF(QPointF(), Layout.PageSize()));
+    return Page.subtracted(Places);
 }
 
 } // namespace
@@ -71,13 +84,18 @@ void TPmCardJob::DrawCard(QPainter &Painter, const TEntry &Entry)
 bool TPmCardJob::Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress)
 {
     const TPmLayout Layout(Settings, CardSize());
+    if (const QString Why = Layout.Refusal(); !Why.isEmpty())
+        throw EQSLException(Why);
     Printer.setFullPage(true);
     Printer.setPageLayout(Layout.PageLayout());
+    const QPainterPath Marks = Layout.HasCutMarks() ? MarkArea(Layout) : QPainterPath();
     QPainter Painter;
     if (!Painter.begin(&Printer))
         throw EQSLException(Printer.outputFormat() == QPrinter::PdfFormat
                                 ? QStringLiteral("Не удалось создать файл %1.").arg(Printer.outputFileName())
                                 : QStringLiteral("Не удалось начать печать на принтере «%1».").arg(Printer.printerName()));
+    // Pictures keep their pixels: no JPEG in the PDF.
+    Painter.setRenderHint(QPainter::LosslessImageRendering);
     // Painting is in millimetres; each card is drawn in its own zoom-1 pixels.
     const double DotsPerMm = Printer.resolution() / 25.4;
     const double ScaleX = Printer.resolution() / ScreenDpiX();
@@ -99,9 +117,10 @@ bool TPmCardJob::Paint(QPrinter &Printer, const TPmSettings &Settings, const TPm
         Painter.scale(ScaleX, ScaleY);
         DrawCard(Painter, FEntries.empty() ? Designed : FEntries[size_t(i % PerCopy)]);
         Painter.restore();
-        if (Settings.CutMarks) {
+        if (Layout.HasCutMarks()) {
             Painter.save();
             Painter.scale(DotsPerMm, DotsPerMm);
+            Painter.setClipPath(Marks);
             Painter.setPen(QPen(Qt::black, 0.1));
             DrawCutMarks(Painter, Rect);
             Painter.restore();

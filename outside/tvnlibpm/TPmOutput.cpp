@@ -1,6 +1,7 @@
 #include "TPmOutput.h"
 
 #include "EQSLException.h"
+#include "TCupsSubmission.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,13 @@ TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName)
         const QPrinterInfo Info = QPrinterInfo::printerInfo(Settings.Printer);
         if (Info.isNull())
             throw EQSLException(QStringLiteral("Принтер «%1» не найден.").arg(Settings.Printer));
-        FPrinter = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);
+        FPrinterName = Info.printerName();
+        FSpool = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kardolan-print-XXXXXX.pdf")));
+        if (!FSpool->open())
+            throw EQSLException(QStringLiteral("Не удалось создать временный файл для печати: %1").arg(FSpool->errorString()));
+        FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        FPrinter->setOutputFormat(QPrinter::PdfFormat);
+        FPrinter->setOutputFileName(FSpool->fileName());
     }
     FPrinter->setDocName(DocumentName);
 }
@@ -43,6 +50,10 @@ TPmOutput::~TPmOutput()
 
 void TPmOutput::Commit()
 {
+    if (FSpool) {
+        TCupsSubmission::Submit(FPrinterName, FSpool->fileName(), FPrinter->docName());
+        return;
+    }
     if (FTemporary.isEmpty())
         return;
     // rename() replaces the target in one step: readers see the old file or the new one.

@@ -5,10 +5,13 @@
 #include <memory>
 
 class QPrinter;
+class QTemporaryFile;
 
 // The printer a job goes to: a system printer by name, or a PDF file that is
 // written under a temporary name beside the target and put in place only
 // when it is complete, so a cancelled or failed job leaves no half file.
+// A job for a system printer is spooled as a private PDF and handed to CUPS
+// when it is complete, so that the queue's answer is known.
 class TPmOutput
 {
 public:
@@ -16,13 +19,16 @@ public:
     TPmOutput(const TPmSettings &Settings, const QString &DocumentName);
     ~TPmOutput();
     QPrinter &Printer() { return *FPrinter; }
-    // Puts the PDF file in place; throws EQSLException when it cannot.
+    // Puts the PDF file in place, or hands the spooled job to its printer;
+    // throws EQSLException when it cannot or the printer refuses the job.
     void Commit();
 
 private:
     std::unique_ptr<QPrinter> FPrinter;
     QString FTarget;
     QString FTemporary;
+    QString FPrinterName;
+    std::unique_ptr<QTemporaryFile> FSpool;
 };
 
 // Runs the job on its output; false when Progress cancelled it.

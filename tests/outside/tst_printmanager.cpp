@@ -1,6 +1,7 @@
 // The print manager through kardolan-cli: the PDF it writes is checked with
 // the poppler tools against the card's own rendering and the layout in mm.
 
+#include "CupsTestSupport.h"
 #include "TQSLCard.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
@@ -90,6 +91,7 @@ private slots:
     void pageHoldsTheWholeCard();
     void cutMarksStayOffTheCards();
     void calibrationOfThePrinterPrintedTo();
+    void printerQueueAnswers();
 
 private:
     TRun Print(const QStringList &Options, const QString &Card = {});
@@ -496,6 +498,34 @@ void TestPrintManager::calibrationOfThePrinterPrintedTo()
     const double Top = TopEdgeMm(Page, 11 + CardWidthMm - 10, 5);
     QVERIFY2(qAbs(Left - 11) <= 0.3 && qAbs(Top - 12) <= 0.3,
              qPrintable(QStringLiteral("card at %1, %2 mm").arg(Left).arg(Top)));
+}
+
+// A system printer's job goes through CUPS, which says whether it took it.
+void TestPrintManager::printerQueueAnswers()
+{
+    TPrivateCups Cups;
+    QString Error;
+    QVERIFY2(Cups.Start(Error), qPrintable(Error));
+    const QProcessEnvironment Env = Cups.Environment(FEnv);
+    const QString Queue = QString::fromLatin1(TPrivateCups::Queue);
+    const QStringList Args{QStringLiteral("print"), FCard, QStringLiteral("--printer"), Queue};
+
+    // Taken: the queue holds the card's page.
+    TRun R = Run(QStringLiteral(KARDOLAN_CLI), Args, Env);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    QStringList Documents = Cups.Documents();
+    QCOMPARE(Documents.size(), 1);
+    const QString Info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {Documents.first()}).Out);
+    QVERIFY2(Info.contains(QStringLiteral("Page size:       420 x 284 pts")), qPrintable(Info));
+
+    // Refused: CUPS's reason, a failure, and no job.
+    QVERIFY(Cups.Admin(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("Бумага кончилась"), Queue}));
+    R = Run(QStringLiteral(KARDOLAN_CLI), Args, Env);
+    QCOMPARE(R.Code, 1);
+    const QString Said = QString::fromUtf8(R.Err).trimmed().split(QLatin1Char('\n')).last();
+    const QString Prefix = QStringLiteral("Принтер «%1» не принял задание: ").arg(Queue);
+    QVERIFY2(Said.startsWith(Prefix) && Said.size() > Prefix.size() + 10, qPrintable(Said));
+    QCOMPARE(Cups.Documents().size(), 1);
 }
 
 QTEST_MAIN(TestPrintManager)

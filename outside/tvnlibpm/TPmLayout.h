@@ -23,6 +23,8 @@ public:
     int PerPage() const { return FColumns * FRows; }
     int PageCount(int Cards) const;
     int PageOf(int Index) const { return Cell(Index) / PerPage(); }
+    // The index of the first card on a page.
+    int FirstOnPage(int Page) const { return qMax(0, Page * PerPage() - FSkip); }
     QRectF Place(int Index) const;
     // Every place of a page, used or not, in the order cards fill them.
     QList<QRectF> Slots() const;

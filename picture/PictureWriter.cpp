@@ -482,10 +482,15 @@ bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         Generator.setResolution(int(std::lround(ScreenDpiX())));
         Generator.setTitle(QFileInfo(FileName).completeBaseName());
         TSvgPaintDevice Device(Generator);
-        if (!PaintOn(Device, Paint, Error))
+        // Nothing shows beyond the card, as on screen.
+        const auto Clipped = [&Paint, Size](QPainter &Painter) {
+            Painter.setClipRect(QRect(QPoint(), Size));
+            Paint(Painter);
+        };
+        if (!PaintOn(Device, Clipped, Error))
             return false;
+        return WritePictureFile(FileName, Device.Clipped(Document.data()), Error);
     }
-    return WritePictureFile(FileName, Document.data(), Error);
 }
 
 } // namespace

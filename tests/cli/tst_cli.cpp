@@ -262,28 +262,28 @@ void TestCli::errors_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no arguments") << QStringList{} << 2 << "Usage";
-    QTest::newRow("unknown command") << QStringList{QStringLiteral("publish")} << 2 << "Unknown command";
+    QTest::newRow("no arguments") << QStringList{} << 2 << "Использование:";
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("publish")} << 2 << "Неизвестная команда: publish";
     QTest::newRow("missing file") << QStringList{QStringLiteral("info"), QStringLiteral("/nonexistent.qsl")} << 1
                                   << "Ошибка доступа к файлу или файл повреждён.";
     QTest::newRow("bad zoom") << QStringList{QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("b.png"),
                                              QStringLiteral("--zoom"), QStringLiteral("9")}
-                              << 2 << "--zoom";
+                              << 2 << "--zoom принимает целое число от 1 до 5.";
     QTest::newRow("unknown field") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
                                                   QStringLiteral("--set"), QStringLiteral("Погода=ясно")}
-                                   << 2 << "Погода";
+                                   << 2 << "Нет поля данных с именем «Погода».";
     QTest::newRow("unknown picture type") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.tiff")}
-                                          << 2 << "OUT must end in";
+                                          << 2 << "OUT должен оканчиваться на";
     QTest::newRow("bad dpi") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
                                             QStringLiteral("--dpi"), QStringLiteral("5000")}
-                             << 2 << "--dpi takes";
+                             << 2 << "--dpi принимает целое число от 50 до 1200.";
     QTest::newRow("zoom and dpi") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
                                                  QStringLiteral("--zoom"), QStringLiteral("2"), QStringLiteral("--dpi"),
                                                  QStringLiteral("300")}
-                                  << 2 << "cannot be given together";
+                                  << 2 << "--zoom и --dpi нельзя указывать вместе.";
     QTest::newRow("dpi for a vector picture") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.svg"),
                                                              QStringLiteral("--dpi"), QStringLiteral("300")}
-                                              << 2 << "apply to .bmp";
+                                              << 2 << "--zoom и --dpi действуют только для .bmp, .jpg, .png и .gif.";
     // Print options: each wrong value is told apart before anything is printed.
     const auto PrintArgs = [](std::initializer_list<const char *> Options) {
         QStringList Args{QStringLiteral("print"), QString(), QStringLiteral("--pdf"), QStringLiteral("never.pdf")};

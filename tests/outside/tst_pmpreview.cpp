@@ -32,6 +32,8 @@ private slots:
     void manyCopiesShowPageByPage();
     void vanishedPrinterKeepsNoCalibration();
     void cutMarksNeedASheet();
+    void settingsTextRefusesNonNumbers_data();
+    void settingsTextRefusesNonNumbers();
 
 private:
     // Opens the window as the designer does and runs Drive in it; the result of pmPrint.
@@ -210,6 +212,37 @@ void TestPmPreview::cutMarksNeedASheet()
     });
     QVERIFY2(FFailure.isEmpty(), qPrintable(FFailure));
     QCOMPARE(Enabled, (QList<bool>{false, true}));
+}
+
+void TestPmPreview::settingsTextRefusesNonNumbers_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("offset nan") << QStringLiteral("offsetx=nan")
+                                << QStringLiteral("Недопустимое значение «nan» параметра печати «offsetx».");
+    QTest::newRow("margin inf") << QStringLiteral("margin=inf")
+                                << QStringLiteral("Недопустимое значение «inf» параметра печати «margin».");
+    QTest::newRow("margin wider than the sheet")
+        << QStringLiteral("paper=a4\nmargin=120")
+        << QStringLiteral("Карточка 147.9 × 100.0 мм не помещается на листе 210.0 × 297.0 мм с полями 120 мм.");
+}
+
+// Without a window, as scripts print: a value that is no length is refused,
+// and nothing is written.
+void TestPmPreview::settingsTextRefusesNonNumbers()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, message);
+    const QString Settings = QStringLiteral("printer=pdf\npdf=%1\n%2\n").arg(FPdf, setting);
+    pmClearCard();
+    uint8_t Options[6] = {};
+    QCOMPARE(pmPrint(0, u"", reinterpret_cast<const char16_t *>(FCard.utf16()), u"Kardolan", Options, 0, 0, 0, 0, 0, 0,
+                     reinterpret_cast<const char16_t *>(Settings.utf16())),
+             uint16_t(0));
+    char16_t Error[256];
+    pmLastError(Error, 256);
+    QCOMPARE(QString::fromUtf16(Error), message);
+    QVERIFY(!QFile::exists(FPdf));
 }
 
 QTEST_MAIN(TestPmPreview)

@@ -94,6 +94,7 @@ private slots:
     void printerQueueAnswers();
 
 private:
+    void PdfCommands();
     TRun Print(const QStringList &Options, const QString &Card = {});
     QImage Raster(const QString &Pdf, int Page, double Dpi);
     QString Path(const QString &Name) const { return FDir.filePath(Name); }
@@ -369,11 +370,17 @@ void TestPrintManager::failuresLeaveNoFile()
     QCOMPARE(Old.readAll(), QByteArray("old"));
 }
 
-void TestPrintManager::picturesKeepTheirPixels_data()
+// Print and export, each writing the card's PDF to the file that follows.
+void TestPrintManager::PdfCommands()
 {
     QTest::addColumn<QStringList>("command");
     QTest::newRow("print") << QStringList{QStringLiteral("print"), FCard, QStringLiteral("--pdf")};
     QTest::newRow("export") << QStringList{QStringLiteral("render"), FCard};
+}
+
+void TestPrintManager::picturesKeepTheirPixels_data()
+{
+    PdfCommands();
 }
 
 // The picture in the PDF is the one on the card, pixel for pixel.
@@ -399,9 +406,7 @@ void TestPrintManager::picturesKeepTheirPixels()
 
 void TestPrintManager::pageHoldsTheWholeCard_data()
 {
-    QTest::addColumn<QStringList>("command");
-    QTest::newRow("print") << QStringList{QStringLiteral("print"), FCard, QStringLiteral("--pdf")};
-    QTest::newRow("export") << QStringList{QStringLiteral("render"), FCard};
+    PdfCommands();
 }
 
 // 147.9 x 100.01 mm is 419.25 x 283.5 points: the page is 420 x 284, the

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double ZoomStep = 1.25;
 constexpr double MinZoom = 0.5;  // dots per mm
-constexpr double MaxZoom = 40;
+constexpr double MaxZoom = 12; // about 300 dpi: an A4 page stays a picture of 36 MB
 constexpr int Border = 8; // screen dots around the page
 
 } // namespace

@@ -82,8 +82,9 @@ const char Usage[] = R"(Использование:
   kardolan-cli print FILE (--pdf OUT.pdf | --printer NAME) [параметры]
       Печатает карточку без окна через диспетчер печати.
         --paper card|a4|letter   страница: по размеру карточки (по умолчанию) или лист
-        --landscape              лист альбомной ориентации
-        --sheet                  сколько карточек поместится на листе (по умолчанию одна)
+        --landscape              лист альбомной ориентации (a4 или letter)
+        --sheet                  сколько карточек поместится на листе a4 или letter
+                                 (по умолчанию одна на странице)
         --margin MM --gap MM     поля листа и промежуток между карточками,
                                  от 0 до 500 (по умолчанию 10 и 0)
         --start N                место первой карточки на первом листе (с --sheet)
@@ -265,7 +266,7 @@ int PrintCard(const QStringList &Args)
                                    {u"copies"_s, u"1"_s}};
     TFieldValues Values;
     bool Target = false;
-    bool Sheet = false, CutMarks = false, StartGiven = false;
+    bool Sheet = false, CutMarks = false, Landscape = false, StartGiven = false;
     double Margin = 10;
     for (int i = 1; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
@@ -281,6 +282,7 @@ int PrintCard(const QStringList &Args)
             Target = true;
         } else if (Arg == u"--landscape") {
             Settings[u"orientation"_s] = u"landscape"_s;
+            Landscape = true;
         } else if (Arg == u"--sheet") {
             Settings[u"layout"_s] = u"sheet"_s;
             Sheet = true;
@@ -336,6 +338,11 @@ int PrintCard(const QStringList &Args)
     if (StartGiven && !Sheet)
         return UsageError(QStringLiteral("--start выбирает место на листе и действует только вместе с --sheet."));
     const bool CardPaper = Settings.value(u"paper"_s) == u"card";
+    for (const auto &[Given, Option] : {std::pair{Sheet, "--sheet"}, std::pair{Landscape, "--landscape"}})
+        if (Given && CardPaper)
+            return UsageError(QStringLiteral("%1 действует только на листе (--paper a4 или letter): страница по размеру "
+                                             "карточки держит одну карточку.")
+                                  .arg(QLatin1String(Option)));
     if (CutMarks && CardPaper)
         return UsageError(QStringLiteral("--cut-marks действуют только на листе (--paper a4 или letter): у страницы "
                                          "по размеру карточки нет места для меток."));

@@ -56,6 +56,7 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     , FJob(Job)
     , FSettings(Settings)
     , FTitle(Title)
+    , FEditable(Editable)
 {
     setObjectName(QStringLiteral("PmPreviewForm"));
     setWindowTitle(Title.isEmpty() ? QStringLiteral("Предварительный просмотр")
@@ -114,10 +115,9 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     Form->addRow(QStringLiteral("Сдвиг принтера по &X:"), FOffsetX);
     Form->addRow(QStringLiteral("Сдвиг принтера по &Y:"), FOffsetY);
     Form->addRow(QStringLiteral("&Копии:"), FCopies);
-    for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FOrientation, FMargin,
-                                                      FCopies})
+    for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FCopies})
         W->setEnabled(Editable);
-    for (QWidget *W : std::initializer_list<QWidget *>{FLayout, FGap, FStart, FCutMarks, FOffsetX, FOffsetY})
+    for (QWidget *W : std::initializer_list<QWidget *>{FOffsetX, FOffsetY})
         W->setEnabled(Editable && Job.HasCardLayout());
 
     FPreview = new TPmPageView(this);
@@ -219,8 +219,17 @@ void TPmPreviewForm::ShowSettings()
     FGap->setValue(FSettings.Gap);
     FStart->setValue(FSettings.Start);
     FCutMarks->setChecked(FSettings.CutMarks);
-    // A page of the card's size has no paper around the card for marks.
-    FCutMarks->setEnabled(FLayout->isEnabled() && FSettings.Paper != TPmSettings::ppCard);
+    // Only the choices that mean something for the paper and the layout are
+    // offered: a page of the card's size has no sheet to place cards on and
+    // no paper around the card for marks; a table's "card" paper is A4.
+    const bool Sheet = FSettings.Paper != TPmSettings::ppCard || !FJob.HasCardLayout();
+    const bool CardSheet = FEditable && FJob.HasCardLayout() && Sheet;
+    FOrientation->setEnabled(FEditable && Sheet);
+    FMargin->setEnabled(FEditable && Sheet);
+    FLayout->setEnabled(CardSheet);
+    FCutMarks->setEnabled(CardSheet);
+    FGap->setEnabled(CardSheet && FSettings.Sheet);
+    FStart->setEnabled(CardSheet && FSettings.Sheet);
     FOffsetX->setValue(FSettings.OffsetX);
     FOffsetY->setValue(FSettings.OffsetY);
     FCopies->setValue(FSettings.Copies);

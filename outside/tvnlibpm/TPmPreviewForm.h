@@ -50,6 +50,7 @@ private:
     TPmJob &FJob;
     TPmSettings FSettings;
     QString FTitle;
+    bool FEditable;
     bool FPrinted = false;
     bool FShowing = false;
     QComboBox *FPrinter;

@@ -312,6 +312,10 @@ void TestCli::errors_data()
                                 << "--start принимает целое число от 1 до 9999, а не «0».";
     QTest::newRow("cut marks on card paper") << PrintArgs({"--cut-marks"}) << 2
                                              << "--cut-marks действуют только на листе (--paper a4 или letter)";
+    QTest::newRow("sheet of card paper") << PrintArgs({"--sheet", "--start", "2"}) << 2
+                                         << "--sheet действует только на листе (--paper a4 или letter)";
+    QTest::newRow("landscape card paper") << PrintArgs({"--landscape"}) << 2
+                                          << "--landscape действует только на листе (--paper a4 или letter)";
     QTest::newRow("copies without a value") << PrintArgs({"--copies"}) << 2 << "--copies: не указано значение.";
     QTest::newRow("no output") << QStringList{QStringLiteral("print"), QString()} << 2
                                << "print: укажите --pdf OUT.pdf или --printer NAME.";

@@ -31,7 +31,7 @@ private slots:
     void enterAppliesOnlyPrintStarts();
     void manyCopiesShowPageByPage();
     void vanishedPrinterKeepsNoCalibration();
-    void cutMarksNeedASheet();
+    void choicesFollowThePaper();
     void settingsTextRefusesNonNumbers_data();
     void settingsTextRefusesNonNumbers();
 
@@ -196,22 +196,37 @@ void TestPmPreview::vanishedPrinterKeepsNoCalibration()
     QCOMPARE(Offset, 0.5);
 }
 
-// Cut marks need paper around the card: not offered on a page of the card's size.
-void TestPmPreview::cutMarksNeedASheet()
+// Only what means something for the paper and the layout is offered: on a
+// page of the card's size no sheet, no margins, no cut marks; the gap and the
+// start only for cards placed on a sheet.
+void TestPmPreview::choicesFollowThePaper()
 {
     Stored().setValue(QStringLiteral("CutMarks"), true);
-    QList<bool> Enabled;
+    const QStringList Names{QStringLiteral("Orientation"), QStringLiteral("Layout"), QStringLiteral("Margin"),
+                            QStringLiteral("Gap"), QStringLiteral("Start"), QStringLiteral("CutMarks")};
+    QStringList Offered;
     Open([&](QWidget *Window) {
-        auto *Marks = Window->findChild<QCheckBox *>(QStringLiteral("CutMarks"));
-        Enabled << Marks->isEnabled();
+        const auto Look = [&] {
+            QStringList Enabled;
+            for (const QString &Name : Names)
+                if (Window->findChild<QWidget *>(Name)->isEnabled())
+                    Enabled << Name;
+            Offered << Enabled.join(QLatin1Char(' '));
+        };
+        Look();
         auto *Paper = Window->findChild<QComboBox *>(QStringLiteral("Paper"));
         Paper->setFocus();
         QTest::keyClick(Paper, Qt::Key_Down); // A4
-        Enabled << Marks->isEnabled();
+        Look();
+        auto *Layout = Window->findChild<QComboBox *>(QStringLiteral("Layout"));
+        Layout->setFocus();
+        QTest::keyClick(Layout, Qt::Key_Down); // as many as fit
+        Look();
         QTest::keyClick(Window, Qt::Key_Escape);
     });
     QVERIFY2(FFailure.isEmpty(), qPrintable(FFailure));
-    QCOMPARE(Enabled, (QList<bool>{false, true}));
+    QCOMPARE(Offered, (QStringList{QString(), QStringLiteral("Orientation Layout Margin CutMarks"),
+                                   QStringLiteral("Orientation Layout Margin Gap Start CutMarks")}));
 }
 
 void TestPmPreview::settingsTextRefusesNonNumbers_data()

@@ -629,6 +629,14 @@ void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom)
 {
     {
         TCanvas Canvas(Painter);
+        if (!FBorder) {
+            // Filled without a pen the background leaves its last column and
+            // row to the window, as on screen; on paper and in a picture they
+            // would be a white strip, so the card's colour covers them.
+            Canvas.SetPenClear();
+            Canvas.SetBrushSolid(FColor);
+            Canvas.Rectangle(0, 0, width() + 1, height() + 1);
+        }
         PaintBackground(Canvas, AtZoom);
     }
     for (TQSLComponent *C : ZOrder()) {

@@ -14,9 +14,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMap>
+#include <QPageSize>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -66,36 +68,38 @@ void Write(TQSLCard &Card, const QString &FileName, bool OldFormat)
         throw EQSLException(Error);
 }
 
-const char Usage[] = R"(Usage:
+const char Usage[] = R"(Использование:
   kardolan-cli info FILE
-      Print the card as JSON (geometry at 100 % on this screen).
-      FILE is a project (.qslproj, .qslx) or a plain card stream.
-  kardolan-cli render FILE OUT [--zoom N | --dpi D] [--set FIELD=VALUE ...]
-      Draw the card into a picture; OUT's extension names the format: .bmp,
-      .jpg, .png, .gif (pixels), .emf, .pdf, .svg (vector, the card's size in
-      millimetres, text kept as text). Pixels are drawn at zoom N (1..5) or at
-      D dots per inch (for print: 300, 600; 50..1200). --set fills the data
-      field named FIELD (letter case ignored) with VALUE; "\n" in VALUE starts
-      a new line.
-  kardolan-cli print FILE (--pdf OUT.pdf | --printer NAME) [options]
-      Print the card without a window through the print manager.
-        --paper card|a4|letter   the page: the card's own size (default) or a sheet
-        --landscape              a landscape sheet
-        --sheet                  as many cards per sheet as fit (default: one per page)
-        --margin MM --gap MM     around the sheet and between cards (default 10 and 0)
-        --start N                the first position used on the first sheet
-        --cut-marks              hairlines at the card corners
-        --offset X,Y             the printer's calibration in mm (default: the
-                                 one remembered for that printer)
-        --copies N
-        --set FIELD=VALUE        fills a data field, as for render; unfilled data
-                                 fields print without their placeholder
+      Выводит карточку в JSON (размеры при 100 % на этом экране).
+      FILE — проект (.qslproj, .qslx) или файл карточки без упаковки.
+  kardolan-cli render FILE OUT [--zoom N | --dpi D] [--set ПОЛЕ=ЗНАЧЕНИЕ ...]
+      Рисует карточку в рисунок; формат задаёт расширение OUT: .bmp, .jpg,
+      .png, .gif (точки), .emf, .pdf, .svg (вектор: размер карточки в мм,
+      текст остаётся текстом). Точечные рисунки рисуются в масштабе N (1..5)
+      или с D точками на дюйм (для печати: 300, 600; 50..1200). --set
+      заполняет поле данных ПОЛЕ (регистр букв не важен) значением ЗНАЧЕНИЕ;
+      "\n" в значении начинает новую строку.
+  kardolan-cli print FILE (--pdf OUT.pdf | --printer NAME) [параметры]
+      Печатает карточку без окна через диспетчер печати.
+        --paper card|a4|letter   страница: по размеру карточки (по умолчанию) или лист
+        --landscape              лист альбомной ориентации (a4 или letter)
+        --sheet                  сколько карточек поместится на листе a4 или letter
+                                 (по умолчанию одна на странице)
+        --margin MM --gap MM     поля листа и промежуток между карточками,
+                                 от 0 до 500 (по умолчанию 10 и 0)
+        --start N                место первой карточки на первом листе (с --sheet)
+        --cut-marks              метки обреза у углов карточек (на листе a4 или letter)
+        --offset X,Y             сдвиг принтера в мм, каждый от -50 до 50 (по
+                                 умолчанию — запомненный для этого принтера)
+        --copies N               копии, от 1 до 9999
+        --set ПОЛЕ=ЗНАЧЕНИЕ      заполняет поле данных, как для render; поля без
+                                 значения печатаются без заполнителя
   kardolan-cli convert IN OUT [--old-format]
-      Write the card again (version 1024, or 768 with --old-format): as a
-      packed project when OUT ends in .qslproj, else as a plain card stream.
+      Записывает карточку заново (версия 1024 или 768 с --old-format): упакованным
+      проектом, если OUT оканчивается на .qslproj, иначе файлом карточки.
 
-Exit codes: 0 done, 1 the file could not be read or written (the reason is
-printed), 2 wrong arguments.
+Коды выхода: 0 — готово; 1 — файл не удалось прочитать или записать либо
+принтер не принял задание (причина выводится); 2 — неверные аргументы.
 )";
 
 void Print(FILE *To, const QString &Text)
@@ -155,37 +159,39 @@ int Info(const QString &FileName)
 int Render(const QStringList &Args)
 {
     if (Args.size() < 2)
-        return UsageError(QStringLiteral("render needs FILE and OUT."));
+        return UsageError(QStringLiteral("render: укажите FILE и OUT."));
     TPictureFormat Format;
     if (!PictureFormatOfName(Args.at(1), Format))
-        return UsageError(QStringLiteral("OUT must end in .bmp, .emf, .jpg, .png, .gif, .pdf or .svg."));
+        return UsageError(QStringLiteral("OUT должен оканчиваться на .bmp, .emf, .jpg, .png, .gif, .pdf или .svg."));
     int Zoom = 1;
     int Dpi = 0;
     TFieldValues Values;
     for (int i = 2; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
-        if (Arg == QLatin1String("--zoom") && i + 1 < Args.size()) {
+        if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--set") && i + 1 >= Args.size())
+            return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
+        if (Arg == QLatin1String("--zoom")) {
             bool Ok = false;
             Zoom = Args.at(++i).toInt(&Ok);
             if (!Ok || Zoom < 1 || Zoom > 5)
-                return UsageError(QStringLiteral("--zoom takes a whole number from 1 to 5."));
-        } else if (Arg == QLatin1String("--dpi") && i + 1 < Args.size()) {
+                return UsageError(QStringLiteral("--zoom принимает целое число от 1 до 5."));
+        } else if (Arg == QLatin1String("--dpi")) {
             bool Ok = false;
             Dpi = Args.at(++i).toInt(&Ok);
             if (!Ok || Dpi < 50 || Dpi > 1200)
-                return UsageError(QStringLiteral("--dpi takes a whole number from 50 to 1200."));
-        } else if (Arg == QLatin1String("--set") && i + 1 < Args.size()) {
+                return UsageError(QStringLiteral("--dpi принимает целое число от 50 до 1200."));
+        } else if (Arg == QLatin1String("--set")) {
             if (!AddValue(Args.at(++i), Values))
-                return UsageError(QStringLiteral("--set takes FIELD=VALUE."));
+                return UsageError(QStringLiteral("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
         } else {
-            return UsageError(QStringLiteral("Unknown argument: %1").arg(Arg));
+            return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
         }
     }
 
     if (Zoom > 1 && Dpi > 0)
-        return UsageError(QStringLiteral("--zoom and --dpi cannot be given together."));
+        return UsageError(QStringLiteral("--zoom и --dpi нельзя указывать вместе."));
     if ((Zoom > 1 || Dpi > 0) && !IsRasterFormat(Format))
-        return UsageError(QStringLiteral("--zoom and --dpi apply to .bmp, .jpg, .png and .gif only."));
+        return UsageError(QStringLiteral("--zoom и --dpi действуют только для .bmp, .jpg, .png и .gif."));
 
     TQSLCard Card;
     Card.LoadFromFile(Expanded(Args.at(0)));
@@ -195,7 +201,7 @@ int Render(const QStringList &Args)
     if (!Values.isEmpty()) {
         TQSLDataPrint Print;
         if (const QString Unknown = FillValues(Values, Card.DataFields(), Print); !Unknown.isEmpty())
-            return UsageError(QStringLiteral("No data field is named \"%1\".").arg(Unknown));
+            return UsageError(QStringLiteral("Нет поля данных с именем «%1».").arg(Unknown));
         Card.SetDataLabelsValue(Print);
     }
 
@@ -221,10 +227,36 @@ int Render(const QStringList &Args)
     return ExitOk;
 }
 
+// The bounds the print manager takes: lengths in mm, counts of cards.
+constexpr double MaxLength = 500;
+constexpr double MaxOffset = 50;
+constexpr int MaxCount = 9999;
+
+// A finite number from Min to Max; "nan" and "inf" are no lengths.
+bool ReadNumber(const QString &Text, double Min, double Max, double &Value)
+{
+    bool Ok = false;
+    const double V = Text.toDouble(&Ok);
+    if (!Ok || !std::isfinite(V) || V < Min || V > Max)
+        return false;
+    Value = V;
+    return true;
+}
+
+bool ReadCount(const QString &Text, int &Value)
+{
+    bool Ok = false;
+    const int V = Text.toInt(&Ok);
+    if (!Ok || V < 1 || V > MaxCount)
+        return false;
+    Value = V;
+    return true;
+}
+
 int PrintCard(const QStringList &Args)
 {
-    if (Args.isEmpty())
-        return UsageError(QStringLiteral("print needs FILE."));
+    if (Args.isEmpty() || Args.first().startsWith(QLatin1String("--")))
+        return UsageError(QStringLiteral("print: не указан FILE — файл карточки или проекта, он идёт первым."));
     // Every choice is given, so that the window's remembered ones do not
     // change what a script prints; only the calibration is the printer's own.
     QMap<QString, QString> Settings{{u"printer"_s, u"pdf"_s}, {u"pdf"_s, {}},        {u"paper"_s, u"card"_s},
@@ -234,44 +266,102 @@ int PrintCard(const QStringList &Args)
                                    {u"copies"_s, u"1"_s}};
     TFieldValues Values;
     bool Target = false;
+    bool Sheet = false, CutMarks = false, Landscape = false, StartGiven = false;
+    double Margin = 10;
     for (int i = 1; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
-        const bool HasValue = i + 1 < Args.size();
-        if (Arg == u"--pdf" && HasValue) {
+        static const QStringList WithValue{u"--pdf"_s,  u"--printer"_s, u"--offset"_s, u"--paper"_s,
+                                           u"--margin"_s, u"--gap"_s,   u"--start"_s,  u"--copies"_s, u"--set"_s};
+        if (WithValue.contains(Arg) && i + 1 >= Args.size())
+            return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
+        if (Arg == u"--pdf") {
             Settings[u"pdf"_s] = QFileInfo(Args.at(++i)).absoluteFilePath();
             Target = true;
-        } else if (Arg == u"--printer" && HasValue) {
+        } else if (Arg == u"--printer") {
             Settings[u"printer"_s] = Args.at(++i);
             Target = true;
         } else if (Arg == u"--landscape") {
             Settings[u"orientation"_s] = u"landscape"_s;
+            Landscape = true;
         } else if (Arg == u"--sheet") {
             Settings[u"layout"_s] = u"sheet"_s;
+            Sheet = true;
         } else if (Arg == u"--cut-marks") {
             Settings[u"cutmarks"_s] = u"1"_s;
-        } else if (Arg == u"--offset" && HasValue) {
-            const QStringList XY = Args.at(++i).split(QLatin1Char(','));
-            if (XY.size() != 2)
-                return UsageError(QStringLiteral("--offset takes X,Y in millimetres."));
-            Settings[u"offsetx"_s] = XY.at(0);
-            Settings[u"offsety"_s] = XY.at(1);
-        } else if ((Arg == u"--paper" || Arg == u"--margin" || Arg == u"--gap" || Arg == u"--start"
-                    || Arg == u"--copies")
-                   && HasValue) {
-            Settings[Arg.mid(2)] = Args.at(++i);
-        } else if (Arg == u"--set" && HasValue) {
+            CutMarks = true;
+        } else if (Arg == u"--offset") {
+            const QString &Value = Args.at(++i);
+            const QStringList XY = Value.split(QLatin1Char(','));
+            double X = 0, Y = 0;
+            if (XY.size() != 2 || !ReadNumber(XY.at(0), -MaxOffset, MaxOffset, X)
+                || !ReadNumber(XY.at(1), -MaxOffset, MaxOffset, Y))
+                return UsageError(QStringLiteral("--offset принимает X,Y в миллиметрах, каждое от −%1 до %1, а не "
+                                                 "«%2».")
+                                      .arg(MaxOffset)
+                                      .arg(Value));
+            Settings[u"offsetx"_s] = QString::number(X);
+            Settings[u"offsety"_s] = QString::number(Y);
+        } else if (Arg == u"--paper") {
+            const QString Paper = Args.at(++i).toLower();
+            if (Paper != u"card" && Paper != u"a4" && Paper != u"letter")
+                return UsageError(QStringLiteral("--paper принимает card, a4 или letter, а не «%1».").arg(Args.at(i)));
+            Settings[u"paper"_s] = Paper;
+        } else if (Arg == u"--margin" || Arg == u"--gap") {
+            double Length = 0;
+            if (!ReadNumber(Args.at(++i), 0, MaxLength, Length))
+                return UsageError(QStringLiteral("%1 принимает число миллиметров от 0 до %2, а не «%3».")
+                                      .arg(Arg)
+                                      .arg(MaxLength)
+                                      .arg(Args.at(i)));
+            if (Arg == u"--margin")
+                Margin = Length;
+            Settings[Arg.mid(2)] = QString::number(Length);
+        } else if (Arg == u"--start" || Arg == u"--copies") {
+            int Count = 0;
+            if (!ReadCount(Args.at(++i), Count))
+                return UsageError(QStringLiteral("%1 принимает целое число от 1 до %2, а не «%3».")
+                                      .arg(Arg)
+                                      .arg(MaxCount)
+                                      .arg(Args.at(i)));
+            StartGiven = StartGiven || Arg == u"--start";
+            Settings[Arg.mid(2)] = QString::number(Count);
+        } else if (Arg == u"--set") {
             if (!AddValue(Args.at(++i), Values))
-                return UsageError(QStringLiteral("--set takes FIELD=VALUE."));
+                return UsageError(QStringLiteral("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
         } else {
-            return UsageError(QStringLiteral("Unknown argument: %1").arg(Arg));
+            return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
         }
     }
     if (!Target)
-        return UsageError(QStringLiteral("print needs --pdf OUT.pdf or --printer NAME."));
+        return UsageError(QStringLiteral("print: укажите --pdf OUT.pdf или --printer NAME."));
+    // Choices that would be dropped without a word are refused instead.
+    if (StartGiven && !Sheet)
+        return UsageError(QStringLiteral("--start выбирает место на листе и действует только вместе с --sheet."));
+    const bool CardPaper = Settings.value(u"paper"_s) == u"card";
+    for (const auto &[Given, Option] : {std::pair{Sheet, "--sheet"}, std::pair{Landscape, "--landscape"}})
+        if (Given && CardPaper)
+            return UsageError(QStringLiteral("%1 действует только на листе (--paper a4 или letter): страница по размеру "
+                                             "карточки держит одну карточку.")
+                                  .arg(QLatin1String(Option)));
+    if (CutMarks && CardPaper)
+        return UsageError(QStringLiteral("--cut-marks действуют только на листе (--paper a4 или letter): у страницы "
+                                         "по размеру карточки нет места для меток."));
+    if (!CardPaper) {
+        const bool A4 = Settings.value(u"paper"_s) == u"a4";
+        // Either way up, the narrower side of the sheet bounds the margins.
+        const QSizeF Page = QPageSize(A4 ? QPageSize::A4 : QPageSize::Letter).size(QPageSize::Millimeter);
+        if (2 * Margin >= qMin(Page.width(), Page.height()))
+            return UsageError(QStringLiteral("--margin %1: поля шире листа %2 (%3 × %4 мм), карточке не остаётся "
+                                             "места.")
+                                  .arg(Margin)
+                                  .arg(A4 ? u"A4" : u"Letter")
+                                  .arg(Page.width())
+                                  .arg(Page.height()));
+    }
 
     TQSLDataPrint Print;
     if (const QString Unknown = FillValues(Values, TQSLCard::DefaultDataFields(), Print); !Unknown.isEmpty())
-        return UsageError(QStringLiteral("No data field is named \"%1\".").arg(Unknown));
+        return UsageError(QStringLiteral("Нет поля данных с именем «%1».").arg(Unknown));
     QString Text;
     for (auto It = Settings.cbegin(); It != Settings.cend(); ++It)
         Text += It.key() + QLatin1Char('=') + It.value() + QLatin1Char('\n');
@@ -291,7 +381,7 @@ int PrintCard(const QStringList &Args)
 int Convert(const QStringList &Args)
 {
     if (Args.size() < 2 || Args.size() > 3 || (Args.size() == 3 && Args.at(2) != QLatin1String("--old-format")))
-        return UsageError(QStringLiteral("convert takes IN OUT [--old-format]."));
+        return UsageError(QStringLiteral("convert принимает IN OUT [--old-format]."));
     TQSLCard Card;
     Card.LoadFromFile(Expanded(Args.at(0)));
     Card.SetZoom(1);
@@ -320,7 +410,7 @@ int main(int argc, char **argv)
     try {
         if (Command == QLatin1String("info")) {
             if (Args.size() != 1)
-                return UsageError(QStringLiteral("info takes one FILE."));
+                return UsageError(QStringLiteral("info принимает один FILE."));
             return Info(Args.first());
         }
         if (Command == QLatin1String("render"))
@@ -336,5 +426,5 @@ int main(int argc, char **argv)
         Print(stderr, E.Message());
         return ExitFailed;
     }
-    return UsageError(QStringLiteral("Unknown command: %1").arg(Command));
+    return UsageError(QStringLiteral("Неизвестная команда: %1").arg(Command));
 }

@@ -406,6 +406,8 @@ bool PaintOn(QPaintDevice &Device, const std::function<void(QPainter &)> &Paint,
         Error = QStringLiteral("Файловая ошибка");
         return false;
     }
+    // Pictures keep their pixels: a PDF stores them without JPEG.
+    Painter.setRenderHint(QPainter::LosslessImageRendering);
     Paint(Painter);
     return Painter.end();
 }
@@ -448,14 +450,21 @@ bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
     {
         QPdfWriter Writer(&Document);
         Writer.setCreator(QStringLiteral("Kardolan"));
-        // Pages are whole points: rounded up, so nothing of the card is cut.
+        // Pages are whole points: rounded up, so nothing of the card is cut,
+        // and the card centred on them.
         const QSize Points(int(std::ceil(Size.width() * 72.0 / Screen - 1e-9)),
                            int(std::ceil(Size.height() * 72.0 / Screen - 1e-9)));
         Writer.setPageSize(QPageSize(Points, QString(), QPageSize::ExactMatch));
         Writer.setPageMargins(QMarginsF());
         // One unit of the page is one screen pixel of the card.
         Writer.setResolution(int(std::lround(Screen)));
-        if (!PaintOn(Writer, Paint, Error))
+        const QPointF Margin((Points.width() * Screen / 72.0 - Size.width()) / 2,
+                             (Points.height() * Screen / 72.0 - Size.height()) / 2);
+        const auto Centred = [&Paint, Margin](QPainter &Painter) {
+            Painter.translate(Margin);
+            Paint(Painter);
+        };
+        if (!PaintOn(Writer, Centred, Error))
             return false;
     }
     return WritePictureFile(FileName, Document.data(), Error);
@@ -473,10 +482,15 @@ bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         Generator.setResolution(int(std::lround(ScreenDpiX())));
         Generator.setTitle(QFileInfo(FileName).completeBaseName());
         TSvgPaintDevice Device(Generator);
-        if (!PaintOn(Device, Paint, Error))
+        // Nothing shows beyond the card, as on screen.
+        const auto Clipped = [&Paint, Size](QPainter &Painter) {
+            Painter.setClipRect(QRect(QPoint(), Size));
+            Paint(Painter);
+        };
+        if (!PaintOn(Device, Clipped, Error))
             return false;
+        return WritePictureFile(FileName, Device.Clipped(Document.data()), Error);
     }
-    return WritePictureFile(FileName, Document.data(), Error);
 }
 
 } // namespace

@@ -7,20 +7,53 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <QTextItem>
+#include <QUuid>
 
 
 namespace {
 
+// The path of a clip as SVG path data.
+QString PathData(const QPainterPath &Path)
+{
+    QString Data;
+    const auto Point = [](const QPainterPath::Element &E) { return QStringLiteral("%1 %2").arg(E.x).arg(E.y); };
+    for (int i = 0; i < Path.elementCount(); ++i) {
+        const QPainterPath::Element E = Path.elementAt(i);
+        if (E.isMoveTo()) {
+            Data += QStringLiteral("M") + Point(E);
+        } else if (E.isLineTo()) {
+            Data += QStringLiteral("L") + Point(E);
+        } else if (E.isCurveTo() && i + 2 < Path.elementCount()) {
+            Data += QStringLiteral("C%1 %2 %3").arg(Point(E), Point(Path.elementAt(i + 1)), Point(Path.elementAt(i + 2)));
+            i += 2;
+        }
+    }
+    return Data;
+}
+
+} // namespace
+
+// The generator of Qt 6.4 drops clipping. It writes each painter state as a
+// group of its own, the groups side by side; so every change of the clip is
+// marked with a text of a unique name drawn at once into the group the change
+// starts, and Clipped() puts the groups from one mark to the next into a
+// group that carries the clip.
 class TSvgRelayEngine final : public QPaintEngine
 {
 public:
     explicit TSvgRelayEngine(QSvgGenerator &Generator)
         : QPaintEngine(AllFeatures)
         , FGenerator(Generator)
+        , FMark(QStringLiteral("clip-mark-%1-").arg(QUuid::createUuid().toString(QUuid::Id128)))
     {
     }
+
+    // The clips in device units; a mark names its index, -1 for none.
+    const QList<QPainterPath> &Clips() const { return FClips; }
+    const QString &Mark() const { return FMark; }
 
     bool begin(QPaintDevice *) override { return FOut.begin(&FGenerator); }
     bool end() override { return FOut.end(); }
@@ -60,6 +93,8 @@ public:
             FOut.setClipPath(State.clipPath(), State.clipOperation());
         if (Flags & DirtyClipEnabled)
             FOut.setClipping(State.isClipEnabled());
+        if (Flags & (DirtyClipRegion | DirtyClipPath | DirtyClipEnabled))
+            MarkClip();
     }
 
     void drawRects(const QRectF *Rects, int Count) override { FOut.drawRects(Rects, Count); }
@@ -98,6 +133,22 @@ public:
     void drawTextItem(const QPointF &P, const QTextItem &Item) override { FOut.drawText(P, Item.text()); }
 
 private:
+    void MarkClip()
+    {
+        const bool Clipping = FOut.hasClipping();
+        const QPainterPath Clip = Clipping ? FOut.transform().map(FOut.clipPath()) : QPainterPath();
+        if (Clipping == FClipping && Clip == FClip)
+            return;
+        FClipping = Clipping;
+        FClip = Clip;
+        int Index = -1;
+        if (Clipping) {
+            Index = int(FClips.size());
+            FClips << Clip;
+        }
+        FOut.drawText(QPointF(), FMark + QString::number(Index));
+    }
+
     // A one-way picture fill as a repeating linear gradient through the
     // middle of each of its pixels; the gradient carries the origin itself.
     static QBrush Relayed(const QBrush &Brush, QPointF &Origin)
@@ -124,9 +175,11 @@ private:
 
     QSvgGenerator &FGenerator;
     QPainter FOut;
+    const QString FMark;
+    QList<QPainterPath> FClips;
+    bool FClipping = false;
+    QPainterPath FClip;
 };
-
-} // namespace
 
 TSvgPaintDevice::TSvgPaintDevice(QSvgGenerator &Generator)
     : FGenerator(Generator)
@@ -135,6 +188,53 @@ TSvgPaintDevice::TSvgPaintDevice(QSvgGenerator &Generator)
 }
 
 TSvgPaintDevice::~TSvgPaintDevice() = default;
+
+QByteArray TSvgPaintDevice::Clipped(const QByteArray &Svg) const
+{
+    const auto &Engine = static_cast<const TSvgRelayEngine &>(*FEngine);
+    const QString Text = QString::fromUtf8(Svg);
+    const QRegularExpression Mark(QStringLiteral("<text[^>]*>%1(-?\\d+)</text>\\s*").arg(QRegularExpression::escape(Engine.Mark())));
+    struct TRun
+    {
+        qsizetype Group;
+        int Clip;
+    };
+    // One run per group that holds a mark; of two marks in one group the later counts.
+    QList<TRun> Runs;
+    for (auto It = Mark.globalMatch(Text); It.hasNext();) {
+        const QRegularExpressionMatch M = It.next();
+        const qsizetype Group = Text.lastIndexOf(QLatin1String("<g "), M.capturedStart());
+        if (!Runs.isEmpty() && Runs.last().Group == Group)
+            Runs.last().Clip = M.captured(1).toInt();
+        else
+            Runs.append({Group, M.captured(1).toInt()});
+    }
+    // The last group closes before the generator's outermost one.
+    const qsizetype End = Text.lastIndexOf(QLatin1String("</g>"));
+    if (Runs.isEmpty() || End < 0)
+        return Svg;
+    QString Out = Text.left(Runs.first().Group);
+    for (qsizetype r = 0; r < Runs.size(); ++r) {
+        const TRun &Run = Runs.at(r);
+        const qsizetype Next = r + 1 < Runs.size() ? Runs.at(r + 1).Group : End;
+        const QString Groups = Text.mid(Run.Group, Next - Run.Group).remove(Mark);
+        if (Run.Clip < 0)
+            Out += Groups;
+        else
+            Out += QStringLiteral("<g clip-path=\"url(#clip%1)\">\n%2</g>\n").arg(Run.Clip).arg(Groups);
+    }
+    Out += Text.mid(End);
+    QString Definitions;
+    for (qsizetype i = 0; i < Engine.Clips().size(); ++i) {
+        const QPainterPath &Clip = Engine.Clips().at(i);
+        Definitions += QStringLiteral("<clipPath id=\"clip%1\" clipPathUnits=\"userSpaceOnUse\"><path d=\"%2\" "
+                                      "clip-rule=\"%3\"/></clipPath>\n")
+                           .arg(i)
+                           .arg(PathData(Clip), Clip.fillRule() == Qt::WindingFill ? u"nonzero" : u"evenodd");
+    }
+    Out.insert(Out.indexOf(QLatin1String("</defs>")), Definitions);
+    return Out.toUtf8();
+}
 
 QPaintEngine *TSvgPaintDevice::paintEngine() const
 {

@@ -10,7 +10,8 @@ class QSvgGenerator;
 // Paints into an SVG generator, handing every call on unchanged except
 // picture fills, which the generator cannot write: a fill whose picture
 // changes along one direction only (the card's gradients) becomes the
-// linear gradient it is.
+// linear gradient it is; and clipping, which it drops: Clipped() adds it to
+// the generator's document.
 class TSvgPaintDevice : public QPaintDevice
 {
 public:
@@ -18,6 +19,8 @@ public:
     ~TSvgPaintDevice() override;
 
     QPaintEngine *paintEngine() const override;
+    // The generator's finished document with the clips of the painting.
+    QByteArray Clipped(const QByteArray &Svg) const;
 
 protected:
     int metric(PaintDeviceMetric Metric) const override;

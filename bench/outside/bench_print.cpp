@@ -1,6 +1,7 @@
 // Prints filled-in 148 x 100 mm cards, two per A4 sheet, into a PDF through
 // the print manager, and reports the time per card and the peak memory for a
-// short and a long job, each in a fresh process:
+// short and a long job, each in a fresh process; then the time the preview
+// window takes to open with the most copies it allows:
 //   bench_print [runs]
 // Run it under an X server (scripts/bench does). The peak memory of the long
 // job must not exceed the short one's by more than the queued values.
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -107,6 +109,29 @@ int Child(int Cards)
     return 0;
 }
 
+// The preview of one card with 9999 copies: milliseconds until it is shown.
+int PreviewChild()
+{
+    QTemporaryDir Dir;
+    const QString CardFile = Dir.filePath(QStringLiteral("card.qsl"));
+    BuildCard(CardFile);
+    pmClearCard();
+    uint8_t Options[6] = {0, 1, 1, 0, 0, 0};
+    QElapsedTimer Timer;
+    double Ms = -1;
+    QTimer::singleShot(0, [&] {
+        Ms = Timer.nsecsElapsed() / 1e6;
+        if (QWidget *Window = QApplication::activeModalWidget())
+            Window->close();
+    });
+    Timer.start();
+    pmPrint(0, u"", Utf16(CardFile), u"bench", Options, 9999, 0, 0, 0, 0, 0, u"printer=pdf\npaper=card\n");
+    if (Ms < 0)
+        return 1;
+    std::printf("%.1f\n", Ms);
+    return 0;
+}
+
 double Median(std::vector<double> Values)
 {
     std::sort(Values.begin(), Values.end());
@@ -146,6 +171,8 @@ int main(int argc, char **argv)
     const QStringList Args = App.arguments();
     if (Args.size() == 3 && Args.at(1) == QLatin1String("--child"))
         return Child(Args.at(2).toInt());
+    if (Args.size() == 2 && Args.at(1) == QLatin1String("--preview-child"))
+        return PreviewChild();
     const int Runs = Args.size() > 1 ? qMax(1, Args.at(1).toInt()) : 5;
     std::printf("%d filled-in 148 x 100 mm cards, 2 per A4, to PDF (median of %d runs)\n", LongJob, Runs);
     const TFigures Short = Measure(App.applicationFilePath(), ShortJob, Runs);
@@ -154,5 +181,17 @@ int main(int argc, char **argv)
         std::printf("  %3d cards: %.2f ms per card, peak %.1f MiB (%.1f MiB while printing), PDF %.2f MiB\n", Cards,
                     F.MsPerCard, F.PeakMiB, F.GrowthMiB, F.PdfMiB);
     std::printf("  peak memory, %d cards / %d cards: %.2f\n", LongJob, ShortJob, Long.PeakMiB / Short.PeakMiB);
+    std::vector<double> Opening;
+    for (int r = 0; r < Runs; ++r) {
+        QProcess Run;
+        Run.start(App.applicationFilePath(), {QStringLiteral("--preview-child")});
+        Run.waitForFinished(-1);
+        if (Run.exitCode() != 0) {
+            std::fprintf(stderr, "the preview did not open\n%s", Run.readAllStandardError().constData());
+            return 1;
+        }
+        Opening.push_back(Run.readAllStandardOutput().trimmed().toDouble());
+    }
+    std::printf("  preview of 9999 copies opens in %.1f ms\n", Median(Opening));
     return 0;
 }

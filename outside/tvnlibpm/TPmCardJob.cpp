@@ -6,7 +6,7 @@
 #include "TQSLDataLabel.h"
 
 #include <QPainter>
-#include <QPrinter>
+#include <QPainterPath>
 
 namespace {
 
@@ -23,6 +23,18 @@ void DrawCutMarks(QPainter &Painter, const QRectF &Card)
         Painter.drawLine(QPointF(C.x() + Dx * MarkGap, C.y()), QPointF(C.x() + Dx * (MarkGap + MarkLength), C.y()));
         Painter.drawLine(QPointF(C.x(), C.y() + Dy * MarkGap), QPointF(C.x(), C.y() + Dy * (MarkGap + MarkLength)));
     }
+}
+
+// The paper outside every place of the page: a mark stops where the card
+// beside it begins (a gap narrower than the mark, a label already used).
+QPainterPath MarkArea(const TPmLayout &Layout)
+{
+    QPainterPath Places;
+    for (const QRectF &Slot : Layout.Slots())
+        Places.addRect(Slot);
+    QPainterPath Page;
+    Page.addRect(QRectF(QPointF(), Layout.PageSize()));
+    return Page.subtracted(Places);
 }
 
 } // namespace
@@ -68,50 +80,45 @@ void TPmCardJob::DrawCard(QPainter &Painter, const TEntry &Entry)
     FCard->DrawToCanvas(Painter, Entry.Placeholders);
 }
 
-bool TPmCardJob::Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress)
+QString TPmCardJob::Refusal(const TPmSettings &Settings) const
+{
+    return TPmLayout(Settings, CardSize()).Refusal();
+}
+
+QPageLayout TPmCardJob::PageLayout(const TPmSettings &Settings) const
+{
+    return TPmLayout(Settings, CardSize()).PageLayout();
+}
+
+int TPmCardJob::PageCount(const TPmSettings &Settings) const
+{
+    return TPmLayout(Settings, CardSize()).PageCount(Count(Settings));
+}
+
+int TPmCardJob::PaintPage(QPainter &Painter, const TPmSettings &Settings, int Page)
 {
     const TPmLayout Layout(Settings, CardSize());
-    Printer.setFullPage(true);
-    Printer.setPageLayout(Layout.PageLayout());
-    QPainter Painter;
-    if (!Painter.begin(&Printer))
-        throw EQSLException(Printer.outputFormat() == QPrinter::PdfFormat
-                                ? QStringLiteral("Не удалось создать файл %1.").arg(Printer.outputFileName())
-                                : QStringLiteral("Не удалось начать печать на принтере «%1».").arg(Printer.printerName()));
-    // Painting is in millimetres; each card is drawn in its own zoom-1 pixels.
-    const double DotsPerMm = Printer.resolution() / 25.4;
-    const double ScaleX = Printer.resolution() / ScreenDpiX();
-    const double ScaleY = Printer.resolution() / ScreenDpiY();
+    const QPainterPath Marks = Layout.HasCutMarks() ? MarkArea(Layout) : QPainterPath();
     const TEntry Designed;
     const int Total = Count(Settings);
     const int PerCopy = Total / Settings.Copies;
-    int Page = 0;
-    for (int i = 0; i < Total; ++i) {
-        if (Layout.PageOf(i) != Page) {
-            Page = Layout.PageOf(i);
-            Printer.newPage();
-        }
+    int Painted = 0;
+    for (int i = Layout.FirstOnPage(Page); i < Total && Layout.PageOf(i) == Page; ++i, ++Painted) {
         const QRectF Rect = Layout.Place(i);
-        const QRectF Dots(Rect.topLeft() * DotsPerMm, Rect.size() * DotsPerMm);
+        // Each card is drawn in its own zoom-1 pixels.
         Painter.save();
-        Painter.setClipRect(Dots);
-        Painter.translate(Dots.topLeft());
-        Painter.scale(ScaleX, ScaleY);
+        Painter.setClipRect(Rect);
+        Painter.translate(Rect.topLeft());
+        Painter.scale(25.4 / ScreenDpiX(), 25.4 / ScreenDpiY());
         DrawCard(Painter, FEntries.empty() ? Designed : FEntries[size_t(i % PerCopy)]);
         Painter.restore();
-        if (Settings.CutMarks) {
+        if (Layout.HasCutMarks()) {
             Painter.save();
-            Painter.scale(DotsPerMm, DotsPerMm);
+            Painter.setClipPath(Marks);
             Painter.setPen(QPen(Qt::black, 0.1));
             DrawCutMarks(Painter, Rect);
             Painter.restore();
         }
-        if (Progress && !Progress(i + 1, Total)) {
-            Painter.end();
-            return false;
-        }
     }
-    if (!Painter.end())
-        throw EQSLException(QStringLiteral("Печать не завершена: устройство вывода сообщило об ошибке."));
-    return true;
+    return Painted;
 }

@@ -10,7 +10,6 @@
 #include <optional>
 #include <vector>
 
-class QPrinter;
 class TQSLDataLabel;
 
 // The cards of one print job: one card file read once, printed as designed or
@@ -36,7 +35,10 @@ public:
     bool HasCardLayout() const override { return true; }
     // Every card once per copy.
     int Count(const TPmSettings &Settings) const override;
-    bool Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress = {}) override;
+    QString Refusal(const TPmSettings &Settings) const override;
+    QPageLayout PageLayout(const TPmSettings &Settings) const override;
+    int PageCount(const TPmSettings &Settings) const override;
+    int PaintPage(QPainter &Painter, const TPmSettings &Settings, int Page) override;
 
 private:
     void DrawCard(QPainter &Painter, const TEntry &Entry);

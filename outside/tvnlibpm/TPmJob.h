@@ -2,14 +2,18 @@
 
 #include "TPmSettings.h"
 
+#include <QPageLayout>
+
 #include <functional>
 
+class QPainter;
 class QPrinter;
 
-// (units done, units in all) after each card or page; false cancels the job.
+// (units done, units in all) after each page; false cancels the job.
 using TPmProgress = std::function<bool(int Done, int Total)>;
 
 // What a print job puts on paper: the cards of a card file, or a table.
+// The printer and the preview paint the same pages, one at a time.
 class TPmJob
 {
 public:
@@ -18,8 +22,16 @@ public:
     virtual bool HasCardLayout() const = 0;
     // The units the progress counts.
     virtual int Count(const TPmSettings &Settings) const = 0;
-    // Lays the pages out on Printer and paints them. False when Progress
-    // cancelled; throws EQSLException when the printer cannot be started
-    // or reports a failure at the end.
-    virtual bool Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress = {}) = 0;
+    // Why the settings cannot print this job (Russian), empty when they can.
+    virtual QString Refusal(const TPmSettings &Settings) const = 0;
+    virtual QPageLayout PageLayout(const TPmSettings &Settings) const = 0;
+    virtual int PageCount(const TPmSettings &Settings) const = 0;
+    // Paints page Page (from 0) on a painter whose units are millimetres from
+    // the paper's top left corner; returns the units of progress it holds.
+    virtual int PaintPage(QPainter &Painter, const TPmSettings &Settings, int Page) = 0;
+
+    // Paints every page on Printer. False when Progress cancelled; throws
+    // EQSLException when the settings are refused, the printer cannot be
+    // started or it reports a failure at the end.
+    bool Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress = {});
 };

@@ -1,13 +1,16 @@
 #include "TPmOutput.h"
 
 #include "EQSLException.h"
+#include "TCupsSubmission.h"
 #include "TSafeFileDevice.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -34,7 +37,13 @@ TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName)
         const QPrinterInfo Info = QPrinterInfo::printerInfo(Settings.Printer);
         if (Info.isNull())
             throw EQSLException(QStringLiteral("Принтер «%1» не найден.").arg(Settings.Printer));
-        FPrinter = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);
+        FPrinterName = Info.printerName();
+        FSpool = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kardolan-print-XXXXXX.pdf")));
+        if (!FSpool->open())
+            throw EQSLException(QStringLiteral("Не удалось создать временный файл для печати: %1.").arg(SystemReason(FSpool->errorString())));
+        FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        FPrinter->setOutputFormat(QPrinter::PdfFormat);
+        FPrinter->setOutputFileName(FSpool->fileName());
     }
     FPrinter->setDocName(DocumentName);
 }
@@ -43,6 +52,14 @@ TPmOutput::~TPmOutput() = default;
 
 void TPmOutput::Commit()
 {
+    if (FSpool) {
+        // A spool file cut short (a full temporary folder) is no job to send.
+        if (!TSafeFile::EndsWithPdfTrailer(FSpool->handle(), QFileInfo(FSpool->fileName()).size()))
+            throw EQSLException(QStringLiteral("Не удалось подготовить задание печати. %1")
+                                    .arg(SafeFileErrorText(TSafeFile::Incomplete)));
+        TCupsSubmission::Submit(FPrinterName, FSpool->fileName(), FPrinter->docName());
+        return;
+    }
     if (!FFile)
         return;
     // The PDF engine reports success after a write that ran out of space: a

@@ -5,12 +5,15 @@
 #include <memory>
 
 class QPrinter;
+class QTemporaryFile;
 class TSafeFile;
 
 // The printer a job goes to: a system printer by name, or a PDF file that is
 // written under a hidden name beside the target and put in place only when it
 // is complete and ends with its trailer, so a cancelled or failed job (a full
-// disk) leaves no half file.
+// disk) leaves no half file. A job for a system printer is spooled as a
+// private PDF and handed to CUPS when it is complete, so that the queue's
+// answer is known.
 class TPmOutput
 {
 public:
@@ -18,13 +21,16 @@ public:
     TPmOutput(const TPmSettings &Settings, const QString &DocumentName);
     ~TPmOutput();
     QPrinter &Printer() { return *FPrinter; }
-    // Puts the PDF file in place; throws EQSLException when it cannot.
+    // Puts the PDF file in place, or hands the spooled job to its printer;
+    // throws EQSLException when it cannot or the printer refuses the job.
     void Commit();
 
 private:
     std::unique_ptr<QPrinter> FPrinter;
     std::unique_ptr<TSafeFile> FFile;
     QString FTarget;
+    QString FPrinterName;
+    std::unique_ptr<QTemporaryFile> FSpool;
 };
 
 // Runs the job on its output; false when Progress cancelled it.

@@ -3,6 +3,7 @@
 #include "EQSLException.h"
 #include "TPmLayout.h"
 #include "TPmOutput.h"
+#include "TPmPageView.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,12 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,6 +56,7 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     , FJob(Job)
     , FSettings(Settings)
     , FTitle(Title)
+    , FEditable(Editable)
 {
     setObjectName(QStringLiteral("PmPreviewForm"));
     setWindowTitle(Title.isEmpty() ? QStringLiteral("Предварительный просмотр")
@@ -113,13 +115,12 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     Form->addRow(QStringLiteral("Сдвиг принтера по &X:"), FOffsetX);
     Form->addRow(QStringLiteral("Сдвиг принтера по &Y:"), FOffsetY);
     Form->addRow(QStringLiteral("&Копии:"), FCopies);
-    for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FOrientation, FMargin,
-                                                      FCopies})
+    for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FCopies})
         W->setEnabled(Editable);
-    for (QWidget *W : std::initializer_list<QWidget *>{FLayout, FGap, FStart, FCutMarks, FOffsetX, FOffsetY})
+    for (QWidget *W : std::initializer_list<QWidget *>{FOffsetX, FOffsetY})
         W->setEnabled(Editable && Job.HasCardLayout());
 
-    FPreview = new QPrintPreviewWidget(this);
+    FPreview = new TPmPageView(this);
     FPreview->setObjectName(QStringLiteral("Preview"));
     FPreview->setMinimumSize(420, 360);
     auto *ZoomIn = ToolButton(QStringLiteral("+"), QStringLiteral("Увеличить"));
@@ -135,11 +136,19 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     Tools->addStretch();
 
     auto *Buttons = new QDialogButtonBox;
-    FPrint = Buttons->addButton(QStringLiteral("Печать"), QDialogButtonBox::AcceptRole);
+    // Not an accepting role: the button box would make such a button the default.
+    FPrint = Buttons->addButton(QStringLiteral("Печать"), QDialogButtonBox::ActionRole);
     FPrint->setObjectName(QStringLiteral("PrintButton"));
+    FPrint->setToolTip(QStringLiteral("Печать (Ctrl+P)"));
     QPushButton *Close = Buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
     Close->setObjectName(QStringLiteral("CloseButton"));
-    FPrint->setDefault(true);
+    // Enter in a field only applies its value: no button is the default, and
+    // a job starts from "Печать" or its shortcut alone.
+    for (QPushButton *Button : {FPrint, Close}) {
+        Button->setAutoDefault(false);
+        Button->setDefault(false);
+    }
+    auto *PrintKey = new QShortcut(QKeySequence::Print, this);
 
     auto *Right = new QVBoxLayout;
     Right->addLayout(Tools);
@@ -153,22 +162,22 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
 
     ShowSettings();
 
-    connect(FPreview, &QPrintPreviewWidget::paintRequested, this, &TPmPreviewForm::PaintPreview);
-    connect(FPreview, &QPrintPreviewWidget::previewChanged, this, &TPmPreviewForm::UpdatePageLabel);
-    connect(ZoomIn, &QToolButton::clicked, FPreview, [this] { FPreview->zoomIn(); });
-    connect(ZoomOut, &QToolButton::clicked, FPreview, [this] { FPreview->zoomOut(); });
-    connect(Fit, &QToolButton::clicked, FPreview, &QPrintPreviewWidget::fitInView);
-    connect(Previous, &QToolButton::clicked, this, [this] { GoToPage(FPreview->currentPage() - 1); });
-    connect(Next, &QToolButton::clicked, this, [this] { GoToPage(FPreview->currentPage() + 1); });
+    connect(ZoomIn, &QToolButton::clicked, this, [this] { FPreview->ZoomIn(); });
+    connect(ZoomOut, &QToolButton::clicked, this, [this] { FPreview->ZoomOut(); });
+    connect(Fit, &QToolButton::clicked, this, [this] { FPreview->FitInView(); });
+    connect(Previous, &QToolButton::clicked, this, [this] { GoToPage(FPreview->CurrentPage() - 1); });
+    connect(Next, &QToolButton::clicked, this, [this] { GoToPage(FPreview->CurrentPage() + 1); });
     connect(FBrowse, &QToolButton::clicked, this, &TPmPreviewForm::BrowsePdf);
     connect(FPrint, &QPushButton::clicked, this, &TPmPreviewForm::Print);
+    connect(PrintKey, &QShortcut::activated, FPrint, &QPushButton::click);
     connect(Close, &QPushButton::clicked, this, &QDialog::reject);
     connect(FPrinter, &QComboBox::currentIndexChanged, this, &TPmPreviewForm::PrinterChanged);
     const auto Changed = [this] {
         if (FShowing)
             return;
         ReadControls();
-        FPreview->updatePreview();
+        ShowSettings();
+        Refresh();
     };
     for (QComboBox *Box : {FPaper, FOrientation, FLayout})
         connect(Box, &QComboBox::currentIndexChanged, this, Changed);
@@ -176,6 +185,12 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
         connect(Box, &QDoubleSpinBox::valueChanged, this, Changed);
     for (QSpinBox *Box : {FStart, FCopies})
         connect(Box, &QSpinBox::valueChanged, this, Changed);
+    // A number applies when it is complete (Enter, Tab, arrows), not at each
+    // digit typed: "9999" copies is one layout, not four.
+    for (QAbstractSpinBox *Box : std::initializer_list<QAbstractSpinBox *>{FMargin, FGap, FOffsetX, FOffsetY, FStart,
+                                                                          FCopies})
+        Box->setKeyboardTracking(false);
+    Refresh();
     connect(FCutMarks, &QCheckBox::toggled, this, Changed);
     connect(FPdfFile, &QLineEdit::textChanged, this, [this](const QString &Text) { FSettings.PdfFile = Text; });
 }
@@ -187,7 +202,13 @@ void TPmPreviewForm::ShowSettings()
     FShowing = true;
     const int Index = FPrinter->findData(FSettings.Printer);
     FPrinter->setCurrentIndex(Index >= 0 ? Index : FPrinter->count() - 1);
-    FSettings.Printer = FPrinter->currentData().toString();
+    if (FPrinter->currentData().toString() != FSettings.Printer) {
+        // A printer that is gone falls back to the PDF file, with the PDF's
+        // calibration: the offset always belongs to the printer shown.
+        FSettings.Printer = FPrinter->currentData().toString();
+        QSettings Stored = TPmSettings::Store();
+        FSettings.LoadOffset(Stored);
+    }
     FPdfFile->setText(FSettings.PdfFile);
     FPdfFile->setEnabled(FPrinter->isEnabled() && FSettings.IsPdf());
     FBrowse->setEnabled(FPdfFile->isEnabled());
@@ -198,6 +219,17 @@ void TPmPreviewForm::ShowSettings()
     FGap->setValue(FSettings.Gap);
     FStart->setValue(FSettings.Start);
     FCutMarks->setChecked(FSettings.CutMarks);
+    // Only the choices that mean something for the paper and the layout are
+    // offered: a page of the card's size has no sheet to place cards on and
+    // no paper around the card for marks; a table's "card" paper is A4.
+    const bool Sheet = FSettings.Paper != TPmSettings::ppCard || !FJob.HasCardLayout();
+    const bool CardSheet = FEditable && FJob.HasCardLayout() && Sheet;
+    FOrientation->setEnabled(FEditable && Sheet);
+    FMargin->setEnabled(FEditable && Sheet);
+    FLayout->setEnabled(CardSheet);
+    FCutMarks->setEnabled(CardSheet);
+    FGap->setEnabled(CardSheet && FSettings.Sheet);
+    FStart->setEnabled(CardSheet && FSettings.Sheet);
     FOffsetX->setValue(FSettings.OffsetX);
     FOffsetY->setValue(FSettings.OffsetY);
     FCopies->setValue(FSettings.Copies);
@@ -229,32 +261,29 @@ void TPmPreviewForm::PrinterChanged()
     QSettings Stored = TPmSettings::Store();
     FSettings.LoadOffset(Stored);
     ShowSettings();
-    FPreview->updatePreview();
+    Refresh();
 }
 
-void TPmPreviewForm::PaintPreview(QPrinter *Printer)
+void TPmPreviewForm::Refresh()
 {
-    // The preview announces its new pages right after this returns, so a
-    // failure is kept for the page label rather than written into it here.
-    FPaintError.clear();
-    try {
-        FJob.Paint(*Printer, FSettings);
-    } catch (const EQSLException &E) {
-        FPaintError = E.Message();
-    }
+    FRefusal = FJob.Refusal(FSettings);
+    const int Pages = FRefusal.isEmpty() ? FJob.PageCount(FSettings) : 0;
+    FPreview->SetPages(Pages, FJob.PageLayout(FSettings).fullRect(QPageLayout::Millimeter).size(),
+                       [this](QPainter &Painter, int Page) { FJob.PaintPage(Painter, FSettings, Page); });
+    UpdatePageLabel();
 }
 
 void TPmPreviewForm::UpdatePageLabel()
 {
-    FPageLabel->setText(FPaintError.isEmpty() ? QStringLiteral("Страница %1 из %2")
-                                                    .arg(FPreview->currentPage())
-                                                    .arg(FPreview->pageCount())
-                                              : FPaintError);
+    FPageLabel->setText(FRefusal.isEmpty() ? QStringLiteral("Страница %1 из %2")
+                                                 .arg(FPreview->CurrentPage())
+                                                 .arg(FPreview->PageCount())
+                                           : FRefusal);
 }
 
 void TPmPreviewForm::GoToPage(int Page)
 {
-    FPreview->setCurrentPage(qBound(1, Page, FPreview->pageCount()));
+    FPreview->SetCurrentPage(Page);
     UpdatePageLabel();
 }
 
@@ -268,6 +297,9 @@ void TPmPreviewForm::BrowsePdf()
 
 void TPmPreviewForm::Print()
 {
+    // What a field shows is what prints, Enter pressed or not.
+    for (QAbstractSpinBox *Box : findChildren<QAbstractSpinBox *>())
+        Box->interpretText();
     ReadControls();
     if (FSettings.IsPdf() && FSettings.PdfFile.isEmpty()) {
         BrowsePdf();

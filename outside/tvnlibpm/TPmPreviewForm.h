@@ -9,12 +9,11 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QPrintPreviewWidget;
-class QPrinter;
 class QPushButton;
 class QSettings;
 class QSpinBox;
 class QToolButton;
+class TPmPageView;
 
 // The print manager's window: the pages as they will print, with the printer,
 // paper, layout and calibration beside them, "Печать" and "Закрыть".
@@ -32,7 +31,6 @@ public:
     const TPmSettings &Settings() const { return FSettings; }
     // True once a job went to the printer.
     bool Printed() const { return FPrinted; }
-    QPrintPreviewWidget *Preview() const { return FPreview; }
 
     // Placement and choices in the print manager's settings.
     void RestorePlacement(QSettings &Settings);
@@ -42,7 +40,8 @@ private:
     void ReadControls();
     void ShowSettings();
     void PrinterChanged();
-    void PaintPreview(QPrinter *Printer);
+    // Lays the pages out again after a change; paints only the one shown.
+    void Refresh();
     void UpdatePageLabel();
     void GoToPage(int Page);
     void BrowsePdf();
@@ -51,6 +50,7 @@ private:
     TPmJob &FJob;
     TPmSettings FSettings;
     QString FTitle;
+    bool FEditable;
     bool FPrinted = false;
     bool FShowing = false;
     QComboBox *FPrinter;
@@ -66,8 +66,8 @@ private:
     QDoubleSpinBox *FOffsetX;
     QDoubleSpinBox *FOffsetY;
     QSpinBox *FCopies;
-    QPrintPreviewWidget *FPreview;
+    TPmPageView *FPreview;
     QLabel *FPageLabel;
-    QString FPaintError; // why the last preview could not be painted
+    QString FRefusal; // why the settings cannot print, shown on the page label
     QPushButton *FPrint;
 };

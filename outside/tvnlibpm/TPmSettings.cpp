@@ -3,6 +3,8 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 constexpr double MaxLength = TPmSettings::MaxLength;
@@ -13,7 +15,7 @@ bool ReadLength(const QString &Text, double Limit, double &Value)
 {
     bool Ok = false;
     const double V = QString(Text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&Ok);
-    if (!Ok || V < -Limit || V > Limit)
+    if (!Ok || !std::isfinite(V) || V < -Limit || V > Limit)
         return false;
     Value = V;
     return true;

@@ -1,11 +1,10 @@
 #include "TPmTableJob.h"
 
-#include "EQSLException.h"
+#include "QSLTypes.h"
 
 #include <QAbstractItemModel>
-#include <QPageLayout>
 #include <QPageSize>
-#include <QPrinter>
+#include <QPainter>
 #include <QTextDocument>
 
 TPmTableJob::TPmTableJob(const QAbstractItemModel &Model, const QStringList &Captions)
@@ -26,19 +25,60 @@ TPmTableJob::TPmTableJob(const QAbstractItemModel &Model, const QStringList &Cap
     FHtml += QStringLiteral("</table>");
 }
 
-bool TPmTableJob::Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress)
+TPmTableJob::~TPmTableJob() = default;
+
+QPageLayout TPmTableJob::PageLayout(const TPmSettings &Settings) const
 {
-    // A table goes on sheets; the card's own size means nothing here.
-    const QPageSize Paper(Settings.Paper == TPmSettings::ppLetter ? QPageSize::Letter : QPageSize::A4);
-    const QMarginsF Margins(Settings.Margin, Settings.Margin, Settings.Margin, Settings.Margin);
-    Printer.setFullPage(false);
-    Printer.setPageLayout(QPageLayout(Paper, Settings.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      Margins, QPageLayout::Millimeter));
-    Printer.setCopyCount(Settings.Copies);
-    QTextDocument Document;
-    Document.setHtml(FHtml);
-    Document.print(&Printer);
-    if (Printer.printerState() == QPrinter::Error)
-        throw EQSLException(QStringLiteral("Печать таблицы не удалась: устройство вывода сообщило об ошибке."));
-    return !Progress || Progress(1, 1);
+    // A table goes on sheets; the card's own size means A4.
+    return QPageLayout(QPageSize(Settings.Paper == TPmSettings::ppLetter ? QPageSize::Letter : QPageSize::A4),
+                       Settings.Landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter);
+}
+
+QSizeF TPmTableJob::Room(const TPmSettings &Settings) const
+{
+    const QSizeF Paper = PageLayout(Settings).fullRect(QPageLayout::Millimeter).size();
+    return Paper - QSizeF(2 * Settings.Margin, 2 * Settings.Margin);
+}
+
+QString TPmTableJob::Refusal(const TPmSettings &Settings) const
+{
+    if (Room(Settings).width() < 20 || Room(Settings).height() < 20)
+        return QStringLiteral("Поля %1 мм не оставляют на листе места для таблицы.").arg(Settings.Margin);
+    return {};
+}
+
+QTextDocument &TPmTableJob::Document(const TPmSettings &Settings) const
+{
+    const QSizeF Mm = Room(Settings);
+    const QSizeF Pixels(Mm.width() * ScreenDpiX() / 25.4, Mm.height() * ScreenDpiY() / 25.4);
+    if (!FDocument) {
+        FDocument = std::make_unique<QTextDocument>();
+        FDocument->setHtml(FHtml);
+    }
+    if (FDocument->pageSize() != Pixels)
+        FDocument->setPageSize(Pixels);
+    return *FDocument;
+}
+
+int TPmTableJob::PageCount(const TPmSettings &Settings) const
+{
+    if (!Refusal(Settings).isEmpty())
+        return 0;
+    return Document(Settings).pageCount() * Settings.Copies;
+}
+
+int TPmTableJob::PaintPage(QPainter &Painter, const TPmSettings &Settings, int Page)
+{
+    QTextDocument &Table = Document(Settings);
+    const QSizeF Size = Table.pageSize();
+    const int Own = Page % Table.pageCount();
+    Painter.save();
+    Painter.translate(Settings.Margin, Settings.Margin);
+    Painter.scale(25.4 / ScreenDpiX(), 25.4 / ScreenDpiY());
+    const QRectF Shown(0, Own * Size.height(), Size.width(), Size.height());
+    Painter.translate(0, -Shown.top());
+    Table.drawContents(&Painter, Shown);
+    Painter.restore();
+    return 1;
 }

@@ -122,8 +122,16 @@ TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_
             return RunJob(Job, Settings, options, Owner, Title);
         }
         QString Error;
+        const QString Remembered = Settings.Printer;
         if (!Settings.ApplyText(Text(settings), Error))
             return Fail(Error, Window, Owner, Title);
+        if (Settings.Printer != Remembered) {
+            // The calibration belongs to the printer the job goes to; one
+            // given in the text still counts.
+            QSettings Stored = TPmSettings::Store();
+            Settings.LoadOffset(Stored);
+            Settings.ApplyText(Text(settings), Error);
+        }
         TPmCardJob Job(CardFile);
         if (State().Fields)
             Job.SetFieldNames(*static_cast<const QStringList *>(State().Fields));

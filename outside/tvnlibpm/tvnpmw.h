@@ -63,13 +63,20 @@ TVNPMW_API void pmSetCardFields(const void *fields);
 //  reserved four zeros (args 8 to 11).
 //  settings card jobs: settings that override the remembered ones for this
 //           job, one "name=value" per line:
-//             printer=NAME        a system printer (empty or "pdf": PDF file)
+//             printer=NAME        a system printer (empty or "pdf": PDF file); the
+//                                 job is handed to CUPS and fails with CUPS's
+//                                 reason when the queue does not take it
 //             pdf=PATH            the PDF file to write (PDF output)
 //             paper=card|a4|letter
 //             orientation=portrait|landscape
 //             layout=single|sheet  one card per page, or as many as fit
 //             margin=MM  gap=MM  start=N  cutmarks=0|1
-//             offsetx=MM offsety=MM  the calibration offset of this printer
+//                                 (margins that leave no room for the card and a
+//                                 start beyond the places of a sheet fail the job;
+//                                 cut marks need a sheet)
+//             offsetx=MM offsety=MM  the calibration offset of this printer;
+//                                 without them, the one remembered for the
+//                                 printer the job goes to
 //             copies=N
 //           With options[1] = 0 and pdf= set, the job runs without a window.
 //           Table jobs: the column captions, one per line; empty: the model's

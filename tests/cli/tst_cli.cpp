@@ -287,28 +287,63 @@ void TestCli::errors_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no arguments") << QStringList{} << 2 << "Usage";
-    QTest::newRow("unknown command") << QStringList{QStringLiteral("publish")} << 2 << "Unknown command";
+    QTest::newRow("no arguments") << QStringList{} << 2 << "Использование:";
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("publish")} << 2 << "Неизвестная команда: publish";
     QTest::newRow("missing file") << QStringList{QStringLiteral("info"), QStringLiteral("/nonexistent.qsl")} << 1
                                   << "Ошибка доступа к файлу или файл повреждён.";
     QTest::newRow("bad zoom") << QStringList{QStringLiteral("render"), QStringLiteral("a"), QStringLiteral("b.png"),
                                              QStringLiteral("--zoom"), QStringLiteral("9")}
-                              << 2 << "--zoom";
+                              << 2 << "--zoom принимает целое число от 1 до 5.";
     QTest::newRow("unknown field") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
                                                   QStringLiteral("--set"), QStringLiteral("Погода=ясно")}
-                                   << 2 << "Погода";
+                                   << 2 << "Нет поля данных с именем «Погода».";
     QTest::newRow("unknown picture type") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.tiff")}
-                                          << 2 << "OUT must end in";
+                                          << 2 << "OUT должен оканчиваться на";
     QTest::newRow("bad dpi") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
                                             QStringLiteral("--dpi"), QStringLiteral("5000")}
-                             << 2 << "--dpi takes";
+                             << 2 << "--dpi принимает целое число от 50 до 1200.";
     QTest::newRow("zoom and dpi") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
                                                  QStringLiteral("--zoom"), QStringLiteral("2"), QStringLiteral("--dpi"),
                                                  QStringLiteral("300")}
-                                  << 2 << "cannot be given together";
+                                  << 2 << "--zoom и --dpi нельзя указывать вместе.";
     QTest::newRow("dpi for a vector picture") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.svg"),
                                                              QStringLiteral("--dpi"), QStringLiteral("300")}
-                                              << 2 << "apply to .bmp";
+                                              << 2 << "--zoom и --dpi действуют только для .bmp, .jpg, .png и .gif.";
+    // Print options: each wrong value is told apart before anything is printed.
+    const auto PrintArgs = [](std::initializer_list<const char *> Options) {
+        QStringList Args{QStringLiteral("print"), QString(), QStringLiteral("--pdf"), QStringLiteral("never.pdf")};
+        for (const char *Option : Options)
+            Args << QString::fromUtf8(Option);
+        return Args;
+    };
+    QTest::newRow("print without FILE") << QStringList{QStringLiteral("print"), QStringLiteral("--pdf"),
+                                                       QStringLiteral("never.pdf")}
+                                        << 2 << "print: не указан FILE";
+    QTest::newRow("unknown paper") << PrintArgs({"--paper", "a5"}) << 2
+                                   << "--paper принимает card, a4 или letter, а не «a5».";
+    QTest::newRow("negative margin") << PrintArgs({"--paper", "a4", "--margin", "-5"}) << 2
+                                     << "--margin принимает число миллиметров от 0 до 500, а не «-5».";
+    QTest::newRow("gap of letters") << PrintArgs({"--gap", "two"}) << 2
+                                    << "--gap принимает число миллиметров от 0 до 500, а не «two».";
+    QTest::newRow("offset not a number") << PrintArgs({"--offset", "nan,nan"}) << 2
+                                         << "--offset принимает X,Y в миллиметрах, каждое от −50 до 50, а не «nan,nan».";
+    QTest::newRow("offset infinite") << PrintArgs({"--offset", "1,inf"}) << 2 << "а не «1,inf».";
+    QTest::newRow("margin wider than the paper")
+        << PrintArgs({"--paper", "a4", "--landscape", "--margin", "105"}) << 2
+        << "--margin 105: поля шире листа A4 (210 × 297 мм), карточке не остаётся места.";
+    QTest::newRow("start without a sheet") << PrintArgs({"--paper", "a4", "--start", "2"}) << 2
+                                           << "--start выбирает место на листе и действует только вместе с --sheet.";
+    QTest::newRow("start zero") << PrintArgs({"--paper", "a4", "--sheet", "--start", "0"}) << 2
+                                << "--start принимает целое число от 1 до 9999, а не «0».";
+    QTest::newRow("cut marks on card paper") << PrintArgs({"--cut-marks"}) << 2
+                                             << "--cut-marks действуют только на листе (--paper a4 или letter)";
+    QTest::newRow("sheet of card paper") << PrintArgs({"--sheet", "--start", "2"}) << 2
+                                         << "--sheet действует только на листе (--paper a4 или letter)";
+    QTest::newRow("landscape card paper") << PrintArgs({"--landscape"}) << 2
+                                          << "--landscape действует только на листе (--paper a4 или letter)";
+    QTest::newRow("copies without a value") << PrintArgs({"--copies"}) << 2 << "--copies: не указано значение.";
+    QTest::newRow("no output") << QStringList{QStringLiteral("print"), QString()} << 2
+                               << "print: укажите --pdf OUT.pdf или --printer NAME.";
     QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << "";
 }
 
@@ -325,9 +360,12 @@ void TestCli::errors()
     QVERIFY(File.open(QIODevice::WriteOnly));
     File.write(QByteArray(300, 'x'));
     File.close();
-    const TRun R = Run(args);
+    const TRun R = Run(args, FDir.path());
     QCOMPARE(R.Code, code);
     QVERIFY2(QString::fromUtf8(R.Err).contains(message), R.Err.constData());
+    if (code == 2)
+        QVERIFY(R.Err.contains("kardolan-cli print FILE"));
+    QVERIFY(!QFile::exists(Path(QStringLiteral("never.pdf"))));
     if (code == 0)
         QVERIFY(R.Out.contains("kardolan-cli info FILE"));
 

@@ -1,6 +1,7 @@
 // The print manager through kardolan-cli: the PDF it writes is checked with
 // the poppler tools against the card's own rendering and the layout in mm.
 
+#include "CupsTestSupport.h"
 #include "TQSLCard.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,14 +85,23 @@ private slots:
     void layout();
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
+    void picturesKeepTheirPixels_data();
+    void picturesKeepTheirPixels();
+    void pageHoldsTheWholeCard_data();
+    void pageHoldsTheWholeCard();
+    void cutMarksStayOffTheCards();
+    void calibrationOfThePrinterPrintedTo();
+    void printerQueueAnswers();
 
 private:
+    void PdfCommands();
     TRun Print(const QStringList &Options, const QString &Card = {});
     QImage Raster(const QString &Pdf, int Page, double Dpi);
     QString Path(const QString &Name) const { return FDir.filePath(Name); }
 
     QTemporaryDir FDir;
     QString FCard;
+    QImage FPicture;
     QProcessEnvironment FEnv;
 };
 
@@ -124,6 +135,7 @@ void TestPrintManager::initTestCase()
         for (int x = 0; x < Picture.width(); ++x)
             Picture.setPixel(x, y, qRgb(x * 255 / 600, y * 255 / 400, 128));
     Image->Picture().SetImage(Picture);
+    FPicture = Picture;
     TQSLComponent *Rect = Card.Items(Card.Add(qkRectangle, true, 360, 200, 150, 120));
     Rect->SetForeColor(0x000000FF);
     FCard = Path(QStringLiteral("card.qsl"));
@@ -155,7 +167,8 @@ void TestPrintManager::pdfIsTheCardsOwnRendering()
     const QStringList Set{QStringLiteral("--set"), QStringLiteral("Позывной=R2ABC")};
     TRun R = Print(QStringList{QStringLiteral("--pdf"), Pdf} + Set);
     QVERIFY2(R.Code == 0, R.Err.constData());
-    R = Run(QStringLiteral(KARDOLAN_CLI), QStringList{QStringLiteral("render"), FCard, Png} + Set);
+    R = Run(QStringLiteral(KARDOLAN_CLI),
+            QStringList{QStringLiteral("render"), FCard, Png, QStringLiteral("--dpi"), QStringLiteral("576")} + Set);
     QCOMPARE(R.Code, 0);
 
     // One page, the card's own size within 0.2 mm of 148 x 100.
@@ -167,14 +180,16 @@ void TestPrintManager::pdfIsTheCardsOwnRendering()
     QVERIFY(qAbs(Size.captured(1).toDouble() * 25.4 / 72 - 148) <= 0.2);
     QVERIFY(qAbs(Size.captured(2).toDouble() * 25.4 / 72 - 100) <= 0.2);
 
-    // At the screen's resolution the page is the card's picture, up to anti-aliasing.
-    const QImage Page = Raster(Pdf, 1, 96);
+    // The page is the card's picture, up to anti-aliasing. At 576 dpi the
+    // card's place on the rounded page (3 and 2 dots in) is whole dots.
+    const QImage Page = Raster(Pdf, 1, 576);
     const QImage Card = QImage(Png).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(Page.size(), Card.size());
+    QCOMPARE(Card.size(), QSize(CardWidth, CardHeight) * 6);
+    QCOMPARE(Page.size(), QSize(3360, 2272));
     int Different = 0;
     for (int y = 0; y < Card.height(); ++y)
         for (int x = 0; x < Card.width(); ++x) {
-            const QColor A = Page.pixelColor(x, y), B = Card.pixelColor(x, y);
+            const QColor A = Page.pixelColor(x + 3, y + 2), B = Card.pixelColor(x, y);
             if (qMax(qAbs(A.red() - B.red()), qMax(qAbs(A.green() - B.green()), qAbs(A.blue() - B.blue()))) > 48)
                 ++Different;
         }
@@ -314,8 +329,15 @@ void TestPrintManager::failuresLeaveNoFile_data()
                                   << QStringLiteral("Ошибка доступа к файлу или файл повреждён.");
     QTest::newRow("unknown printer") << Whole << QStringList{QStringLiteral("--printer"), QStringLiteral("Нет такого")}
                                      << QStringLiteral("Принтер «Нет такого» не найден.");
-    QTest::newRow("offset beyond reason") << Whole << QStringList{QStringLiteral("--offset"), QStringLiteral("80,0")}
-                                          << QStringLiteral("Недопустимое значение «80» параметра печати «offsetx».");
+    QTest::newRow("start beyond the sheet")
+        << Whole
+        << QStringList{QStringLiteral("--paper"), QStringLiteral("a4"), QStringLiteral("--sheet"),
+                       QStringLiteral("--start"), QStringLiteral("3")}
+        << QStringLiteral("Позиция 3 за пределами листа: на нём помещается карточек: 2.");
+    QTest::newRow("card wider than the room within the margins")
+        << Whole
+        << QStringList{QStringLiteral("--paper"), QStringLiteral("a4"), QStringLiteral("--margin"), QStringLiteral("40")}
+        << QStringLiteral("Карточка 147.9 × 100.0 мм не помещается на листе 210.0 × 297.0 мм с полями 40 мм.");
 }
 
 void TestPrintManager::failuresLeaveNoFile()
@@ -346,6 +368,169 @@ void TestPrintManager::failuresLeaveNoFile()
     QFile Old(Pdf);
     QVERIFY(Old.open(QIODevice::ReadOnly));
     QCOMPARE(Old.readAll(), QByteArray("old"));
+}
+
+// Print and export, each writing the card's PDF to the file that follows.
+void TestPrintManager::PdfCommands()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::newRow("print") << QStringList{QStringLiteral("print"), FCard, QStringLiteral("--pdf")};
+    QTest::newRow("export") << QStringList{QStringLiteral("render"), FCard};
+}
+
+void TestPrintManager::picturesKeepTheirPixels_data()
+{
+    PdfCommands();
+}
+
+// The picture in the PDF is the one on the card, pixel for pixel.
+void TestPrintManager::picturesKeepTheirPixels()
+{
+    QFETCH(QStringList, command);
+    const QString Pdf = Path(QStringLiteral("pixels.pdf"));
+    TRun R = Run(QStringLiteral(KARDOLAN_CLI), command << Pdf, FEnv);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    const QString Prefix = Path(QStringLiteral("extracted"));
+    R = Run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), Pdf, Prefix});
+    QCOMPARE(R.Code, 0);
+    const QImage Stored = QImage(Prefix + QStringLiteral("-000.png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(Stored.size(), FPicture.size());
+    int Worst = 0;
+    for (int y = 0; y < Stored.height(); ++y)
+        for (int x = 0; x < Stored.width(); ++x) {
+            const QRgb A = Stored.pixel(x, y), B = FPicture.pixel(x, y);
+            Worst = qMax(Worst, qMax(qAbs(qRed(A) - qRed(B)), qMax(qAbs(qGreen(A) - qGreen(B)), qAbs(qBlue(A) - qBlue(B)))));
+        }
+    QCOMPARE(Worst, 0);
+}
+
+void TestPrintManager::pageHoldsTheWholeCard_data()
+{
+    PdfCommands();
+}
+
+// 147.9 x 100.01 mm is 419.25 x 283.5 points: the page is 420 x 284, the
+// card in its middle, its colour out to its own edges.
+void TestPrintManager::pageHoldsTheWholeCard()
+{
+    QFETCH(QStringList, command);
+    const QString Pdf = Path(QStringLiteral("whole.pdf"));
+    const TRun R = Run(QStringLiteral(KARDOLAN_CLI), command << Pdf, FEnv);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    const QString Info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {Pdf}).Out);
+    QVERIFY2(Info.contains(QStringLiteral("Page size:       420 x 284 pts")), qPrintable(Info));
+
+    // At 600 dpi the card is 3493.75 x 2362.5 dots, 3.125 and 2.5 dots in.
+    const QImage Page = Raster(Pdf, 1, 600);
+    QCOMPARE(Page.size(), QSize(3500, 2367));
+    const QRgb Colour = qRgb(0x80, 0xC0, 0xE0);
+    const auto IsCard = [&](int x, int y) {
+        const QRgb P = Page.pixel(x, y);
+        return qAbs(qRed(P) - qRed(Colour)) <= 2 && qAbs(qGreen(P) - qGreen(Colour)) <= 2
+               && qAbs(qBlue(P) - qBlue(Colour)) <= 2;
+    };
+    // A row and a column clear of the components, from edge to edge.
+    const int Row = 2300, Column = 3400;
+    int Left = -1, Right = -1, Top = -1, Bottom = -1;
+    for (int x = 0; x < Page.width(); ++x)
+        if (IsCard(x, Row)) {
+            Left = Left < 0 ? x : Left;
+            Right = x;
+        }
+    for (int y = 0; y < Page.height(); ++y)
+        if (IsCard(Column, y)) {
+            Top = Top < 0 ? y : Top;
+            Bottom = y;
+        }
+    QVERIFY2(Left >= 3 && Left <= 4 && Right >= 3495 && Right <= 3496,
+             qPrintable(QStringLiteral("card columns %1 to %2").arg(Left).arg(Right)));
+    QVERIFY2(Top >= 2 && Top <= 3 && Bottom >= 2363 && Bottom <= 2364,
+             qPrintable(QStringLiteral("card rows %1 to %2").arg(Top).arg(Bottom)));
+    for (int x = Left; x <= Right; ++x)
+        QVERIFY2(IsCard(x, Row), qPrintable(QString::number(x)));
+}
+
+// Two cards 2 mm apart: the marks of the lower card stop at the upper one
+// instead of running along its edge.
+void TestPrintManager::cutMarksStayOffTheCards()
+{
+    const QString Pdf = Path(QStringLiteral("marks.pdf"));
+    const TRun R = Print({QStringLiteral("--pdf"), Pdf, QStringLiteral("--paper"), QStringLiteral("a4"),
+                          QStringLiteral("--sheet"), QStringLiteral("--gap"), QStringLiteral("2"),
+                          QStringLiteral("--cut-marks"), QStringLiteral("--copies"), QStringLiteral("2")});
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    constexpr double Dpi = 400, PerMm = Dpi / 25.4;
+    const QImage Page = Raster(Pdf, 1, Dpi);
+    QVERIFY(!Page.isNull());
+    const auto Dark = [&](double Xmm, double Ymm) {
+        const QRgb P = Page.pixel(int(Xmm * PerMm), int(Ymm * PerMm));
+        return qMax(qRed(P), qMax(qGreen(P), qBlue(P))) < 100;
+    };
+    const double UpperBottom = 10 + CardHeightMm, LowerTop = UpperBottom + 2;
+    // The marks are there, in the gap and beside the cards.
+    QVERIFY(Dark(10, LowerTop - 1.5));
+    QVERIFY(Dark(10 - 3, LowerTop));
+    // None of them inside the upper card, along its left or right edge.
+    for (double Y = UpperBottom - 4; Y < UpperBottom - 0.2; Y += 0.05)
+        for (double X : {10.0, 10 + CardWidthMm})
+            for (double Dx = -0.1; Dx <= 0.1; Dx += 0.05)
+                QVERIFY2(!Dark(X + Dx, Y), qPrintable(QStringLiteral("%1, %2 mm").arg(X + Dx).arg(Y)));
+}
+
+// The window last chose another printer: its calibration stays with it, the
+// PDF gets its own.
+void TestPrintManager::calibrationOfThePrinterPrintedTo()
+{
+    QTemporaryDir Config;
+    {
+        QSettings Stored(Config.filePath(QStringLiteral("Tervani/tvnpmw.ini")), QSettings::IniFormat);
+        Stored.setValue(QStringLiteral("Printer"), QStringLiteral("Office"));
+        Stored.setValue(QStringLiteral("Offsets/%1/X").arg(QString::fromLatin1(QByteArray("Office").toHex())), 5.0);
+        Stored.setValue(QStringLiteral("Offsets/%1/Y").arg(QString::fromLatin1(QByteArray("Office").toHex())), 5.0);
+        Stored.setValue(QStringLiteral("Offsets/pdf/X"), 1.0);
+        Stored.setValue(QStringLiteral("Offsets/pdf/Y"), 2.0);
+    }
+    QProcessEnvironment Env = FEnv;
+    Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config.path());
+    const QString Pdf = Path(QStringLiteral("calibrated.pdf"));
+    const TRun R = Run(QStringLiteral(KARDOLAN_CLI),
+                       {QStringLiteral("print"), FCard, QStringLiteral("--pdf"), Pdf, QStringLiteral("--paper"),
+                        QStringLiteral("a4"), QStringLiteral("--margin"), QStringLiteral("10")},
+                       Env);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    const QImage Page = Raster(Pdf, 1, LayoutDpi);
+    const double Left = LeftEdgeMm(Page, 5, 12 + CardHeightMm - 10);
+    const double Top = TopEdgeMm(Page, 11 + CardWidthMm - 10, 5);
+    QVERIFY2(qAbs(Left - 11) <= 0.3 && qAbs(Top - 12) <= 0.3,
+             qPrintable(QStringLiteral("card at %1, %2 mm").arg(Left).arg(Top)));
+}
+
+// A system printer's job goes through CUPS, which says whether it took it.
+void TestPrintManager::printerQueueAnswers()
+{
+    TPrivateCups Cups;
+    QString Error;
+    QVERIFY2(Cups.Start(Error), qPrintable(Error));
+    const QProcessEnvironment Env = Cups.Environment(FEnv);
+    const QString Queue = QString::fromLatin1(TPrivateCups::Queue);
+    const QStringList Args{QStringLiteral("print"), FCard, QStringLiteral("--printer"), Queue};
+
+    // Taken: the queue holds the card's page.
+    TRun R = Run(QStringLiteral(KARDOLAN_CLI), Args, Env);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    QStringList Documents = Cups.Documents();
+    QCOMPARE(Documents.size(), 1);
+    const QString Info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {Documents.first()}).Out);
+    QVERIFY2(Info.contains(QStringLiteral("Page size:       420 x 284 pts")), qPrintable(Info));
+
+    // Refused: CUPS's reason, a failure, and no job.
+    QVERIFY(Cups.Admin(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("Бумага кончилась"), Queue}));
+    R = Run(QStringLiteral(KARDOLAN_CLI), Args, Env);
+    QCOMPARE(R.Code, 1);
+    const QString Said = QString::fromUtf8(R.Err).trimmed().split(QLatin1Char('\n')).last();
+    const QString Prefix = QStringLiteral("Принтер «%1» не принял задание: ").arg(Queue);
+    QVERIFY2(Said.startsWith(Prefix) && Said.size() > Prefix.size() + 10, qPrintable(Said));
+    QCOMPARE(Cups.Documents().size(), 1);
 }
 
 QTEST_MAIN(TestPrintManager)

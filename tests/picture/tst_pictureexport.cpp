@@ -136,6 +136,7 @@ private slots:
     void printResolutionIsDrawnNotEnlarged();
     void jpegKeepsFullColourResolution();
     void unwritableTarget();
+    void svgClipsAsTheScreen();
 
 private:
     QString Write(TPictureFormat Format, const QString &Name, int Dpi = 0);
@@ -513,6 +514,63 @@ void TestPictureExport::unwritableTarget()
         QVERIFY2(Error == SystemErrorText(ENOENT), qPrintable(QStringLiteral("%1: %2").arg(Format).arg(Error)));
         QVERIFY(!QFile::exists(FileName));
     }
+}
+
+// A picture larger than its frame and a text longer than its own are cut at
+// their frames, and nothing passes the card's edge, as the PNG shows them.
+void TestPictureExport::svgClipsAsTheScreen()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty())
+        QFAIL("rsvg-convert (librsvg2-bin) is needed to read the SVG back; scripts/setup installs it");
+    TQSLCard Card;
+    Card.resize(300, 200);
+    Card.SetColor(0xFFFFFF);
+    QImage Big(200, 200, QImage::Format_RGB32);
+    Big.fill(QColor(0xE0, 0, 0));
+    auto *Image = static_cast<TQSLImage *>(Card.Items(Card.Add(qkImage, true, 20, 20, 60, 40)));
+    Image->Picture().SetImage(Big);
+    Image->SetStretch(false);
+    Image->SetBorder(false);
+    TQSLComponent *Beside = Card.Items(Card.Add(qkText, true, 90, 20, 100, 40));
+    Beside->SetCaption(QStringLiteral("AB"));
+    Beside->SetFont({QStringLiteral("Verdana"), 20, 0, Blue});
+    Beside->SetBorder(false);
+    TQSLComponent *Long = Card.Items(Card.Add(qkText, true, 20, 120, 60, 40));
+    Long->SetCaption(QStringLiteral("WWWWWWWWWWWW"));
+    Long->SetFont({QStringLiteral("Verdana"), 20, 0, Green});
+    Long->SetBorder(false);
+    // Past the card's edge.
+    TQSLComponent *Edge = Card.Items(Card.Add(qkRectangle, true, 260, 150, 80, 80));
+    Edge->SetForeColor(Magenta);
+    Edge->SetBorder(false);
+
+    QString Error;
+    const auto Paint = [&Card](QPainter &Painter) { Card.DrawToCanvas(Painter, false); };
+    const QString Svg = FDir.filePath(QStringLiteral("clip.svg")), Png = FDir.filePath(QStringLiteral("clip.png"));
+    QVERIFY2(WriteDrawing(Paint, Card.size(), TPictureFormat::Svg, 0, Svg, Error), qPrintable(Error));
+    QVERIFY2(WriteDrawing(Paint, Card.size(), TPictureFormat::Png, 0, Png, Error), qPrintable(Error));
+    const QString Drawn = FDir.filePath(QStringLiteral("clip-svg.png"));
+    QCOMPARE(QProcess::execute(QStringLiteral("rsvg-convert"), {QStringLiteral("-d"), QStringLiteral("96"),
+                                                                QStringLiteral("-p"), QStringLiteral("96"),
+                                                                QStringLiteral("-b"), QStringLiteral("white"),
+                                                                QStringLiteral("-o"), Drawn, Svg}),
+             0);
+    const QImage Screen = QImage(Png).convertToFormat(QImage::Format_RGB32);
+    // The document may be a hair larger than the card; the card is its top left.
+    const QImage Read = QImage(Drawn).convertToFormat(QImage::Format_RGB32).copy(QRect(QPoint(), Card.size()));
+    QCOMPARE(Read.size(), Card.size());
+    const std::pair<const char *, QColor> Colours[] = {{"picture", QColor(0xE0, 0, 0)},
+                                                       {"text beside it", QColor(0, 0, 0xFF)},
+                                                       {"long text", QColor(0, 0xA0, 0)},
+                                                       {"shape at the edge", QColor(0xC0, 0, 0xC0)}};
+    for (const auto &[Name, Colour] : Colours) {
+        const QRect Want = Box(Screen, Colour), Got = Box(Read, Colour);
+        QVERIFY2(!Want.isEmpty(), Name);
+        QVERIFY2(Gap(Want, Got) <= 2, qPrintable(QStringLiteral("%1: %2 on screen, %3 in the SVG")
+                                                     .arg(QLatin1String(Name), Describe(Want), Describe(Got))));
+    }
+    // Qt's own reader still takes the document.
+    QVERIFY(QSvgRenderer(Svg).isValid());
 }
 
 QTEST_MAIN(TestPictureExport)

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -292,14 +291,14 @@ void TestPrint::previewPrintsAndRemembers()
             if (Button->toolTip() == QStringLiteral("Следующая страница"))
                 QTest::mouseClick(Button, Qt::LeftButton);
         Pages << Label->text();
-        // The zoom button enlarges the pages.
-        auto *View = Preview->findChild<QPrintPreviewWidget *>(QStringLiteral("Preview"));
-        const qreal Zoom = View->zoomFactor();
+        // The zoom button enlarges the page.
+        auto *Page = Preview->findChild<QLabel *>(QStringLiteral("PageImage"));
+        const int Width = Page ? Page->pixmap().width() : 0;
         for (QToolButton *Button : Buttons)
             if (Button->toolTip() == QStringLiteral("Увеличить"))
                 QTest::mouseClick(Button, Qt::LeftButton);
-        if (View->zoomFactor() <= Zoom)
-            Failure = QStringLiteral("the zoom stayed at %1").arg(Zoom);
+        if (!Page || Page->pixmap().width() <= Width)
+            Failure = QStringLiteral("the page stayed %1 dots wide").arg(Width);
         QTest::mouseClick(Preview->findChild<QPushButton *>(QStringLiteral("PrintButton")), Qt::LeftButton);
     });
     QTest::keyClick(Form, Qt::Key_P, Qt::ControlModifier);

@@ -1,0 +1,19 @@
+#include "TCupsSubmission.h"
+
+#include "EQSLException.h"
+
+#include <QFile>
+
+#include <cups/cups.h>
+
+int TCupsSubmission::Submit(const QString &Printer, const QString &PdfFile, const QString &Title)
+{
+    const QByteArray Name = Printer.toUtf8();
+    const int Job = cupsPrintFile2(CUPS_HTTP_DEFAULT, Name.constData(), QFile::encodeName(PdfFile).constData(),
+                                   Title.toUtf8().constData(), 0, nullptr);
+    if (Job > 0)
+        return Job;
+    // CUPS words its reason in the language of the process's locale.
+    const QString Reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
+    throw EQSLException(QStringLiteral("Принтер «%1» не принял задание: %2").arg(Printer, Reason));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Hands a finished PDF to a CUPS queue and reads back whether the queue took
+// it: a queue that refuses jobs (cupsreject), a vanished queue or a failed
+// submission is a failure with CUPS's own reason, never a silent success.
+class TCupsSubmission
+{
+public:
+    // The job's number; throws EQSLException when CUPS did not accept it.
+    static int Submit(const QString &Printer, const QString &PdfFile, const QString &Title);
+};

@@ -1,0 +1,38 @@
+#include "TPmJob.h"
+
+#include "EQSLException.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+bool TPmJob::Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress)
+{
+    if (const QString Why = Refusal(Settings); !Why.isEmpty())
+        throw EQSLException(Why);
+    Printer.setFullPage(true);
+    Printer.setPageLayout(PageLayout(Settings));
+    QPainter Painter;
+    if (!Painter.begin(&Printer))
+        throw EQSLException(QStringLiteral("Не удалось создать файл %1.").arg(Printer.outputFileName()));
+    // Pictures keep their pixels: no JPEG in the PDF.
+    Painter.setRenderHint(QPainter::LosslessImageRendering);
+    const double DotsPerMm = Printer.resolution() / 25.4;
+    const int Pages = PageCount(Settings);
+    const int Total = Count(Settings);
+    int Done = 0;
+    for (int Page = 0; Page < Pages; ++Page) {
+        if (Page > 0)
+            Printer.newPage();
+        Painter.save();
+        Painter.scale(DotsPerMm, DotsPerMm);
+        Done += PaintPage(Painter, Settings, Page);
+        Painter.restore();
+        if (Progress && !Progress(Done, Total)) {
+            Painter.end();
+            return false;
+        }
+    }
+    if (!Painter.end())
+        throw EQSLException(QStringLiteral("Печать не завершена: устройство вывода сообщило об ошибке."));
+    return true;
+}

@@ -7,6 +7,7 @@
 #include "TPmOutput.h"
 #include "TPmPreviewForm.h"
 #include "TPmTableJob.h"
+#include "TSafeSettings.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -60,10 +61,12 @@ uint16_t RunJob(TPmJob &Job, const TPmSettings &Settings, const uint8_t *Options
     QSettings Stored = TPmSettings::Store();
     Form.RestorePlacement(Stored);
     Form.exec();
-    if (Option(4)) {
-        Form.Settings().Save(Stored);
-        Form.SavePlacement(Stored);
-    }
+    if (Option(4))
+        // Kept whole or not at all: a full disk must not empty the file.
+        TSafeSettings::Update(Stored.fileName(), [&Form](QSettings &Settings) {
+            Form.Settings().Save(Settings);
+            Form.SavePlacement(Settings);
+        });
     return Form.Printed() ? 0xFFFF : 0;
 }
 

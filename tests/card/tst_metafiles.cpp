@@ -19,6 +19,8 @@ private slots:
     void everyCutOffIsRefused();
     void garbledBytesNeverCrash_data();
     void garbledBytesNeverCrash();
+    void largeMetafilesLoadEveryTime_data();
+    void largeMetafilesLoadEveryTime();
 };
 
 namespace {
@@ -57,9 +59,25 @@ struct TEmfFrame
     qint32 Bottom = 1323;
 };
 
-QByteArray Emf(TEmfFrame Frame = {})
+// Comment records of the given total size (a multiple of 4, at least 12):
+// they draw nothing but make a metafile as long as a real drawing would.
+QByteArray EmfComments(qsizetype Bytes)
 {
     TBytes Records;
+    constexpr quint32 Chunk = 64 * 1024;
+    for (qsizetype Left = Bytes; Left > 0;) {
+        const quint32 Size = quint32(qMin<qsizetype>(Left, Chunk));
+        Records.U32(70).U32(Size).U32(Size - 12);
+        Records.Data.append(QByteArray(Size - 12, 'c'));
+        Left -= Size;
+    }
+    return Records.Data;
+}
+
+QByteArray Emf(TEmfFrame Frame = {}, const QByteArray &Padding = QByteArray())
+{
+    TBytes Records;
+    Records.Data = Padding;
     Records.U32(39).U32(24).U32(1).U32(0).U32(FillRef).U32(0); // solid brush as object 1
     Records.U32(37).U32(12).U32(1);                            // select it
     Records.U32(37).U32(12).U32(0x80000008);                   // select the stock null pen
@@ -71,7 +89,7 @@ QByteArray Emf(TEmfFrame Frame = {})
     Header.I32(0).I32(0).I32(99).I32(49);               // bounds in device pixels
     Header.I32(0).I32(0).I32(Frame.Right).I32(Frame.Bottom); // frame
     Header.U32(0x464D4520).U32(0x10000);                // signature, version
-    Header.U32(HeaderSize + quint32(Records.Data.size())).U32(6); // bytes, records
+    Header.U32(HeaderSize + quint32(Records.Data.size())).U32(6 + quint32((Padding.size() + 0xFFFF) / 0x10000)); // bytes, records
     Header.U16(2).U16(0).U32(0).U32(0).U32(0);          // handles, reserved, no description or palette
     Header.I32(1920).I32(1080).I32(508).I32(286);       // a 96 dpi reference device
     return Header.Data + Records.Data;
@@ -257,6 +275,27 @@ void TestMetafiles::garbledBytesNeverCrash()
             else
                 QVERIFY(Picture.Width() > 0 && Picture.Height() > 0);
         }
+    }
+}
+
+void TestMetafiles::largeMetafilesLoadEveryTime_data()
+{
+    QTest::addColumn<QByteArray>("Data");
+    // Far more than a pipe holds at once: the decoder gets them in many reads.
+    QTest::newRow("enhanced, 1.5 MB") << Emf({}, EmfComments(1536 * 1024));
+    QTest::newRow("enhanced, 6 MB") << Emf({}, EmfComments(6 * 1024 * 1024));
+}
+
+void TestMetafiles::largeMetafilesLoadEveryTime()
+{
+    QFETCH(QByteArray, Data);
+    QVERIFY(Data.size() >= 1024 * 1024);
+    for (int Load = 0; Load < 10; ++Load) {
+        TPicture Picture;
+        QString Error;
+        QVERIFY2(Picture.LoadFromData(Data, &Error), qPrintable(QStringLiteral("load %1: %2").arg(Load).arg(Error)));
+        QCOMPARE(Picture.Size(), QSize(100, 50));
+        QVERIFY(Near(Picture.Image().pixelColor(35, 20), Fill));
     }
 }
 

@@ -28,6 +28,16 @@ bool IsStandardWmfHeader(const QByteArray &Data, qsizetype Offset)
     return (Type == 1 || Type == 2) && HeaderWords == 9 && (Version == 0x0100 || Version == 0x0300);
 }
 
+// Whether a part of an enhanced metafile's header (its description, its
+// pixel format) lies after the fixed fields and inside the header. Offset and
+// length 0 both mean there is none.
+bool EmfPartInHeader(qint64 Offset, qint64 Bytes, qint64 HeaderLength)
+{
+    if (Offset == 0 && Bytes == 0)
+        return true;
+    return Offset >= EmfHeaderSize && Offset < HeaderLength && Offset + Bytes <= HeaderLength;
+}
+
 // The folder of the binary this code is linked into: the card library, or a
 // program that has its sources compiled in.
 QString OwnFolder()
@@ -71,17 +81,12 @@ bool MetafileRecordsHold(const QByteArray &Data)
         if (HeaderLength < EmfHeaderSize || HeaderLength % 4 != 0 || FileLength < HeaderLength || FileLength > Size)
             return false;
         // The description, and the pixel format of a longer header, lie
-        // inside the file.
-        const qint64 DescriptionChars = U32At(Data, 60);
-        const qint64 DescriptionAt = U32At(Data, 64);
-        if (DescriptionChars != 0 && (DescriptionAt < EmfHeaderSize || DescriptionAt + DescriptionChars * 2 > HeaderLength))
+        // inside the header. An offset is checked even with a length of 0:
+        // readers go to it all the same.
+        if (!EmfPartInHeader(U32At(Data, 64), qint64(U32At(Data, 60)) * 2, HeaderLength))
             return false;
-        if (HeaderLength >= EmfHeaderSize + 12) {
-            const qint64 FormatBytes = U32At(Data, 88);
-            const qint64 FormatAt = U32At(Data, 92);
-            if (FormatBytes != 0 && (FormatAt < EmfHeaderSize || FormatAt + FormatBytes > HeaderLength))
-                return false;
-        }
+        if (HeaderLength >= EmfHeaderSize + 12 && !EmfPartInHeader(U32At(Data, 92), U32At(Data, 88), HeaderLength))
+            return false;
         for (qint64 At = HeaderLength; At < FileLength;) {
             if (At + 8 > FileLength)
                 return false;

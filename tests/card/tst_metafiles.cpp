@@ -207,6 +207,8 @@ void TestMetafiles::damagedIsRefused_data()
     QTest::newRow("enhanced frame huge and bounds empty") << Patched(Emf({0x7FFFFFFF, 1000}), 16, 0);
     QTest::newRow("enhanced description past the data") << Patched(Patched(Enhanced, 60, 8), 64, quint32(Enhanced.size()));
     QTest::newRow("enhanced description before the header's end") << Patched(Patched(Enhanced, 60, 8), 64, 4);
+    QTest::newRow("enhanced empty description at the file's end") << Patched(Enhanced, 64, quint32(Enhanced.size()));
+    QTest::newRow("enhanced empty description past the header") << Patched(Enhanced, 64, 88);
     QTest::newRow("enhanced frame and bounds inverted") << Patched(Emf({-100, -100}), 16, quint32(-10));
 
     const QByteArray Placeable = PlaceableWmf();

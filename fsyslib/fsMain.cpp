@@ -349,14 +349,33 @@ void EnsureOwnerAccess(int dirFd)
         ::fchmod(dirFd, (st.st_mode & 07777) | S_IRWXU);
 }
 
+// The mount an entry of a folder belongs to. A mount point, or a folder or
+// file bound onto one, belongs to another mount than the folder holding it,
+// also when both lie on the same file system and so share a device number.
+// Returns false when the entry cannot be examined.
+bool MountOf(int dirFd, const char *name, int flags, uint64_t &mount)
+{
+    struct statx st;
+    if (::statx(dirFd, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_MNT_ID, &st) != 0)
+        return false;
+    if (st.stx_mask & STATX_MNT_ID) {
+        mount = st.stx_mnt_id;
+        return true;
+    }
+    // Kernels before 5.8 give no mount identity; the device number is the
+    // best they offer.
+    mount = (uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    return true;
+}
+
 // Empties the folder open on dirFd (taking the descriptor over). Returns the
 // outcome of the last entry handled, false when there was none. Nothing is
 // followed through a symbolic link: links are removed as links.
 bool ClearFolder(int dirFd)
 {
     EnsureOwnerAccess(dirFd);
-    struct stat self;
-    if (::fstat(dirFd, &self) != 0) {
+    uint64_t selfMount = 0;
+    if (!MountOf(dirFd, "", AT_EMPTY_PATH, selfMount)) {
         ::close(dirFd);
         return false;
     }
@@ -375,9 +394,11 @@ bool ClearFolder(int dirFd)
     bool last = false;
     for (const QByteArray &name : names) {
         struct stat st;
-        // An entry on another device is a file system mounted here (or a
-        // file bound onto one): it is not this folder's to empty.
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != self.st_dev) {
+        uint64_t mount = 0;
+        // An entry of another mount is a file system mounted here, or a
+        // folder or file bound here: it is not this folder's to empty.
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !MountOf(fd, name.constData(), 0, mount) || mount != selfMount) {
             last = false;
             continue;
         }

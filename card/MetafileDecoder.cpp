@@ -1,11 +1,18 @@
 #include "MetafileDecoder.h"
 
 #include "MetafileLimits.h"
+#include "SystemError.h"
 #include "TByteReader.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -46,6 +53,51 @@ QString OwnFolder()
     if (!dladdr(reinterpret_cast<const void *>(&DecodeMetafile), &Info) || !Info.dli_fname)
         return QString();
     return QFileInfo(QString::fromLocal8Bit(Info.dli_fname)).absolutePath();
+}
+
+enum class TDecoderWait { Finished, TimedOut, Cancelled };
+
+// Waits for the decoder within its time limit. A short wait blocks; a longer
+// one shows a busy window, modal to the whole program, whose "Отмена" (or
+// Escape) ends the wait, while the program's windows go on painting.
+TDecoderWait WaitForDecoder(QProcess &Decoder)
+{
+    QElapsedTimer Clock;
+    Clock.start();
+    if (Decoder.waitForFinished(MetafileBusyAfterMs))
+        return TDecoderWait::Finished;
+    const auto Left = [&Clock] { return int(qMax<qint64>(0, MetafileDecoderWallMs - Clock.elapsed())); };
+    auto *App = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!App || QThread::currentThread() != App->thread())
+        return Decoder.waitForFinished(Left()) ? TDecoderWait::Finished : TDecoderWait::TimedOut;
+
+    QProgressDialog Busy(QStringLiteral("Рисунок читается. Это может занять некоторое время."), QStringLiteral("Отмена"),
+                         0, 0, QApplication::activeWindow());
+    Busy.setWindowTitle(QStringLiteral("Чтение рисунка"));
+    Busy.setWindowModality(Qt::ApplicationModal);
+    Busy.setAutoReset(false);
+    Busy.setAutoClose(false);
+    QEventLoop Loop;
+    bool Cancelled = false;
+    const auto Cancel = [&Loop, &Cancelled] {
+        Cancelled = true;
+        Loop.quit();
+    };
+    QObject::connect(&Decoder, &QProcess::finished, &Loop, &QEventLoop::quit);
+    // The button, and Escape, which a dialog takes as rejecting it.
+    QObject::connect(&Busy, &QProgressDialog::canceled, &Loop, Cancel);
+    QObject::connect(&Busy, &QDialog::rejected, &Loop, Cancel);
+    QTimer Deadline;
+    Deadline.setSingleShot(true);
+    QObject::connect(&Deadline, &QTimer::timeout, &Loop, &QEventLoop::quit);
+    Deadline.start(Left());
+    Busy.show();
+    // It may have finished while the window was being made.
+    if (Decoder.state() != QProcess::NotRunning)
+        Loop.exec();
+    if (Decoder.state() == QProcess::NotRunning)
+        return TDecoderWait::Finished;
+    return Cancelled ? TDecoderWait::Cancelled : TDecoderWait::TimedOut;
 }
 
 const QString &Damaged()
@@ -149,15 +201,18 @@ QImage DecodeMetafile(const QByteArray &Data, QString *Error)
     Decoder.setStandardErrorFile(QProcess::nullDevice());
     Decoder.start(QIODevice::ReadWrite);
     if (!Decoder.waitForStarted()) {
-        SetMetafileError(Error, QStringLiteral("Программа чтения метафайлов не запустилась: %1").arg(Decoder.errorString()));
+        SetMetafileError(Error, QStringLiteral("Программа чтения метафайлов не запустилась: %1.").arg(SystemReason(Decoder.errorString())));
         return QImage();
     }
     Decoder.write(Data);
     Decoder.closeWriteChannel();
-    if (!Decoder.waitForFinished(MetafileDecoderWallMs)) {
+    const TDecoderWait Waited = WaitForDecoder(Decoder);
+    if (Waited != TDecoderWait::Finished) {
         Decoder.kill();
         Decoder.waitForFinished();
-        SetMetafileError(Error, QStringLiteral("Метафайл не удалось прочитать: чтение заняло слишком много времени."));
+        SetMetafileError(Error, Waited == TDecoderWait::Cancelled
+                                    ? QStringLiteral("Чтение рисунка отменено.")
+                                    : QStringLiteral("Метафайл не удалось прочитать: чтение заняло слишком много времени."));
         return QImage();
     }
     const QByteArray Reply = Decoder.readAllStandardOutput();

@@ -2,6 +2,7 @@
 
 #include "MetafileDecoder.h"
 #include "MetafileLimits.h"
+#include "TGuardedBuffer.h"
 #include "TByteReader.h"
 
 #include <QPainter>
@@ -105,9 +106,13 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
     }
     wmfAPI *API = Session.API;
     // The reader takes a writable buffer; give it its own copy of the bytes.
-    QByteArray Contents(Data.constData(), Start + Words * 2);
+    const TGuardedBuffer Contents(Data.left(Start + Words * 2));
+    if (!Contents.Data()) {
+        SetMetafileError(Error, QStringLiteral("Недостаточно памяти для рисунка."));
+        return QImage();
+    }
     wmfD_Rect Box{};
-    if (wmf_mem_open(API, reinterpret_cast<unsigned char *>(Contents.data()), long(Contents.size())) != wmf_E_None
+    if (wmf_mem_open(API, reinterpret_cast<unsigned char *>(Contents.Data()), long(Contents.Size())) != wmf_E_None
         || wmf_scan(API, 0, &Box) != wmf_E_None) {
         SetMetafileError(Error, Damaged);
         return QImage();

@@ -3,7 +3,15 @@
 
 #include "TPicture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 #include <QtEndian>
 
 class TestMetafiles : public QObject
@@ -21,6 +29,9 @@ private slots:
     void garbledBytesNeverCrash();
     void largeMetafilesLoadEveryTime_data();
     void largeMetafilesLoadEveryTime();
+    void longReadingShowsBusyAndFinishes();
+    void longReadingCanBeCancelled_data();
+    void longReadingCanBeCancelled();
 };
 
 namespace {
@@ -71,6 +82,16 @@ QByteArray EmfComments(qsizetype Bytes)
         Records.Data.append(QByteArray(Size - 12, 'c'));
         Left -= Size;
     }
+    return Records.Data;
+}
+
+// The sample's rectangle drawn Count times over: a metafile that takes its
+// decoder seconds to draw.
+QByteArray RepeatedRectangles(int Count)
+{
+    TBytes Records;
+    for (int i = 0; i < Count; ++i)
+        Records.U32(43).U32(24).I32(10).I32(10).I32(60).I32(30);
     return Records.Data;
 }
 
@@ -299,6 +320,113 @@ void TestMetafiles::largeMetafilesLoadEveryTime()
         QCOMPARE(Picture.Size(), QSize(100, 50));
         QVERIFY(Near(Picture.Image().pixelColor(35, 20), Fill));
     }
+}
+
+namespace {
+
+// Looks for the busy window while a load runs (the load itself blocks the
+// test) and acts on it once it shows.
+class TBusyWatch
+{
+public:
+    explicit TBusyWatch(std::function<void(QProgressDialog *)> Act = {})
+        : FAct(std::move(Act))
+    {
+        FPoll.setInterval(20);
+        QObject::connect(&FPoll, &QTimer::timeout, [this] {
+            for (QWidget *Window : QApplication::topLevelWidgets()) {
+                auto *Busy = qobject_cast<QProgressDialog *>(Window);
+                if (!Busy || !Busy->isVisible() || Seen)
+                    continue;
+                Seen = true;
+                Label = Busy->labelText();
+                Modal = Busy->windowModality() == Qt::ApplicationModal;
+                if (FAct)
+                    FAct(Busy);
+            }
+        });
+        FPoll.start();
+    }
+
+    bool Seen = false;
+    bool Modal = false;
+    QString Label;
+
+private:
+    QTimer FPoll;
+    std::function<void(QProgressDialog *)> FAct;
+};
+
+// Decoder processes this test started that still run.
+int RunningDecoders()
+{
+    int Count = 0;
+    for (const QString &Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile Stat(QStringLiteral("/proc/%1/stat").arg(Entry));
+        if (!Stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ..."; the name is cut to 15 characters.
+        const QByteArray Line = Stat.readAll();
+        const qsizetype NameEnd = Line.lastIndexOf(')');
+        const QList<QByteArray> After = Line.mid(NameEnd + 2).split(' ');
+        Count += Line.contains("(kardolan-metafi") && After.size() > 1 && After.at(1).toLongLong() == QCoreApplication::applicationPid()
+                 && After.at(0) != "Z";
+    }
+    return Count;
+}
+
+} // namespace
+
+// A metafile that takes seconds to draw: the busy window shows while it is
+// read, and goes when the picture has arrived.
+void TestMetafiles::longReadingShowsBusyAndFinishes()
+{
+    const QByteArray Data = Emf({}, RepeatedRectangles(200000));
+    TBusyWatch Watch;
+    TPicture Picture;
+    QString Error;
+    QVERIFY2(Picture.LoadFromData(Data, &Error), qPrintable(Error));
+    QVERIFY(Watch.Seen);
+    QVERIFY(Watch.Modal);
+    QCOMPARE(Watch.Label, QStringLiteral("Рисунок читается. Это может занять некоторое время."));
+    QCOMPARE(Picture.Size(), QSize(100, 50));
+    QVERIFY(Near(Picture.Image().pixelColor(35, 20), Fill));
+    for (QWidget *Window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog *>(Window) || !Window->isVisible());
+}
+
+void TestMetafiles::longReadingCanBeCancelled_data()
+{
+    QTest::addColumn<bool>("Mouse");
+    QTest::newRow("Escape") << false;
+    QTest::newRow("the cancel button") << true;
+}
+
+// Cancelling ends the decoder, leaves the picture as it was and says so.
+void TestMetafiles::longReadingCanBeCancelled()
+{
+    QFETCH(bool, Mouse);
+    // Far longer than a test may wait: only the cancel ends it in time.
+    const QByteArray Data = Emf({}, RepeatedRectangles(600000));
+    TBusyWatch Watch([Mouse](QProgressDialog *Busy) {
+        if (Mouse) {
+            for (QPushButton *Button : Busy->findChildren<QPushButton *>())
+                if (Button->text() == QStringLiteral("Отмена"))
+                    QTest::mouseClick(Button, Qt::LeftButton);
+        } else {
+            QTest::keyClick(Busy, Qt::Key_Escape);
+        }
+    });
+    TPicture Picture;
+    QImage Before(3, 2, QImage::Format_RGB32);
+    Before.fill(Qt::black);
+    Picture.SetImage(Before);
+    QString Error;
+    QVERIFY(!Picture.LoadFromData(Data, &Error));
+    QVERIFY(Watch.Seen);
+    QCOMPARE(Error, QStringLiteral("Чтение рисунка отменено."));
+    QCOMPARE(Picture.Size(), QSize(3, 2));
+    QCOMPARE(RunningDecoders(), 0);
 }
 
 QTEST_MAIN(TestMetafiles)

@@ -3,6 +3,7 @@
 #include "BmpCodec.h"
 #include "MetafileDecoder.h"
 #include "PictureLimits.h"
+#include "SystemError.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -111,7 +112,7 @@ bool TPicture::LoadFromFile(const QString &FileName, QString *Error)
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly)) {
         if (Error)
-            *Error = QStringLiteral("Не удалось открыть файл рисунка: %1").arg(File.errorString());
+            *Error = QStringLiteral("Не удалось открыть файл рисунка: %1.").arg(SystemReason(File.errorString()));
         return false;
     }
     return LoadFromData(File.readAll(), Error);

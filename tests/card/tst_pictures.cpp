@@ -5,6 +5,9 @@
 #include "TPicture.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -17,6 +20,8 @@ private slots:
     void refusalsSayWhy_data();
     void refusalsSayWhy();
     void wholeBmpLoads();
+    void fileErrorsInRussian_data();
+    void fileErrorsInRussian();
 };
 
 namespace {
@@ -136,6 +141,32 @@ void TestPictures::wholeBmpLoads()
     QVERIFY2(Picture.LoadFromData(BmpHeaderOnly(2, 2), &Error), qPrintable(Error));
     QCOMPARE(Picture.Size(), QSize(2, 2));
     QCOMPARE(Picture.Image().pixel(1, 1), qRgb(0x7F, 0x7F, 0x7F));
+}
+
+void TestPictures::fileErrorsInRussian_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Reason");
+    QTest::newRow("missing") << QStringLiteral("missing.png") << QStringLiteral("файл или папка не найдены");
+    QTest::newRow("a folder") << QStringLiteral("folder.png") << QStringLiteral("это папка, а не файл");
+    QTest::newRow("links in a ring") << QStringLiteral("ring.png")
+                                     << QStringLiteral("символические ссылки в пути замкнуты в кольцо или их слишком много");
+}
+
+// The system's reason reaches the user in Russian, whatever Qt or the system
+// words it in.
+void TestPictures::fileErrorsInRussian()
+{
+    QFETCH(QString, Name);
+    QFETCH(QString, Reason);
+    QTemporaryDir Dir;
+    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.png")));
+    QVERIFY(QFile::link(Dir.filePath(QStringLiteral("ring.png")), Dir.filePath(QStringLiteral("around.png"))));
+    QVERIFY(QFile::link(Dir.filePath(QStringLiteral("around.png")), Dir.filePath(QStringLiteral("ring.png"))));
+    TPicture Picture;
+    QString Error;
+    QVERIFY(!Picture.LoadFromFile(Dir.filePath(Name), &Error));
+    QCOMPARE(Error, QStringLiteral("Не удалось открыть файл рисунка: %1.").arg(Reason));
 }
 
 QTEST_MAIN(TestPictures)

@@ -1,6 +1,7 @@
 #include "fsMain.h"
 
 #include "SystemError.h"
+#include "TempFolderNames.h"
 
 #include "tvnlibaw.h"
 #include "tvnlibbw.h"
@@ -492,7 +493,9 @@ uint16_t fsCreateTempDir(uintptr_t window, char16_t *folder)
     std::array<char16_t, GuidBuffer> guid{};
     if (!lbCreateGUID(guid.data()) || guid[0] == u'\0')
         return False16;
-    const QString path = QDir(temp).filePath(QString::fromUtf16(guid.data())) + QLatin1Char('/');
+    // The program and process in the name let a later run of the program
+    // remove the folder once this process is gone without removing it.
+    const QString path = QDir(temp).filePath(PrivateTempPrefix() + QString::fromUtf16(guid.data())) + QLatin1Char('/');
     if (!WritePath(path, folder))
         return False16;
     // mkdir fails on anything already there, so no planted folder or link is
@@ -668,7 +671,7 @@ uint16_t fsRunUPC(const char16_t *parameters, char16_t *errorText)
         // QSettings hides why a file cannot be read; the system's text is wanted.
         TFileHandle probe(::open(Native(registry).constData(), O_RDONLY | O_CLOEXEC));
         if (!probe.IsValid()) {
-            failure = qt_error_string(errno);
+            failure = AsSentence(SystemErrorText(errno));
         } else {
             const QSettings settings(registry, QSettings::IniFormat);
             folder = settings.value(QStringLiteral("Uctvnx/Path")).toString();

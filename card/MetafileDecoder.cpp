@@ -20,6 +20,7 @@ namespace {
 
 constexpr qsizetype EmfHeaderSize = 88; // the header up to the reference device size
 constexpr quint32 EmfHeaderRecord = 1;
+constexpr quint32 EmfEndRecord = 14;
 constexpr quint32 EmfSignature = 0x464D4520; // " EMF"
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype PlaceableSize = 22;
@@ -139,15 +140,19 @@ bool MetafileRecordsHold(const QByteArray &Data)
             return false;
         if (HeaderLength >= EmfHeaderSize + 12 && !EmfPartInHeader(U32At(Data, 92), U32At(Data, 88), HeaderLength))
             return false;
+        // The last record ends the file: readers walk the records until
+        // they meet it, whatever the lengths say.
+        quint32 LastType = 0;
         for (qint64 At = HeaderLength; At < FileLength;) {
             if (At + 8 > FileLength)
                 return false;
             const qint64 Length = U32At(Data, At + 4);
             if (Length < 8 || Length % 4 != 0 || At + Length > FileLength)
                 return false;
+            LastType = U32At(Data, At);
             At += Length;
         }
-        return true;
+        return LastType == EmfEndRecord;
     }
     if (!LooksLikeWmf(Data))
         return false;
@@ -156,23 +161,23 @@ bool MetafileRecordsHold(const QByteArray &Data)
     const qint64 First = Start + StandardHeaderSize;
     if (End < First || End > Size)
         return false;
-    // Every record lies inside the file, and the largest record the header
-    // names is no smaller than any record and no larger than the file:
-    // readers size their buffers by that field.
+    // Every record up to the end record lies inside the file, and the
+    // largest record the header names is no smaller than any record and no
+    // larger than the file: readers size their buffers by that field.
     qint64 Largest = 0;
-    for (qint64 At = First; At < End;) {
+    bool Ended = false;
+    for (qint64 At = First; At < End && !Ended;) {
         if (At + 6 > End)
             return false;
         const qint64 Words = U32At(Data, At);
         if (Words < 3 || At + Words * 2 > End)
             return false;
         Largest = qMax(Largest, Words);
-        if (U16At(Data, At + 4) == 0) // the end record
-            break;
+        Ended = U16At(Data, At + 4) == 0;
         At += Words * 2;
     }
     const qint64 Named = U32At(Data, Start + 12);
-    return Largest > 0 && Named >= Largest && Named * 2 <= End - First;
+    return Ended && Largest > 0 && Named >= Largest && Named * 2 <= End - First;
 }
 
 QImage DecodeMetafile(const QByteArray &Data, QString *Error)

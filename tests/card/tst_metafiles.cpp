@@ -1,6 +1,7 @@
 // Enhanced and Windows metafiles read as pictures: their own size, their
 // drawing, and damaged files refused with a message.
 
+#include "MetafileDrawing.h"
 #include "TPicture.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ private slots:
     void drawsAtOwnSize();
     void damagedIsRefused_data();
     void damagedIsRefused();
+    void damagedIsRefusedInProcess_data() { damagedIsRefused_data(); }
+    void damagedIsRefusedInProcess();
     void everyCutOffIsRefused_data();
     void everyCutOffIsRefused();
     void garbledBytesNeverCrash_data();
@@ -134,6 +137,16 @@ QByteArray WmfBody()
     return Header.Data + Records.Data;
 }
 
+// The plain Windows sample with its end record taken off, the lengths in the
+// header made to match.
+QByteArray WmfWithoutEnd()
+{
+    QByteArray Data = WmfBody();
+    Data.chop(6);
+    qToLittleEndian<quint32>(quint32(Data.size() / 2), Data.data() + 6);
+    return Data;
+}
+
 struct TPlaceableBox
 {
     qint16 Right = 1500;
@@ -230,6 +243,11 @@ void TestMetafiles::damagedIsRefused_data()
     QTest::newRow("enhanced description before the header's end") << Patched(Patched(Enhanced, 60, 8), 64, 4);
     QTest::newRow("enhanced empty description at the file's end") << Patched(Enhanced, 64, quint32(Enhanced.size()));
     QTest::newRow("enhanced empty description past the header") << Patched(Enhanced, 64, 88);
+    // Readers walk the records until the end record, past the bytes if it
+    // is missing.
+    QTest::newRow("enhanced without its end record")
+        << Patched(Enhanced, 48, quint32(Enhanced.size() - 20)).left(Enhanced.size() - 20);
+    QTest::newRow("enhanced end record made a comment") << Patched(Enhanced, Enhanced.size() - 20, 70);
     QTest::newRow("enhanced frame and bounds inverted") << Patched(Emf({-100, -100}), 16, quint32(-10));
 
     const QByteArray Placeable = PlaceableWmf();
@@ -243,6 +261,7 @@ void TestMetafiles::damagedIsRefused_data()
     QTest::newRow("windows box of absurd size") << PlaceableWmf({32767, 32767, 1});
     QTest::newRow("windows box without units") << PlaceableWmf({1500, 750, 0});
     QTest::newRow("windows empty box") << PlaceableWmf({0, 0, 1440});
+    QTest::newRow("windows without its end record") << WmfWithoutEnd();
     QTest::newRow("plain windows cut in half") << WmfBody().left(WmfBody().size() / 2);
 }
 
@@ -259,6 +278,17 @@ void TestMetafiles::damagedIsRefused()
     // A refused file leaves the picture as it was.
     QCOMPARE(Picture.Size(), QSize(3, 2));
     QCOMPARE(Picture.Kind(), TGraphicKind::Bitmap);
+}
+
+// The decoder's own checks and drawing, run here: a library reading past the
+// bytes it is given hits a guard page and takes this test down, where in the
+// decoder program it would only look like a refusal.
+void TestMetafiles::damagedIsRefusedInProcess()
+{
+    QFETCH(QByteArray, Data);
+    QString Error;
+    QVERIFY(DrawMetafile(Data, &Error).isNull());
+    QVERIFY(!Error.isEmpty());
 }
 
 void TestMetafiles::everyCutOffIsRefused_data()

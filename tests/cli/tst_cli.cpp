@@ -46,6 +46,7 @@ private slots:
     void plainCardsAreReadInPlace();
     void longNamesStayOutOfTheTemporaryFolder();
     void killedRunsLeaveNothingForLong();
+    void packingErrorsInRussian();
 
 private:
     struct TRun
@@ -582,6 +583,47 @@ void TestCli::killedRunsLeaveNothingForLong()
     QVERIFY(!QFileInfo::exists(Temp + QLatin1Char('/') + Killed));
     QVERIFY(QFileInfo::exists(Temp + QLatin1Char('/') + Recent + QStringLiteral("/expanded.card")));
     QVERIFY(QFileInfo::exists(Temp + QLatin1Char('/') + Designer + QStringLiteral("/expanded.card")));
+}
+
+// A temporary folder with room for the card stream but not for its packed
+// copy as well: the compression library's write error reaches the user in
+// Russian, and the target is not made.
+void TestCli::packingErrorsInRussian()
+{
+    TQSLCard Card;
+    Card.resize(400, 250);
+    // Noise does not pack: the packed copy is as large as the stream.
+    QImage Noise(400, 400, QImage::Format_RGB32);
+    quint32 Seed = 12345;
+    for (int y = 0; y < Noise.height(); ++y)
+        for (int x = 0; x < Noise.width(); ++x) {
+            Seed = Seed * 1103515245u + 12345u;
+            Noise.setPixel(x, y, Seed >> 8);
+        }
+    TPicture Background;
+    Background.SetImage(Noise);
+    Card.SetPicture(&Background);
+    const QString Source = Path(QStringLiteral("noise.qsl"));
+    Card.SaveToFile(Source, false);
+    const qint64 StreamSize = QFileInfo(Source).size();
+
+    const QString Small = Path(QStringLiteral("small temp"));
+    QVERIFY(QDir().mkpath(Small));
+    const QByteArray Options = "size=" + QByteArray::number(StreamSize + StreamSize / 2);
+    if (::mount("tmpfs", QFile::encodeName(Small).constData(), "tmpfs", 0, Options.constData()) != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small temporary folder: ") + qt_error_string(errno)));
+    struct TUnmount
+    {
+        QByteArray Path;
+        ~TUnmount() { ::umount2(Path.constData(), MNT_DETACH); }
+    } Unmount{QFile::encodeName(Small)};
+
+    const QString Target = Path(QStringLiteral("noise.qslproj"));
+    const TRun R = Run({QStringLiteral("convert"), Source, Target}, QString(), Small);
+    QCOMPARE(R.Code, 1);
+    QCOMPARE(QString::fromUtf8(R.Err).trimmed().section(QLatin1Char('\n'), -1),
+             QStringLiteral("Не удалось упаковать проект: ошибка записи данных."));
+    QVERIFY(!QFileInfo::exists(Target));
 }
 
 QTEST_MAIN(TestCli)

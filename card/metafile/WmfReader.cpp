@@ -5,6 +5,8 @@
 #include "TGuardedBuffer.h"
 #include "TByteReader.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -165,7 +167,14 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
         SetMetafileError(Error, Damaged);
         return QImage();
     }
-    const QImage Drawn = QImage::fromData(Png.Take(), "png");
+    // Every size the limits above allow must decode: Qt's own allocation
+    // limit alone would refuse the larger ones.
+    QByteArray Encoded = Png.Take();
+    QBuffer Buffer(&Encoded);
+    Buffer.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buffer, "png");
+    Reader.setAllocationLimit(int(MaxMetafileImageBytes / (1024 * 1024)) + 1);
+    const QImage Drawn = Reader.read();
     if (Drawn.size() != Size) {
         SetMetafileError(Error, Damaged);
         return QImage();

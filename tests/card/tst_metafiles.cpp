@@ -32,6 +32,7 @@ private slots:
     void garbledBytesNeverCrash();
     void largeMetafilesLoadEveryTime_data();
     void largeMetafilesLoadEveryTime();
+    void largeWindowsPictureLoads();
     void longReadingShowsBusyAndFinishes();
     void longReadingCanBeCancelled_data();
     void longReadingCanBeCancelled();
@@ -350,6 +351,17 @@ void TestMetafiles::largeMetafilesLoadEveryTime()
         QCOMPARE(Picture.Size(), QSize(100, 50));
         QVERIFY(Near(Picture.Image().pixelColor(35, 20), Fill));
     }
+}
+
+// 42 million pixels: within the limit of a picture, beyond what Qt decodes
+// by default.
+void TestMetafiles::largeWindowsPictureLoads()
+{
+    TPicture Picture;
+    QString Error;
+    QVERIFY2(Picture.LoadFromData(PlaceableWmf({7000, 6000, 96}), &Error), qPrintable(Error));
+    QCOMPARE(Picture.Size(), QSize(7000, 6000));
+    QCOMPARE(Picture.Image().pixelColor(0, 0), QColor(Qt::white));
 }
 
 namespace {

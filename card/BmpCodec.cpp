@@ -73,6 +73,34 @@ QByteArray WriteBmp(const QImage &Image)
     return Data;
 }
 
+bool BmpPixelsPresent(const QByteArray &File)
+{
+    if (File.size() < FileHeaderSize + 12 || File.at(0) != 'B' || File.at(1) != 'M')
+        return false;
+    const qint64 PixelsAt = U32At(File, 10);
+    const quint32 InfoSize = U32At(File, FileHeaderSize);
+    qint64 Width = 0, Height = 0;
+    int Bits = 0;
+    quint32 Compression = 0;
+    if (InfoSize == 12) { // the old core header: 16-bit sizes, never compressed
+        Width = U16At(File, FileHeaderSize + 4);
+        Height = U16At(File, FileHeaderSize + 6);
+        Bits = U16At(File, FileHeaderSize + 10);
+    } else {
+        if (File.size() < FileHeaderSize + InfoHeaderSize)
+            return false;
+        Width = I32At(File, FileHeaderSize + 4);
+        Height = qAbs(qint64(I32At(File, FileHeaderSize + 8)));
+        Bits = U16At(File, FileHeaderSize + 14);
+        Compression = U32At(File, FileHeaderSize + 16);
+    }
+    // Plain pixels, with or without colour masks (3, and 6 with alpha).
+    if (Compression != 0 && Compression != 3 && Compression != 6)
+        return true;
+    const qint64 Stride = ((qAbs(Width) * Bits + 31) / 32) * 4;
+    return PixelsAt + Stride * Height <= File.size();
+}
+
 TBmpImage ReadBmp(TByteReader &Reader, qint64 PixelBudget, qint64 ByteBudget)
 {
     const qint64 Start = Reader.Remaining();
@@ -96,10 +124,8 @@ TBmpImage ReadBmp(TByteReader &Reader, qint64 PixelBudget, qint64 ByteBudget)
 
     const bool TopDown = RawHeight < 0;
     const qint64 Height = TopDown ? -qint64(RawHeight) : RawHeight;
-    if (Width <= 0 || Height <= 0 || qint64(Width) * Height > MaxPicturePixels)
+    if (Width <= 0 || Height <= 0)
         throw EStreamReadError();
-    if (qint64(Width) * Height > PixelBudget)
-        throw EBmpOverBudget();
     if (Bits != 1 && Bits != 4 && Bits != 8 && Bits != 16 && Bits != 24 && Bits != 32)
         throw EStreamReadError();
     // Only uncompressed pixels: plain, or with bit-field masks.
@@ -132,11 +158,20 @@ TBmpImage ReadBmp(TByteReader &Reader, qint64 PixelBudget, qint64 ByteBudget)
         }
     }
 
+    // Pixels that are not there make a damaged file, whatever size it
+    // claims; compared by division, so no claimed size can wrap the product.
     const qint64 Stride = ((qint64(Width) * Bits + 31) / 32) * 4;
+    if (Stride > Reader.Remaining() / Height)
+        throw EStreamReadError();
     const qint64 Needed = Stride * Height;
     const qint64 DataSize = ImageSize ? ImageSize : Needed;
     if (DataSize < Needed || DataSize > Reader.Remaining())
         throw EStreamReadError();
+    // A whole picture may still be more than a card holds.
+    if (qint64(Width) * Height > MaxPicturePixels)
+        throw EBmpTooLarge(Width, Height);
+    if (qint64(Width) * Height > PixelBudget)
+        throw EBmpOverBudget();
     if (Start - Reader.Remaining() + DataSize > ByteBudget)
         throw EBmpOverBudget();
     const QByteArray Pixels = Reader.Bytes(DataSize);

@@ -23,12 +23,32 @@ class QSLCARD_EXPORT EBmpOverBudget : public EStreamReadError
 {
 };
 
+// A single picture beyond the pixel limit of one picture: a sound file, too
+// large for a card.
+class QSLCARD_EXPORT EBmpTooLarge : public EStreamReadError
+{
+public:
+    EBmpTooLarge(qint64 W, qint64 H)
+        : Width(W)
+        , Height(H)
+    {
+    }
+    qint64 Width;
+    qint64 Height;
+};
+
+// Whether a BMP file holds all the pixel rows its headers declare. Only
+// uncompressed pixels have a size to check; compressed ones are left to
+// their decoder.
+QSLCARD_EXPORT bool BmpPixelsPresent(const QByteArray &File);
+
 // Reads one uncompressed BMP (1, 4, 8, 16, 24 or 32 bits per pixel,
 // bottom-up or top-down) and consumes exactly the bytes its headers
 // describe, so whatever follows starts right after it. Throws
-// EStreamReadError when the data is cut short or damaged, EBmpOverBudget
-// before allocating when the picture has more pixels or stored bytes than the
-// budgets allow.
+// EStreamReadError when the data is cut short or damaged; for a whole
+// picture, EBmpTooLarge when it alone passes the limit of one picture and
+// EBmpOverBudget when it has more pixels or stored bytes than the budgets
+// allow, both before the pixels are allocated.
 struct TBmpImage
 {
     QImage Image;

@@ -1,11 +1,18 @@
 #include "MetafileDecoder.h"
 
 #include "MetafileLimits.h"
+#include "SystemError.h"
 #include "TByteReader.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
 
 #include <dlfcn.h>
 
@@ -13,6 +20,7 @@ namespace {
 
 constexpr qsizetype EmfHeaderSize = 88; // the header up to the reference device size
 constexpr quint32 EmfHeaderRecord = 1;
+constexpr quint32 EmfEndRecord = 14;
 constexpr quint32 EmfSignature = 0x464D4520; // " EMF"
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype PlaceableSize = 22;
@@ -28,6 +36,16 @@ bool IsStandardWmfHeader(const QByteArray &Data, qsizetype Offset)
     return (Type == 1 || Type == 2) && HeaderWords == 9 && (Version == 0x0100 || Version == 0x0300);
 }
 
+// Whether a part of an enhanced metafile's header (its description, its
+// pixel format) lies after the fixed fields and inside the header. Offset and
+// length 0 both mean there is none.
+bool EmfPartInHeader(qint64 Offset, qint64 Bytes, qint64 HeaderLength)
+{
+    if (Offset == 0 && Bytes == 0)
+        return true;
+    return Offset >= EmfHeaderSize && Offset < HeaderLength && Offset + Bytes <= HeaderLength;
+}
+
 // The folder of the binary this code is linked into: the card library, or a
 // program that has its sources compiled in.
 QString OwnFolder()
@@ -36,6 +54,51 @@ QString OwnFolder()
     if (!dladdr(reinterpret_cast<const void *>(&DecodeMetafile), &Info) || !Info.dli_fname)
         return QString();
     return QFileInfo(QString::fromLocal8Bit(Info.dli_fname)).absolutePath();
+}
+
+enum class TDecoderWait { Finished, TimedOut, Cancelled };
+
+// Waits for the decoder within its time limit. A short wait blocks; a longer
+// one shows a busy window, modal to the whole program, whose "Отмена" (or
+// Escape) ends the wait, while the program's windows go on painting.
+TDecoderWait WaitForDecoder(QProcess &Decoder)
+{
+    QElapsedTimer Clock;
+    Clock.start();
+    if (Decoder.waitForFinished(MetafileBusyAfterMs))
+        return TDecoderWait::Finished;
+    const auto Left = [&Clock] { return int(qMax<qint64>(0, MetafileDecoderWallMs - Clock.elapsed())); };
+    auto *App = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!App || QThread::currentThread() != App->thread())
+        return Decoder.waitForFinished(Left()) ? TDecoderWait::Finished : TDecoderWait::TimedOut;
+
+    QProgressDialog Busy(QStringLiteral("Рисунок читается. Это может занять некоторое время."), QStringLiteral("Отмена"),
+                         0, 0, QApplication::activeWindow());
+    Busy.setWindowTitle(QStringLiteral("Чтение рисунка"));
+    Busy.setWindowModality(Qt::ApplicationModal);
+    Busy.setAutoReset(false);
+    Busy.setAutoClose(false);
+    QEventLoop Loop;
+    bool Cancelled = false;
+    const auto Cancel = [&Loop, &Cancelled] {
+        Cancelled = true;
+        Loop.quit();
+    };
+    QObject::connect(&Decoder, &QProcess::finished, &Loop, &QEventLoop::quit);
+    // The button, and Escape, which a dialog takes as rejecting it.
+    QObject::connect(&Busy, &QProgressDialog::canceled, &Loop, Cancel);
+    QObject::connect(&Busy, &QDialog::rejected, &Loop, Cancel);
+    QTimer Deadline;
+    Deadline.setSingleShot(true);
+    QObject::connect(&Deadline, &QTimer::timeout, &Loop, &QEventLoop::quit);
+    Deadline.start(Left());
+    Busy.show();
+    // It may have finished while the window was being made.
+    if (Decoder.state() != QProcess::NotRunning)
+        Loop.exec();
+    if (Decoder.state() == QProcess::NotRunning)
+        return TDecoderWait::Finished;
+    return Cancelled ? TDecoderWait::Cancelled : TDecoderWait::TimedOut;
 }
 
 const QString &Damaged()
@@ -71,26 +134,25 @@ bool MetafileRecordsHold(const QByteArray &Data)
         if (HeaderLength < EmfHeaderSize || HeaderLength % 4 != 0 || FileLength < HeaderLength || FileLength > Size)
             return false;
         // The description, and the pixel format of a longer header, lie
-        // inside the file.
-        const qint64 DescriptionChars = U32At(Data, 60);
-        const qint64 DescriptionAt = U32At(Data, 64);
-        if (DescriptionChars != 0 && (DescriptionAt < EmfHeaderSize || DescriptionAt + DescriptionChars * 2 > HeaderLength))
+        // inside the header. An offset is checked even with a length of 0:
+        // readers go to it all the same.
+        if (!EmfPartInHeader(U32At(Data, 64), qint64(U32At(Data, 60)) * 2, HeaderLength))
             return false;
-        if (HeaderLength >= EmfHeaderSize + 12) {
-            const qint64 FormatBytes = U32At(Data, 88);
-            const qint64 FormatAt = U32At(Data, 92);
-            if (FormatBytes != 0 && (FormatAt < EmfHeaderSize || FormatAt + FormatBytes > HeaderLength))
-                return false;
-        }
+        if (HeaderLength >= EmfHeaderSize + 12 && !EmfPartInHeader(U32At(Data, 92), U32At(Data, 88), HeaderLength))
+            return false;
+        // The last record ends the file: readers walk the records until
+        // they meet it, whatever the lengths say.
+        quint32 LastType = 0;
         for (qint64 At = HeaderLength; At < FileLength;) {
             if (At + 8 > FileLength)
                 return false;
             const qint64 Length = U32At(Data, At + 4);
             if (Length < 8 || Length % 4 != 0 || At + Length > FileLength)
                 return false;
+            LastType = U32At(Data, At);
             At += Length;
         }
-        return true;
+        return LastType == EmfEndRecord;
     }
     if (!LooksLikeWmf(Data))
         return false;
@@ -99,23 +161,23 @@ bool MetafileRecordsHold(const QByteArray &Data)
     const qint64 First = Start + StandardHeaderSize;
     if (End < First || End > Size)
         return false;
-    // Every record lies inside the file, and the largest record the header
-    // names is no smaller than any record and no larger than the file:
-    // readers size their buffers by that field.
+    // Every record up to the end record lies inside the file, and the
+    // largest record the header names is no smaller than any record and no
+    // larger than the file: readers size their buffers by that field.
     qint64 Largest = 0;
-    for (qint64 At = First; At < End;) {
+    bool Ended = false;
+    for (qint64 At = First; At < End && !Ended;) {
         if (At + 6 > End)
             return false;
         const qint64 Words = U32At(Data, At);
         if (Words < 3 || At + Words * 2 > End)
             return false;
         Largest = qMax(Largest, Words);
-        if (U16At(Data, At + 4) == 0) // the end record
-            break;
+        Ended = U16At(Data, At + 4) == 0;
         At += Words * 2;
     }
     const qint64 Named = U32At(Data, Start + 12);
-    return Largest > 0 && Named >= Largest && Named * 2 <= End - First;
+    return Ended && Largest > 0 && Named >= Largest && Named * 2 <= End - First;
 }
 
 QImage DecodeMetafile(const QByteArray &Data, QString *Error)
@@ -144,15 +206,18 @@ QImage DecodeMetafile(const QByteArray &Data, QString *Error)
     Decoder.setStandardErrorFile(QProcess::nullDevice());
     Decoder.start(QIODevice::ReadWrite);
     if (!Decoder.waitForStarted()) {
-        SetMetafileError(Error, QStringLiteral("Программа чтения метафайлов не запустилась: %1").arg(Decoder.errorString()));
+        SetMetafileError(Error, QStringLiteral("Программа чтения метафайлов не запустилась: %1.").arg(SystemReason(Decoder.errorString())));
         return QImage();
     }
     Decoder.write(Data);
     Decoder.closeWriteChannel();
-    if (!Decoder.waitForFinished(MetafileDecoderWallMs)) {
+    const TDecoderWait Waited = WaitForDecoder(Decoder);
+    if (Waited != TDecoderWait::Finished) {
         Decoder.kill();
         Decoder.waitForFinished();
-        SetMetafileError(Error, QStringLiteral("Метафайл не удалось прочитать: чтение заняло слишком много времени."));
+        SetMetafileError(Error, Waited == TDecoderWait::Cancelled
+                                    ? QStringLiteral("Чтение рисунка отменено.")
+                                    : QStringLiteral("Метафайл не удалось прочитать: чтение заняло слишком много времени."));
         return QImage();
     }
     const QByteArray Reply = Decoder.readAllStandardOutput();

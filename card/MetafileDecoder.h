@@ -30,7 +30,12 @@ inline constexpr char MetafileDecoderName[] = "kardolan-metafile";
 inline constexpr qint64 MetafileDecoderMemory = 2048ll * 1024 * 1024;
 inline constexpr int MetafileDecoderCpuSeconds = 20;
 inline constexpr int MetafileDecoderWallMs = 30000;
+// A decoder still at work after this long shows the user a busy window in
+// which the reading can be cancelled (in a program with windows, on its
+// user-interface thread; elsewhere the caller just waits).
+inline constexpr int MetafileBusyAfterMs = 500;
 
 // Draws a metafile of either kind at its own size in the decoder program.
-// A null image and Error when it cannot be drawn, whatever the decoder did.
+// A null image and Error when it cannot be drawn, whatever the decoder did,
+// or when the user cancelled the reading.
 QSLCARD_EXPORT QImage DecodeMetafile(const QByteArray &Data, QString *Error);

@@ -2,6 +2,7 @@
 
 #include "Cp1251.h"
 #include "EQSLException.h"
+#include "PictureLimits.h"
 #include "TByteReader.h"
 
 namespace {
@@ -244,15 +245,20 @@ void TCardLimits::AddPicture(int Width, int Height, qint64 StoredBytes)
 {
     const qint64 Pixels = qint64(Width) * Height;
     if (Pixels > MaxPicturePixels)
-        throw ECardLimit(QStringLiteral("Рисунок %1 × %2 точек больше, чем карточка может вместить: не более "
-                                        "%3 млн точек в одном рисунке.")
-                             .arg(Width)
-                             .arg(Height)
-                             .arg(MaxPicturePixels / (1024 * 1024)));
+        PictureTooLarge(Width, Height);
     if (Pixels > PixelsLeft() || StoredBytes > BytesLeft())
         PicturesBeyondTheCard();
     FPixels += Pixels;
     FBytes += StoredBytes;
+}
+
+void TCardLimits::PictureTooLarge(qint64 Width, qint64 Height)
+{
+    QString Message;
+    // A height from a file may pass what a QSize holds (2^31); the message
+    // then shows the largest one it can.
+    PictureSizeAllowed(QSize(int(qMin<qint64>(Width, INT_MAX)), int(qMin<qint64>(Height, INT_MAX))), &Message);
+    throw ECardLimit(Message);
 }
 
 void TCardLimits::PicturesBeyondTheCard()
@@ -269,6 +275,8 @@ TBmpImage TCardStreamReader::ReadPicture()
     TBmpImage Bmp;
     try {
         Bmp = ReadBmp(*FReader, FLimits.PixelsLeft(), FLimits.BytesLeft());
+    } catch (const EBmpTooLarge &E) {
+        TCardLimits::PictureTooLarge(E.Width, E.Height);
     } catch (const EBmpOverBudget &) {
         TCardLimits::PicturesBeyondTheCard();
     } catch (const EStreamReadError &) {

@@ -81,6 +81,7 @@ public:
     void AddPicture(int Width, int Height, qint64 StoredBytes);
     qint64 PixelsLeft() const { return MaxCardPicturePixels - FPixels; }
     qint64 BytesLeft() const { return MaxCardPictureBytes - FBytes; }
+    [[noreturn]] static void PictureTooLarge(qint64 Width, qint64 Height);
     [[noreturn]] static void PicturesBeyondTheCard();
 
 private:

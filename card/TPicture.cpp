@@ -3,6 +3,7 @@
 #include "BmpCodec.h"
 #include "MetafileDecoder.h"
 #include "PictureLimits.h"
+#include "SystemError.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -55,6 +56,11 @@ TGraphicKind KindOfFormat(const QByteArray &Format)
     return TGraphicKind::Bitmap;
 }
 
+QString DamagedPicture()
+{
+    return QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат.");
+}
+
 } // namespace
 
 bool TPicture::LoadFromData(const QByteArray &Data, QString *Error)
@@ -77,13 +83,20 @@ bool TPicture::LoadFromData(const QByteArray &Data, QString *Error)
     const QSize Declared = Reader.size();
     if (Declared.isValid() && !PictureSizeAllowed(Declared, Error))
         return false;
+    // The BMP reader makes up the rows a file lacks: a few bytes would
+    // become a picture of any size.
+    if (Format == "bmp" && !BmpPixelsPresent(Data)) {
+        if (Error)
+            *Error = DamagedPicture();
+        return false;
+    }
     // A picture within the limit decodes whatever its depth: 16 bits a
     // channel take 8 bytes a pixel until the picture is made 32-bit.
     Reader.setAllocationLimit(int(MaxPicturePixels * 8 / (1024 * 1024)));
     QImage Image = Reader.read();
     if (Image.isNull()) {
         if (Error)
-            *Error = QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат.");
+            *Error = DamagedPicture();
         return false;
     }
     if (!PictureSizeAllowed(Image.size(), Error))
@@ -99,7 +112,7 @@ bool TPicture::LoadFromFile(const QString &FileName, QString *Error)
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly)) {
         if (Error)
-            *Error = QStringLiteral("Не удалось открыть файл рисунка: %1").arg(File.errorString());
+            *Error = QStringLiteral("Не удалось открыть файл рисунка: %1.").arg(SystemReason(File.errorString()));
         return false;
     }
     return LoadFromData(File.readAll(), Error);

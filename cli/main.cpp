@@ -7,9 +7,13 @@
 #include "PictureWriter.h"
 #include "TQSLCard.h"
 #include "ScopeGuard.h"
+#include "StaleTempFolders.h"
+#include "TCardStream.h"
+#include "TempFolderNames.h"
 #include "tvnAPI.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -27,26 +31,46 @@ namespace {
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
-// A private folder for the expanded and packed copies; removed at exit.
+// A private folder for the expanded and packed copies, made when first
+// needed and removed at exit. Named like the file functions library's
+// temporary folders, so a later run removes it when this one is killed. The
+// files inside have short names of their own: the target's name may be as
+// long as its own file system allows, which the temporary one may not.
 QTemporaryDir &WorkDir()
 {
-    static QTemporaryDir Dir;
+    static QTemporaryDir Dir(QDir(QDir::tempPath()).filePath(PrivateTempPrefix() + QStringLiteral("XXXXXX")));
     if (!Dir.isValid())
         throw EQSLException(QStringLiteral("Файловая ошибка"));
     return Dir;
 }
 
-// Projects are card streams packed by the compression library; a plain card
-// stream passes through unpacked. Either way the result is a card stream.
-QString Expanded(const QString &FileName)
+// Whether the file starts like a card stream.
+bool IsCardStream(const QString &FileName)
+{
+    QFile File(FileName);
+    const QByteArray &Id = TCardHeader::Identifier();
+    if (!File.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray Start = File.read(1 + Id.size());
+    return Start.size() == 1 + Id.size() && quint8(Start.at(0)) == Id.size() && Start.mid(1) == Id;
+}
+
+// The card stream a file holds. A plain card stream is read where it is;
+// only a project, packed by the compression library, is expanded into the
+// private folder first.
+QString CardStreamOf(const QString &FileName)
 {
     if (!QFileInfo(FileName).isFile())
         throw EQSLException(EQSLException::FileAccess());
+    if (IsCardStream(FileName)) {
+        ReadSupportedCardVersion(FileName);
+        return FileName;
+    }
     const QString Target = WorkDir().filePath(QStringLiteral("expanded.card"));
     QFile::remove(Target);
     QString Error;
     if (!tvnAPI::CdDecompress(FileName, Target, Error))
-        throw EQSLException(Error);
+        throw EQSLException(tvnAPI::PackErrorMessage(Error));
     ReadSupportedCardVersion(Target);
     return Target;
 }
@@ -61,10 +85,12 @@ void Write(TQSLCard &Card, const QString &FileName, bool OldFormat)
         return;
     }
     const QString Stream = WorkDir().filePath(QStringLiteral("qsl.temp"));
-    const QString Packed = WorkDir().filePath(QFileInfo(FileName).fileName());
+    const QString Packed = WorkDir().filePath(QStringLiteral("packed.qslproj"));
     Card.SaveToFile(Stream, OldFormat);
     QString Error;
-    if (!tvnAPI::CdCompress(Stream, Packed, Error) || !tvnAPI::FsMoveFrom(Packed, FileName, Error))
+    if (!tvnAPI::CdCompress(Stream, Packed, Error))
+        throw EQSLException(tvnAPI::PackErrorMessage(Error));
+    if (!tvnAPI::FsMoveFrom(Packed, FileName, Error))
         throw EQSLException(Error);
 }
 
@@ -148,7 +174,7 @@ QString FillValues(const TFieldValues &Values, const QStringList &Names, TQSLDat
 
 int Info(const QString &FileName)
 {
-    QFile File(Expanded(FileName));
+    QFile File(CardStreamOf(FileName));
     if (!File.open(QIODevice::ReadOnly))
         throw EQSLException(EQSLException::FileAccess());
     const QJsonObject Json = CardInfo(File);
@@ -194,7 +220,7 @@ int Render(const QStringList &Args)
         return UsageError(QStringLiteral("--zoom и --dpi действуют только для .bmp, .jpg, .png и .gif."));
 
     TQSLCard Card;
-    Card.LoadFromFile(Expanded(Args.at(0)));
+    Card.LoadFromFile(CardStreamOf(Args.at(0)));
     Card.SetZoom(1);
     for (int z = 1; z < Zoom; ++z)
         Card.ZoomIn();
@@ -218,7 +244,7 @@ int Render(const QStringList &Args)
                                 .arg(MaxPicturePixels / (1024 * 1024)));
     // Written beside the target, then put in its place: a failed write
     // leaves an existing picture whole.
-    const QString Part = WorkDir().filePath(QFileInfo(Args.at(1)).fileName());
+    const QString Part = WorkDir().filePath(QStringLiteral("picture"));
     QString Error;
     if (!WriteDrawing([&Card](QPainter &Painter) { Card.DrawToCanvas(Painter, false, true); }, Card.size(), Format, Dpi,
                       Part, Error)
@@ -366,7 +392,7 @@ int PrintCard(const QStringList &Args)
     for (auto It = Settings.cbegin(); It != Settings.cend(); ++It)
         Text += It.key() + QLatin1Char('=') + It.value() + QLatin1Char('\n');
 
-    const QString CardFile = Expanded(Args.at(0));
+    const QString CardFile = CardStreamOf(Args.at(0));
     tvnAPI::PmLoad();
     const TScopeGuard Unload([] { tvnAPI::PmUnload(); });
     tvnAPI::PmClearCard();
@@ -383,7 +409,7 @@ int Convert(const QStringList &Args)
     if (Args.size() < 2 || Args.size() > 3 || (Args.size() == 3 && Args.at(2) != QLatin1String("--old-format")))
         return UsageError(QStringLiteral("convert принимает IN OUT [--old-format]."));
     TQSLCard Card;
-    Card.LoadFromFile(Expanded(Args.at(0)));
+    Card.LoadFromFile(CardStreamOf(Args.at(0)));
     Card.SetZoom(1);
     Write(Card, Args.at(1), Args.size() == 3);
     return ExitOk;
@@ -401,6 +427,7 @@ int main(int argc, char **argv)
         std::fputs(Usage, Args.isEmpty() ? stderr : stdout);
         return Args.isEmpty() ? ExitUsage : ExitOk;
     }
+    RemoveStaleTempFolders();
     const QString Command = Args.takeFirst();
     // The libraries take full paths (a relative one has no drive to them):
     // FILE, OUT and IN are made absolute here, before anything is handed on.

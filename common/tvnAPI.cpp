@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <algorithm>
@@ -214,6 +215,43 @@ uintptr_t ApplicationWindowHandle()
 EtvnAPI FileOpenError(const QFile &File)
 {
     return EtvnAPI(QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(File.fileName(), SystemReason(File.errorString())));
+}
+
+QString PackErrorMessage(const QString &LibraryText)
+{
+    // The library's texts: fixed ones per failure, and the file and system
+    // texts "Cannot open file "%s". %s", "Cannot create file "%s". %s" and
+    // "System Error.  Code: %d." CR LF "%s".
+    static const QRegularExpression FileError(QStringLiteral("^Cannot (open|create) file \"(.*)\"\\. (.*)$"),
+                                              QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression SystemError(QStringLiteral("^System Error\\.\\s+Code: (\\d+)\\."));
+    if (const QRegularExpressionMatch M = FileError.match(LibraryText); M.hasMatch()) {
+        const QString Reason = SystemReason(M.captured(3).trimmed());
+        return M.captured(1) == QLatin1String("open")
+                   ? QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(M.captured(2), Reason)
+                   : QStringLiteral("Не удалось создать файл «%1»: %2.").arg(M.captured(2), Reason);
+    }
+    if (const QRegularExpressionMatch M = SystemError.match(LibraryText); M.hasMatch())
+        return QStringLiteral("Ошибка файловой системы: %1.").arg(SystemErrorText(M.captured(1).toInt()));
+    const QString Damaged = QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать.");
+    const QString Unwritable = QStringLiteral("Не удалось упаковать проект: ошибка записи данных.");
+    const QString Locked = QStringLiteral("Файл защищён паролем и не может быть открыт.");
+    const std::pair<const char *, const QString &> Fixed[] = {
+        {"TECLStream.LoadBlock - decompression error.", Damaged},
+        {"TECLStream.LoadBlock - decompression error, invalid size.", Damaged},
+        {"TECLStream.LoadBlock - decompression crc error.", Damaged},
+        {"Stream read error", Damaged},
+        {"TECLStream.LoadHeaders - no password specified.", Locked},
+        {"TECLStream.LoadHeaders - invalid password.", Locked},
+        {"TECLStream.Create - error writing to data stream. May be data stream in read only mode.", Unwritable},
+        {"TECLStream.PrepareBufferForWriting - compression error in PrepareBuffer.", Unwritable},
+        {"Stream write error", Unwritable},
+    };
+    for (const auto &[Text, Russian] : Fixed)
+        if (LibraryText == QLatin1String(Text))
+            return Russian;
+    // Texts of the file functions library are Russian already.
+    return LibraryText;
 }
 
 int FsGetVersion()

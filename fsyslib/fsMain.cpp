@@ -1,6 +1,7 @@
 #include "fsMain.h"
 
 #include "TSafeFileDevice.h"
+#include "TempFolderNames.h"
 
 #include "tvnlibaw.h"
 #include "tvnlibbw.h"
@@ -288,14 +289,33 @@ void EnsureOwnerAccess(int dirFd)
         ::fchmod(dirFd, (st.st_mode & 07777) | S_IRWXU);
 }
 
+// The mount an entry of a folder belongs to. A mount point, or a folder or
+// file bound onto one, belongs to another mount than the folder holding it,
+// also when both lie on the same file system and so share a device number.
+// Returns false when the entry cannot be examined.
+bool MountOf(int dirFd, const char *name, int flags, uint64_t &mount)
+{
+    struct statx st;
+    if (::statx(dirFd, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_MNT_ID, &st) != 0)
+        return false;
+    if (st.stx_mask & STATX_MNT_ID) {
+        mount = st.stx_mnt_id;
+        return true;
+    }
+    // Kernels before 5.8 give no mount identity; the device number is the
+    // best they offer.
+    mount = (uint64_t(st.stx_dev_major) << 32) | st.stx_dev_minor;
+    return true;
+}
+
 // Empties the folder open on dirFd (taking the descriptor over). Returns the
 // outcome of the last entry handled, false when there was none. Nothing is
 // followed through a symbolic link: links are removed as links.
 bool ClearFolder(int dirFd)
 {
     EnsureOwnerAccess(dirFd);
-    struct stat self;
-    if (::fstat(dirFd, &self) != 0) {
+    uint64_t selfMount = 0;
+    if (!MountOf(dirFd, "", AT_EMPTY_PATH, selfMount)) {
         ::close(dirFd);
         return false;
     }
@@ -314,9 +334,11 @@ bool ClearFolder(int dirFd)
     bool last = false;
     for (const QByteArray &name : names) {
         struct stat st;
-        // An entry on another device is a file system mounted here (or a
-        // file bound onto one): it is not this folder's to empty.
-        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_dev != self.st_dev) {
+        uint64_t mount = 0;
+        // An entry of another mount is a file system mounted here, or a
+        // folder or file bound here: it is not this folder's to empty.
+        if (::fstatat(fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !MountOf(fd, name.constData(), 0, mount) || mount != selfMount) {
             last = false;
             continue;
         }
@@ -443,7 +465,9 @@ uint16_t fsCreateTempDir(uintptr_t window, char16_t *folder)
     std::array<char16_t, GuidBuffer> guid{};
     if (!lbCreateGUID(guid.data()) || guid[0] == u'\0')
         return False16;
-    const QString path = QDir(temp).filePath(QString::fromUtf16(guid.data())) + QLatin1Char('/');
+    // The program and process in the name let a later run of the program
+    // remove the folder once this process is gone without removing it.
+    const QString path = QDir(temp).filePath(PrivateTempPrefix() + QString::fromUtf16(guid.data())) + QLatin1Char('/');
     if (!WritePath(path, folder))
         return False16;
     // mkdir fails on anything already there, so no planted folder or link is
@@ -619,7 +643,7 @@ uint16_t fsRunUPC(const char16_t *parameters, char16_t *errorText)
         // QSettings hides why a file cannot be read; the system's text is wanted.
         TFileHandle probe(::open(Native(registry).constData(), O_RDONLY | O_CLOEXEC));
         if (!probe.IsValid()) {
-            failure = qt_error_string(errno);
+            failure = AsSentence(SystemErrorText(errno));
         } else {
             const QSettings settings(registry, QSettings::IniFormat);
             folder = settings.value(QStringLiteral("Uctvnx/Path")).toString();

@@ -16,7 +16,8 @@
 //   name the path as given.
 // - Free space is what statvfs reports as available to unprivileged users.
 // - Temporary folders are made under QDir::tempPath() with mode 0700 and a
-//   random name; returned folders end with '/'.
+//   name of the program, the process id and a random identifier
+//   ("kardolan-1234-<GUID>", TempFolderNames.h); returned folders end with '/'.
 // - The "backslash" of fsAddBackSplash is '/'.
 // - A long file name is the absolute, cleaned path of an existing file; a
 //   doubled separator is harmless and is cleaned away rather than refused.

@@ -32,6 +32,11 @@ inline QString SystemErrorText(int Code)
     case ENOMEM: return QStringLiteral("недостаточно памяти");
     case EEXIST: return QStringLiteral("файл уже существует");
     case EBUSY: return QStringLiteral("файл занят");
+    case ETXTBSY: return QStringLiteral("файл занят запущенной программой");
+    case ELOOP: return QStringLiteral("символические ссылки в пути замкнуты в кольцо или их слишком много");
+    case ENOTEMPTY: return QStringLiteral("папка не пуста");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("устройство недоступно");
     case TSafeFile::WriteProtected: return QStringLiteral("диск или файл имеют защиту от записи");
     case TSafeFile::Incomplete: return QStringLiteral("файл записан не полностью (вероятно, на диске нет места)");
     case TSafeFile::NotRegularFile:
@@ -41,8 +46,11 @@ inline QString SystemErrorText(int Code)
 }
 
 // The error number whose system text (strerror) is Text; 0 when none is.
+// Qt words one failure of its own that stands for a system error.
 inline int SystemErrorCode(const QString &Text)
 {
+    if (Text == QLatin1String("file to open is a directory"))
+        return EISDIR;
     // Error numbers on Linux stay below 134.
     for (int Code = 1; Code < 134; ++Code)
         if (Text == QString::fromLocal8Bit(std::strerror(Code)))
@@ -50,12 +58,17 @@ inline int SystemErrorCode(const QString &Text)
     return 0;
 }
 
-// The reason a system text (strerror, QFile::errorString) stands for, in
+// The reason a system text (strerror, QFile::errorString, or such a text
+// after the call that failed, "execve: Permission denied") stands for, in
 // Russian when it is a known one.
 inline QString SystemReason(const QString &Text)
 {
-    const int Code = SystemErrorCode(Text);
-    return Code ? SystemErrorText(Code) : Text;
+    if (const int Code = SystemErrorCode(Text))
+        return SystemErrorText(Code);
+    const qsizetype Colon = Text.lastIndexOf(QLatin1String(": "));
+    if (const int Code = Colon < 0 ? 0 : SystemErrorCode(Text.mid(Colon + 2)))
+        return SystemErrorText(Code);
+    return Text;
 }
 
 // A reason standing alone as a message: "Нет прав доступа."

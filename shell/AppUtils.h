@@ -30,10 +30,6 @@ KSHELL_EXPORT bool InModalState();
 // The message of an error of the card layer, the library binding or the platform.
 KSHELL_EXPORT QString ErrorMessage(const std::exception &Error);
 
-// The compression library's error text worded in Russian for the user, with
-// the system's reason where the library passed one on.
-KSHELL_EXPORT QString PackErrorMessage(const QString &LibraryText);
-
 // A message box with the application title as caption, always on top.
 // Tests may replace it (see SetMessageBoxHook) to answer and record questions.
 KSHELL_EXPORT int ShowMessageBox(const QString &Text, unsigned Flags);

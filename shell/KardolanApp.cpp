@@ -3,6 +3,7 @@
 #include "AppUtils.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
+#include "StaleTempFolders.h"
 #include "TLogoForm.h"
 #include "TMainForm.h"
 #include "tvnAPI.h"
@@ -67,6 +68,7 @@ int RunKardolan(int argc, char **argv)
         ShowMessageBox(ErrorMessage(E), mbIconError);
         return 1;
     }
+    RemoveStaleTempFolders();
 
     TMainForm *Main = nullptr;
     {

@@ -116,7 +116,7 @@ bool TMainForm::OpenProject(const QString &FileName)
         const QString Expanded = FTempDir + QFileInfo(FileName).fileName();
         QString Error;
         if (!tvnAPI::CdDecompress(Copy, Expanded, Error))
-            throw EQSLException(PackErrorMessage(Error));
+            throw EQSLException(tvnAPI::PackErrorMessage(Error));
         FOldVersion = ReadSupportedCardVersion(Expanded) < CardVersionCurrent;
         QSLCard1->LoadFromFile(Expanded);
         FPath = FileName;
@@ -199,7 +199,7 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
         const QString Packed = Folder + QFileInfo(File).fileName();
         QString Error;
         if (!tvnAPI::CdCompress(Stream, Packed, Error))
-            throw EQSLException(PackErrorMessage(Error));
+            throw EQSLException(tvnAPI::PackErrorMessage(Error));
         return Packed;
     });
     if (!Saved)

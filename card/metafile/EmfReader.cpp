@@ -2,6 +2,7 @@
 
 #include "MetafileDecoder.h"
 #include "MetafileLimits.h"
+#include "TGuardedBuffer.h"
 #include "TByteReader.h"
 
 #include <QPainter>
@@ -79,7 +80,11 @@ QImage ReadEmf(const QByteArray &Data, QString *Error)
 
     // The converter takes a writable buffer; give it its own copy, and only
     // the bytes the header owns.
-    QByteArray Contents(Data.constData(), FileLength);
+    const TGuardedBuffer Contents(Data.left(FileLength));
+    if (!Contents.Data()) {
+        SetMetafileError(Error, QStringLiteral("Недостаточно памяти для рисунка."));
+        return QImage();
+    }
     generatorOptions Options{};
     char NoNameSpace[] = "";
     Options.nameSpace = NoNameSpace;
@@ -90,7 +95,7 @@ QImage ReadEmf(const QByteArray &Data, QString *Error)
     Options.imgHeight = Size.height();
     char *Svg = nullptr;
     size_t SvgLength = 0;
-    const int Converted = emf2svg(Contents.data(), size_t(Contents.size()), &Svg, &SvgLength, &Options);
+    const int Converted = emf2svg(Contents.Data(), Contents.Size(), &Svg, &SvgLength, &Options);
     const QByteArray SvgDocument = Svg ? QByteArray(Svg, qsizetype(SvgLength)) : QByteArray();
     std::free(Svg);
     if (!Converted || SvgDocument.isEmpty()) {

@@ -2,8 +2,11 @@
 
 #include "MetafileDecoder.h"
 #include "MetafileLimits.h"
+#include "TGuardedBuffer.h"
 #include "TByteReader.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 #include <cmath>
@@ -105,9 +108,13 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
     }
     wmfAPI *API = Session.API;
     // The reader takes a writable buffer; give it its own copy of the bytes.
-    QByteArray Contents(Data.constData(), Start + Words * 2);
+    const TGuardedBuffer Contents(Data.left(Start + Words * 2));
+    if (!Contents.Data()) {
+        SetMetafileError(Error, QStringLiteral("Недостаточно памяти для рисунка."));
+        return QImage();
+    }
     wmfD_Rect Box{};
-    if (wmf_mem_open(API, reinterpret_cast<unsigned char *>(Contents.data()), long(Contents.size())) != wmf_E_None
+    if (wmf_mem_open(API, reinterpret_cast<unsigned char *>(Contents.Data()), long(Contents.Size())) != wmf_E_None
         || wmf_scan(API, 0, &Box) != wmf_E_None) {
         SetMetafileError(Error, Damaged);
         return QImage();
@@ -160,7 +167,14 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
         SetMetafileError(Error, Damaged);
         return QImage();
     }
-    const QImage Drawn = QImage::fromData(Png.Take(), "png");
+    // Every size the limits above allow must decode: Qt's own allocation
+    // limit alone would refuse the larger ones.
+    QByteArray Encoded = Png.Take();
+    QBuffer Buffer(&Encoded);
+    Buffer.open(QIODevice::ReadOnly);
+    QImageReader Reader(&Buffer, "png");
+    Reader.setAllocationLimit(int(MaxMetafileImageBytes / (1024 * 1024)) + 1);
+    const QImage Drawn = Reader.read();
     if (Drawn.size() != Size) {
         SetMetafileError(Error, Damaged);
         return QImage();

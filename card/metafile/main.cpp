@@ -6,19 +6,19 @@
 // so it runs as a short-lived process of its own under memory and time
 // limits, and whatever goes wrong here takes down nothing but this process.
 
-#include "EmfReader.h"
 #include "MetafileDecoder.h"
+#include "MetafileDrawing.h"
 #include "MetafileLimits.h"
-#include "WmfReader.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QtEndian>
 
-#include <cstdio>
+#include <cerrno>
 #include <memory>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +49,23 @@ bool WriteAll(QFile &Out, const char *Data, qint64 Size)
     return Out.flush();
 }
 
+// Everything on standard input, or once it passes MaxBytes enough to show the
+// input is too long. A pipe hands its bytes over in pieces no larger than its
+// buffer, so one read is seldom the whole file.
+bool ReadInput(qint64 MaxBytes, QByteArray &Data)
+{
+    char Piece[64 * 1024];
+    while (Data.size() <= MaxBytes) {
+        const ssize_t Got = ::read(STDIN_FILENO, Piece, sizeof Piece);
+        if (Got < 0 && errno == EINTR)
+            continue;
+        if (Got <= 0)
+            return Got == 0;
+        Data.append(Piece, qsizetype(Got));
+    }
+    return true;
+}
+
 int Refuse(QFile &Out, const QString &Reason)
 {
     const QByteArray Text = Reason.toUtf8();
@@ -68,16 +85,10 @@ int main(int argc, char **argv)
     Limit(RLIMIT_CPU, rlim_t(MetafileDecoderCpuSeconds));
     Limit(RLIMIT_CORE, 0);
 
-    QFile In;
     QFile Out;
-    if (!In.open(stdin, QIODevice::ReadOnly) || !Out.open(stdout, QIODevice::WriteOnly))
+    QByteArray Data;
+    if (!Out.open(stdout, QIODevice::WriteOnly) || !ReadInput(MaxMetafileBytes, Data))
         return 2;
-    const QByteArray Data = In.read(MaxMetafileBytes + 1);
-    if (Data.size() > MaxMetafileBytes)
-        return Refuse(Out, QStringLiteral("Метафайл слишком велик."));
-
-    if (!MetafileRecordsHold(Data))
-        return Refuse(Out, QStringLiteral("Метафайл повреждён или обрезан."));
 
     // Text in an enhanced metafile needs fonts, and fonts need a GUI
     // application; no window is ever shown. Windows metafiles are drawn by
@@ -89,9 +100,9 @@ int main(int argc, char **argv)
         App = std::make_unique<QGuiApplication>(argc, argv);
     }
     QString Error;
-    const QImage Image = Enhanced ? ReadEmf(Data, &Error) : ReadWmf(Data, &Error);
+    const QImage Image = DrawMetafile(Data, &Error);
     if (Image.isNull())
-        return Refuse(Out, Error.isEmpty() ? QStringLiteral("Метафайл повреждён или обрезан.") : Error);
+        return Refuse(Out, Error);
 
     const QImage Pixels = Image.convertToFormat(QImage::Format_RGB32);
     char Header[8];

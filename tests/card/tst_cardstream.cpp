@@ -766,6 +766,12 @@ void TestCardStream::cardLimitsAreRefused_data()
         << Header.Encode() + Records + Unknown.Encode()
         << QStringLiteral("В карточке больше 65536 компонентов: больше, чем она может вместить.");
 
+    // A sound picture one pixel over the limit is too large, not damaged.
+    Header.PictureEmpty = false;
+    QTest::newRow("one picture a pixel too large")
+        << Header.Encode() + MonoBmp(8193, 8192)
+        << QStringLiteral("Рисунок слишком велик: 8193 × 8192 точек, а карточка вмещает не более 64 млн точек в "
+                          "одном рисунке.");
     QTest::newRow("pictures together") << PicturesBeyondTheCard()
                                        << QStringLiteral("Рисунков в карточке больше, чем она может вместить: все "
                                                          "рисунки одной карточки вместе — не более 96 млн точек и "
@@ -797,8 +803,8 @@ void TestCardStream::cardsBeyondTheLimitsAreNotWritten_data()
     QTest::addColumn<QSize>("image");
     QTest::addColumn<QString>("message");
     QTest::newRow("one picture too large") << QSize() << QSize(8193, 8192)
-                                           << QStringLiteral("Рисунок 8193 × 8192 точек больше, чем карточка может "
-                                                             "вместить: не более 64 млн точек в одном рисунке.");
+                                           << QStringLiteral("Рисунок слишком велик: 8193 × 8192 точек, а карточка "
+                                                             "вмещает не более 64 млн точек в одном рисунке.");
     QTest::newRow("pictures together") << QSize(8192, 8192) << QSize(8192, 4097)
                                        << QStringLiteral("Рисунков в карточке больше, чем она может вместить: все "
                                                          "рисунки одной карточки вместе — не более 96 млн точек и "

@@ -1,9 +1,18 @@
 // Enhanced and Windows metafiles read as pictures: their own size, their
 // drawing, and damaged files refused with a message.
 
+#include "MetafileDrawing.h"
 #include "TPicture.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 #include <QtEndian>
 
 class TestMetafiles : public QObject
@@ -15,10 +24,18 @@ private slots:
     void drawsAtOwnSize();
     void damagedIsRefused_data();
     void damagedIsRefused();
+    void damagedIsRefusedInProcess_data() { damagedIsRefused_data(); }
+    void damagedIsRefusedInProcess();
     void everyCutOffIsRefused_data();
     void everyCutOffIsRefused();
     void garbledBytesNeverCrash_data();
     void garbledBytesNeverCrash();
+    void largeMetafilesLoadEveryTime_data();
+    void largeMetafilesLoadEveryTime();
+    void largeWindowsPictureLoads();
+    void longReadingShowsBusyAndFinishes();
+    void longReadingCanBeCancelled_data();
+    void longReadingCanBeCancelled();
 };
 
 namespace {
@@ -57,9 +74,35 @@ struct TEmfFrame
     qint32 Bottom = 1323;
 };
 
-QByteArray Emf(TEmfFrame Frame = {})
+// Comment records of the given total size (a multiple of 4, at least 12):
+// they draw nothing but make a metafile as long as a real drawing would.
+QByteArray EmfComments(qsizetype Bytes)
 {
     TBytes Records;
+    constexpr quint32 Chunk = 64 * 1024;
+    for (qsizetype Left = Bytes; Left > 0;) {
+        const quint32 Size = quint32(qMin<qsizetype>(Left, Chunk));
+        Records.U32(70).U32(Size).U32(Size - 12);
+        Records.Data.append(QByteArray(Size - 12, 'c'));
+        Left -= Size;
+    }
+    return Records.Data;
+}
+
+// The sample's rectangle drawn Count times over: a metafile that takes its
+// decoder seconds to draw.
+QByteArray RepeatedRectangles(int Count)
+{
+    TBytes Records;
+    for (int i = 0; i < Count; ++i)
+        Records.U32(43).U32(24).I32(10).I32(10).I32(60).I32(30);
+    return Records.Data;
+}
+
+QByteArray Emf(TEmfFrame Frame = {}, const QByteArray &Padding = QByteArray())
+{
+    TBytes Records;
+    Records.Data = Padding;
     Records.U32(39).U32(24).U32(1).U32(0).U32(FillRef).U32(0); // solid brush as object 1
     Records.U32(37).U32(12).U32(1);                            // select it
     Records.U32(37).U32(12).U32(0x80000008);                   // select the stock null pen
@@ -71,7 +114,7 @@ QByteArray Emf(TEmfFrame Frame = {})
     Header.I32(0).I32(0).I32(99).I32(49);               // bounds in device pixels
     Header.I32(0).I32(0).I32(Frame.Right).I32(Frame.Bottom); // frame
     Header.U32(0x464D4520).U32(0x10000);                // signature, version
-    Header.U32(HeaderSize + quint32(Records.Data.size())).U32(6); // bytes, records
+    Header.U32(HeaderSize + quint32(Records.Data.size())).U32(6 + quint32((Padding.size() + 0xFFFF) / 0x10000)); // bytes, records
     Header.U16(2).U16(0).U32(0).U32(0).U32(0);          // handles, reserved, no description or palette
     Header.I32(1920).I32(1080).I32(508).I32(286);       // a 96 dpi reference device
     return Header.Data + Records.Data;
@@ -93,6 +136,16 @@ QByteArray WmfBody()
     const quint32 Words = quint32(18 + Records.Data.size()) / 2;
     Header.U16(1).U16(9).U16(0x0300).U32(Words).U16(2).U32(8).U16(0);
     return Header.Data + Records.Data;
+}
+
+// The plain Windows sample with its end record taken off, the lengths in the
+// header made to match.
+QByteArray WmfWithoutEnd()
+{
+    QByteArray Data = WmfBody();
+    Data.chop(6);
+    qToLittleEndian<quint32>(quint32(Data.size() / 2), Data.data() + 6);
+    return Data;
 }
 
 struct TPlaceableBox
@@ -189,6 +242,13 @@ void TestMetafiles::damagedIsRefused_data()
     QTest::newRow("enhanced frame huge and bounds empty") << Patched(Emf({0x7FFFFFFF, 1000}), 16, 0);
     QTest::newRow("enhanced description past the data") << Patched(Patched(Enhanced, 60, 8), 64, quint32(Enhanced.size()));
     QTest::newRow("enhanced description before the header's end") << Patched(Patched(Enhanced, 60, 8), 64, 4);
+    QTest::newRow("enhanced empty description at the file's end") << Patched(Enhanced, 64, quint32(Enhanced.size()));
+    QTest::newRow("enhanced empty description past the header") << Patched(Enhanced, 64, 88);
+    // Readers walk the records until the end record, past the bytes if it
+    // is missing.
+    QTest::newRow("enhanced without its end record")
+        << Patched(Enhanced, 48, quint32(Enhanced.size() - 20)).left(Enhanced.size() - 20);
+    QTest::newRow("enhanced end record made a comment") << Patched(Enhanced, Enhanced.size() - 20, 70);
     QTest::newRow("enhanced frame and bounds inverted") << Patched(Emf({-100, -100}), 16, quint32(-10));
 
     const QByteArray Placeable = PlaceableWmf();
@@ -202,6 +262,7 @@ void TestMetafiles::damagedIsRefused_data()
     QTest::newRow("windows box of absurd size") << PlaceableWmf({32767, 32767, 1});
     QTest::newRow("windows box without units") << PlaceableWmf({1500, 750, 0});
     QTest::newRow("windows empty box") << PlaceableWmf({0, 0, 1440});
+    QTest::newRow("windows without its end record") << WmfWithoutEnd();
     QTest::newRow("plain windows cut in half") << WmfBody().left(WmfBody().size() / 2);
 }
 
@@ -218,6 +279,17 @@ void TestMetafiles::damagedIsRefused()
     // A refused file leaves the picture as it was.
     QCOMPARE(Picture.Size(), QSize(3, 2));
     QCOMPARE(Picture.Kind(), TGraphicKind::Bitmap);
+}
+
+// The decoder's own checks and drawing, run here: a library reading past the
+// bytes it is given hits a guard page and takes this test down, where in the
+// decoder program it would only look like a refusal.
+void TestMetafiles::damagedIsRefusedInProcess()
+{
+    QFETCH(QByteArray, Data);
+    QString Error;
+    QVERIFY(DrawMetafile(Data, &Error).isNull());
+    QVERIFY(!Error.isEmpty());
 }
 
 void TestMetafiles::everyCutOffIsRefused_data()
@@ -258,6 +330,145 @@ void TestMetafiles::garbledBytesNeverCrash()
                 QVERIFY(Picture.Width() > 0 && Picture.Height() > 0);
         }
     }
+}
+
+void TestMetafiles::largeMetafilesLoadEveryTime_data()
+{
+    QTest::addColumn<QByteArray>("Data");
+    // Far more than a pipe holds at once: the decoder gets them in many reads.
+    QTest::newRow("enhanced, 1.5 MB") << Emf({}, EmfComments(1536 * 1024));
+    QTest::newRow("enhanced, 6 MB") << Emf({}, EmfComments(6 * 1024 * 1024));
+}
+
+void TestMetafiles::largeMetafilesLoadEveryTime()
+{
+    QFETCH(QByteArray, Data);
+    QVERIFY(Data.size() >= 1024 * 1024);
+    for (int Load = 0; Load < 10; ++Load) {
+        TPicture Picture;
+        QString Error;
+        QVERIFY2(Picture.LoadFromData(Data, &Error), qPrintable(QStringLiteral("load %1: %2").arg(Load).arg(Error)));
+        QCOMPARE(Picture.Size(), QSize(100, 50));
+        QVERIFY(Near(Picture.Image().pixelColor(35, 20), Fill));
+    }
+}
+
+// 42 million pixels: within the limit of a picture, beyond what Qt decodes
+// by default.
+void TestMetafiles::largeWindowsPictureLoads()
+{
+    TPicture Picture;
+    QString Error;
+    QVERIFY2(Picture.LoadFromData(PlaceableWmf({7000, 6000, 96}), &Error), qPrintable(Error));
+    QCOMPARE(Picture.Size(), QSize(7000, 6000));
+    QCOMPARE(Picture.Image().pixelColor(0, 0), QColor(Qt::white));
+}
+
+namespace {
+
+// Looks for the busy window while a load runs (the load itself blocks the
+// test) and acts on it once it shows.
+class TBusyWatch
+{
+public:
+    explicit TBusyWatch(std::function<void(QProgressDialog *)> Act = {})
+        : FAct(std::move(Act))
+    {
+        FPoll.setInterval(20);
+        QObject::connect(&FPoll, &QTimer::timeout, [this] {
+            for (QWidget *Window : QApplication::topLevelWidgets()) {
+                auto *Busy = qobject_cast<QProgressDialog *>(Window);
+                if (!Busy || !Busy->isVisible() || Seen)
+                    continue;
+                Seen = true;
+                Label = Busy->labelText();
+                Modal = Busy->windowModality() == Qt::ApplicationModal;
+                if (FAct)
+                    FAct(Busy);
+            }
+        });
+        FPoll.start();
+    }
+
+    bool Seen = false;
+    bool Modal = false;
+    QString Label;
+
+private:
+    QTimer FPoll;
+    std::function<void(QProgressDialog *)> FAct;
+};
+
+// Decoder processes this test started that still run.
+int RunningDecoders()
+{
+    int Count = 0;
+    for (const QString &Entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile Stat(QStringLiteral("/proc/%1/stat").arg(Entry));
+        if (!Stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ..."; the name is cut to 15 characters.
+        const QByteArray Line = Stat.readAll();
+        const qsizetype NameEnd = Line.lastIndexOf(')');
+        const QList<QByteArray> After = Line.mid(NameEnd + 2).split(' ');
+        Count += Line.contains("(kardolan-metafi") && After.size() > 1 && After.at(1).toLongLong() == QCoreApplication::applicationPid()
+                 && After.at(0) != "Z";
+    }
+    return Count;
+}
+
+} // namespace
+
+// A metafile that takes seconds to draw: the busy window shows while it is
+// read, and goes when the picture has arrived.
+void TestMetafiles::longReadingShowsBusyAndFinishes()
+{
+    const QByteArray Data = Emf({}, RepeatedRectangles(200000));
+    TBusyWatch Watch;
+    TPicture Picture;
+    QString Error;
+    QVERIFY2(Picture.LoadFromData(Data, &Error), qPrintable(Error));
+    QVERIFY(Watch.Seen);
+    QVERIFY(Watch.Modal);
+    QCOMPARE(Watch.Label, QStringLiteral("Рисунок читается. Это может занять некоторое время."));
+    QCOMPARE(Picture.Size(), QSize(100, 50));
+    QVERIFY(Near(Picture.Image().pixelColor(35, 20), Fill));
+    for (QWidget *Window : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QProgressDialog *>(Window) || !Window->isVisible());
+}
+
+void TestMetafiles::longReadingCanBeCancelled_data()
+{
+    QTest::addColumn<bool>("Mouse");
+    QTest::newRow("Escape") << false;
+    QTest::newRow("the cancel button") << true;
+}
+
+// Cancelling ends the decoder, leaves the picture as it was and says so.
+void TestMetafiles::longReadingCanBeCancelled()
+{
+    QFETCH(bool, Mouse);
+    // Far longer than a test may wait: only the cancel ends it in time.
+    const QByteArray Data = Emf({}, RepeatedRectangles(600000));
+    TBusyWatch Watch([Mouse](QProgressDialog *Busy) {
+        if (Mouse) {
+            for (QPushButton *Button : Busy->findChildren<QPushButton *>())
+                if (Button->text() == QStringLiteral("Отмена"))
+                    QTest::mouseClick(Button, Qt::LeftButton);
+        } else {
+            QTest::keyClick(Busy, Qt::Key_Escape);
+        }
+    });
+    TPicture Picture;
+    QImage Before(3, 2, QImage::Format_RGB32);
+    Before.fill(Qt::black);
+    Picture.SetImage(Before);
+    QString Error;
+    QVERIFY(!Picture.LoadFromData(Data, &Error));
+    QVERIFY(Watch.Seen);
+    QCOMPARE(Error, QStringLiteral("Чтение рисунка отменено."));
+    QCOMPARE(Picture.Size(), QSize(3, 2));
+    QCOMPARE(RunningDecoders(), 0);
 }
 
 QTEST_MAIN(TestMetafiles)

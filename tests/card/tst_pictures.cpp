@@ -5,6 +5,9 @@
 #include "TPicture.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
@@ -16,6 +19,9 @@ private slots:
     void deepPictureWithinTheLimitLoads();
     void refusalsSayWhy_data();
     void refusalsSayWhy();
+    void wholeBmpLoads();
+    void fileErrorsInRussian_data();
+    void fileErrorsInRussian();
 };
 
 namespace {
@@ -53,6 +59,7 @@ QByteArray PngHeaderOnly(quint32 Width, quint32 Height)
            + PngChunk("IEND", QByteArray());
 }
 
+// A 24-bit BMP with 16 bytes of pixel data after its headers.
 QByteArray BmpHeaderOnly(qint32 Width, qint32 Height)
 {
     QByteArray Bytes(54, '\0');
@@ -101,6 +108,11 @@ void TestPictures::refusalsSayWhy_data()
     QTest::newRow("png beyond the limit") << PngHeaderOnly(9000, 9000) << TooLarge;
     QTest::newRow("png one row beyond the limit") << PngHeaderOnly(8192, 8193) << TooLarge;
     QTest::newRow("bmp beyond the limit") << BmpHeaderOnly(9000, 9000) << TooLarge;
+    // 59 million pixels declared in 70 bytes: within the limit, but the rows
+    // are not there.
+    QTest::newRow("bmp with its rows missing") << BmpHeaderOnly(5, 11796483) << Damaged;
+    QTest::newRow("bmp one row short") << BmpHeaderOnly(2, 3) << Damaged;
+    QTest::newRow("bmp top-down, one row short") << BmpHeaderOnly(2, -3) << Damaged;
     QTest::newRow("png at the limit, its pixels missing") << PngHeaderOnly(8192, 8192) << Damaged;
     QTest::newRow("png cut after its signature") << PngHeaderOnly(10, 10).left(8) << Damaged;
     QTest::newRow("unknown bytes") << QByteArray("not a picture at all") << Damaged;
@@ -119,6 +131,42 @@ void TestPictures::refusalsSayWhy()
     QVERIFY2(Error.startsWith(Reason), qPrintable(Error));
     // A refused file leaves the picture as it was.
     QCOMPARE(Picture.Size(), QSize(3, 2));
+}
+
+// Two rows of 8 bytes are exactly what a 2 x 2 picture at 24 bits needs.
+void TestPictures::wholeBmpLoads()
+{
+    TPicture Picture;
+    QString Error;
+    QVERIFY2(Picture.LoadFromData(BmpHeaderOnly(2, 2), &Error), qPrintable(Error));
+    QCOMPARE(Picture.Size(), QSize(2, 2));
+    QCOMPARE(Picture.Image().pixel(1, 1), qRgb(0x7F, 0x7F, 0x7F));
+}
+
+void TestPictures::fileErrorsInRussian_data()
+{
+    QTest::addColumn<QString>("Name");
+    QTest::addColumn<QString>("Reason");
+    QTest::newRow("missing") << QStringLiteral("missing.png") << QStringLiteral("файл или папка не найдены");
+    QTest::newRow("a folder") << QStringLiteral("folder.png") << QStringLiteral("это папка, а не файл");
+    QTest::newRow("links in a ring") << QStringLiteral("ring.png")
+                                     << QStringLiteral("символические ссылки в пути замкнуты в кольцо или их слишком много");
+}
+
+// The system's reason reaches the user in Russian, whatever Qt or the system
+// words it in.
+void TestPictures::fileErrorsInRussian()
+{
+    QFETCH(QString, Name);
+    QFETCH(QString, Reason);
+    QTemporaryDir Dir;
+    QVERIFY(QDir(Dir.path()).mkdir(QStringLiteral("folder.png")));
+    QVERIFY(QFile::link(Dir.filePath(QStringLiteral("ring.png")), Dir.filePath(QStringLiteral("around.png"))));
+    QVERIFY(QFile::link(Dir.filePath(QStringLiteral("around.png")), Dir.filePath(QStringLiteral("ring.png"))));
+    TPicture Picture;
+    QString Error;
+    QVERIFY(!Picture.LoadFromFile(Dir.filePath(Name), &Error));
+    QCOMPARE(Error, QStringLiteral("Не удалось открыть файл рисунка: %1.").arg(Reason));
 }
 
 QTEST_MAIN(TestPictures)

@@ -13,12 +13,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDateTime>
+#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 class TestCli : public QObject
@@ -46,6 +50,10 @@ private slots:
     void targetsKeepWhatTheUserSet();
     void fullDiskKeepsTheTarget_data();
     void fullDiskKeepsTheTarget();
+    void plainCardsAreReadInPlace();
+    void longNamesStayOutOfTheTemporaryFolder();
+    void killedRunsLeaveNothingForLong();
+    void packingErrorsInRussian();
 
 private:
     // The command that writes Target from Card, for each writing command of the tool.
@@ -55,7 +63,8 @@ private:
         int Code;
         QByteArray Out, Err;
     };
-    TRun Run(const QStringList &Args, const QString &WorkingDir = QString());
+    // TempDir, when given, stands for the system's temporary folder.
+    TRun Run(const QStringList &Args, const QString &WorkingDir = QString(), const QString &TempDir = QString());
     void WriteBytes(const QString &Name, const QByteArray &Bytes);
     QString Path(const QString &Name) const { return FDir.filePath(Name); }
 
@@ -63,12 +72,14 @@ private:
     QString FCard, FLargeCard;
 };
 
-TestCli::TRun TestCli::Run(const QStringList &Args, const QString &WorkingDir)
+TestCli::TRun TestCli::Run(const QStringList &Args, const QString &WorkingDir, const QString &TempDir)
 {
     QProcess Process;
     Process.setWorkingDirectory(WorkingDir);
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.remove(QStringLiteral("DISPLAY")); // it needs none
+    if (!TempDir.isEmpty())
+        Env.insert(QStringLiteral("TMPDIR"), TempDir);
     Process.setProcessEnvironment(Env);
     Process.start(QStringLiteral(KARDOLAN_CLI), Args);
     if (!Process.waitForFinished(30000))
@@ -240,7 +251,8 @@ void TestCli::packedProjects()
     Out.close();
     const TRun Failed = Run({QStringLiteral("convert"), Broken, Path(QStringLiteral("never.qsl"))});
     QCOMPARE(Failed.Code, 1);
-    QVERIFY(!Failed.Err.trimmed().isEmpty());
+    QCOMPARE(QString::fromUtf8(Failed.Err).trimmed().section(QLatin1Char('\n'), -1),
+             QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать."));
     QVERIFY(!QFile::exists(Path(QStringLiteral("never.qsl"))));
 }
 
@@ -663,6 +675,146 @@ void TestCli::fullDiskKeepsTheTarget()
     QCOMPARE(Content(Target), QByteArray("the good old file"));
     QCOMPARE(QDir(Drive.Path()).entryList(QDir::Hidden | QDir::Files | QDir::System),
              QStringList({Name, QStringLiteral("filler")}));
+}
+
+// A plain card stream needs no private folder: with none to be had, every
+// command that reads one still works, and only a packed project needs it.
+void TestCli::plainCardsAreReadInPlace()
+{
+    // A temporary folder nothing can be made in: read-only for the user, or
+    // a read-only file system where the user may write anywhere.
+    const QString NoTemp = Path(QStringLiteral("read-only temp"));
+    QVERIFY(QDir().mkpath(NoTemp));
+    QVERIFY(QFile::setPermissions(NoTemp, QFile::ReadOwner | QFile::ExeOwner));
+    struct TUnmount
+    {
+        QByteArray Path;
+        ~TUnmount()
+        {
+            if (!Path.isEmpty())
+                ::umount2(Path.constData(), MNT_DETACH);
+        }
+    } Unmount;
+    if (QDir(NoTemp).mkdir(QStringLiteral("probe"))) {
+        QVERIFY(QDir(NoTemp).rmdir(QStringLiteral("probe")));
+        if (::mount("tmpfs", QFile::encodeName(NoTemp).constData(), "tmpfs", MS_RDONLY, "size=64k") != 0)
+            QSKIP("the temporary folder cannot be made read-only here");
+        Unmount.Path = QFile::encodeName(NoTemp);
+    }
+    const TRun Info = Run({QStringLiteral("info"), FCard}, QString(), NoTemp);
+    QVERIFY2(Info.Code == 0, Info.Err.constData());
+    QCOMPARE(QJsonDocument::fromJson(Info.Out).object().value(QStringLiteral("width")).toInt(), 400);
+    const QString Copy = Path(QStringLiteral("in place.qsl"));
+    const TRun Convert = Run({QStringLiteral("convert"), FCard, Copy}, QString(), NoTemp);
+    QVERIFY2(Convert.Code == 0, Convert.Err.constData());
+    QFile A(FCard), B(Copy);
+    QVERIFY(A.open(QIODevice::ReadOnly) && B.open(QIODevice::ReadOnly));
+    QCOMPARE(B.readAll(), A.readAll());
+
+    const QString Project = Path(QStringLiteral("in place.qslproj"));
+    QCOMPARE(Run({QStringLiteral("convert"), FCard, Project}).Code, 0);
+    const TRun Packed = Run({QStringLiteral("info"), Project}, QString(), NoTemp);
+    QCOMPARE(Packed.Code, 1);
+    QCOMPARE(QString::fromUtf8(Packed.Err).trimmed().section(QLatin1Char('\n'), -1), QStringLiteral("Файловая ошибка"));
+}
+
+// An output name as long as a name may be, with a temporary folder whose path
+// leaves no room for such a name inside it: the files in the private folder
+// have short names of their own.
+void TestCli::longNamesStayOutOfTheTemporaryFolder()
+{
+    QString Deep = Path(QStringLiteral("deep"));
+    while (Deep.size() < 3800)
+        Deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    QVERIFY(QDir().mkpath(Deep));
+    const QString Long = QString(240, QLatin1Char('n'));
+    const QString Picture = Path(Long + QStringLiteral(".png"));
+    const QString Project = Path(Long + QStringLiteral(".qslproj"));
+    const TRun Render = Run({QStringLiteral("render"), FCard, Picture}, QString(), Deep);
+    QVERIFY2(Render.Code == 0, Render.Err.constData());
+    QCOMPARE(QImage(Picture).size(), QSize(400, 250));
+    const TRun Convert = Run({QStringLiteral("convert"), FCard, Project}, QString(), Deep);
+    QVERIFY2(Convert.Code == 0, Convert.Err.constData());
+    QCOMPARE(Run({QStringLiteral("info"), Project}, QString(), Deep).Code, 0);
+    QFile::remove(Picture);
+    QFile::remove(Project);
+}
+
+// What a killed run leaves in the temporary folder goes with the next run,
+// once its process is gone and it has stood long enough; other folders stay.
+void TestCli::killedRunsLeaveNothingForLong()
+{
+    const QString Temp = Path(QStringLiteral("temp"));
+    QVERIFY(QDir().mkpath(Temp));
+    QProcess Ended;
+    Ended.start(QStringLiteral("true"), QStringList());
+    QVERIFY(Ended.waitForStarted());
+    const qint64 Pid = Ended.processId();
+    QVERIFY(Ended.waitForFinished());
+
+    const auto Make = [&Temp](const QString &Name, qint64 SecondsAgo) {
+        const QString Folder = Temp + QLatin1Char('/') + Name;
+        QVERIFY(QDir().mkpath(Folder));
+        QFile Left(Folder + QStringLiteral("/expanded.card"));
+        QVERIFY(Left.open(QIODevice::WriteOnly));
+        Left.write(QByteArray(64 * 1024, 'x'));
+        Left.close();
+        const timespec When{time_t(QDateTime::currentSecsSinceEpoch() - SecondsAgo), 0};
+        const timespec Times[2] = {When, When};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(Folder).constData(), Times, 0) == 0);
+    };
+    const QString Killed = QStringLiteral("kardolan-cli-%1-Ab12Cd").arg(Pid);
+    const QString Recent = QStringLiteral("kardolan-cli-%1-Ef34Gh").arg(Pid);
+    const QString Designer = QStringLiteral("kardolan-%1-8E0F").arg(Pid);
+    Make(Killed, 2 * 3600);
+    Make(Recent, 60);
+    Make(Designer, 2 * 3600);
+
+    QCOMPARE(Run({QStringLiteral("info"), FCard}, QString(), Temp).Code, 0);
+    QVERIFY(!QFileInfo::exists(Temp + QLatin1Char('/') + Killed));
+    QVERIFY(QFileInfo::exists(Temp + QLatin1Char('/') + Recent + QStringLiteral("/expanded.card")));
+    QVERIFY(QFileInfo::exists(Temp + QLatin1Char('/') + Designer + QStringLiteral("/expanded.card")));
+}
+
+// A temporary folder with room for the card stream but not for its packed
+// copy as well: the compression library's write error reaches the user in
+// Russian, and the target is not made.
+void TestCli::packingErrorsInRussian()
+{
+    TQSLCard Card;
+    Card.resize(400, 250);
+    // Noise does not pack: the packed copy is as large as the stream.
+    QImage Noise(400, 400, QImage::Format_RGB32);
+    quint32 Seed = 12345;
+    for (int y = 0; y < Noise.height(); ++y)
+        for (int x = 0; x < Noise.width(); ++x) {
+            Seed = Seed * 1103515245u + 12345u;
+            Noise.setPixel(x, y, Seed >> 8);
+        }
+    TPicture Background;
+    Background.SetImage(Noise);
+    Card.SetPicture(&Background);
+    const QString Source = Path(QStringLiteral("noise.qsl"));
+    Card.SaveToFile(Source, false);
+    const qint64 StreamSize = QFileInfo(Source).size();
+
+    const QString Small = Path(QStringLiteral("small temp"));
+    QVERIFY(QDir().mkpath(Small));
+    const QByteArray Options = "size=" + QByteArray::number(StreamSize + StreamSize / 2);
+    if (::mount("tmpfs", QFile::encodeName(Small).constData(), "tmpfs", 0, Options.constData()) != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small temporary folder: ") + qt_error_string(errno)));
+    struct TUnmount
+    {
+        QByteArray Path;
+        ~TUnmount() { ::umount2(Path.constData(), MNT_DETACH); }
+    } Unmount{QFile::encodeName(Small)};
+
+    const QString Target = Path(QStringLiteral("noise.qslproj"));
+    const TRun R = Run({QStringLiteral("convert"), Source, Target}, QString(), Small);
+    QCOMPARE(R.Code, 1);
+    QCOMPARE(QString::fromUtf8(R.Err).trimmed().section(QLatin1Char('\n'), -1),
+             QStringLiteral("Не удалось упаковать проект: ошибка записи данных."));
+    QVERIFY(!QFileInfo::exists(Target));
 }
 
 QTEST_MAIN(TestCli)

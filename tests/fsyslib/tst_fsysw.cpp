@@ -116,7 +116,7 @@ private slots:
     void transferThroughLinks();
     void longestNames_data();
     void longestNames();
-    void clearDirStaysOnItsFileSystem_data() { AddCallers(); }
+    void clearDirStaysOnItsFileSystem_data();
     void clearDirStaysOnItsFileSystem();
 
     void shellFolders_data() { AddCallers(); }
@@ -605,19 +605,44 @@ void TestFsysw::longestNames()
     QFile::remove(target);
 }
 
+void TestFsysw::clearDirStaysOnItsFileSystem_data()
+{
+    QTest::addColumn<bool>("binding");
+    // Where the mounted folder comes from: a file system of its own, or a
+    // folder of the same file system bound there (same device number).
+    QTest::addColumn<bool>("bind");
+    for (const bool Binding : {false, true}) {
+        const char *Caller = Binding ? "binding" : "direct";
+        QTest::addRow("%s, tmpfs", Caller) << Binding << false;
+        QTest::addRow("%s, bind mount", Caller) << Binding << true;
+    }
+}
+
 void TestFsysw::clearDirStaysOnItsFileSystem()
 {
     QFETCH(bool, binding);
+    QFETCH(bool, bind);
     const QString folder = FWork.filePath(QStringLiteral("mounts"));
     const QString mountPoint = folder + QStringLiteral("/mounted");
+    const QString elsewhere = FWork.filePath(QStringLiteral("bound elsewhere"));
     QVERIFY(QDir().mkpath(mountPoint));
-    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
-        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + qt_error_string(errno)));
+    QVERIFY(QDir().mkpath(elsewhere));
+    const int mounted = bind ? ::mount(QFile::encodeName(elsewhere).constData(),
+                                       QFile::encodeName(mountPoint).constData(), nullptr, MS_BIND, nullptr)
+                             : ::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k");
+    if (mounted != 0)
+        QSKIP(qPrintable(QStringLiteral("cannot mount here: ") + qt_error_string(errno)));
     struct TUnmount
     {
         QByteArray Path;
         ~TUnmount() { ::umount2(Path.constData(), MNT_DETACH); }
     } unmount{QFile::encodeName(mountPoint)};
+    if (bind) {
+        struct stat inside, outside;
+        QVERIFY(::stat(QFile::encodeName(mountPoint).constData(), &inside) == 0);
+        QVERIFY(::stat(QFile::encodeName(folder).constData(), &outside) == 0);
+        QCOMPARE(inside.st_dev, outside.st_dev);
+    }
     WriteFile(mountPoint + QStringLiteral("/other drive.txt"), "not ours");
     QVERIFY(QDir().mkpath(mountPoint + QStringLiteral("/sub")));
     WriteFile(folder + QStringLiteral("/ours.txt"), "ours");

@@ -27,6 +27,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,6 +53,9 @@
 #include <QWheelEvent>
 #include <QGuiApplication>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +69,7 @@ private slots:
     void init();
     void cleanup();
     void descriptionChangeRestacksNoWindow();
+    void startRemovesStaleTemporaryFolders();
 
     void startUp_data();
     void startUp();
@@ -1268,6 +1275,45 @@ void TestMainForm::descriptionChangeRestacksNoWindow()
     QVERIFY(Shown.startsWith(QStringLiteral("Введите сюда любой текст")));
     // No window was raised or lowered for it.
     QCOMPARE(Restacked, QStringList());
+}
+
+// The program started as a user starts it: before its window shows, the
+// temporary folders that killed runs of it left behind are gone, and those of
+// other programs stay.
+void TestMainForm::startRemovesStaleTemporaryFolders()
+{
+    QTemporaryDir Temp, Config;
+    QVERIFY(Temp.isValid() && Config.isValid());
+    QProcess Ended;
+    Ended.start(QStringLiteral("true"), QStringList());
+    QVERIFY(Ended.waitForStarted());
+    const qint64 Pid = Ended.processId();
+    QVERIFY(Ended.waitForFinished());
+    const auto Leave = [&Temp](const QString &Name) {
+        const QString Folder = Temp.filePath(Name);
+        QVERIFY(QDir().mkpath(Folder + QStringLiteral("/undo")));
+        const timespec When{time_t(QDateTime::currentSecsSinceEpoch() - 3 * 3600), 0};
+        const timespec Times[2] = {When, When};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(Folder).constData(), Times, 0) == 0);
+    };
+    const QString Killed = QStringLiteral("kardolan-%1-5D1C8E2A").arg(Pid);
+    const QString OfTheCli = QStringLiteral("kardolan-cli-%1-Qx81Za").arg(Pid);
+    Leave(Killed);
+    Leave(OfTheCli);
+
+    QProcess Program;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("TMPDIR"), Temp.path());
+    Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Config.path());
+    Program.setProcessEnvironment(Env);
+    Program.start(QStringLiteral(KARDOLAN_BIN_DIR "/kardolan"), QStringList());
+    QVERIFY(Program.waitForStarted());
+    const auto Stop = qScopeGuard([&Program] {
+        Program.kill();
+        Program.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(Temp.filePath(Killed)), 20000);
+    QVERIFY(QFileInfo::exists(Temp.filePath(OfTheCli) + QStringLiteral("/undo")));
 }
 
 QTEST_MAIN(TestMainForm)

@@ -10,6 +10,7 @@
 #include "TFileDialog.h"
 #include "TQSLCard.h"
 #include "TUndo.h"
+#include "tvnAPI.h"
 #include "SystemError.h"
 
 #include <QAction>
@@ -312,7 +313,7 @@ void TestProject::containerErrorsInRussian()
 {
     QFETCH(QString, library);
     QFETCH(QString, shown);
-    QCOMPARE(PackErrorMessage(library), shown);
+    QCOMPARE(tvnAPI::PackErrorMessage(library), shown);
 }
 
 void TestProject::dialogAsksAboutTheRealTarget_data()

@@ -196,8 +196,7 @@ bool TDataSet::HoldsNumbers(const QString &Name) const
     QSqlQuery query(FModel->database());
     query.setForwardOnly(true);
     if (!query.exec(QString::fromUtf8("SELECT %1 FROM %2 WHERE %1 IS NOT NULL LIMIT 1")
-                        .arg(Escaped(Name), FModel->database().driver()->escapeIdentifier(FModel->tableName(),
-                                                                                         QSqlDriver::TableName)))
+                        .arg(Escaped(Name), TableName()))
         || !query.next())
         return false;
     return query.value(0).metaType().id() != QMetaType::QString;
@@ -265,8 +264,7 @@ void TDataSet::Sort(const QString &Name, bool Descending, bool CreateIndexes)
         // An index only speeds the ordering up; failing to make one is not an error.
         if (query.exec(QString::fromUtf8("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3 COLLATE NOCASE DESC)")
                            .arg(driver->escapeIdentifier(QString::fromUtf8("Tv") + Name, QSqlDriver::TableName),
-                                driver->escapeIdentifier(FModel->tableName(), QSqlDriver::TableName),
-                                Escaped(Name))))
+                                TableName(), Escaped(Name))))
             collation = QString::fromUtf8("NOCASE");
     }
     // Descending goes by the index's own collation; ascending by the field.
@@ -492,10 +490,34 @@ QString TDataSet::KeylessWhere(int Row, QVariantList &Values) const
     Values << stored;
     const QString order = OrderBy();
     return QString::fromUtf8(" WHERE rowid = (SELECT rowid FROM %1 WHERE %2 %3 LIMIT 1 OFFSET %4)")
-        .arg(FModel->database().driver()->escapeIdentifier(FModel->tableName(), QSqlDriver::TableName),
-             terms.join(QString::fromUtf8(" AND ")),
+        .arg(TableName(), terms.join(QString::fromUtf8(" AND ")),
              order.isEmpty() ? QString::fromUtf8("ORDER BY rowid") : order + QString::fromUtf8(", rowid"))
         .arg(occurrence);
+}
+
+QString TDataSet::TableName() const
+{
+    return FModel->database().driver()->escapeIdentifier(FModel->tableName(), QSqlDriver::TableName);
+}
+
+bool TDataSet::ExecOneRow(const QString &Sql, const QVariantList &Values, QString &Error) const
+{
+    QSqlQuery query(FModel->database());
+    if (!query.prepare(Sql)) {
+        Error = WriteErrorText(query.lastError());
+        return false;
+    }
+    for (const QVariant &value : Values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        Error = WriteErrorText(query.lastError());
+        return false;
+    }
+    if (query.numRowsAffected() != 1) {
+        Error = QString::fromUtf8(NotFoundText);
+        return false;
+    }
+    return true;
 }
 
 QString TDataSet::PostRow(int Row)
@@ -533,25 +555,8 @@ QString TDataSet::PostRow(int Row)
             values << index.data(Qt::EditRole);
         }
         const QString where = KeylessWhere(Row, values);
-        QSqlQuery query(FModel->database());
-        if (!query.prepare(QString::fromUtf8("UPDATE %1 SET %2%3")
-                               .arg(FModel->database().driver()->escapeIdentifier(FModel->tableName(),
-                                                                                  QSqlDriver::TableName),
-                                    sets.join(QString::fromUtf8(", ")), where))) {
-            Error = WriteErrorText(query.lastError());
-            return false;
-        }
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec()) {
-            Error = WriteErrorText(query.lastError());
-            return false;
-        }
-        if (query.numRowsAffected() != 1) {
-            Error = QString::fromUtf8(NotFoundText);
-            return false;
-        }
-        return true;
+        return ExecOneRow(QString::fromUtf8("UPDATE %1 SET %2%3").arg(TableName(), sets.join(QString::fromUtf8(", ")), where),
+                          values, Error);
     });
     if (error.isEmpty()) {
         FModel->revertAll();
@@ -584,25 +589,7 @@ QString TDataSet::DeleteRow(int Row)
         }
         QVariantList values;
         const QString where = KeylessWhere(Row, values);
-        QSqlQuery query(FModel->database());
-        if (!query.prepare(QString::fromUtf8("DELETE FROM %1%2")
-                               .arg(FModel->database().driver()->escapeIdentifier(FModel->tableName(),
-                                                                                  QSqlDriver::TableName),
-                                    where))) {
-            Error = WriteErrorText(query.lastError());
-            return false;
-        }
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec()) {
-            Error = WriteErrorText(query.lastError());
-            return false;
-        }
-        if (query.numRowsAffected() != 1) {
-            Error = QString::fromUtf8(NotFoundText);
-            return false;
-        }
-        return true;
+        return ExecOneRow(QString::fromUtf8("DELETE FROM %1%2").arg(TableName(), where), values, Error);
     });
     Reselect();
     return error;

@@ -131,6 +131,9 @@ private:
     // " WHERE rowid = (...)" picking one row with Row's stored values, which
     // are appended to Values.
     QString KeylessWhere(int Row, QVariantList &Values) const;
+    // Runs a write that must change exactly one row; false with the reason otherwise.
+    bool ExecOneRow(const QString &Sql, const QVariantList &Values, QString &Error) const;
+    QString TableName() const;
     QString Escaped(const QString &Name) const;
     QString DeclaredType(const QString &Name) const;
     // The collation of the first index led by the field, "" when there is none.

@@ -99,6 +99,28 @@ private:
         library.unload();
     }
 
+    // The call signs F3 in the search box visits in "Callsign", searching
+    // for a prefix Count times.
+    QStringList PrefixSearch(QSqlTableModel *Model, const QString &Text, int Count)
+    {
+        QStringList seen;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
+            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
+            Action(form, "Точный поиск")->setChecked(false);
+            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+            box->setFocus();
+            box->setText(Text);
+            for (int i = 0; i < Count; ++i) {
+                QTest::keyClick(box, Qt::Key_F3);
+                seen << CurrentCall(form);
+            }
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(Model);
+        return seen;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -266,9 +288,8 @@ private slots:
         TTestDataBase base;
         base.Exec(QStringLiteral("CREATE TABLE dup (Callsign TEXT, Band TEXT)"));
         base.Exec(QStringLiteral("INSERT INTO dup VALUES ('UA1A', '20m'), ('UA1A', '20m'), ('RW3B', '40m')"));
-        QSqlTableModel model(nullptr, base.Db());
-        model.setTable(QStringLiteral("dup"));
-        model.select();
+        const auto table = base.TableModel(QStringLiteral("dup"));
+        QSqlTableModel &model = *table;
         QStringList said;
         QString goneMessage, lastCall;
         int rowsBeforeGone = 0;
@@ -342,9 +363,8 @@ private slots:
         TTestDataBase base;
         base.Exec(QStringLiteral("CREATE TABLE keys (ID INTEGER PRIMARY KEY)"));
         base.Exec(QStringLiteral("INSERT INTO keys DEFAULT VALUES"));
-        QSqlTableModel model(nullptr, base.Db());
-        model.setTable(QStringLiteral("keys"));
-        model.select();
+        const auto table = base.TableModel(QStringLiteral("keys"));
+        QSqlTableModel &model = *table;
         QStringList columns{QStringLiteral("not read")};
         int fields = -1;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
@@ -635,24 +655,9 @@ private slots:
         TTestDataBase base;
         base.Exec(QStringLiteral("CREATE TABLE qso (Band TEXT, Callsign TEXT)"));
         base.Exec(QStringLiteral("INSERT INTO qso VALUES ('20m', 'UA1A'), ('20m', 'RW2B'), ('20m', 'UA3C'), ('40m', 'UA4D')"));
-        QSqlTableModel model(nullptr, base.Db());
-        model.setTable(QStringLiteral("qso"));
-        model.select();
-        QStringList seen;
-        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
-            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
-            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
-            Action(form, "Точный поиск")->setChecked(false);
-            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
-            box->setFocus();
-            box->setText(QStringLiteral("ua"));
-            for (int i = 0; i < 3; ++i) {
-                QTest::keyClick(box, Qt::Key_F3);
-                seen << CurrentCall(form);
-            }
-            Action(form, "&Закрыть")->trigger();
-        });
-        ShowEditor(&model);
+        const auto table = base.TableModel(QStringLiteral("qso"));
+        QSqlTableModel &model = *table;
+        const QStringList seen = PrefixSearch(&model, QStringLiteral("ua"), 3);
         QCOMPARE(seen, (QStringList{QStringLiteral("UA1A"), QStringLiteral("UA3C"), QStringLiteral("UA4D")}));
     }
 
@@ -663,21 +668,7 @@ private slots:
         for (int i = 0; i < 600; ++i)
             calls << QStringLiteral("R%1A").arg(i, 3, 10, QLatin1Char('0'));
         TTestDataBase base(calls);
-        QStringList seen;
-        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
-            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
-            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
-            Action(form, "Точный поиск")->setChecked(false);
-            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
-            box->setFocus();
-            box->setText(QStringLiteral("R59"));
-            for (int i = 0; i < 3; ++i) {
-                QTest::keyClick(box, Qt::Key_F3);
-                seen << CurrentCall(form);
-            }
-            Action(form, "&Закрыть")->trigger();
-        });
-        ShowEditor(base.Model.get());
+        const QStringList seen = PrefixSearch(base.Model.get(), QStringLiteral("R59"), 3);
         QCOMPARE(seen, (QStringList{QStringLiteral("R590A"), QStringLiteral("R591A"), QStringLiteral("R592A")}));
     }
 
@@ -732,9 +723,8 @@ private slots:
         base.Exec(QStringLiteral("CREATE TABLE qso (ID INTEGER PRIMARY KEY, \"Позывной\" TEXT, DXCC TEXT, "
                                  "\"Вид\" TEXT, Name TEXT)"));
         base.Exec(QStringLiteral("INSERT INTO qso (\"Позывной\", DXCC, \"Вид\", Name) VALUES ('UA1A', 'UA', 'CW', 'x')"));
-        QSqlTableModel model(nullptr, base.Db());
-        model.setTable(QStringLiteral("qso"));
-        model.select();
+        const auto table = base.TableModel(QStringLiteral("qso"));
+        QSqlTableModel &model = *table;
         QString typed;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
             auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));

@@ -395,9 +395,8 @@ private slots:
         TTestDataBase base;
         base.Exec(QStringLiteral("CREATE TABLE t (ID INTEGER PRIMARY KEY, Stamp DATETIME, Day DATE)"));
         base.Exec(QStringLiteral("INSERT INTO t (Stamp, Day) VALUES ('2011-04-06 11:00:00', '2011-04-07')"));
-        QSqlTableModel model(nullptr, base.Db());
-        model.setTable(QStringLiteral("t"));
-        model.select();
+        const auto table = base.TableModel(QStringLiteral("t"));
+        QSqlTableModel &model = *table;
         TTvDBGrid grid;
         grid.DateFormat = QStringLiteral("dd.MM.yyyy");
         grid.SetDataSet(&model);

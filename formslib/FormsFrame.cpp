@@ -97,7 +97,16 @@ void TExportFrame::Centre(QWidget &Form) const
     const QWindow *owner = OwnerWindow();
     if (!owner)
         return;
-    Form.move(CentredPosition(owner->frameGeometry(), Form.frameGeometry().size()));
+    if (Form.isVisible()) {
+        Form.move(CentredPosition(owner->frameGeometry(), Form.frameGeometry().size()));
+        return;
+    }
+    // Before it is shown the form has no frame, and the position is its
+    // client area's; the window manager will give it a frame like its
+    // owner's, so that frame is counted in already.
+    const QMargins frame = owner->frameMargins();
+    const QSize size = Form.size() + QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    Form.move(CentredPosition(owner->frameGeometry(), size) + QPoint(frame.left(), frame.top()));
 }
 
 QPoint CentredPosition(const QRect &Owner, const QSize &Form)

@@ -102,7 +102,6 @@ TDBEditForm::TDBEditForm(const QString &ConfigWord, QWidget *Owner)
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFont(QFont(QString::fromUtf8("MS Sans Serif"), 8));
-    resize(616, 420);
     SetConfigPath(FConfigWord + QString::fromUtf8(".config.xml"));
     SetManualPath(true);
     SetFreeOnClose(false);
@@ -167,6 +166,7 @@ TDBEditForm::TDBEditForm(const QString &ConfigWord, QWidget *Owner)
     TvDBGrid1->TitleImageList[AscendingImage] = SortArrow(false);
     TvDBGrid1->TitleImageList[DescendingImage] = SortArrow(true);
     TvDBGrid1->OnTitleClick = [this](TTvDBGrid *, const QString &Field) { TitleClick(Field); };
+    TvDBGrid1->OnEditing = [this](TTvDBGrid *) { UpdateCommands(); };
     TvDBGrid1->OnKeyFilter = [](TTvDBGrid *, const QString &Field, QString &Text) {
         if (!IsCallsignField(Field))
             return;
@@ -186,6 +186,9 @@ TDBEditForm::TDBEditForm(const QString &ConfigWord, QWidget *Owner)
     layout->addWidget(SearchBar);
     layout->addWidget(TvDBGrid1, 1);
     layout->addWidget(status);
+    // 616 wide by design, or wider where the fonts at hand need it for every
+    // command of the toolbar to show without its overflow arrow.
+    resize(std::max(616, ToolBar->sizeHint().width()), 420);
 
     TvAlertWindow1 = new TTvAlertWindow(this);
     TAlertWnd *alert = TvAlertWindow1->AlertWindow();
@@ -215,6 +218,8 @@ TDBEditForm::TDBEditForm(const QString &ConfigWord, QWidget *Owner)
 
 TDBEditForm::~TDBEditForm()
 {
+    if (FDataSet)
+        FDataSet->setEditStrategy(FCallerStrategy);
     LibrarySearching().OnBegin = nullptr;
     LibrarySearching().OnEnd = nullptr;
     LibrarySearching().DataSet = nullptr;
@@ -233,10 +238,21 @@ void TDBEditForm::SetExcatSearch(bool Value)
 
 void TDBEditForm::SetDataSet(QSqlTableModel *Value)
 {
+    if (FDataSet)
+        FDataSet->setEditStrategy(FCallerStrategy);
     FDataSet = Value;
     TvDBGrid1->SetDataSet(Value);
     if (!Value)
         return;
+    // The editor alone decides when a row is written: a row stays pending
+    // until it is left or a command posts it, and the view never submits it
+    // on its own (the model would match a row of a keyless table on all its
+    // values). The caller's strategy comes back with the editor's end.
+    FCallerStrategy = Value->editStrategy();
+    if (FCallerStrategy != QSqlTableModel::OnManualSubmit) {
+        Value->submitAll();
+        Value->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    }
     connect(Value, &QAbstractItemModel::dataChanged, this, &TDBEditForm::UpdateCommands);
     connect(Value, &QAbstractItemModel::rowsInserted, this, &TDBEditForm::UpdateCommands);
     connect(Value, &QAbstractItemModel::rowsRemoved, this, &TDBEditForm::UpdateCommands);
@@ -313,7 +329,7 @@ void TDBEditForm::UpdateCommands()
     if (!FDataSet)
         return;
     const bool records = FDataSet->rowCount() > 0;
-    mnuCancel->setEnabled(FDataSet->isDirty());
+    mnuCancel->setEnabled(TvDBGrid1->Editing() || FDataSet->isDirty());
     mnuPrint->setEnabled(records);
     mnuDelete->setEnabled(records);
     UpdateNavigation();
@@ -330,41 +346,79 @@ void TDBEditForm::UpdateNavigation()
 
 void TDBEditForm::CurrentRowChanged(int Previous)
 {
-    // The view has just handed the previous row to the database; a row the
-    // database refused is still pending.
-    bool pending = false;
-    for (int column = 0; !FReverting && Previous >= 0 && column < FDataSet->columnCount(); ++column)
-        pending = pending || FDataSet->isDirty(FDataSet->index(Previous, column));
-    if (pending) {
-        ShowError(QString::fromUtf8("Неверный формат данных."));
-        Revert();
+    // Leaving a pending row posts it; a row the database refuses stays
+    // pending with the user's values and becomes current again.
+    // The post waits until the view has finished moving: a row written by
+    // rowid reads the rows again, which must not happen under its feet.
+    if (!FReverting && !FPosting && TDataSet(FDataSet).RowPending(Previous))
+        QMetaObject::invokeMethod(this, [this, Previous] { PostLeftRow(Previous); }, Qt::QueuedConnection);
+    UpdateCommands();
+}
+
+void TDBEditForm::PostLeftRow(int Row)
+{
+    if (!FDataSet || !TDataSet(FDataSet).RowPending(Row))
+        return;
+    const QModelIndex wanted = TvDBGrid1->currentIndex();
+    if (!PostRow(Row, wanted.row(), wanted.column())) {
+        const QScopedValueRollback<bool> posting(FPosting, true);
+        TvDBGrid1->setCurrentIndex(FDataSet->index(Row, std::max(wanted.column(), 0)));
     }
     UpdateCommands();
 }
 
-void TDBEditForm::Post()
+bool TDBEditForm::PostRow(int Row, int CurrentRow, int Column)
+{
+    const QScopedValueRollback<bool> posting(FPosting, true);
+    const QString error = TDataSet(FDataSet).PostRow(Row);
+    // A row written by rowid reads the rows again; the current row comes back.
+    if (!TvDBGrid1->currentIndex().isValid() && CurrentRow >= 0)
+        GoToCell(CurrentRow, Column);
+    if (error.isEmpty())
+        return true;
+    ShowError(error);
+    return false;
+}
+
+bool TDBEditForm::Post()
 {
     if (!FDataSet)
-        return;
+        return true;
     TvDBGrid1->CommitEdit();
-    if (FDataSet->isDirty() && !FDataSet->submitAll()) {
-        ShowError(QString::fromUtf8("Неверный формат данных."));
-        Revert();
-    }
+    const QModelIndex current = TvDBGrid1->currentIndex();
+    const int row = TDataSet(FDataSet).PendingRow(current.row());
+    if (row < 0)
+        return true;
+    const bool posted = PostRow(row, current.row(), current.column());
+    UpdateCommands();
+    return posted;
+}
+
+void TDBEditForm::GoToCell(int Row, int Column)
+{
+    TDataSet data(FDataSet);
+    while (Row >= FDataSet->rowCount() && FDataSet->canFetchMore())
+        FDataSet->fetchMore();
+    Row = std::min(Row, FDataSet->rowCount() - 1);
+    if (Row < 0)
+        return;
+    const QModelIndex index = FDataSet->index(Row, std::max(Column, 0));
+    TvDBGrid1->setCurrentIndex(index);
+    TvDBGrid1->scrollTo(index);
 }
 
 void TDBEditForm::Revert()
 {
     // Rows taken back move the current row; that is no row the user left.
     const QScopedValueRollback<bool> reverting(FReverting, true);
+    TvDBGrid1->CancelEdit();
     FDataSet->revertAll();
 }
 
 void TDBEditForm::AddCommand()
 {
-    if (!FDataSet)
+    if (!FDataSet || !Post())
         return;
-    Post();
     TDataSet data(FDataSet);
     data.FetchAll();
     const int count = data.RecordCount();
@@ -402,16 +456,17 @@ void TDBEditForm::DeleteCommand()
         return;
     const int row = TvDBGrid1->currentIndex().row();
     const int column = TvDBGrid1->currentIndex().column();
-    if (!FDataSet->removeRow(row) || (FDataSet->isDirty() && !FDataSet->submitAll())) {
-        ShowError(FDataSet->lastError().text());
-        Revert();
+    QString error;
+    {
+        const QScopedValueRollback<bool> reverting(FReverting, true);
+        TvDBGrid1->CancelEdit();
+        error = TDataSet(FDataSet).DeleteRow(row);
     }
-    FDataSet->select();
     ShowCount(TDataSet(FDataSet).RecordCount());
-    GoTo(std::min(row, FDataSet->rowCount() - 1));
-    if (TvDBGrid1->currentIndex().isValid())
-        TvDBGrid1->setCurrentIndex(FDataSet->index(TvDBGrid1->currentIndex().row(), column));
+    GoToCell(row, column);
     UpdateCommands();
+    if (!error.isEmpty())
+        ShowError(error);
 }
 
 void TDBEditForm::GoTo(int Row)
@@ -427,7 +482,8 @@ void TDBEditForm::GoTo(int Row)
 
 void TDBEditForm::TitleClick(const QString &FieldName)
 {
-    Post();
+    if (!Post())
+        return;
     if (FieldName != FIndexField)
         FIncDecSort = 1;
     else
@@ -460,7 +516,6 @@ void TDBEditForm::ColumnSelectCommand()
     form.move(tvnforms::CentredPosition(frameGeometry(), form.frameGeometry().size()));
     if (form.exec() != QDialog::Accepted)
         return;
-    Post();
     FillSearchFields();
 }
 
@@ -478,9 +533,8 @@ void TDBEditForm::UpdateFind()
 
 void TDBEditForm::FindCommand()
 {
-    if (!mnuFind->isEnabled())
+    if (!mnuFind->isEnabled() || !Post())
         return;
-    Post();
     TSearching &search = LibrarySearching();
     // A new text, field or exactness has reset the search; otherwise it goes on.
     search.DataSet = FDataSet;
@@ -502,7 +556,8 @@ void TDBEditForm::FindCommand()
 
 void TDBEditForm::PrintCommand()
 {
-    Post();
+    if (!Post())
+        return;
     QApplication::processEvents();
     // The print manager reads the rows the model holds; a lazily read table
     // would lose every row past the first batch.
@@ -541,7 +596,9 @@ void TDBEditForm::ShowError(const QString &Text)
 
 void TDBEditForm::done(int Result)
 {
-    Post();
+    // A row the database refuses keeps the editor open: closing would lose it.
+    if (!Post())
+        return;
     // The layout is kept even when the settings folder is new; failures are ignored.
     if (TDataSet(FDataSet).IsOpen() && QDir().mkpath(QFileInfo(FConfigWord).path()))
         TvDBGrid1->SaveConfig(FConfigWord + QString::fromUtf8(".table.config"));
@@ -564,9 +621,13 @@ bool TDBEditForm::eventFilter(QObject *Watched, QEvent *Event)
         auto *key = static_cast<QKeyEvent *>(Event);
         static const QStringList filtered{QString::fromUtf8("Позывной"), QString::fromUtf8("DXCC"),
                                           QString::fromUtf8("Вид")};
-        // Call signs, entities and modes are kept in upper case, so they are searched for so.
-        if (key->text().size() == 1 && key->text().at(0).isPrint() && filtered.contains(mnuFields->currentText())) {
-            const QString replaced = ReplaceChar(key->text()).toUpper();
+        // The search ignores case; call signs alone are shown as the grid
+        // stores them, in upper case.
+        const QString field = mnuFields->currentText();
+        if (key->text().size() == 1 && key->text().at(0).isPrint() && filtered.contains(field)) {
+            QString replaced = ReplaceChar(key->text());
+            if (IsCallsignField(field))
+                replaced = replaced.toUpper();
             if (replaced != key->text()) {
                 if (!replaced.isEmpty()) {
                     QKeyEvent copy(QEvent::KeyPress, 0, key->modifiers(), replaced);

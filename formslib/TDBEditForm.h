@@ -2,13 +2,13 @@
 
 #include "TSrzForm.h"
 
+#include <QSqlTableModel>
 #include <QString>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QSqlTableModel;
 class QToolBar;
 class QToolButton;
 class TTvAlertWindow;
@@ -62,7 +62,12 @@ private:
     void UpdateCommands();
     void UpdateNavigation();
     void CurrentRowChanged(int Previous);
-    void Post();
+    void PostLeftRow(int Row);
+    // Writes the pending row; false (the reason shown) when it was refused.
+    bool Post();
+    // Writes Row, keeping or bringing back the current cell (CurrentRow, Column).
+    bool PostRow(int Row, int CurrentRow, int Column);
+    void GoToCell(int Row, int Column);
     void Revert();
     void AddCommand();
     void CancelCommand();
@@ -84,4 +89,6 @@ private:
     QString FConfigWord;
     bool FPrepared = false;
     bool FReverting = false;
+    bool FPosting = false;
+    QSqlTableModel::EditStrategy FCallerStrategy = QSqlTableModel::OnRowChange;
 };

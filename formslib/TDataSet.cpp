@@ -1,24 +1,39 @@
 #include "TDataSet.h"
 
+#include "ScopeGuard.h"
+#include "SystemError.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlField>
+#include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+
+#include <sqlite3.h>
 
 namespace {
 
 const char *const FieldOrderProperty = "tvFieldOrder";
 const char *const HiddenFieldsProperty = "tvHiddenFields";
 
-// The model's ORDER BY clause as it builds it for select(). The pointer to the
-// inherited member is typed on QSqlTableModel, so it calls the caller's model
-// (and any override of it) without a cast.
+const char *const SortCollationProperty = "tvSortCollation";
+
+// The model's ORDER BY clause and statement as it builds them for select().
+// The pointers to the inherited members are typed on QSqlTableModel, so they
+// call the caller's model (and any override of it) without a cast.
 struct TOrderBy : QSqlTableModel
 {
     using QSqlTableModel::orderByClause;
+    using QSqlTableModel::selectStatement;
 };
+
+QString ModelOrderBy(const QSqlTableModel &Model)
+{
+    return (Model.*(&TOrderBy::orderByClause))();
+}
 
 QString TableWhere(const QSqlTableModel &Model)
 {
@@ -174,29 +189,92 @@ TDataSet::TFieldKind TDataSet::Kind(const QString &Name) const
     }
 }
 
+bool TDataSet::HoldsNumbers(const QString &Name) const
+{
+    if (!IsOpen() || !HasField(Name))
+        return false;
+    QSqlQuery query(FModel->database());
+    query.setForwardOnly(true);
+    if (!query.exec(QString::fromUtf8("SELECT %1 FROM %2 WHERE %1 IS NOT NULL LIMIT 1")
+                        .arg(Escaped(Name), TableName()))
+        || !query.next())
+        return false;
+    return query.value(0).metaType().id() != QMetaType::QString;
+}
+
+QString TDataSet::IndexCollation(const QString &Name) const
+{
+    if (FModel->database().driverName() != QLatin1String("QSQLITE"))
+        return {};
+    QSqlQuery query(FModel->database());
+    // The first index whose leading key is the field.
+    query.prepare(QString::fromUtf8("SELECT ix.coll FROM pragma_index_list(?) AS il, pragma_index_xinfo(il.name) AS ix "
+                                    "WHERE ix.seqno = 0 AND ix.key = 1 AND ix.name = ? COLLATE NOCASE"));
+    query.addBindValue(FModel->tableName());
+    query.addBindValue(Name);
+    if (!query.exec() || !query.next())
+        return {};
+    const QString collation = query.value(0).toString().toUpper();
+    return collation.isEmpty() ? QString::fromUtf8("BINARY") : collation;
+}
+
+QString TDataSet::OrderBy() const
+{
+    const QString model = ModelOrderBy(*FModel);
+    // A collation kept by Sort counts only while the model is still ordered as Sort left it.
+    const QStringList kept = FModel->property(SortCollationProperty).toStringList();
+    if (kept.size() != 2 || kept.at(0) != model)
+        return model;
+    return kept.at(1);
+}
+
+bool TDataSet::Reselect()
+{
+    if (!IsOpen())
+        return false;
+    const QString model = ModelOrderBy(*FModel);
+    const QString effective = OrderBy();
+    const QString statement = (FModel->*(&TOrderBy::selectStatement))();
+    if (effective == model || !statement.endsWith(model))
+        return FModel->select();
+    QSqlQuery query(FModel->database());
+    if (!query.exec(statement.left(statement.size() - model.size()) + effective))
+        return FModel->select();
+    FModel->revertAll();
+    // The base class's public setQuery: the table model's own is protected,
+    // and it only forwards there.
+    static_cast<QSqlQueryModel *>(FModel)->setQuery(std::move(query));
+    return true;
+}
+
 void TDataSet::Sort(const QString &Name, bool Descending, bool CreateIndexes)
 {
     const int column = Column(Name);
     if (column < 0 || Kind(Name) == TFieldKind::Blob || !IsOpen())
         return;
-    if (Descending && CreateIndexes) {
+    const QString before = OrderBy();
+    FModel->setSort(column, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    // Ordered by the field already: the rows and the current row stay.
+    if (!Descending && OrderBy() == before && !before.isEmpty())
+        return;
+    QString collation = IndexCollation(Name);
+    if (Descending && collation.isEmpty() && CreateIndexes) {
         const QSqlDriver *driver = FModel->database().driver();
         QSqlQuery query(FModel->database());
         // An index only speeds the ordering up; failing to make one is not an error.
-        query.exec(QString::fromUtf8("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3 COLLATE NOCASE DESC)")
-                       .arg(driver->escapeIdentifier(QString::fromUtf8("Tv") + Name, QSqlDriver::TableName),
-                            driver->escapeIdentifier(FModel->tableName(), QSqlDriver::TableName),
-                            Escaped(Name)));
+        if (query.exec(QString::fromUtf8("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3 COLLATE NOCASE DESC)")
+                           .arg(driver->escapeIdentifier(QString::fromUtf8("Tv") + Name, QSqlDriver::TableName),
+                                TableName(), Escaped(Name))))
+            collation = QString::fromUtf8("NOCASE");
     }
-    FModel->setSort(column, Descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    FModel->select();
-}
-
-QString TDataSet::Quoted(const QString &Value) const
-{
-    QSqlField field(QString(), QMetaType(QMetaType::QString));
-    field.setValue(Value);
-    return FModel->database().driver()->formatValue(field);
+    // Descending goes by the index's own collation; ascending by the field.
+    if (Descending && !collation.isEmpty() && collation != QLatin1String("BINARY"))
+        FModel->setProperty(SortCollationProperty,
+                            QStringList{ModelOrderBy(*FModel),
+                                        QString::fromUtf8("ORDER BY %1 COLLATE %2 DESC").arg(Escaped(Name), collation)});
+    else
+        FModel->setProperty(SortCollationProperty, QVariant());
+    Reselect();
 }
 
 QString TDataSet::Escaped(const QString &Name) const
@@ -204,17 +282,47 @@ QString TDataSet::Escaped(const QString &Name) const
     return FModel->database().driver()->escapeIdentifier(Name, QSqlDriver::FieldName);
 }
 
-QString TDataSet::EqualsCondition(const QString &Name, const QString &Value) const
+bool TDataSet::Matches(const QString &Value, const QString &Text, bool Exact)
 {
-    return Escaped(Name) + QString::fromUtf8(" = ") + Quoted(Value);
+    return Exact ? Value.compare(Text, Qt::CaseInsensitive) == 0 : Value.startsWith(Text, Qt::CaseInsensitive);
 }
 
-QString TDataSet::AtLeastCondition(const QString &Name, const QString &Value) const
+namespace {
+
+// tv_match(value, text, exact) in SQL: TDataSet::Matches on the database's side.
+void SqlMatch(sqlite3_context *Context, int, sqlite3_value **Values)
 {
-    return Escaped(Name) + QString::fromUtf8(" >= ") + Quoted(Value);
+    const auto text = [](sqlite3_value *Value) {
+        const auto *data = static_cast<const char16_t *>(sqlite3_value_text16(Value));
+        return data ? QString::fromUtf16(data, sqlite3_value_bytes16(Value) / 2) : QString();
+    };
+    if (sqlite3_value_type(Values[0]) == SQLITE_NULL) {
+        sqlite3_result_int(Context, 0);
+        return;
+    }
+    sqlite3_result_int(Context, TDataSet::Matches(text(Values[0]), text(Values[1]), sqlite3_value_int(Values[2]) != 0));
 }
 
-QSqlQuery TDataSet::Select(const QStringList &Fields, const QString &Condition) const
+} // namespace
+
+QString TDataSet::MatchCondition(const QString &Name) const
+{
+    if (!IsOpen())
+        return {};
+    // SQLite compares case-blind in ASCII only: Cyrillic and the rest of
+    // Unicode need a function of our own on the caller's connection.
+    const QVariant handle = FModel->database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return {};
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!db || sqlite3_create_function_v2(db, "tv_match", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &SqlMatch,
+                                          nullptr, nullptr, nullptr)
+                   != SQLITE_OK)
+        return {};
+    return QString::fromUtf8("tv_match(%1, ?, ?)").arg(Escaped(Name));
+}
+
+QSqlQuery TDataSet::Select(const QStringList &Fields, const QString &Condition, const QVariantList &Values) const
 {
     QSqlQuery query(FModel->database());
     if (!IsOpen())
@@ -222,10 +330,267 @@ QSqlQuery TDataSet::Select(const QStringList &Fields, const QString &Condition) 
     QStringList columns;
     for (const QString &name : Fields)
         columns << Escaped(name);
-    const QString orderBy = (FModel->*(&TOrderBy::orderByClause))();
+    QString sql = QString::fromUtf8("SELECT ") + columns.join(QString::fromUtf8(", ")) + TableWhere(*FModel);
+    if (!Condition.isEmpty())
+        sql += QString::fromUtf8(FModel->filter().isEmpty() ? " WHERE (" : " AND (") + Condition + QLatin1Char(')');
     query.setForwardOnly(true);
-    query.exec(QString::fromUtf8("SELECT %1%2 %3 (%4) %5")
-                   .arg(columns.join(QString::fromUtf8(", ")), TableWhere(*FModel),
-                        QString::fromUtf8(FModel->filter().isEmpty() ? "WHERE" : "AND"), Condition, orderBy));
+    if (!query.prepare(sql + QLatin1Char(' ') + OrderBy()))
+        return query;
+    for (const QVariant &value : Values)
+        query.addBindValue(value);
+    query.exec();
     return query;
+}
+
+namespace {
+
+// The sqlite3 handle of a connection, null for other databases.
+sqlite3 *SqliteHandle(const QSqlDatabase &Db)
+{
+    const QVariant handle = Db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// The busy timeout the connection was opened with (Qt's default is 5 s).
+int BusyTimeout(const QSqlDatabase &Db)
+{
+    for (const QString &option : Db.connectOptions().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString name = option.section(QLatin1Char('='), 0, 0).trimmed();
+        if (name == QLatin1String("QSQLITE_BUSY_TIMEOUT"))
+            return option.section(QLatin1Char('='), 1).trimmed().toInt();
+    }
+    return 5000;
+}
+
+const char *const NotFoundText =
+    "Запись не найдена в таблице: возможно, её изменила или удалила другая программа.";
+
+} // namespace
+
+QString TDataSet::WriteErrorText(const QSqlError &Error) const
+{
+    bool number = false;
+    // SQLite's primary result code; other drivers' native codes mean other things.
+    const int code = Error.nativeErrorCode().toInt(&number) & 0xFF;
+    const QString unsaved = QString::fromUtf8("Изменения не сохранены: %1.");
+    if (number && SqliteHandle(FModel->database())) {
+        switch (code) {
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_RANGE:
+        case SQLITE_TOOBIG:
+            return QString::fromUtf8("Неверный формат данных.");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return unsaved.arg(QString::fromUtf8("таблица занята другой программой, повторите попытку позже"));
+        case SQLITE_READONLY:
+            return unsaved.arg(QString::fromUtf8("база данных открыта только для чтения"));
+        case SQLITE_FULL:
+            return unsaved.arg(SystemErrorText(ENOSPC));
+        case SQLITE_IOERR:
+            return unsaved.arg(SystemErrorText(EIO));
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return unsaved.arg(SystemErrorText(EACCES));
+        case SQLITE_CANTOPEN:
+            return unsaved.arg(QString::fromUtf8("не удалось открыть файл базы данных"));
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return unsaved.arg(QString::fromUtf8("файл базы данных повреждён"));
+        default:
+            break;
+        }
+    }
+    if (Error.type() == QSqlError::StatementError)
+        return QString::fromUtf8("Неверный формат данных.");
+    return unsaved.arg(Error.text().trimmed().isEmpty() ? QString::fromUtf8("неизвестная ошибка базы данных")
+                                                        : Error.text().trimmed());
+}
+
+bool TDataSet::RowPending(int Row) const
+{
+    if (!FModel || Row < 0 || Row >= FModel->rowCount())
+        return false;
+    for (int column = 0; column < FModel->columnCount(); ++column)
+        if (FModel->isDirty(FModel->index(Row, column)))
+            return true;
+    return false;
+}
+
+int TDataSet::PendingRow(int Likely) const
+{
+    if (!FModel || !FModel->isDirty())
+        return -1;
+    if (RowPending(Likely))
+        return Likely;
+    for (int row = 0; row < FModel->rowCount(); ++row)
+        if (RowPending(row))
+            return row;
+    return -1;
+}
+
+bool TDataSet::RowInserted(int Row) const
+{
+    return FModel->headerData(Row, Qt::Vertical).toString() == QLatin1String("*");
+}
+
+bool TDataSet::Keyless() const
+{
+    return FModel->primaryKey().isEmpty();
+}
+
+QString TDataSet::RunWrite(const std::function<bool(QString &)> &Write)
+{
+    sqlite3 *db = SqliteHandle(FModel->database());
+    // A table another program holds locked is reported at once; the window
+    // does not wait for it.
+    if (db)
+        sqlite3_busy_timeout(db, 0);
+    const TScopeGuard restore([&] {
+        if (db)
+            sqlite3_busy_timeout(db, BusyTimeout(FModel->database()));
+    });
+    QString error;
+    if (Write(error))
+        return {};
+    return error;
+}
+
+QString TDataSet::ChangedRows(int Expected) const
+{
+    if (!SqliteHandle(FModel->database()))
+        return {};
+    QSqlQuery query(FModel->database());
+    if (!query.exec(QString::fromUtf8("SELECT changes()")) || !query.next())
+        return {};
+    return query.value(0).toInt() == Expected ? QString() : QString::fromUtf8(NotFoundText);
+}
+
+QString TDataSet::KeylessWhere(int Row, QVariantList &Values) const
+{
+    // The row's stored values, not its pending ones: the base class reads them from its query.
+    QStringList terms;
+    QVariantList stored;
+    const QSqlRecord record = FModel->record();
+    for (int column = 0; column < record.count(); ++column) {
+        terms << Escaped(record.fieldName(column)) + QString::fromUtf8(" IS ?");
+        stored << FModel->QSqlQueryModel::data(FModel->index(Row, column), Qt::EditRole);
+    }
+    // Identical rows are interchangeable, but the one the user sees goes:
+    // the same occurrence among them, counted in the rows' order.
+    int occurrence = 0;
+    for (int row = 0; row < Row; ++row) {
+        bool same = true;
+        for (int column = 0; same && column < record.count(); ++column)
+            same = FModel->QSqlQueryModel::data(FModel->index(row, column), Qt::EditRole) == stored.at(column);
+        occurrence += same;
+    }
+    Values << stored;
+    const QString order = OrderBy();
+    return QString::fromUtf8(" WHERE rowid = (SELECT rowid FROM %1 WHERE %2 %3 LIMIT 1 OFFSET %4)")
+        .arg(TableName(), terms.join(QString::fromUtf8(" AND ")),
+             order.isEmpty() ? QString::fromUtf8("ORDER BY rowid") : order + QString::fromUtf8(", rowid"))
+        .arg(occurrence);
+}
+
+QString TDataSet::TableName() const
+{
+    return FModel->database().driver()->escapeIdentifier(FModel->tableName(), QSqlDriver::TableName);
+}
+
+bool TDataSet::ExecOneRow(const QString &Sql, const QVariantList &Values, QString &Error) const
+{
+    QSqlQuery query(FModel->database());
+    if (!query.prepare(Sql)) {
+        Error = WriteErrorText(query.lastError());
+        return false;
+    }
+    for (const QVariant &value : Values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        Error = WriteErrorText(query.lastError());
+        return false;
+    }
+    if (query.numRowsAffected() != 1) {
+        Error = QString::fromUtf8(NotFoundText);
+        return false;
+    }
+    return true;
+}
+
+QString TDataSet::PostRow(int Row)
+{
+    if (!IsOpen() || !RowPending(Row))
+        return {};
+    const bool update = !RowInserted(Row);
+    if (update && Keyless() && !SqliteHandle(FModel->database()))
+        return QString::fromUtf8("В таблице нет ключа, по которому можно найти одну запись: изменения не сохранены.");
+    if (!update || !Keyless()) {
+        const QString error = RunWrite([&](QString &Error) {
+            if (!FModel->submitAll()) {
+                Error = WriteErrorText(FModel->lastError());
+                return false;
+            }
+            Error = ChangedRows(1);
+            return Error.isEmpty();
+        });
+        // A model that read its rows again after the write lost an order of our own.
+        if (error.isEmpty() && OrderBy() != ModelOrderBy(*FModel))
+            Reselect();
+        return error;
+    }
+    // A table without a primary key: the model would match the row on all
+    // its values and change every identical row; SQLite's rowid picks one.
+    const QString error = RunWrite([&](QString &Error) {
+        QStringList sets;
+        QVariantList values;
+        const QSqlRecord record = FModel->record();
+        for (int column = 0; column < record.count(); ++column) {
+            const QModelIndex index = FModel->index(Row, column);
+            if (!FModel->isDirty(index))
+                continue;
+            sets << Escaped(record.fieldName(column)) + QString::fromUtf8(" = ?");
+            values << index.data(Qt::EditRole);
+        }
+        const QString where = KeylessWhere(Row, values);
+        return ExecOneRow(QString::fromUtf8("UPDATE %1 SET %2%3").arg(TableName(), sets.join(QString::fromUtf8(", ")), where),
+                          values, Error);
+    });
+    if (error.isEmpty()) {
+        FModel->revertAll();
+        Reselect();
+    }
+    return error;
+}
+
+QString TDataSet::DeleteRow(int Row)
+{
+    if (!IsOpen() || Row < 0 || Row >= FModel->rowCount())
+        return {};
+    if (RowInserted(Row)) {
+        FModel->revertAll();
+        return {};
+    }
+    FModel->revertRow(Row);
+    const bool sqlite = SqliteHandle(FModel->database()) != nullptr;
+    if (Keyless() && !sqlite)
+        return QString::fromUtf8("В таблице нет ключа, по которому можно найти одну запись: запись не удалена.");
+    const QString error = RunWrite([&](QString &Error) {
+        if (!Keyless()) {
+            if (!FModel->removeRow(Row) || (FModel->isDirty() && !FModel->submitAll())) {
+                Error = WriteErrorText(FModel->lastError());
+                FModel->revertAll();
+                return false;
+            }
+            Error = ChangedRows(1);
+            return Error.isEmpty();
+        }
+        QVariantList values;
+        const QString where = KeylessWhere(Row, values);
+        return ExecOneRow(QString::fromUtf8("DELETE FROM %1%2").arg(TableName(), where), values, Error);
+    });
+    Reselect();
+    return error;
 }

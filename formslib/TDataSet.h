@@ -26,15 +26,21 @@
 //   display width      20 characters for text fields.
 //   sorting            setSort() on the field's column and select(); the
 //                      "Tv" + field name index is CREATE INDEX IF NOT EXISTS
-//                      on the field, descending and case-insensitive.
-//   filter             the model's filter. Values in a filter are quoted by
-//                      the driver (QSqlDriver::formatValue) and names escaped
-//                      (escapeIdentifier): typed text is never pasted into SQL.
+//                      on the field, descending and case-insensitive. A
+//                      descending order in an index's collation is kept as
+//                      the dynamic property "tvSortCollation" and read with
+//                      the model's statement and that collation (Reselect).
+//   filter             the model's filter. Searched values are bound to the
+//                      query and names escaped (escapeIdentifier): typed text
+//                      is never pasted into SQL.
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+class QSqlError;
 class QSqlQuery;
 class QSqlTableModel;
 
@@ -70,23 +76,68 @@ public:
     TFieldKind Kind(const QString &Name) const;
     bool IsText(const QString &Name) const { return Kind(Name) == TFieldKind::Text; }
 
-    // Orders by the field; Descending uses or creates (when allowed) the
-    // "Tv" + name index. Binary fields are not sorted.
-    void Sort(const QString &Name, bool Descending, bool CreateIndexes);
+    // Whether the field's stored values are numbers (the first non-null one is).
+    bool HoldsNumbers(const QString &Name) const;
 
-    // Filter texts with the value quoted by the driver.
-    QString EqualsCondition(const QString &Name, const QString &Value) const;
-    QString AtLeastCondition(const QString &Name, const QString &Value) const;
+    // Orders by the field. Descending follows the collation of an index the
+    // table has on the field, or creates (when allowed) the case-insensitive
+    // "Tv" + name index and follows it. Ascending does nothing when the rows
+    // are ordered by the field already. Binary fields are not sorted.
+    void Sort(const QString &Name, bool Descending, bool CreateIndexes);
+    // The ORDER BY clause the rows are in, "" when unordered.
+    QString OrderBy() const;
+    // Reads the rows again in their order (select() keeps only the model's own).
+    bool Reselect();
+
+    // The search's comparison: equal, or starting with Text, ignoring case
+    // in every alphabet.
+    static bool Matches(const QString &Value, const QString &Text, bool Exact);
+    // The same comparison as an SQL condition on the field taking the text
+    // and the exactness as two bound values; "" when the database cannot
+    // run it (the caller then compares every row itself).
+    QString MatchCondition(const QString &Name) const;
 
     // The values of Fields of the rows that pass the model's filter and
-    // Condition, in the model's order, read by the database alone: the model
-    // is neither filtered nor selected again. Not active when it failed.
-    QSqlQuery Select(const QStringList &Fields, const QString &Condition) const;
+    // Condition (with Values bound to its placeholders), in the model's
+    // order, read by the database alone: the model is neither filtered nor
+    // selected again. Not active when it failed.
+    QSqlQuery Select(const QStringList &Fields, const QString &Condition, const QVariantList &Values) const;
+
+    // Row editing. The model keeps an edited or new row pending until it is
+    // posted. Writes never wait for a lock another program holds, and a
+    // write that changed no row (the row was changed or deleted elsewhere)
+    // fails. A table without a primary key is written by SQLite's rowid, so
+    // that one of two identical rows is changed or deleted, not both.
+    bool RowPending(int Row) const;
+    // The pending row, tried first at Likely; -1 when no row is pending.
+    int PendingRow(int Likely) const;
+    bool RowInserted(int Row) const;
+    // Writes the pending row; "" on success, else the reason in Russian, and
+    // the row stays pending with the user's values. A row written by rowid
+    // is read again with the rest (the current row is then lost).
+    QString PostRow(int Row);
+    // Deletes the row (a new one is only dropped) and reads the rows again;
+    // "" on success, else the reason in Russian.
+    QString DeleteRow(int Row);
+    // A refused write in Russian: "Неверный формат данных." for type and
+    // constraint errors, the real reason for the others.
+    QString WriteErrorText(const QSqlError &Error) const;
 
 private:
-    QString Quoted(const QString &Value) const;
+    bool Keyless() const;
+    QString RunWrite(const std::function<bool(QString &)> &Write);
+    // "" when the last write changed Expected rows, else why not.
+    QString ChangedRows(int Expected) const;
+    // " WHERE rowid = (...)" picking one row with Row's stored values, which
+    // are appended to Values.
+    QString KeylessWhere(int Row, QVariantList &Values) const;
+    // Runs a write that must change exactly one row; false with the reason otherwise.
+    bool ExecOneRow(const QString &Sql, const QVariantList &Values, QString &Error) const;
+    QString TableName() const;
     QString Escaped(const QString &Name) const;
     QString DeclaredType(const QString &Name) const;
+    // The collation of the first index led by the field, "" when there is none.
+    QString IndexCollation(const QString &Name) const;
 
     QSqlTableModel *FModel;
 };

@@ -475,5 +475,7 @@ void TNoteEditForm::closeEvent(QCloseEvent *Event)
 
 void TNoteEditForm::reject()
 {
-    TryClose(mrCancel);
+    // Esc has no command of its own here: it closes as "Закрыть" does, so a
+    // saved text still goes back and an unsaved one is asked about.
+    TryClose(FModalResult);
 }

@@ -24,7 +24,9 @@ void TSearching::Reset()
 {
     FFind = false;
     FStringList.clear();
+    FValues.clear();
     FNext = 0;
+    FRow = -1;
 }
 
 bool TSearching::Execute(int &Row)
@@ -32,9 +34,11 @@ bool TSearching::Execute(int &Row)
     if (!FFind)
         return First(Row);
     if (++FNext < FStringList.size()) {
-        Row = RowOfKey(FStringList.at(FNext), Qt::CaseSensitive);
-        if (Row >= 0)
+        Row = RowOfMatch(FNext, FRow + 1);
+        if (Row >= 0) {
+            FRow = Row;
             return true;
+        }
     }
     Reset();
     Row = LastRow();
@@ -56,24 +60,29 @@ bool TSearching::First(int &Row)
         OnBegin();
     // The database picks the matches in the model's order; the model itself is
     // left as it is and read only up to the first of them.
-    const QString condition = Exact ? data.EqualsCondition(FieldName, Text) : data.AtLeastCondition(FieldName, Text);
-    QSqlQuery query = data.Select({FKey, FieldName}, condition);
-    QStringList keys;
+    const QString condition = data.MatchCondition(FieldName);
+    QSqlQuery query = data.Select({FKey, FieldName}, condition,
+                                  condition.isEmpty() ? QVariantList() : QVariantList{Text, Exact ? 1 : 0});
+    QStringList keys, values;
     while (query.next()) {
-        // The rows at or after the text that really start with it, in any case.
-        if (!Exact && !query.value(1).toString().startsWith(Text, Qt::CaseInsensitive))
+        // Without the database's comparison every row comes here.
+        if (!TDataSet::Matches(query.value(1).toString(), Text, Exact))
             continue;
         keys << query.value(0).toString();
+        values << query.value(1).toString();
     }
     if (OnEnd)
         OnEnd();
     if (!keys.isEmpty()) {
-        Row = RowOfKey(keys.first(), Qt::CaseInsensitive);
+        FStringList = keys;
+        FValues = values;
+        Row = RowOfMatch(0, 0);
         if (Row >= 0) {
-            FStringList = keys;
+            FRow = Row;
             FFind = true;
             return true;
         }
+        Reset();
     }
     Row = LastRow();
     return false;
@@ -85,20 +94,34 @@ int TSearching::LastRow() const
     return DataSet->rowCount() - 1;
 }
 
-int TSearching::RowOfKey(const QString &Key, Qt::CaseSensitivity Case) const
+int TSearching::RowOfMatch(int Match, int From) const
 {
-    const int column = DataSet->record().indexOf(FKey);
-    if (column < 0)
+    // A key need not be unique (a table without an ID is keyed on its first
+    // field), but a row with both the match's key and its value is a match
+    // itself; matches come in the model's order, so the next one lies after
+    // the last. The rows before are tried last, should the two orders differ.
+    const int keyColumn = DataSet->record().indexOf(FKey);
+    const int valueColumn = DataSet->record().indexOf(FieldName);
+    if (keyColumn < 0 || valueColumn < 0)
         return -1;
-    for (int row = 0;; ++row) {
+    const QString &key = FStringList.at(Match);
+    const QString &value = FValues.at(Match);
+    const auto matches = [&](int Row) {
+        return DataSet->index(Row, keyColumn).data(Qt::EditRole).toString() == key
+               && DataSet->index(Row, valueColumn).data(Qt::EditRole).toString() == value;
+    };
+    for (int row = From;; ++row) {
         if (row >= DataSet->rowCount()) {
-            if (!DataSet->canFetchMore())
-                return -1;
-            DataSet->fetchMore();
+            if (DataSet->canFetchMore())
+                DataSet->fetchMore();
             if (row >= DataSet->rowCount())
-                return -1;
+                break;
         }
-        if (DataSet->index(row, column).data(Qt::EditRole).toString().compare(Key, Case) == 0)
+        if (matches(row))
             return row;
     }
+    for (int row = 0; row < std::min(From, int(DataSet->rowCount())); ++row)
+        if (matches(row))
+            return row;
+    return -1;
 }

@@ -9,10 +9,10 @@ class QSqlTableModel;
 
 // The table editor's search over the caller's dataset. The first Execute
 // asks the database for the key values of the rows that pass the dataset's
-// filter and match the field and text (equal, or at least the text and
-// starting with it in any case), in the dataset's order, and moves to the
-// first; every further Execute moves to the next of them. Changing the text,
-// the field or the exactness starts anew.
+// filter and match the field and text (equal to it, or starting with it,
+// ignoring case in every alphabet), in the dataset's order, and moves to
+// the first; every further Execute moves to the next of them. Changing the
+// text, the field or the exactness starts anew.
 class TSearching
 {
 public:
@@ -35,11 +35,15 @@ public:
 private:
     bool First(int &Row);
     int LastRow() const;
-    // The row whose key equals Key, -1 when none does.
-    int RowOfKey(const QString &Key, Qt::CaseSensitivity Case) const;
+    // The row of match number Match, looked for from row From on; -1 when none.
+    int RowOfMatch(int Match, int From) const;
 
     QStringList FStringList;
+    // The searched field's value of every match.
+    QStringList FValues;
     int FNext = 0;
+    // The row of the current match.
+    int FRow = -1;
     bool FFind = false;
     QString FKey;
 };

@@ -186,13 +186,13 @@ public:
             toggle = static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space;
         if (!toggle)
             return Event->type() == QEvent::MouseButtonDblClick;
-        return Model->setData(Index, IsChecked(Index) ? FGrid->ValueUnchecked : FGrid->ValueChecked);
+        return Model->setData(Index, FGrid->TruthToStore(Index, !IsChecked(Index)));
     }
 
 private:
     bool IsChecked(const QModelIndex &Index) const
     {
-        return Index.data(Qt::EditRole).toString() == FGrid->ValueChecked;
+        return FGrid->IsTrue(Index);
     }
 
     QRect CheckRect(const QStyleOptionViewItem &Option) const
@@ -294,21 +294,22 @@ bool TTvDBGrid::eventFilter(QObject *Watched, QEvent *Event)
 
 void TTvDBGrid::keyPressEvent(QKeyEvent *Event)
 {
-    // The picker over a date cell takes the keys that edit a value; arrows
-    // and the other keys keep moving through the grid.
-    const int key = Event->key();
-    if (FPicker->isVisible() && (key == Qt::Key_Delete || key == Qt::Key_F4 || (key == Qt::Key_Down && Event->modifiers() & Qt::AltModifier)
-                                 || (!Event->text().isEmpty() && Event->text().at(0).isDigit()))) {
-        QApplication::sendEvent(FPicker, Event);
-        return;
-    }
-    // Typed characters open no text editor over truth and date cells.
+    // Typed characters open no text editor over truth and date cells; the
+    // picker over a date cell has the focus and gets its keys itself.
     const int column = currentIndex().column();
     const bool typed = !Event->text().isEmpty() && Event->text().at(0).isPrint()
                        && Event->key() != Qt::Key_Space;
     if (typed && (IsCheckColumn(column) || IsDateColumn(column)))
         return;
     QTableView::keyPressEvent(Event);
+}
+
+void TTvDBGrid::focusInEvent(QFocusEvent *Event)
+{
+    QTableView::focusInEvent(Event);
+    // The picker is focused with the grid, so a date can be typed at once.
+    if (FPicker->isVisible())
+        FPicker->setFocus(Event->reason());
 }
 
 void TTvDBGrid::currentChanged(const QModelIndex &Current, const QModelIndex &Previous)
@@ -333,7 +334,10 @@ void TTvDBGrid::PlacePicker()
 {
     const QModelIndex index = currentIndex();
     const int column = index.column();
+    const bool focused = hasFocus() || FPicker->hasFocus();
     if (!AllowDTPicker || !index.isValid() || !IsDateColumn(column) || isColumnHidden(column)) {
+        if (FPicker->hasFocus())
+            setFocus();
         FPicker->hide();
         return;
     }
@@ -348,6 +352,8 @@ void TTvDBGrid::PlacePicker()
     }
     FPicker->setGeometry(visualRect(index));
     FPicker->show();
+    if (focused && !FPicker->hasFocus())
+        FPicker->setFocus();
 }
 
 bool TTvDBGrid::viewportEvent(QEvent *Event)
@@ -378,7 +384,11 @@ void TTvDBGrid::LoadConfig(const QString &FileName)
         const auto found = sections.find(Name);
         return found == sections.end() ? std::map<QString, QString>() : found->second;
     };
+    // A file without this grid's fields says nothing about them: an emptied
+    // file must not hide every column.
     const auto config = section(ConfigSection(*this));
+    if (config.empty())
+        return;
     // The final order is the stored indexes; fields without one keep theirs.
     struct TPlace { QString Name; int Index; int Old; };
     std::vector<TPlace> places;
@@ -387,7 +397,7 @@ void TTvDBGrid::LoadConfig(const QString &FileName)
         const QString &name = names.at(i);
         TPlace place{name, i, i};
         const auto value = config.find(name);
-        if (value == config.end()) {
+        if (value == config.end() || value->second.trimmed().isEmpty()) {
             data.SetFieldVisible(name, false);
         } else if (const QStringList parts = value->second.split(QLatin1Char(';')); parts.size() == 2) {
             bool number = false;
@@ -454,6 +464,31 @@ void TTvDBGrid::CommitEdit()
     }
 }
 
+void TTvDBGrid::CancelEdit()
+{
+    QWidget *editor = indexWidget(currentIndex());
+    if (editor && Editing())
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool TTvDBGrid::edit(const QModelIndex &Index, EditTrigger Trigger, QEvent *Event)
+{
+    const bool opened = QTableView::edit(Index, Trigger, Event);
+    if (opened && Editing() && OnEditing)
+        OnEditing(this);
+    return opened;
+}
+
+void TTvDBGrid::closeEditor(QWidget *Editor, QAbstractItemDelegate::EndEditHint Hint)
+{
+    // A finished cell (Enter) leaves its row pending: the row is written
+    // when it is posted, by leaving it or by a command of the grid's owner.
+    QTableView::closeEditor(Editor, Hint == QAbstractItemDelegate::SubmitModelCache ? QAbstractItemDelegate::NoHint
+                                                                                     : Hint);
+    if (OnEditing)
+        OnEditing(this);
+}
+
 QString TTvDBGrid::DisplayText(const QModelIndex &Index) const
 {
     const QVariant value = Index.data(Qt::EditRole);
@@ -463,12 +498,46 @@ QString TTvDBGrid::DisplayText(const QModelIndex &Index) const
     const TDataSet::TFieldKind kind = column < int(FKinds.size()) ? FKinds[column] : TDataSet::TFieldKind::Other;
     if (kind == TDataSet::TFieldKind::Float && FloatPrecision > 0)
         return QString::number(value.toDouble(), 'g', FloatPrecision);
-    if (kind == TDataSet::TFieldKind::Date && !DateFormat.isEmpty()) {
-        const QDate date = value.toDate();
+    if ((kind == TDataSet::TFieldKind::Date || kind == TDataSet::TFieldKind::DateTime) && !DateFormat.isEmpty()) {
+        // SQLite keeps dates as "yyyy-MM-dd" and date-times as "yyyy-MM-dd HH:mm:ss".
+        const QString text = value.toString();
+        QDate date = QDate::fromString(text.left(10), QString::fromUtf8("yyyy-MM-dd"));
+        if (!date.isValid())
+            date = value.toDate();
         if (date.isValid())
             return date.toString(DateFormat);
     }
     return Index.data().toString();
+}
+
+bool TTvDBGrid::IsTrue(const QModelIndex &Index) const
+{
+    const QVariant value = Index.data(Qt::EditRole);
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool:
+        return value.toDouble() != 0;
+    default:
+        break;
+    }
+    const QString text = value.toString().trimmed();
+    return text.compare(ValueChecked, Qt::CaseInsensitive) == 0 || TruthValue(text).value_or(false);
+}
+
+QVariant TTvDBGrid::TruthToStore(const QModelIndex &Index, bool Checked) const
+{
+    // A column holding numbers (SQLite's own 1 and 0) keeps numbers; a
+    // column of words keeps the two words.
+    const QVariant value = Index.data(Qt::EditRole);
+    const bool numeric = value.isNull() ? TDataSet(FDataSet).HoldsNumbers(FieldOfColumn(Index.column()))
+                                        : value.metaType().id() != QMetaType::QString;
+    if (numeric)
+        return Checked ? 1 : 0;
+    return Checked ? ValueChecked : ValueUnchecked;
 }
 
 QString TTvDBGrid::FieldOfColumn(int Column) const

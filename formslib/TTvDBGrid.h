@@ -66,6 +66,10 @@ public:
     // of date fields (empty as stored).
     int FloatPrecision = 0;
     QString DateFormat;
+    // A truth cell's state: a non-zero number, ValueChecked or a truth word.
+    bool IsTrue(const QModelIndex &Index) const;
+    // What a truth cell stores for a state, in the column's own form.
+    QVariant TruthToStore(const QModelIndex &Index, bool Checked) const;
     // The text a cell shows.
     QString DisplayText(const QModelIndex &Index) const;
 
@@ -79,8 +83,13 @@ public:
     // Every character typed into a cell editor; clearing Text drops it.
     std::function<void(TTvDBGrid *Sender, const QString &FieldName, QString &Text)> OnKeyFilter;
 
+    // Raised when a cell editor opens or closes.
+    std::function<void(TTvDBGrid *Sender)> OnEditing;
+
     // Hands an open cell editor's text to the dataset and closes the editor.
     void CommitEdit();
+    // Closes an open cell editor without handing its text over.
+    void CancelEdit();
     bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
     // Re-reads the dataset's field order and visibility into the columns.
@@ -89,7 +98,10 @@ public:
 protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     bool viewportEvent(QEvent *Event) override;
+    bool edit(const QModelIndex &Index, EditTrigger Trigger, QEvent *Event) override;
+    void closeEditor(QWidget *Editor, QAbstractItemDelegate::EndEditHint Hint) override;
     void keyPressEvent(QKeyEvent *Event) override;
+    void focusInEvent(QFocusEvent *Event) override;
     void currentChanged(const QModelIndex &Current, const QModelIndex &Previous) override;
     void updateGeometries() override;
     void scrollContentsBy(int Dx, int Dy) override;

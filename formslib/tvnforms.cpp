@@ -16,6 +16,7 @@
 #include "TSrzForm.h"
 #include "TNoteEditForm.h"
 #include "TSelectTableFieldForm.h"
+#include "tvnAPI.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,11 +46,16 @@ void ApplyGridFont(TTvDBGrid &Grid, const TGridFontRecord &Record)
     font.setStrikeOut(Record.Style & 8);
     Grid.setFont(font);
     Grid.horizontalHeader()->setFont(font);
-    QPalette palette = Grid.palette();
     const QColor color = ColorToQColor(TColor(Record.Color));
-    if (color.isValid())
-        palette.setColor(QPalette::Text, color);
+    if (!color.isValid())
+        return;
+    QPalette palette = Grid.palette();
+    palette.setColor(QPalette::Text, color);
     Grid.setPalette(palette);
+    // The titles are a copy of the grid font, colour included.
+    QPalette titles = Grid.horizontalHeader()->palette();
+    titles.setColor(QPalette::ButtonText, color);
+    Grid.horizontalHeader()->setPalette(titles);
 }
 
 } // namespace
@@ -129,8 +135,8 @@ void fmShowAbout(QCoreApplication *application)
     const QWidget *main = TSrzForm::ApplicationMainForm();
     if (!main)
         main = QApplication::activeWindow();
-    tvnforms::TExportFrame frame(main ? main->winId() : 0,
-                                 gui ? gui->applicationDisplayName() : QString());
+    // The program's title as it set it (Kardolan sets "Kardolan 2011"), else the display name.
+    tvnforms::TExportFrame frame(main ? main->winId() : 0, gui ? tvnAPI::ApplicationTitle() : QString());
     auto form = std::make_unique<tvnforms::TAboutForm>();
     frame.Adopt(*form);
     form->exec();

@@ -64,6 +64,14 @@ public:
         return calls;
     }
     QString Dir() const { return FDir.path(); }
+    // A model of the caller over another table of the file, read.
+    std::unique_ptr<QSqlTableModel> TableModel(const QString &Table) const
+    {
+        auto model = std::make_unique<QSqlTableModel>(nullptr, Db());
+        model->setTable(Table);
+        model->select();
+        return model;
+    }
 
     std::unique_ptr<QSqlTableModel> Model;
 

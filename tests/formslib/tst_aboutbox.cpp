@@ -112,8 +112,22 @@ private slots:
 #endif
     }
 
+    // The title is the program's: the one it set for the libraries (the
+    // designer's "Kardolan 2011" beside its file name "kardolan"), else its
+    // display name.
+    void libraryAboutBox_data()
+    {
+        QTest::addColumn<QString>("programTitle");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("display name") << QString() << QStringLiteral("Журнал связей ");
+        QTest::newRow("title set by the program") << QStringLiteral("Kardolan 2011") << QStringLiteral("Kardolan 2011 ");
+    }
+
     void libraryAboutBox()
     {
+        QFETCH(QString, programTitle);
+        QFETCH(QString, shown);
+        tvnAPI::SetApplicationTitle(programTitle);
         QLibrary library(QDir(QStringLiteral(KARDOLAN_BIN_DIR)).filePath(QStringLiteral("libtvnforms.so")));
         const auto show = reinterpret_cast<void (*)(QCoreApplication *)>(library.resolve("fmShowAbout"));
         QVERIFY(show);
@@ -131,7 +145,8 @@ private slots:
         });
         show(qApp);
         library.unload();
-        QCOMPARE(texts, (QStringList{QStringLiteral("Журнал связей "), ExpectedVersion, ExpectedCopyright,
+        tvnAPI::SetApplicationTitle(QString());
+        QCOMPARE(texts, (QStringList{shown, ExpectedVersion, ExpectedCopyright,
                                      QStringLiteral("2.01.01"), ExpectedLink}));
         QCOMPARE(icon, QSize(128, 128));
         QCOMPARE(geometry.center(), QApplication::primaryScreen()->geometry().center());

@@ -99,6 +99,28 @@ private:
         library.unload();
     }
 
+    // The call signs F3 in the search box visits in "Callsign", searching
+    // for a prefix Count times.
+    QStringList PrefixSearch(QSqlTableModel *Model, const QString &Text, int Count)
+    {
+        QStringList seen;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
+            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
+            Action(form, "Точный поиск")->setChecked(false);
+            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+            box->setFocus();
+            box->setText(Text);
+            for (int i = 0; i < Count; ++i) {
+                QTest::keyClick(box, Qt::Key_F3);
+                seen << CurrentCall(form);
+            }
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(Model);
+        return seen;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -198,15 +220,151 @@ private slots:
             QCOMPARE(statuses.last(), QStringLiteral("Количество записей: 3"));
     }
 
+    // An edited row stays pending until it is left: "Отменить" is on from
+    // the first typed letter, Enter keeps the row in edit, Esc takes it back
+    // and leaving it writes it.
+    void editedRowStaysPending_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("Esc takes it back") << true;
+        QTest::newRow("leaving the row writes it") << false;
+    }
+
+    void editedRowStaysPending()
+    {
+        QFETCH(bool, cancel);
+        TTestDataBase base({QStringLiteral("UA1A"), QStringLiteral("UA2B")});
+        QList<bool> cancelEnabled;
+        QString storedAfterEnter;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            const auto *model = qobject_cast<QSqlTableModel *>(grid->model());
+            grid->setCurrentIndex(model->index(0, model->record().indexOf(QStringLiteral("Name"))));
+            TypeText(QApplication::focusWidget(), QStringLiteral("И"));
+            QApplication::processEvents();
+            cancelEnabled << Action(form, "Отменить")->isEnabled();
+            for (const QChar c : QStringLiteral("ван")) {
+                TypeText(QApplication::focusWidget(), QString(c));
+                QApplication::processEvents();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+            storedAfterEnter = base.Calls().isEmpty() ? QString() : [&] {
+                QSqlQuery query(base.Db());
+                query.exec(QStringLiteral("SELECT Name FROM log WHERE ID = 1"));
+                query.next();
+                return query.value(0).toString();
+            }();
+            cancelEnabled << Action(form, "Отменить")->isEnabled();
+            if (cancel)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QApplication::processEvents();
+            cancelEnabled << Action(form, "Отменить")->isEnabled();
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        QCOMPARE(cancelEnabled, (QList<bool>{true, true, false}));
+        QCOMPARE(storedAfterEnter, QStringLiteral("Имя 0"));
+        QSqlQuery query(base.Db());
+        QVERIFY(query.exec(QStringLiteral("SELECT Name FROM log WHERE ID = 1")) && query.next());
+        QCOMPARE(query.value(0).toString(), cancel ? QStringLiteral("Имя 0") : QStringLiteral("Иван"));
+    }
+
+    // In a table without a primary key, one of two identical rows (a QSO
+    // imported twice) is edited or deleted alone, and a row that is gone
+    // from the file is reported instead of silently doing nothing.
+    void keylessTable_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::newRow("delete one of two") << false;
+        QTest::newRow("edit one of two, then delete it") << true;
+    }
+
+    void keylessTable()
+    {
+        QFETCH(bool, edit);
+        TTestDataBase base;
+        base.Exec(QStringLiteral("CREATE TABLE dup (Callsign TEXT, Band TEXT)"));
+        base.Exec(QStringLiteral("INSERT INTO dup VALUES ('UA1A', '20m'), ('UA1A', '20m'), ('RW3B', '40m')"));
+        const auto table = base.TableModel(QStringLiteral("dup"));
+        QSqlTableModel &model = *table;
+        QStringList said;
+        QString goneMessage, lastCall;
+        int rowsBeforeGone = 0;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            grid->setCurrentIndex(model.index(1, 1));
+            if (edit) {
+                for (const QChar c : QStringLiteral("80m")) {
+                    TypeText(QApplication::focusWidget(), QString(c));
+                    QApplication::processEvents();
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+                QTest::keyClick(grid, Qt::Key_Down);
+                QApplication::processEvents();
+                QTest::keyClick(grid, Qt::Key_Up);
+                QApplication::processEvents();
+                QCOMPARE(model.index(grid->currentIndex().row(), 1).data().toString(), QStringLiteral("80m"));
+            }
+            QString question;
+            AnswerMessage(QMessageBox::Yes, &question);
+            QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+            said << question;
+            form->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form));
+            // The row vanishes behind the editor's back: deleting it says so.
+            base.Exec(QStringLiteral("DELETE FROM dup WHERE Callsign = 'RW3B'"));
+            grid->setCurrentIndex(model.index(model.rowCount() - 1, 0));
+            rowsBeforeGone = model.rowCount();
+            lastCall = model.index(model.rowCount() - 1, 0).data().toString();
+            AnswerMessage(QMessageBox::Yes);
+            QTimer::singleShot(200, [&] { AnswerMessage(QMessageBox::Ok, &goneMessage); });
+            QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+            QTRY_VERIFY(!goneMessage.isEmpty());
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(&model);
+        QCOMPARE(said, QStringList{QStringLiteral("Вы действительно хотите удалить запись?")});
+        QCOMPARE(rowsBeforeGone, 2);
+        QCOMPARE(lastCall, QStringLiteral("RW3B"));
+        QSqlQuery query(base.Db());
+        QVERIFY(query.exec(QStringLiteral("SELECT Callsign || ' ' || Band FROM dup ORDER BY rowid")));
+        QStringList rows;
+        while (query.next())
+            rows << query.value(0).toString();
+        QCOMPARE(rows, QStringList{QStringLiteral("UA1A 20m")});
+        QCOMPARE(goneMessage, QStringLiteral("Запись не найдена в таблице: возможно, её изменила или удалила "
+                                             "другая программа."));
+    }
+
+    // The toolbar shows every command at the editor's default size.
+    void toolbarFits()
+    {
+        TTestDataBase base({QStringLiteral("UA1A")});
+        QStringList hidden{QStringLiteral("not read")};
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            hidden.clear();
+            auto *bar = form->findChild<QToolBar *>(QStringLiteral("ToolBar"));
+            for (QAction *action : bar->actions())
+                if (action->isVisible() && !bar->widgetForAction(action)->isVisible())
+                    hidden << action->text();
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(base.Model.get());
+        QCOMPARE(hidden, QStringList{});
+    }
+
     // A table of read-only fields alone shows no column and nothing to search in.
     void readOnlyFieldsOnly()
     {
         TTestDataBase base;
         base.Exec(QStringLiteral("CREATE TABLE keys (ID INTEGER PRIMARY KEY)"));
         base.Exec(QStringLiteral("INSERT INTO keys DEFAULT VALUES"));
-        QSqlTableModel model(nullptr, base.Db());
-        model.setTable(QStringLiteral("keys"));
-        model.select();
+        const auto table = base.TableModel(QStringLiteral("keys"));
+        QSqlTableModel &model = *table;
         QStringList columns{QStringLiteral("not read")};
         int fields = -1;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
@@ -235,11 +393,19 @@ private slots:
         std::memcpy(record.data() + 106, &color, 4);
         QFont gridFont, titleFont;
         QColor text;
+        bool redTitle = false;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
             QTableView *grid = Grid(form);
             gridFont = grid->font();
             titleFont = grid->horizontalHeader()->font();
             text = grid->palette().color(QPalette::Text);
+            // The title captions are drawn in the font's colour.
+            const QImage titles = grid->horizontalHeader()->grab().toImage();
+            for (int y = 0; y < titles.height() && !redTitle; ++y)
+                for (int x = 0; x < titles.width() && !redTitle; ++x) {
+                    const QColor pixel = titles.pixelColor(x, y);
+                    redTitle = pixel.red() > 200 && pixel.green() < 60 && pixel.blue() < 60;
+                }
             Action(form, "&Закрыть")->trigger();
         });
         ShowEditor(base.Model.get(), record.constData());
@@ -248,39 +414,91 @@ private slots:
         QVERIFY(gridFont.bold() && gridFont.italic() && !gridFont.underline());
         QCOMPARE(titleFont, gridFont);
         QCOMPARE(text, QColor(255, 0, 0));
+        QVERIFY(redTitle);
     }
 
-    // A row the database refuses is reported when it is left and taken
-    // back; the file keeps its old value.
+    // A row the database refuses is reported, with its reason, when it is
+    // left; it stays pending with the typed value and becomes current again,
+    // "Отменить" takes it back and the file keeps its old value throughout.
+    void refusedRow_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("constraint") << QStringLiteral("constraint") << QStringLiteral("toolong")
+                                    << QStringLiteral("Неверный формат данных.");
+        QTest::newRow("read-only database")
+            << QStringLiteral("readonly") << QStringLiteral("ua9z")
+            << QStringLiteral("Изменения не сохранены: база данных открыта только для чтения.");
+        QTest::newRow("locked by another program")
+            << QStringLiteral("locked") << QStringLiteral("ua9z")
+            << QStringLiteral("Изменения не сохранены: таблица занята другой программой, повторите попытку позже.");
+    }
+
     void refusedRow()
     {
+        QFETCH(QString, refusal);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
         TTestDataBase base;
         base.Exec(QStringLiteral("CREATE TABLE strict (ID INTEGER PRIMARY KEY, Callsign TEXT CHECK (length(Callsign) <= 4))"));
         base.Exec(QStringLiteral("INSERT INTO strict (Callsign) VALUES ('UA1A'), ('UA2B')"));
-        QSqlTableModel model(nullptr, base.Db());
-        model.setTable(QStringLiteral("strict"));
-        model.select();
-        QString message, shown;
-        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
-            QTableView *grid = Grid(form);
-            grid->setCurrentIndex(model.index(0, 1));
-            for (const QChar c : QStringLiteral("toolong")) {
-                TypeText(QApplication::focusWidget(), QString(c));
+        // The editor's connection: read-only, or beside another one holding the file locked.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("refused"));
+        db.setDatabaseName(base.Db().databaseName());
+        if (refusal == QLatin1String("readonly"))
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(db.open());
+        QString shown, current, storedMeanwhile, afterCancel, said;
+        int currentRow = -1;
+        bool cancelEnabled = false;
+        {
+            QSqlTableModel model(nullptr, db);
+            model.setTable(QStringLiteral("strict"));
+            model.setEditStrategy(QSqlTableModel::OnRowChange);
+            model.select();
+            OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+                // Another program starts writing: it may be read, not written.
+                if (refusal == QLatin1String("locked"))
+                    base.Exec(QStringLiteral("BEGIN IMMEDIATE"));
+                QTableView *grid = Grid(form);
+                grid->setCurrentIndex(model.index(0, 1));
+                for (const QChar c : typed) {
+                    TypeText(QApplication::focusWidget(), QString(c));
+                    QApplication::processEvents();
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 QApplication::processEvents();
-            }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QApplication::processEvents();
-            AnswerMessage(QMessageBox::Ok, &message);
-            QTest::keyClick(grid, Qt::Key_Down);
-            shown = model.index(0, 1).data().toString();
-            Action(form, "&Закрыть")->trigger();
-        });
-        ShowEditor(&model);
-        QCOMPARE(message, QStringLiteral("Неверный формат данных."));
-        QCOMPARE(shown, QStringLiteral("UA1A"));
+                AnswerMessage(QMessageBox::Ok, &said);
+                QTest::keyClick(grid, Qt::Key_Down);
+                QTRY_VERIFY(!said.isEmpty());
+                currentRow = grid->currentIndex().row();
+                shown = model.index(0, 1).data().toString();
+                cancelEnabled = Action(form, "Отменить")->isEnabled();
+                QSqlQuery query(base.Db());
+                if (query.exec(QStringLiteral("SELECT Callsign FROM strict WHERE ID = 1")) && query.next())
+                    storedMeanwhile = query.value(0).toString();
+                auto *bar = form->findChild<QToolBar *>(QStringLiteral("ToolBar"));
+                QTest::mouseClick(bar->widgetForAction(Action(form, "Отменить")), Qt::LeftButton);
+                afterCancel = model.index(0, 1).data().toString();
+                Action(form, "&Закрыть")->trigger();
+            });
+            ShowEditor(&model);
+        }
+        if (refusal == QLatin1String("locked"))
+            base.Exec(QStringLiteral("ROLLBACK"));
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("refused"));
+        QCOMPARE(said, message);
+        QCOMPARE(currentRow, 0);
+        QCOMPARE(shown, typed.toUpper());
+        QVERIFY(cancelEnabled);
+        QCOMPARE(afterCancel, QStringLiteral("UA1A"));
         QSqlQuery query(base.Db());
         QVERIFY(query.exec(QStringLiteral("SELECT Callsign FROM strict WHERE ID = 1")) && query.next());
         QCOMPARE(query.value(0).toString(), QStringLiteral("UA1A"));
+        QCOMPARE(storedMeanwhile, QStringLiteral("UA1A"));
     }
 
     // "Точный поиск" is kept in the editor's own settings file.
@@ -358,7 +576,22 @@ private slots:
                                             << QString() << QStringLiteral("zz");
         QTest::newRow("prefix ab, sorted descending")
             << QStringLiteral("ab") << false << QStringList{QStringLiteral("abd"), QStringLiteral("abc")} << 2
-            << QString() << QStringLiteral("O'Brien");
+            << QString() << QStringLiteral("abc");
+        QTest::newRow("prefix in capitals finds small letters")
+            << QStringLiteral("AB") << false << QStringList{QStringLiteral("abc"), QStringLiteral("abd")} << 0
+            << QString() << QStringLiteral("zz");
+        QTest::newRow("prefix in small letters finds capitals")
+            << QStringLiteral("ua") << false << QStringList{QStringLiteral("UA1ABC")} << 0 << QString()
+            << QStringLiteral("zz");
+        QTest::newRow("Cyrillic prefix, other case")
+            << QStringLiteral("иванов") << false << QStringList{QStringLiteral("Иванов")} << 0 << QString()
+            << QStringLiteral("zz");
+        QTest::newRow("exact, other case") << QStringLiteral("ИВАНОВ") << true << QStringList{QStringLiteral("Иванов")}
+                                           << 0 << QString() << QStringLiteral("zz");
+        QTest::newRow("exact with a NUL")
+            << QString(QStringLiteral("NUL") + QChar(0) + QStringLiteral("X")) << true
+            << QStringList{QString(QStringLiteral("NUL") + QChar(0) + QStringLiteral("X"))} << 0 << QString()
+            << QStringLiteral("zz");
         QTest::newRow("prefix ab, caller's filter")
             << QStringLiteral("ab") << false << QStringList{QStringLiteral("abd")} << 0
             << QStringLiteral("Callsign <> 'abc'") << QStringLiteral("zz");
@@ -372,8 +605,14 @@ private slots:
         QFETCH(int, titleClicks);
         QFETCH(QString, filter);
         QFETCH(QString, last);
-        const QStringList calls{QStringLiteral("xab"), QStringLiteral("abc"), QStringLiteral("O'Brien"),
-                                QStringLiteral("abd"), QStringLiteral("zz")};
+        const QStringList calls{QStringLiteral("xab"),
+                                QStringLiteral("abc"),
+                                QStringLiteral("O'Brien"),
+                                QStringLiteral("UA1ABC"),
+                                QStringLiteral("Иванов"),
+                                QString(QStringLiteral("NUL") + QChar(0) + QStringLiteral("X")),
+                                QStringLiteral("abd"),
+                                QStringLiteral("zz")};
         TTestDataBase base(calls);
         base.Model->setFilter(filter);
         base.Model->select();
@@ -409,6 +648,19 @@ private slots:
         QCOMPARE(base.Calls(), calls);
     }
 
+    // Without an ID the first field keys the matches; rows sharing its value
+    // are each reached in turn.
+    void searchWithoutId()
+    {
+        TTestDataBase base;
+        base.Exec(QStringLiteral("CREATE TABLE qso (Band TEXT, Callsign TEXT)"));
+        base.Exec(QStringLiteral("INSERT INTO qso VALUES ('20m', 'UA1A'), ('20m', 'RW2B'), ('20m', 'UA3C'), ('40m', 'UA4D')"));
+        const auto table = base.TableModel(QStringLiteral("qso"));
+        QSqlTableModel &model = *table;
+        const QStringList seen = PrefixSearch(&model, QStringLiteral("ua"), 3);
+        QCOMPARE(seen, (QStringList{QStringLiteral("UA1A"), QStringLiteral("UA3C"), QStringLiteral("UA4D")}));
+    }
+
     // Matches past the rows the model has read so far are reached in turn.
     void searchPastFirstBatch()
     {
@@ -416,21 +668,7 @@ private slots:
         for (int i = 0; i < 600; ++i)
             calls << QStringLiteral("R%1A").arg(i, 3, 10, QLatin1Char('0'));
         TTestDataBase base(calls);
-        QStringList seen;
-        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
-            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
-            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
-            Action(form, "Точный поиск")->setChecked(false);
-            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
-            box->setFocus();
-            box->setText(QStringLiteral("R59"));
-            for (int i = 0; i < 3; ++i) {
-                QTest::keyClick(box, Qt::Key_F3);
-                seen << CurrentCall(form);
-            }
-            Action(form, "&Закрыть")->trigger();
-        });
-        ShowEditor(base.Model.get());
+        const QStringList seen = PrefixSearch(base.Model.get(), QStringLiteral("R59"), 3);
         QCOMPARE(seen, (QStringList{QStringLiteral("R590A"), QStringLiteral("R591A"), QStringLiteral("R592A")}));
     }
 
@@ -464,15 +702,16 @@ private slots:
         QCOMPARE(query.value(1).toString(), QStringLiteral("rw3я"));
     }
 
-    // While "Где искать" shows a call sign, entity or mode field, letters
-    // typed into the search box arrive in upper case; other fields keep them.
+    // Letters typed into the search box arrive in upper case only while
+    // "Где искать" shows the call sign (kept in capitals); entities, modes
+    // and other fields keep them as typed (the search ignores case).
     void searchKeyFilter_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("expected");
         QTest::newRow("Позывной") << QStringLiteral("Позывной") << QStringLiteral("UA1Я/P");
-        QTest::newRow("DXCC") << QStringLiteral("DXCC") << QStringLiteral("UA1Я/P");
-        QTest::newRow("Вид") << QStringLiteral("Вид") << QStringLiteral("UA1Я/P");
+        QTest::newRow("DXCC") << QStringLiteral("DXCC") << QStringLiteral("ua1я/p");
+        QTest::newRow("Вид") << QStringLiteral("Вид") << QStringLiteral("ua1я/p");
         QTest::newRow("other field") << QStringLiteral("Name") << QStringLiteral("ua1я/p");
     }
 
@@ -484,9 +723,8 @@ private slots:
         base.Exec(QStringLiteral("CREATE TABLE qso (ID INTEGER PRIMARY KEY, \"Позывной\" TEXT, DXCC TEXT, "
                                  "\"Вид\" TEXT, Name TEXT)"));
         base.Exec(QStringLiteral("INSERT INTO qso (\"Позывной\", DXCC, \"Вид\", Name) VALUES ('UA1A', 'UA', 'CW', 'x')"));
-        QSqlTableModel model(nullptr, base.Db());
-        model.setTable(QStringLiteral("qso"));
-        model.select();
+        const auto table = base.TableModel(QStringLiteral("qso"));
+        QSqlTableModel &model = *table;
         QString typed;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
             auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
@@ -598,17 +836,22 @@ private slots:
         QVERIFY2(printed.contains(QStringLiteral("UA9XYZ")), qPrintable(printed.right(200)));
     }
 
-    // Title clicks on one column cycle ascending, descending and none (by
-    // "ID"), with title images 7, 8 and none.
+    // Title clicks on one column cycle ascending, descending (case-blind)
+    // and none (by "ID"), with title images 7, 8 and none. The first click
+    // finds the rows ordered so already: they stay, and so does the current row.
     void sortingCycle()
     {
         TTestDataBase base({QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("a")});
+        base.Model->setSort(base.Model->record().indexOf(QStringLiteral("Callsign")), Qt::AscendingOrder);
+        base.Model->select();
         QList<QStringList> orders;
         QList<int> images;
+        QString currentAfterFirst;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
             QTableView *grid = Grid(form);
             auto *model = qobject_cast<QSqlTableModel *>(grid->model());
             const int column = model->record().indexOf(QStringLiteral("Callsign"));
+            grid->setCurrentIndex(model->index(2, column));
             QHeaderView *header = grid->horizontalHeader();
             for (int click = 0; click < 4; ++click) {
                 QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
@@ -618,16 +861,19 @@ private slots:
                     order << model->index(row, column).data().toString();
                 orders << order;
                 images << static_cast<TTvDBGrid *>(grid)->TitleImageIndex();
+                if (click == 0)
+                    currentAfterFirst = CurrentCall(form);
             }
             Action(form, "&Закрыть")->trigger();
         });
         ShowEditor(base.Model.get());
         const QStringList ascending{QStringLiteral("C"), QStringLiteral("a"), QStringLiteral("b")};
         QCOMPARE(orders, (QList<QStringList>{ascending,
-                                             {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("C")},
+                                             {QStringLiteral("C"), QStringLiteral("b"), QStringLiteral("a")},
                                              {QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("a")},
                                              ascending}));
         QCOMPARE(images, (QList<int>{7, 8, -1, 7}));
+        QCOMPARE(currentAfterFirst, QStringLiteral("b"));
     }
 };
 

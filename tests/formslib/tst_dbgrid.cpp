@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSqlRecord>
+#include <QCalendarWidget>
 #include <QToolTip>
 
 namespace {
@@ -57,8 +58,15 @@ private slots:
             << head + QStringLiteral("ID=0;False\nCallsign=x;True\nName=3\nQsoDate=2;yes\nConfirmed=1;False\n"
                                      "[TvDBGrid1.Widths]\nName=wide\n")
             << QStringList{QStringLiteral("Callsign"), QStringLiteral("Name"), QStringLiteral("QsoDate")} << -1;
-        QTest::newRow("sections of another grid hide everything")
-            << QStringLiteral("[Other.Config]\nName=0;True\n") << QStringList{} << -1;
+        QTest::newRow("a field with an empty value is hidden")
+            << head + QStringLiteral("ID=0;True\nCallsign=1;True\nName=\nQsoDate=3;True\nConfirmed=4;True\n")
+            << QStringList{QStringLiteral("ID"), QStringLiteral("Callsign"), QStringLiteral("QsoDate"),
+                           QStringLiteral("Confirmed")} << -1;
+        const QStringList all{QStringLiteral("ID"), QStringLiteral("Callsign"), QStringLiteral("Name"),
+                              QStringLiteral("QsoDate"), QStringLiteral("Confirmed")};
+        QTest::newRow("sections of another grid are ignored")
+            << QStringLiteral("[Other.Config]\nName=0;False\n") << all << -1;
+        QTest::newRow("an empty file is ignored") << QString() << all << -1;
     }
 
     void loadConfig()
@@ -115,10 +123,33 @@ private slots:
         QCOMPARE(second.columnWidth(record.indexOf(QStringLiteral("Callsign"))), 97);
     }
 
-    // Descending creates the "Tv" index; both directions order the rows.
+    // Descending goes case-blind through the "Tv" index it creates, or
+    // through the index the field has already (no second one is made);
+    // ascending orders by the field, and does nothing when the rows are
+    // ordered so already: the current row stays.
+    void sortAndTitleClick_data()
+    {
+        QTest::addColumn<QString>("ownIndex");
+        QTest::addColumn<QStringList>("descending");
+        QTest::addColumn<QStringList>("indexes");
+        QTest::newRow("no index") << QString() << QStringList{QStringLiteral("C"), QStringLiteral("b"), QStringLiteral("a")}
+                                  << QStringList{QStringLiteral("TvCallsign")};
+        QTest::newRow("case-blind index of the table")
+            << QStringLiteral("CREATE INDEX calls ON log (Callsign COLLATE NOCASE)")
+            << QStringList{QStringLiteral("C"), QStringLiteral("b"), QStringLiteral("a")} << QStringList{QStringLiteral("calls")};
+        QTest::newRow("binary index of the table")
+            << QStringLiteral("CREATE INDEX calls ON log (Callsign)")
+            << QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("C")} << QStringList{QStringLiteral("calls")};
+    }
+
     void sortAndTitleClick()
     {
+        QFETCH(QString, ownIndex);
+        QFETCH(QStringList, descending);
+        QFETCH(QStringList, indexes);
         TTestDataBase base({QStringLiteral("b"), QStringLiteral("C"), QStringLiteral("a")});
+        if (!ownIndex.isEmpty())
+            base.Exec(ownIndex);
         TTvDBGrid grid;
         grid.SetDataSet(base.Model.get());
         grid.resize(600, 300);
@@ -140,15 +171,23 @@ private slots:
             return shown;
         };
         grid.Sort(QStringLiteral("Callsign"), true, true);
-        QCOMPARE(calls(), (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("C")}));
+        QCOMPARE(calls(), descending);
         QSqlQuery query(base.Db());
         QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")));
-        QVERIFY(query.next());
-        QCOMPARE(query.value(0).toString(), QStringLiteral("TvCallsign"));
+        QStringList made;
+        while (query.next())
+            made << query.value(0).toString();
+        QCOMPARE(made, indexes);
+        const QStringList ascending{QStringLiteral("C"), QStringLiteral("a"), QStringLiteral("b")};
         grid.Sort(QStringLiteral("Callsign"), false, true);
-        QCOMPARE(calls(), (QStringList{QStringLiteral("C"), QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(calls(), ascending);
         grid.setCurrentIndex(base.Model->index(1, column));
         QCOMPARE(grid.GetActiveField(), QStringLiteral("Callsign"));
+        // Ordered so already: the rows are not read again, the current row stays.
+        base.Exec(QStringLiteral("UPDATE log SET Callsign = 'changed elsewhere'"));
+        grid.Sort(QStringLiteral("Callsign"), false, true);
+        QCOMPARE(calls(), ascending);
+        QCOMPARE(grid.currentIndex(), base.Model->index(1, column));
     }
 
     // A column dragged by its title moves its field in the dataset's order;
@@ -184,11 +223,28 @@ private slots:
         QVERIFY(!header->sectionsMovable());
     }
 
-    // Truth cells toggle by mouse and space bar between the two stored
-    // words; letters open no text editor in truth and date cells.
+    // Truth cells toggle by mouse and space bar between the column's own two
+    // values: the stored words, or SQLite's 1 and 0; letters open no text
+    // editor in truth and date cells.
+    void checkBoxes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("unchecked");
+        QTest::addColumn<QVariant>("checked");
+        QTest::newRow("words") << QStringLiteral("'False'") << QVariant(QStringLiteral("False"))
+                               << QVariant(QStringLiteral("True"));
+        QTest::newRow("numbers") << QStringLiteral("0") << QVariant(0) << QVariant(1);
+    }
+
     void checkBoxes()
     {
-        TTestDataBase base({QStringLiteral("UA1AAA")});
+        QFETCH(QString, stored);
+        QFETCH(QVariant, unchecked);
+        QFETCH(QVariant, checked);
+        TTestDataBase base({QStringLiteral("UA1AAA"), QStringLiteral("UA2BBB")});
+        base.Exec(QStringLiteral("UPDATE log SET Confirmed = %1 WHERE ID = 1").arg(stored));
+        base.Exec(QStringLiteral("UPDATE log SET Confirmed = %1 WHERE ID = 2").arg(checked.toString() == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("'True'")));
+        base.Model->select();
         TTvDBGrid grid;
         grid.SetDataSet(base.Model.get());
         grid.resize(800, 300);
@@ -196,16 +252,28 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         const int confirmed = base.Model->record().indexOf(QStringLiteral("Confirmed"));
         const QModelIndex cell = base.Model->index(0, confirmed);
-        QCOMPARE(cell.data().toString(), QStringLiteral("False"));
+        QVERIFY(!grid.IsTrue(cell));
+        QVERIFY(grid.IsTrue(base.Model->index(1, confirmed)));
+        const auto fileValue = [&] {
+            QSqlQuery query(base.Db());
+            query.exec(QStringLiteral("SELECT Confirmed, typeof(Confirmed) FROM log WHERE ID = 1"));
+            query.next();
+            return query.value(0).toString() + QLatin1Char(' ') + query.value(1).toString();
+        };
+        const auto expected = [](const QVariant &Value) {
+            return Value.toString() + (Value.metaType().id() == QMetaType::Int ? QStringLiteral(" integer")
+                                                                              : QStringLiteral(" text"));
+        };
         grid.setCurrentIndex(cell);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(cell).center());
-        QCOMPARE(base.Model->index(0, confirmed).data().toString(), QStringLiteral("True"));
+        QVERIFY(grid.IsTrue(cell));
+        base.Model->submitAll();
+        QCOMPARE(fileValue(), expected(checked));
         QTest::keyClick(&grid, Qt::Key_Space);
-        QCOMPARE(base.Model->index(0, confirmed).data().toString(), QStringLiteral("False"));
+        QVERIFY(!grid.IsTrue(cell));
+        base.Model->submitAll();
+        QCOMPARE(fileValue(), expected(unchecked));
         QTest::keyClick(&grid, Qt::Key_X);
-        QVERIFY(!grid.indexWidget(grid.currentIndex()));
-        grid.setCurrentIndex(base.Model->index(0, base.Model->record().indexOf(QStringLiteral("QsoDate"))));
-        QTest::keyClick(&grid, Qt::Key_1);
         QVERIFY(!grid.indexWidget(grid.currentIndex()));
         grid.setCurrentIndex(base.Model->index(0, base.Model->record().indexOf(QStringLiteral("Name"))));
         QTest::keyClick(&grid, Qt::Key_X);
@@ -224,7 +292,8 @@ private slots:
         grid.SetDataSet(base.Model.get());
         grid.resize(800, 300);
         grid.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
         const int date = base.Model->record().indexOf(QStringLiteral("QsoDate"));
         TTvDBDateTimePicker *picker = grid.DateTimePicker();
         grid.setFocus();
@@ -232,12 +301,15 @@ private slots:
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->geometry(), grid.visualRect(base.Model->index(0, date)));
         QCOMPARE(picker->text(), QStringLiteral("01.03.2011"));
-        QTest::keyClick(&grid, Qt::Key_Delete);
+        // The picker is focused with the grid and gets the real keys.
+        QCOMPARE(QApplication::focusWidget(), picker);
+        QTest::keyClick(picker, Qt::Key_Delete);
         QVERIFY(base.Model->index(0, date).data(Qt::EditRole).isNull());
         QVERIFY(picker->IsNull());
         QVERIFY(picker->text().trimmed().isEmpty());
         // The cleared date reaches the file when the row is left.
-        QTest::keyClick(&grid, Qt::Key_Down);
+        QTest::keyClick(picker, Qt::Key_Down);
+        QCOMPARE(grid.currentIndex().row(), 1);
         QSqlQuery query(base.Db());
         QVERIFY(query.exec(QStringLiteral("SELECT QsoDate FROM log WHERE ID = 1")) && query.next());
         QVERIFY(query.value(0).isNull());
@@ -252,6 +324,85 @@ private slots:
         } catch (const EtvnAPI &Error) {
             QCOMPARE(Error.Message(), QStringLiteral("Свойство DataField не является полем даты/времени"));
         }
+    }
+
+    // F4, Alt+Down, the arrow and a click on a blank picker open the
+    // calendar (on the stored date's page, or today's for a blank one) and
+    // never bounce back and forth between the picker and the grid; a date
+    // is typed straight into the focused picker; Enter in the calendar
+    // chooses its date.
+    void datePickerKeys_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("F4 on a date") << QStringLiteral("F4") << false;
+        QTest::newRow("F4 on a blank") << QStringLiteral("F4") << true;
+        QTest::newRow("Alt+Down on a date") << QStringLiteral("AltDown") << false;
+        QTest::newRow("click on a blank") << QStringLiteral("click") << true;
+        QTest::newRow("click on the arrow") << QStringLiteral("arrow") << false;
+    }
+
+    void datePickerKeys()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, blank);
+        TTestDataBase base({QStringLiteral("UA1AAA"), QStringLiteral("UA2BBB")});
+        if (blank)
+            base.Exec(QStringLiteral("UPDATE log SET QsoDate = NULL"));
+        base.Model->select();
+        QWidget window;
+        auto *grid = new TTvDBGrid(&window);
+        grid->SetDataSet(base.Model.get());
+        grid->setGeometry(0, 0, 800, 300);
+        window.resize(800, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const int date = base.Model->record().indexOf(QStringLiteral("QsoDate"));
+        grid->setFocus();
+        grid->setCurrentIndex(base.Model->index(0, date));
+        TTvDBDateTimePicker *picker = grid->DateTimePicker();
+        QCOMPARE(QApplication::focusWidget(), picker);
+        if (how == QLatin1String("F4"))
+            QTest::keyClick(picker, Qt::Key_F4);
+        else if (how == QLatin1String("AltDown"))
+            QTest::keyClick(picker, Qt::Key_Down, Qt::AltModifier);
+        else if (how == QLatin1String("click"))
+            QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(10, picker->height() / 2));
+        else
+            QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 5, picker->height() / 2));
+        QTRY_VERIFY(picker->CalendarShown());
+        const QDate page = blank ? QDate::currentDate() : QDate(2011, 3, 1);
+        QCOMPARE(picker->Calendar()->yearShown(), page.year());
+        QCOMPARE(picker->Calendar()->monthShown(), page.month());
+        // Opening chose nothing yet.
+        QCOMPARE(base.Model->index(0, date).data(Qt::EditRole).isNull(), blank);
+        QTRY_VERIFY(picker->Calendar()->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!picker->CalendarShown());
+        QCOMPARE(base.Model->index(0, date).data(Qt::EditRole).toString(), page.toString(Qt::ISODate));
+        QCOMPARE(grid->currentIndex(), base.Model->index(0, date));
+
+        // Typing the day into the focused picker edits the field.
+        QTRY_COMPARE(QApplication::focusWidget(), picker);
+        QTest::keyClicks(picker, QStringLiteral("07"));
+        QCOMPARE(base.Model->index(0, date).data(Qt::EditRole).toString(),
+                 QDate(page.year(), page.month(), 7).toString(Qt::ISODate));
+    }
+
+    // Date-time values are shown as dates, like date values.
+    void dateTimeDisplay()
+    {
+        TTestDataBase base;
+        base.Exec(QStringLiteral("CREATE TABLE t (ID INTEGER PRIMARY KEY, Stamp DATETIME, Day DATE)"));
+        base.Exec(QStringLiteral("INSERT INTO t (Stamp, Day) VALUES ('2011-04-06 11:00:00', '2011-04-07')"));
+        const auto table = base.TableModel(QStringLiteral("t"));
+        QSqlTableModel &model = *table;
+        TTvDBGrid grid;
+        grid.DateFormat = QStringLiteral("dd.MM.yyyy");
+        grid.SetDataSet(&model);
+        QCOMPARE(grid.DisplayText(model.index(0, 1)), QStringLiteral("06.04.2011"));
+        QCOMPARE(grid.DisplayText(model.index(0, 2)), QStringLiteral("07.04.2011"));
     }
 
     // The current cell is filled with the gradient from its start to its end

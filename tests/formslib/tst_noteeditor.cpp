@@ -312,6 +312,24 @@ private slots:
         QCOMPARE(text, QStringLiteral("старое новое"));
     }
 
+    // Esc closes as "&Закрыть" does: a saved text goes back, and changes
+    // made after the save are asked about first.
+    void escapeClosesAsCloseDoes()
+    {
+        QString text = QStringLiteral("привет");
+        QString question;
+        OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
+            TypeAtEnd(form, QStringLiteral(" мир"));
+            QTest::keyClick(form, Qt::Key_S, Qt::ControlModifier);
+            TypeAtEnd(form, QStringLiteral("!"));
+            AnswerMessage(QMessageBox::No, &question);
+            QTest::keyClick(Memo(form), Qt::Key_Escape);
+        });
+        QVERIFY(ShowEditor(QString(), text));
+        QCOMPARE(question, QStringLiteral("Сохранить текст?"));
+        QCOMPARE(text, QStringLiteral("привет мир!"));
+    }
+
     void cancelWithoutChangesKeepsText()
     {
         QString text = QStringLiteral("как было");

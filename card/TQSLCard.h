@@ -121,7 +121,8 @@ public:
     // Adds the components of a card stream as one change and selects them,
     // several as a group. With At their common top-left goes there (pixels at
     // the current zoom, on the grid when aligning to it); without it they
-    // keep their places, moved in as far as needed to begin on the card.
+    // keep their places. Either way they are moved in as far as needed to lie
+    // on the card, or to begin on it when they are larger.
     // Returns how many were added. A damaged stream throws EQSLException and
     // leaves the card as it was.
     int AddFromStream(QIODevice &Stream, std::optional<QPoint> At = std::nullopt);

@@ -344,15 +344,14 @@ int TQSLCard::AddFromStream(QIODevice &Stream, std::optional<QPoint> At)
         Added.push_back(MakeComponent(Record, Picture, Scale, FShowHint));
         Box |= Added.back()->geometry();
     }
-    QPoint Origin;
-    if (At) {
-        Origin = QPoint(At->x() / FZoom, At->y() / FZoom);
-        if (FAlignToGrid)
-            Origin = QPoint(SnapToGrid(Origin.x(), FGridSize / FZoom), SnapToGrid(Origin.y(), FGridSize / FZoom));
-    } else {
-        Origin = QPoint(std::clamp(Box.left(), 0, qMax(0, width() / FZoom - Box.width())),
-                        std::clamp(Box.top(), 0, qMax(0, height() / FZoom - Box.height())));
-    }
+    // On the card as far as the box fits, at zoom 1.
+    const auto OnCard = [&](const QPoint &P) {
+        return QPoint(std::clamp(P.x(), 0, qMax(0, width() / FZoom - Box.width())),
+                      std::clamp(P.y(), 0, qMax(0, height() / FZoom - Box.height())));
+    };
+    QPoint Origin = OnCard(At ? QPoint(At->x() / FZoom, At->y() / FZoom) : Box.topLeft());
+    if (At && FAlignToGrid)
+        Origin = QPoint(SnapToGrid(Origin.x(), FGridSize / FZoom), SnapToGrid(Origin.y(), FGridSize / FZoom));
     const QPoint Shift = Origin - Box.topLeft();
     auto Zoomed = [this](int Value) {
         return int(std::clamp<qint64>(qint64(Value) * FZoom, -MaxCardCoordinate, MaxCardCoordinate));

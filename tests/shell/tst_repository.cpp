@@ -380,6 +380,8 @@ void TestRepository::groupsKeepTheirLayout_data()
                                              << QRect(80, 60, 30, 30);
     // A drop puts the box's corner on the grid point at the pointer (step 4 at zoom 1).
     QTest::newRow("drop") << 1 << QPoint(203, 101) << Large << QRect(200, 100, 40, 40) << QRect(280, 140, 30, 30);
+    QTest::newRow("drop at the card's edge") << 1 << QPoint(540, 300) << Large << QRect(448, 300, 40, 40)
+                                             << QRect(528, 340, 30, 30);
     QTest::newRow("drop at zoom 2") << 2 << QPoint(207, 101) << Large << QRect(200, 96, 80, 80)
                                     << QRect(360, 176, 60, 60);
 }

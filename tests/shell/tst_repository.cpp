@@ -57,6 +57,31 @@ QStringList FilesIn(const QString &Folder)
     return QDir(Folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// While it lives, the process writes no file beyond Bytes, as on a full disk.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(rlim_t Bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit Small = FOld;
+        Small.rlim_cur = Bytes;
+        FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &Small);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldSignal);
+    }
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    rlimit FOld{};
+    void (*FOldSignal)(int) = nullptr;
+};
+
 // The pointer moved, pressed and released by the X server itself, as a
 // user's hand does. Each step waits for the events before it to be handled,
 // from a timer, since a drag runs an event loop of its own.
@@ -142,6 +167,7 @@ void TestRepository::cleanup()
 
 void TestRepository::ClickEntry(int Row)
 {
+    QTest::qWait(1); // a user's click comes once the window has done what is queued
     QListWidgetItem *Item = List()->item(Row);
     QVERIFY(Item);
     QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, List()->visualItemRect(Item).center());
@@ -328,15 +354,10 @@ void TestRepository::moveDeletesOnlyOnceStored()
     static_cast<TQSLImage *>(Card->Items(Index))->Picture().SetImage(Photo);
     const bool UndoBefore = Form->mnuUndo->isEnabled();
 
-    rlimit Old{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &Old), 0);
-    rlimit Small = Old;
-    Small.rlim_cur = 64 * 1024;
-    const auto OldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &Small), 0);
-    QTest::keyClick(Form->windowHandle(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &Old), 0);
-    std::signal(SIGXFSZ, OldSignal);
+    {
+        const TFileSizeLimit Limit(64 * 1024);
+        QTest::keyClick(Form->windowHandle(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    }
 
     QCOMPARE(FMessages, QStringList{u"Не удалось добавить в репозиторий. Файл слишком велик. Компонент остался на карточке."_s});
     QCOMPARE(FMessageFlags, QList<unsigned>{mbIconError});
@@ -469,7 +490,7 @@ void TestRepository::renameAndRemoveInThePanel()
 
     ClickEntry(0);
     QTest::keyClick(Form->windowHandle(), Qt::Key_F2);
-    auto *Editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QLineEdit *Editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     QVERIFY(Editor);
     QVERIFY(List()->isAncestorOf(Editor));
     QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
@@ -477,6 +498,26 @@ void TestRepository::renameAndRemoveInThePanel()
     QTest::keyClick(Editor, Qt::Key_Return);
     QTRY_COMPARE(List()->item(0)->text(), QStringLiteral("UA3ABC QSL"));
     QCOMPARE(TRepository(RepositoryDir()).Entry(FileName).Caption, QStringLiteral("UA3ABC QSL"));
+
+    // A rename that cannot be stored says why and leaves the file whole.
+    const QString Path = RepositoryDir() + u'/' + FileName;
+    const QByteArray Stored = FileBytes(Path);
+    ClickEntry(0);
+    QTest::keyClick(Form->windowHandle(), Qt::Key_F2);
+    Editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(Editor);
+    QTest::keyClicks(Editor, QStringLiteral(" 73"));
+    {
+        const TFileSizeLimit Limit(100);
+        QTest::keyClick(Editor, Qt::Key_Return);
+        QTRY_VERIFY(!FMessages.isEmpty()); // the editor hands its text over from the event loop
+    }
+    QCOMPARE(FMessages, QStringList{u"Не удалось переименовать элемент репозитория. Файл слишком велик."_s});
+    QCOMPARE(FileBytes(Path), Stored);
+    QCOMPARE(FilesIn(RepositoryDir()), QStringList{FileName});
+    QTRY_COMPARE(List()->item(0)->text(), QStringLiteral("UA3ABC QSL"));
+    FMessages.clear();
+    FMessageFlags.clear();
 
     // Delete asks first; No keeps the entry, and the card's component stays.
     ClickEntry(0);

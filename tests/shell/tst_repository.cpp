@@ -265,8 +265,9 @@ void TestRepository::damagedEntries()
     const QString Broken = Repository.Add(QStringLiteral("Рамка 2"), SelectionStream(Card), {});
     const QString Path = Dir.filePath(Broken);
     QByteArray Bytes = FileBytes(Path);
-    // Signature (8), caption count and caption "Рамка 2" (4 + 11), preview count (4), stream count (4).
-    const int StreamAt = 8 + 4 + 11 + 4 + 4;
+    // Signature, caption count and caption, an empty preview's count, the stream's count.
+    const qsizetype StreamAt = 8 + 4 + QStringLiteral("Рамка 2").toUtf8().size() + 4 + 4;
+    QCOMPARE(Bytes.mid(StreamAt + 1, 5), QByteArray("{3079"));
     if (damage == QLatin1String("empty"))
         Bytes.clear();
     else if (damage == QLatin1String("signature"))

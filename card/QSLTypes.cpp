@@ -111,3 +111,17 @@ int MmToPixelsY(int Mm)
 {
     return BankersRound(ScreenDpiY() / 25.4 * Mm);
 }
+
+const QString &KindName(uint8_t Code)
+{
+    static const QString Names[] = {
+        QStringLiteral("Текстовый компонент"),
+        QStringLiteral("Компонент вывода данных"),
+        QStringLiteral("Горизонтальная линия"),
+        QStringLiteral("Вертикальная линия"),
+        QStringLiteral("Прямоугольник"),
+        QStringLiteral("Изображение"),
+        QStringLiteral("Окружность"),
+    };
+    return Names[Code - 1];
+}

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
 
@@ -41,6 +42,9 @@ enum TQSLKind : uint8_t {
     qkImage = 6,
     qkEllipse = 7,
 };
+
+// The display name of a component kind, code 1..7.
+QSLCARD_EXPORT const QString &KindName(uint8_t Code);
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 

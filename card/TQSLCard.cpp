@@ -422,6 +422,24 @@ TQSLComponent *TQSLCard::SelectedItem() const
     return Items(FComponentIndex);
 }
 
+std::vector<TQSLComponent *> TQSLCard::SelectedComponents() const
+{
+    std::vector<TQSLComponent *> Result;
+    if (!FIsMultiSelect) {
+        if (TQSLComponent *C = SelectedItem())
+            Result.push_back(C);
+        return Result;
+    }
+    std::vector<bool> Chosen(FItems.size());
+    for (int32_t Index : FFindComponents)
+        if (Index >= 0 && Index < ItemCount())
+            Chosen[size_t(Index)] = true;
+    for (TQSLComponent *C : ZOrder())
+        if (C->Tag >= 0 && size_t(C->Tag) < Chosen.size() && Chosen[size_t(C->Tag)])
+            Result.push_back(C);
+    return Result;
+}
+
 void TQSLCard::SelectComponent(int AIndex)
 {
     if (AIndex < 0 || AIndex >= ItemCount())
@@ -449,8 +467,13 @@ void TQSLCard::SelectNext()
 void TQSLCard::SelectAll()
 {
     const TShowInOnePass OnePass(this);
+    SelectGroupFrom(0);
+}
+
+void TQSLCard::SelectGroupFrom(int First)
+{
     FFindComponents.Clear();
-    for (int i = 0; i < ItemCount(); ++i)
+    for (int i = First; i < ItemCount(); ++i)
         FFindComponents.Add(i);
     SelectFound();
     FIsMultiSelect = true;

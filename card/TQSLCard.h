@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -90,6 +91,8 @@ public:
     bool IsMultiSelect() const { return FIsMultiSelect; }
     int SelectedCount() const { return FFindComponents.Count(); }
     const TIntegerList &FindComponents() const { return FFindComponents; }
+    // The single selection or the group, back to front.
+    std::vector<TQSLComponent *> SelectedComponents() const;
     // Rubber band mode: True selects components, False outlines a new one.
     bool Selected() const { return FSelected; }
     void SetSelected(bool Value) { FSelected = Value; }
@@ -112,6 +115,17 @@ public:
     void SaveToFile(const QString &FileName, bool OldFormat);
     void LoadFromStream(QIODevice &Stream);
     void LoadFromFile(const QString &FileName);
+    // A card stream of the selected components alone, at their places on
+    // this card; the header is the card's, without its background picture.
+    void SaveSelectionToStream(QIODevice &Stream);
+    // Adds the components of a card stream as one change and selects them,
+    // several as a group. With At their common top-left goes there (pixels at
+    // the current zoom, on the grid when aligning to it); without it they
+    // keep their places. Either way they are moved in as far as needed to lie
+    // on the card, or to begin on it when they are larger.
+    // Returns how many were added. A damaged stream throws EQSLException and
+    // leaves the card as it was.
+    int AddFromStream(QIODevice &Stream, std::optional<QPoint> At = std::nullopt);
 
     // The card clipboard: one component at a time.
     static TQSLClipboard &Clipboard();
@@ -239,6 +253,8 @@ private:
         update();
     }
     void Renumber();
+    // The components from index First on become the selected group.
+    void SelectGroupFrom(int First);
     void SettlePostedEvents();
     void HideHintWindow();
     void ScaleGeometry(const std::function<int(int)> &Scale, int ComponentZoom);
@@ -246,6 +262,11 @@ private:
     void DestroyComponents(std::vector<std::unique_ptr<TQSLComponent>> Doomed);
     void ReadComponent(class TCardStreamReader &Reader, const TComponentRecord &Record, double Scale,
                        bool ShowHints);
+    // A component made from its record and picture, not yet on the card; nil for an unknown kind.
+    std::unique_ptr<TQSLComponent> MakeComponent(const TComponentRecord &Record, const QImage &Picture,
+                                                 double Scale, bool ShowHints);
+    void WriteStream(QIODevice &Stream, bool OldFormat, const std::vector<TQSLComponent *> &Components,
+                     bool WithPicture);
     TComponentRecord WriteComponent(TQSLComponent *C, bool OldFormat);
 
     void ComponentMouseDown(QObject *Sender, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift);

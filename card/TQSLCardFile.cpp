@@ -92,15 +92,26 @@ TComponentRecord TQSLCard::WriteComponent(TQSLComponent *C, bool OldFormat)
 
 void TQSLCard::SaveToStream(QIODevice &Stream, bool OldFormat)
 {
+    WriteStream(Stream, OldFormat, ZOrder(), !FPictureEmpty);
+}
+
+void TQSLCard::SaveSelectionToStream(QIODevice &Stream)
+{
+    WriteStream(Stream, false, SelectedComponents(), false);
+}
+
+void TQSLCard::WriteStream(QIODevice &Stream, bool OldFormat, const std::vector<TQSLComponent *> &Components,
+                           bool WithPicture)
+{
     // A card the reader would refuse is not written: every file saved opens
     // again. Checked before any picture is encoded.
     TCardLimits Limits;
     auto AddPicture = [&Limits](const TPicture &Picture) {
         Limits.AddPicture(Picture.Width(), Picture.Height(), WrittenBmpSize(Picture.Width(), Picture.Height()));
     };
-    if (!FPictureEmpty)
+    if (WithPicture)
         AddPicture(FPicture);
-    for (TQSLComponent *C : ZOrder()) {
+    for (TQSLComponent *C : Components) {
         Limits.AddComponent();
         if (C->CompType() == qkImage && !static_cast<TQSLImage *>(C)->Empty())
             AddPicture(static_cast<TQSLImage *>(C)->Picture());
@@ -116,13 +127,13 @@ void TQSLCard::SaveToStream(QIODevice &Stream, bool OldFormat)
     Header.PixelsPerInch = BankersRound(ScreenDpiY());
     Header.Width = width();
     Header.Height = height();
-    Header.PictureEmpty = FPictureEmpty;
+    Header.PictureEmpty = !WithPicture;
     Header.Stretch = FStretch;
     Write(Stream, Header.Encode());
-    if (!FPictureEmpty)
+    if (WithPicture)
         Write(Stream, FPicture.StoredBmp());
 
-    for (TQSLComponent *C : ZOrder()) {
+    for (TQSLComponent *C : Components) {
         const TComponentRecord Record = WriteComponent(C, OldFormat);
         Write(Stream, Record.Encode());
         if (Record.Kind == qkImage && !Record.Empty)
@@ -145,9 +156,20 @@ void TQSLCard::SaveToFile(const QString &FileName, bool OldFormat)
 
 void TQSLCard::ReadComponent(TCardStreamReader &Reader, const TComponentRecord &R, double Scale, bool ShowHints)
 {
+    QImage Picture;
+    if (R.Kind == qkImage && !R.Empty)
+        Picture = Reader.ReadPicture().Image;
+    // Unknown kinds are skipped.
+    if (std::unique_ptr<TQSLComponent> Component = MakeComponent(R, Picture, Scale, ShowHints))
+        Wire(std::move(Component));
+}
+
+std::unique_ptr<TQSLComponent> TQSLCard::MakeComponent(const TComponentRecord &R, const QImage &Picture,
+                                                       double Scale, bool ShowHints)
+{
     std::unique_ptr<TQSLComponent> Component = CreateComponent(R.Kind);
     if (!Component)
-        return; // unknown kinds are skipped
+        return nullptr;
     TQSLComponent *C = Component.get();
     if (IsTextKind(R.Kind)) {
         C->SetInterval(R.Interval);
@@ -175,7 +197,7 @@ void TQSLCard::ReadComponent(TCardStreamReader &Reader, const TComponentRecord &
         Image->SetHAligment(TQSLHAlignment(R.HAligment));
         Image->SetVAligment(TQSLVAlignment(R.VAligment));
         if (!R.Empty)
-            Image->Picture().SetImage(Reader.ReadPicture().Image);
+            Image->Picture().SetImage(Picture);
         // The stored picture is a plain bitmap; an icon's transparency rests
         // on the mark, so it is taken after the picture.
         Image->SetIsIcon(R.IsIcon);
@@ -200,7 +222,7 @@ void TQSLCard::ReadComponent(TCardStreamReader &Reader, const TComponentRecord &
     C->SetShowHint(ShowHints);
     C->SetBounds(ScaleToScreen(R.Left, Scale), ScaleToScreen(R.Top, Scale), ScaleToScreen(R.Width, Scale),
                  ScaleToScreen(R.Height, Scale));
-    Wire(std::move(Component));
+    return Component;
 }
 
 void TQSLCard::LoadFromStream(QIODevice &Stream)
@@ -250,6 +272,77 @@ void TQSLCard::LoadFromFile(const QString &FileName)
     } catch (const EQSLException &) {
         throw EQSLException(EQSLException::FileAccess());
     }
+}
+
+int TQSLCard::AddFromStream(QIODevice &Stream, std::optional<QPoint> At)
+{
+    // The whole stream is read before the card changes: a damaged one adds nothing.
+    std::vector<std::pair<TComponentRecord, QImage>> Read;
+    double Scale = 1;
+    try {
+        TCardStreamReader Reader(Stream);
+        const TCardHeader Header = Reader.ReadHeader();
+        if (Header.PixelsPerInch <= 0)
+            throw EQSLException(EQSLException::DamagedFormat());
+        Scale = ScreenDpiY() / Header.PixelsPerInch;
+        if (!Header.PictureEmpty)
+            Reader.ReadPicture(); // the background stays this card's own
+        TComponentRecord Record;
+        while (Reader.NextRecord(Record, Header.Version)) {
+            QImage Picture;
+            if (Record.Kind == qkImage && !Record.Empty)
+                Picture = Reader.ReadPicture().Image;
+            if (Record.Kind >= qkText && Record.Kind <= qkEllipse)
+                Read.emplace_back(Record, std::move(Picture));
+        }
+    } catch (const std::bad_alloc &) {
+        throw EQSLException(EQSLException::DamagedFormat());
+    }
+    if (Read.empty())
+        return 0;
+
+    DoChange();
+    std::vector<std::unique_ptr<TQSLComponent>> Added;
+    QRect Box; // at zoom 1
+    for (const auto &[Record, Picture] : Read) {
+        Added.push_back(MakeComponent(Record, Picture, Scale, FShowHint));
+        Box |= Added.back()->geometry();
+    }
+    // On the card as far as the box fits, at zoom 1.
+    const auto OnCard = [&](const QPoint &P) {
+        return QPoint(std::clamp(P.x(), 0, qMax(0, width() / FZoom - Box.width())),
+                      std::clamp(P.y(), 0, qMax(0, height() / FZoom - Box.height())));
+    };
+    QPoint Origin = OnCard(At ? QPoint(At->x() / FZoom, At->y() / FZoom) : Box.topLeft());
+    if (At && FAlignToGrid)
+        Origin = QPoint(SnapToGrid(Origin.x(), FGridSize / FZoom), SnapToGrid(Origin.y(), FGridSize / FZoom));
+    const QPoint Shift = Origin - Box.topLeft();
+    auto Zoomed = [this](int Value) {
+        return int(std::clamp<qint64>(qint64(Value) * FZoom, -MaxCardCoordinate, MaxCardCoordinate));
+    };
+    for (auto &C : Added) {
+        C->SetZoom(FZoom);
+        C->SetBounds(Zoomed(C->Left() + Shift.x()), Zoomed(C->Top() + Shift.y()), Zoomed(C->Width()),
+                     Zoomed(C->Height()));
+        if (IsTextKind(C->CompType())) {
+            TQSLFont Font = C->Font();
+            Font.Size = std::clamp(Font.Size * FZoom, -MaxFontSize, MaxFontSize);
+            C->SetFont(Font);
+        }
+    }
+
+    CancelMultiSelect();
+    CancelSelected(-1);
+    const int Count = int(Added.size());
+    if (Count == 1) {
+        Place(std::move(Added.front()));
+        return 1;
+    }
+    const int First = ItemCount();
+    for (auto &C : Added)
+        Wire(std::move(C));
+    SelectGroupFrom(First);
+    return Count;
 }
 
 int32_t ReadCardFileVersion(const QString &FileName)

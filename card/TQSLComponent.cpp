@@ -14,21 +14,6 @@ namespace {
 // since the last count need no raising again.
 quint64 StackEpoch = 0;
 
-// Display names of the kinds, by code 1..7.
-const QString &KindName(uint8_t Code)
-{
-    static const QString Names[] = {
-        QStringLiteral("Текстовый компонент"),
-        QStringLiteral("Компонент вывода данных"),
-        QStringLiteral("Горизонтальная линия"),
-        QStringLiteral("Вертикальная линия"),
-        QStringLiteral("Прямоугольник"),
-        QStringLiteral("Изображение"),
-        QStringLiteral("Окружность"),
-    };
-    return Names[Code - 1];
-}
-
 QPoint SnapPoint(const QPoint &P, int Grid)
 {
     return QPoint(SnapToGrid(P.x(), Grid), SnapToGrid(P.y(), Grid));

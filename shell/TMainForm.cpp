@@ -14,6 +14,8 @@
 #include "TQSLCard.h"
 #include "TQSLClipboard.h"
 #include "TRecentList.h"
+#include "TRepository.h"
+#include "TRepositoryPanel.h"
 #include "TRibbon.h"
 #include "TRuler.h"
 #include "TUndo.h"
@@ -231,11 +233,10 @@ void TMainForm::CreateActions()
         {&TMainForm::mnuDelete, u"Удалить"_s, u"Удалить выделенный компонент или группу выделенных компонентов."_s,
          Key(Qt::Key_Delete), ThemeIcon(u"edit-delete"_s), csDisabled,
          {u"Главная/Действия с компонентами"_s, riSmall}, [this](bool) { Delete(); }},
-        // The repository has no storage yet: adding keeps nothing, moving only deletes.
         {&TMainForm::mnuAddToRepository, u"Добавить в репозиторий"_s, {}, Key(Qt::CTRL | Qt::Key_R),
-         ThemeIcon(u"list-add"_s), csDisabled, {}, {}},
+         ThemeIcon(u"list-add"_s), csDisabled, {}, [this](bool) { AddToRepository(false); }},
         {&TMainForm::mnuMoveToRepository, u"Переместить в репозиторий"_s, {}, Key(Qt::CTRL | Qt::ALT | Qt::Key_R),
-         ThemeIcon(u"go-jump"_s), csDisabled, {}, [this](bool) { mnuDelete->trigger(); }},
+         ThemeIcon(u"go-jump"_s), csDisabled, {}, [this](bool) { AddToRepository(true); }},
 
         // Главная: zoom and grid.
         {&TMainForm::mnuZoomIn, u"Увеличить"_s, u"Увеличить масштаб (+)"_s, Key(Qt::Key_Plus),
@@ -265,6 +266,8 @@ void TMainForm::CreateActions()
          {u"Настройки/Вид"_s, riCheckBox}, [this](bool On) { SetRulerVisible(On); }},
         {&TMainForm::mnuDescriptionPanel, u"Справочная панель"_s, u"Показать или скрыть справочную панель."_s, {}, {},
          csCheckBox | csChecked, {u"Настройки/Вид"_s, riCheckBox}, [this](bool On) { SetDescriptionPanelVisible(On); }},
+        {&TMainForm::mnuRepositoryPanel, u"Репозиторий"_s, u"Показать или скрыть панель репозитория компонентов."_s,
+         {}, {}, csCheckBox, {u"Настройки/Вид"_s, riCheckBox}, [this](bool On) { SetRepositoryPanelVisible(On); }},
         {&TMainForm::mnuGridColor, u"Цвет сетки"_s, u"Выбрать желаемый цвет сетки."_s, {},
          DrawnIcon(u"grid-color"_s), csEnabled, {u"Настройки/Сетка"_s, riSmall},
          [this](bool) {
@@ -431,6 +434,7 @@ void TMainForm::CreateWorkArea()
     Grid->addWidget(FHorRuler, 0, 1);
     Grid->addWidget(FVerRuler, 1, 0);
     Grid->addWidget(ScrollBox1, 1, 1);
+    Grid->addWidget(CreateRepositoryPanel(WorkArea), 0, 2, 2, 1);
 
     FDescriptionPanel = new TDescriptionPanel(this);
     FDescriptionPanel->OnClose = [this] { mnuDescriptionPanel->setChecked(false); };
@@ -515,6 +519,7 @@ void TMainForm::EnableDocumentCommands(bool On)
     else if (QAction *Checked = FToolGroup->checkedAction())
         Checked->setChecked(false);
     mnuPreView->setEnabled(On && PrinterInstalled());
+    FRepositoryPanel->SetPlacingEnabled(On);
     mnuPast->setEnabled(On && !TQSLClipboard::Instance().IsEmpty());
 }
 

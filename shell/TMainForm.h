@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -21,6 +22,8 @@ class TDialogHost;
 class TQSLCard;
 class TQSLComponent;
 class TRecentList;
+class TRepository;
+class TRepositoryPanel;
 class TRibbon;
 class TRuler;
 class TUndo;
@@ -52,6 +55,7 @@ class KSHELL_EXPORT TMainForm : public TSrzForm
     Q_PROPERTY(bool _RibbonQ3 READ RibbonQ3 WRITE SetRibbonQ3)
     Q_PROPERTY(bool _RibbonQ4 READ RibbonQ4 WRITE SetRibbonQ4)
     Q_PROPERTY(int _ExportDpi READ ExportDpi WRITE SetExportDpi)
+    Q_PROPERTY(bool _RepositoryPanel READ RepositoryPanelVisible WRITE SetRepositoryPanelVisible)
 
 public:
     // Creation: the window, its working folder and undo stores. Settings are
@@ -70,7 +74,7 @@ public:
     QAction *mnuGridAlignment, *mnuGrid, *mnuGridSize;
     std::array<QAction *, 4> mnuGridSz;
     QAction *mnuUndo, *mnuRedo;
-    QAction *mnuRuler, *mnuDescriptionPanel, *mnuGridColor, *Action2, *mnuGridDot, *mnuGridLines;
+    QAction *mnuRuler, *mnuDescriptionPanel, *mnuRepositoryPanel, *mnuGridColor, *Action2, *mnuGridDot, *mnuGridLines;
     QAction *mnuShowOption, *mnuAutoCreateProject, *mnuMemoryOptimazation;
     QAction *mnuAbout, *mnuHelp, *mnuCheckUpdates;
 
@@ -78,6 +82,7 @@ public:
     TRibbon *Ribbon() const { return Ribbon1; }
     QScrollArea *ScrollBox() const { return ScrollBox1; }
     TDescriptionPanel *DescriptionPanel() const { return FDescriptionPanel; }
+    TRepositoryPanel *RepositoryPanel() const { return FRepositoryPanel; }
     TRuler *HorizontalRuler() const { return FHorRuler; }
     TRuler *VerticalRuler() const { return FVerRuler; }
     QMenu *ComponentMenu() const { return FComponentMenu; }
@@ -124,6 +129,13 @@ public:
     std::function<std::pair<QString, int>(const QString &Suggested)> AskExportFileName;
     // "Сохранить в виде рисунка": the card at zoom 1 as a picture file.
     bool SaveAsPicture();
+    // "Добавить в репозиторий" and, with Move, "Переместить в репозиторий":
+    // the selection is stored as a new entry; moving deletes it only once it
+    // is stored. A failure says why and changes nothing.
+    void AddToRepository(bool Move);
+    // A repository entry onto the card as one undo step: at At (a drop), or
+    // where its components were on the card they came from.
+    bool PlaceRepositoryEntry(const QString &FileName, std::optional<QPoint> At = std::nullopt);
     // "Печать": hands the card to the print manager as a card file in a
     // private folder, which is removed afterwards.
     void PrintCard();
@@ -155,6 +167,8 @@ public:
     void SetAutoCreateProject(bool Value);
     bool DescriptionPanelVisible() const;
     void SetDescriptionPanelVisible(bool Value);
+    bool RepositoryPanelVisible() const;
+    void SetRepositoryPanelVisible(bool Value);
     bool RulerVisible() const;
     void SetRulerVisible(bool Value);
     int GridStyleIndex() const;
@@ -208,6 +222,9 @@ private:
     // with "Не удалось сохранить проект."; false then.
     bool WriteThroughTempFolder(const QString &Target, const std::function<QString(const QString &Folder)> &Write);
     void ClipboardChanged();
+    QWidget *CreateRepositoryPanel(QWidget *Parent);
+    // A repository entry dragged over or dropped on the card; true when used up.
+    bool RepositoryDragEvent(QEvent *Event);
     void OnIdle();
 
     // Card interaction.
@@ -243,6 +260,7 @@ private:
     TRuler *FVerRuler = nullptr;
     QWidget *FRulerCorner = nullptr;
     TDescriptionPanel *FDescriptionPanel = nullptr;
+    TRepositoryPanel *FRepositoryPanel = nullptr;
     QStatusBar *FStatusBar = nullptr;
     std::array<QLabel *, 5> FStatus{};
     QMenu *FComponentMenu = nullptr;
@@ -255,6 +273,7 @@ private:
     std::unique_ptr<TUndo> FUndo;
     std::unique_ptr<TUndo> FRedo;
     std::unique_ptr<TRecentList> FRecent;
+    std::unique_ptr<TRepository> FRepository;
     std::unique_ptr<TDialogHost> FDialogHost;
     std::unique_ptr<QObject> FKeyPreview;
     bool FDocumentLoaded = false;

@@ -128,6 +128,8 @@ void TMainForm::WireCard()
         EnableSelectionCommands(false);
         mnuAlignToGrid->setEnabled(true);
         mnuDelete->setEnabled(true);
+        mnuAddToRepository->setEnabled(true);
+        mnuMoveToRepository->setEnabled(true);
     };
     Card->AfterAdded = [this](QObject *) { ComponentPlaced(); };
     Card->OnBoundDraw = [this](QObject *, const QRect &Outline) {
@@ -263,6 +265,8 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
         if (Event->type() == QEvent::MouseButtonDblClick && !QSLCard1->IsMultiSelect()
             && static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton)
             RunGuarded([this] { EditCardLayout(); });
+        if (RepositoryDragEvent(Event))
+            return true;
         if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Tab) {
             SelectNextComponent();
             return true;

@@ -49,6 +49,7 @@ private slots:
     void cardLimitsAreRefused();
     void cardsBeyondTheLimitsAreNotWritten_data();
     void cardsBeyondTheLimitsAreNotWritten();
+    void selectionStreamsAndAddingThem();
 };
 
 namespace {
@@ -844,6 +845,63 @@ void TestCardStream::cardsBeyondTheLimitsAreNotWritten()
     QVERIFY(Old.open(QIODevice::ReadOnly));
     QCOMPARE(Old.readAll(), QByteArray("old card"));
     QCOMPARE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("card.qsl")});
+}
+
+void TestCardStream::selectionStreamsAndAddingThem()
+{
+    TQSLCard Source;
+    Source.resize(300, 200);
+    TPicture Background;
+    Background.SetImage(QImage(40, 30, QImage::Format_RGB32));
+    Source.SetPicture(&Background);
+    Source.Add(qkText, true, 8, 8, 80, 20);
+    const int Image = Source.Add(qkImage, true, 40, 40, 50, 50);
+    QImage Photo(30, 20, QImage::Format_RGB32);
+    Photo.fill(Qt::blue);
+    static_cast<TQSLImage *>(Source.Items(Image))->Picture().SetImage(Photo);
+    Source.Add(qkRectangle, true, 100, 100, 20, 20);
+    const auto SelectionBytes = [&Source] {
+        QByteArray Bytes;
+        QBuffer Buffer(&Bytes);
+        Buffer.open(QIODevice::WriteOnly);
+        Source.SaveSelectionToStream(Buffer);
+        return Bytes;
+    };
+    // The single selection alone, without the card's background picture.
+    const QByteArray Single = SelectionBytes();
+    QCOMPARE(Single.size(), CardHeaderSize + ComponentRecordSize);
+    QCOMPARE(Single.at(277), char(1));
+    QCOMPARE(Single.at(CardHeaderSize + 654), char(qkRectangle));
+    Source.SelectAll();
+    QByteArray Group = SelectionBytes();
+    QCOMPARE(Group.size(), Save(Source).size() - qsizetype(WrittenBmpSize(40, 30)));
+
+    TQSLCard Target;
+    Target.resize(300, 200);
+    Target.Add(qkEllipse, true, 4, 4, 10, 10);
+    int Changes = 0;
+    Target.OnChange = [&Changes](QObject *) { ++Changes; };
+    // A stream that ends inside its last picture adds nothing at all.
+    QByteArray Cut = Group.left(Group.size() - 5);
+    QBuffer CutStream(&Cut);
+    CutStream.open(QIODevice::ReadOnly);
+    QVERIFY_THROWS_EXCEPTION(EQSLException, Target.AddFromStream(CutStream));
+    QCOMPARE(Target.ItemCount(), 1);
+    QCOMPARE(Changes, 0);
+
+    // A whole one is one change; its components come in order, as a group.
+    QBuffer Whole(&Group);
+    Whole.open(QIODevice::ReadOnly);
+    QCOMPARE(Target.AddFromStream(Whole), 3);
+    QCOMPARE(Changes, 1);
+    QCOMPARE(Target.ItemCount(), 4);
+    QCOMPARE(Target.Items(1)->CompType(), uint8_t(qkText));
+    QCOMPARE(Target.Items(2)->geometry(), QRect(40, 40, 50, 50));
+    QCOMPARE(static_cast<TQSLImage *>(Target.Items(2))->Picture().Image().pixelColor(5, 5), QColor(Qt::blue));
+    QCOMPARE(Target.Items(3)->CompType(), uint8_t(qkRectangle));
+    QVERIFY(Target.IsMultiSelect());
+    QCOMPARE(Target.SelectedCount(), 3);
+    QVERIFY(Target.PictureEmpty());
 }
 
 QTEST_MAIN(TestCardStream)

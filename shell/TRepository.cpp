@@ -2,8 +2,8 @@
 
 #include "EQSLException.h"
 #include "QSLTypes.h"
-#include "ScopeGuard.h"
 #include "SystemError.h"
+#include "TSafeFileDevice.h"
 #include "TByteReader.h"
 #include "TCardStream.h"
 
@@ -17,12 +17,9 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <new>
 #include <tuple>
 
-#include <unistd.h>
 
 namespace {
 
@@ -173,35 +170,10 @@ void TRepository::Write(const QString &FileName, const TContent &Content) const
     AppendPart(Bytes, Content.Preview);
     AppendPart(Bytes, Content.CardStream);
 
-    // The entry goes to a hidden file beside the target, which then replaces
-    // the target in one rename.
     QDir().mkpath(FFolder);
-    QFile File;
-    do {
-        File.setFileName(QStringLiteral("%1/.kardolan-%2")
-                             .arg(FFolder)
-                             .arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
-    } while (File.exists());
-    if (!File.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        ThrowReason(File.errorString());
-    const TScopeGuard RemoveLeftover([&File] {
-        if (File.exists())
-            File.remove();
-    });
-    // A short write carries no reason; the next one fails with it (a full disk).
-    for (qint64 Done = 0; Done < Bytes.size();) {
-        const qint64 Written = File.write(Bytes.constData() + Done, Bytes.size() - Done);
-        if (Written <= 0)
-            ThrowReason(File.errorString());
-        Done += Written;
-    }
-    if (::fsync(File.handle()) != 0)
-        throw EQSLException(AsSentence(SystemErrorText(errno)));
-    File.close();
-    if (File.error() != QFileDevice::NoError)
-        ThrowReason(File.errorString());
-    if (std::rename(QFile::encodeName(File.fileName()).constData(), QFile::encodeName(Target).constData()) != 0)
-        throw EQSLException(AsSentence(SystemErrorText(errno)));
+    QString Error;
+    if (!TSafeFileDevice::WriteFile(Target, Bytes, &Error))
+        throw EQSLException(Error);
 }
 
 TRepositoryEntry TRepository::Entry(const QString &FileName) const

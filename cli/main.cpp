@@ -5,6 +5,7 @@
 #include "EQSLException.h"
 #include "EtvnAPI.h"
 #include "PictureWriter.h"
+#include "PmValues.h"
 #include "TQSLCard.h"
 #include "ScopeGuard.h"
 #include "StaleTempFolders.h"
@@ -253,31 +254,11 @@ int Render(const QStringList &Args)
     return ExitOk;
 }
 
-// The bounds the print manager takes: lengths in mm, counts of cards.
-constexpr double MaxLength = 500;
-constexpr double MaxOffset = 50;
-constexpr int MaxCount = 9999;
-
-// A finite number from Min to Max; "nan" and "inf" are no lengths.
-bool ReadNumber(const QString &Text, double Min, double Max, double &Value)
-{
-    bool Ok = false;
-    const double V = Text.toDouble(&Ok);
-    if (!Ok || !std::isfinite(V) || V < Min || V > Max)
-        return false;
-    Value = V;
-    return true;
-}
-
-bool ReadCount(const QString &Text, int &Value)
-{
-    bool Ok = false;
-    const int V = Text.toInt(&Ok);
-    if (!Ok || V < 1 || V > MaxCount)
-        return false;
-    Value = V;
-    return true;
-}
+using PmValues::MaxCount;
+using PmValues::MaxLength;
+using PmValues::MaxOffset;
+using PmValues::ReadCount;
+using PmValues::ReadNumber;
 
 int PrintCard(const QStringList &Args)
 {

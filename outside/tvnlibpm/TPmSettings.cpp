@@ -7,28 +7,14 @@
 
 namespace {
 
-constexpr double MaxLength = TPmSettings::MaxLength;
-constexpr double MaxOffset = TPmSettings::MaxOffset;
-constexpr int MaxCount = TPmSettings::MaxCount;
+using PmValues::MaxCount;
+using PmValues::MaxLength;
+using PmValues::MaxOffset;
+using PmValues::ReadCount;
 
 bool ReadLength(const QString &Text, double Limit, double &Value)
 {
-    bool Ok = false;
-    const double V = QString(Text).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&Ok);
-    if (!Ok || !std::isfinite(V) || V < -Limit || V > Limit)
-        return false;
-    Value = V;
-    return true;
-}
-
-bool ReadCount(const QString &Text, int &Value)
-{
-    bool Ok = false;
-    const int V = Text.toInt(&Ok);
-    if (!Ok || V < 1 || V > MaxCount)
-        return false;
-    Value = V;
-    return true;
+    return PmValues::ReadNumber(Text, -Limit, Limit, Value);
 }
 
 QString OffsetKey(const QString &Printer)

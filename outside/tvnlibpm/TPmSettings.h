@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PmValues.h"
+
 #include <QString>
 
 class QSettings;
@@ -11,9 +13,9 @@ struct TPmSettings
 
     // Generous bounds, the same for the settings text, the stored settings
     // and the window: a margin or gap beyond them is a typing error, not a layout.
-    static constexpr double MaxLength = 500;
-    static constexpr double MaxOffset = 50;
-    static constexpr int MaxCount = 9999;
+    static constexpr double MaxLength = PmValues::MaxLength;
+    static constexpr double MaxOffset = PmValues::MaxOffset;
+    static constexpr int MaxCount = PmValues::MaxCount;
 
     QString Printer; // a system printer; empty: PDF file
     QString PdfFile;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "LogEncoding.h"
+#include "QsoLogExport.h"
+#include "TQsoRecord.h"
+
+// Reads ADIF (.adi) files of versions 2 and 3: an optional header up to
+// <EOH>, tags in any letter case with their lengths and optional type
+// indicators, application-defined and user-defined fields; text between tags
+// is ignored. A damaged record is reported and skipped, the others are kept.
+class QSOLOG_EXPORT TAdifReader
+{
+public:
+    static TLogReadResult Read(const QByteArray &File, TLogEncoding Encoding = TLogEncoding::Auto);
+    // An ADIF field name as a column name: upper case, characters other than
+    // letters, digits and '_' become '_'. Empty for an empty name.
+    static QString FieldName(QStringView Name);
+};

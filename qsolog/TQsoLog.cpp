@@ -1,0 +1,433 @@
+#include "TQsoLog.h"
+
+#include "AdifValues.h"
+#include "SystemError.h"
+#include "TSafeFileDevice.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTimeZone>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// SQLite's primary result codes the user can do something about.
+constexpr int SqliteFull = 13;
+constexpr int SqliteNotADatabase = 26;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteCantOpen = 14;
+
+// The columns a new log starts with, so that a table editor shows the usual
+// ones first; any other ADIF field gets its column when a log brings it.
+const QStringList BaseFields{u"CALL"_s,     u"QSO_DATE"_s,     u"TIME_ON"_s,     u"BAND"_s,         u"MODE"_s,
+                             u"SUBMODE"_s,  u"FREQ"_s,         u"RST_SENT"_s,    u"RST_RCVD"_s,     u"NAME"_s,
+                             u"QTH"_s,      u"QSL_VIA"_s,      u"QSL_SENT"_s,    u"QSL_SDATE"_s,    u"QSL_SENT_VIA"_s,
+                             u"QSL_RCVD"_s, u"DXCC"_s,         u"STATION_CALLSIGN"_s, u"OPERATOR"_s, u"MY_GRIDSQUARE"_s};
+
+QString Quoted(const QString &Column) { return u'"' + Column + u'"'; }
+
+bool IsInternal(const QString &Column) { return Column == u"ID" || Column.startsWith(u'_'); }
+
+QString NowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
+
+// The start of a QSO in seconds since 1970; a QSO without a time starts at
+// midnight.
+qint64 StartSeconds(const QDate &Day, const QString &Time)
+{
+    const int Seconds = AdifSeconds(Time);
+    return QDateTime(Day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() + qMax(Seconds, 0);
+}
+
+} // namespace
+
+TQsoLog::TQsoLog()
+    : FConnection(u"qsolog-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+TQsoLog::~TQsoLog() { Close(); }
+
+bool TQsoLog::Fail(const QString &Text)
+{
+    FError = Text;
+    return false;
+}
+
+bool TQsoLog::SqlFail(const QString &What, const QSqlError &Error)
+{
+    const int Code = Error.nativeErrorCode().toInt() & 0xFF;
+    QString Reason;
+    if (Code == SqliteFull)
+        Reason = SystemErrorText(ENOSPC);
+    else if (Code == SqliteReadOnly)
+        Reason = SystemErrorText(EROFS);
+    else if (Code == SqliteCantOpen)
+        Reason = SystemErrorText(EACCES);
+    else
+        Reason = Error.databaseText().isEmpty() ? Error.text() : Error.databaseText();
+    return Fail(QStringLiteral("%1 %2: %3").arg(What, QDir::toNativeSeparators(FFileName), Reason));
+}
+
+bool TQsoLog::Exec(const QString &Sql)
+{
+    QSqlQuery Query(Database());
+    if (!Query.exec(Sql))
+        return SqlFail(QStringLiteral("Не удалось записать журнал"), Query.lastError());
+    return true;
+}
+
+QSqlDatabase TQsoLog::Database() const { return QSqlDatabase::database(FConnection, false); }
+
+bool TQsoLog::IsOpen() const { return QSqlDatabase::contains(FConnection) && Database().isOpen(); }
+
+void TQsoLog::Close()
+{
+    if (!QSqlDatabase::contains(FConnection))
+        return;
+    {
+        QSqlDatabase Db = Database();
+        Db.close();
+    }
+    QSqlDatabase::removeDatabase(FConnection);
+    FColumns.clear();
+}
+
+bool TQsoLog::Open(const QString &FileName)
+{
+    Close();
+    FFileName = FileName;
+    const QFileInfo Info(FileName);
+    if (Info.exists() && !Info.isFile())
+        return Fail(QStringLiteral("Журнал %1 не открыт: это не файл.").arg(QDir::toNativeSeparators(FileName)));
+    QSqlDatabase Db = QSqlDatabase::addDatabase(u"QSQLITE"_s, FConnection);
+    Db.setDatabaseName(FileName);
+    if (!Db.open()) {
+        const QSqlError Error = Db.lastError();
+        Close();
+        return SqlFail(QStringLiteral("Не удалось открыть журнал"), Error);
+    }
+    // The version is read before anything is written: a log of a newer
+    // program, or a file that is no log, stays exactly as it was.
+    QSqlQuery Query(Db);
+    if (!Query.exec(u"PRAGMA user_version"_s) || !Query.next()) {
+        const QSqlError Error = Query.lastError();
+        Query = QSqlQuery();
+        Close();
+        if ((Error.nativeErrorCode().toInt() & 0xFF) == SqliteNotADatabase)
+            return Fail(QStringLiteral("Файл %1 не является журналом QSO (базой данных SQLite).")
+                            .arg(QDir::toNativeSeparators(FileName)));
+        return SqlFail(QStringLiteral("Не удалось открыть журнал"), Error);
+    }
+    const int Version = Query.value(0).toInt();
+    Query.exec(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'qso'"_s);
+    const bool HasTable = Query.next() && Query.value(0).toInt() > 0;
+    Query.exec(u"SELECT count(*) FROM sqlite_master"_s);
+    const bool Empty = Query.next() && Query.value(0).toInt() == 0;
+    Query = QSqlQuery();
+    if (Version > SchemaVersion) {
+        Close();
+        return Fail(QStringLiteral("Журнал %1 создан более новой версией программы (версия схемы %2, "
+                                   "эта программа знает версии до %3) и не будет изменён.")
+                        .arg(QDir::toNativeSeparators(FileName))
+                        .arg(Version)
+                        .arg(SchemaVersion));
+    }
+    if (!Empty && (!HasTable || Version < 1)) {
+        Close();
+        return Fail(QStringLiteral("Файл %1 не является журналом QSO: в базе данных нет таблицы журнала.")
+                        .arg(QDir::toNativeSeparators(FileName)));
+    }
+    if (!Exec(u"PRAGMA journal_mode=WAL"_s)) {
+        Close();
+        return false;
+    }
+    if (Empty) {
+        QStringList Definitions{u"ID INTEGER PRIMARY KEY"_s};
+        for (const QString &Field : BaseFields)
+            Definitions.append(Quoted(Field) + u" TEXT"_s);
+        Definitions.append(u"_TIME INTEGER"_s);
+        Definitions.append(u"_CHANGED TEXT"_s);
+        Db.transaction();
+        if (!Exec(u"CREATE TABLE qso (%1)"_s.arg(Definitions.join(u", ")))
+            || !Exec(u"CREATE INDEX qso_call ON qso (CALL COLLATE NOCASE, _TIME)"_s)
+            || !Exec(u"CREATE INDEX qso_date ON qso (QSO_DATE)"_s)
+            || !Exec(u"PRAGMA user_version = %1"_s.arg(SchemaVersion)) || !Db.commit()) {
+            const QString Error = FError;
+            Db.rollback();
+            Close();
+            return Fail(Error);
+        }
+    }
+    FColumns = Columns();
+    return true;
+}
+
+QStringList TQsoLog::Columns()
+{
+    QStringList Result;
+    const QSqlRecord Record = Database().record(u"qso"_s);
+    for (int i = 0; i < Record.count(); ++i)
+        Result.append(Record.fieldName(i));
+    return Result;
+}
+
+bool TQsoLog::EnsureColumns(const QStringList &Fields)
+{
+    for (const QString &Field : Fields) {
+        // Field names come from log files; only plain ADIF names become
+        // columns (readers make them so), and they are quoted besides.
+        if (FColumns.contains(Field, Qt::CaseInsensitive))
+            continue;
+        if (Field.isEmpty() || IsInternal(Field))
+            continue;
+        if (!Exec(u"ALTER TABLE qso ADD COLUMN %1 TEXT"_s.arg(Quoted(Field))))
+            return false;
+        FColumns.append(Field);
+    }
+    return true;
+}
+
+bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const TImportProgress &Progress)
+{
+    Summary = {};
+    Summary.Encoding = Read.Encoding;
+    Summary.Problems = Read.Problems;
+    if (!IsOpen())
+        return Fail(QStringLiteral("Журнал не открыт."));
+    QSqlDatabase Db = Database();
+    if (!Db.transaction())
+        return SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
+    const QStringList ColumnsBefore = FColumns;
+    const auto Abandon = [&](const QString &Error) {
+        Db.rollback();
+        FColumns = ColumnsBefore;
+        const TImportSummary Nothing{0, 0, 0, Summary.Problems, Summary.Encoding};
+        Summary = Nothing;
+        return Fail(Error);
+    };
+    const auto AbandonSql = [&](const QString &What, const QSqlError &Error) {
+        SqlFail(What, Error);
+        return Abandon(FError);
+    };
+
+    QSqlQuery Find(Db);
+    Find.prepare(u"SELECT ID FROM qso WHERE CALL = ? COLLATE NOCASE AND _TIME BETWEEN ? AND ? "
+                 "AND IFNULL(BAND, '') = ? COLLATE NOCASE AND IFNULL(MODE, '') = ? COLLATE NOCASE LIMIT 1"_s);
+    // One statement for every set of fields a record brings.
+    QHash<QString, QSqlQuery> Inserts, Merges;
+    const QString Now = NowText();
+    const qint64 Total = qint64(Read.Records.size());
+    qint64 Done = 0;
+    for (const TQsoRecord &Record : Read.Records) {
+        if (Progress && (Done % 256 == 0) && !Progress(Done, Total))
+            return Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
+        ++Done;
+        const QString Call = Record.Value(u"CALL");
+        const QString Date = Record.Value(u"QSO_DATE");
+        const QString Time = Record.Value(u"TIME_ON");
+        const QDate Day = AdifDay(Date);
+        QString Reason;
+        if (Call.trimmed().isEmpty())
+            Reason = QStringLiteral("нет позывного (CALL)");
+        else if (!Day.isValid())
+            Reason = Date.isEmpty() ? QStringLiteral("нет даты QSO (QSO_DATE)")
+                                    : QStringLiteral("неверная дата QSO_DATE «%1»").arg(Date);
+        else if (!Time.isEmpty() && AdifSeconds(Time) < 0)
+            Reason = QStringLiteral("неверное время TIME_ON «%1»").arg(Time);
+        if (!Reason.isEmpty()) {
+            Summary.Problems.append({Record.Number, Record.Offset, Reason});
+            continue;
+        }
+        QStringList Fields;
+        for (const auto &Field : Record.Fields)
+            if (!IsInternal(Field.first))
+                Fields.append(Field.first);
+        if (!EnsureColumns(Fields))
+            return Abandon(FError);
+        const qint64 Start = StartSeconds(Day, Time);
+        Find.addBindValue(Call);
+        Find.addBindValue(Start - 59);
+        Find.addBindValue(Start + 59);
+        Find.addBindValue(Record.Value(u"BAND"));
+        Find.addBindValue(Record.Value(u"MODE"));
+        if (!Find.exec())
+            return AbandonSql(QStringLiteral("Не удалось прочитать журнал"), Find.lastError());
+        const QString Key = Fields.join(u',');
+        if (Find.next()) {
+            const qint64 Id = Find.value(0).toLongLong();
+            Find.finish();
+            QSqlQuery &Merge = Merges[Key];
+            if (Merge.lastQuery().isEmpty()) {
+                Merge = QSqlQuery(Db);
+                QStringList Sets, Missing;
+                for (const QString &Field : Fields) {
+                    Sets.append(u"%1 = COALESCE(%1, ?)"_s.arg(Quoted(Field)));
+                    Missing.append(Quoted(Field) + u" IS NULL"_s);
+                }
+                Merge.prepare(u"UPDATE qso SET %1, _CHANGED = ? WHERE ID = ? AND (%2)"_s.arg(Sets.join(u", "),
+                                                                                          Missing.join(u" OR ")));
+            }
+            for (const auto &Field : Record.Fields)
+                if (!IsInternal(Field.first))
+                    Merge.addBindValue(Field.second);
+            Merge.addBindValue(Now);
+            Merge.addBindValue(Id);
+            if (!Merge.exec())
+                return AbandonSql(QStringLiteral("Не удалось записать журнал"), Merge.lastError());
+            ++Summary.Merged;
+            continue;
+        }
+        Find.finish();
+        QSqlQuery &Insert = Inserts[Key];
+        if (Insert.lastQuery().isEmpty()) {
+            Insert = QSqlQuery(Db);
+            QStringList Names, Marks;
+            for (const QString &Field : Fields) {
+                Names.append(Quoted(Field));
+                Marks.append(u"?"_s);
+            }
+            Names << u"_TIME"_s << u"_CHANGED"_s;
+            Marks << u"?"_s << u"?"_s;
+            Insert.prepare(u"INSERT INTO qso (%1) VALUES (%2)"_s.arg(Names.join(u", "), Marks.join(u", ")));
+        }
+        for (const auto &Field : Record.Fields)
+            if (!IsInternal(Field.first))
+                Insert.addBindValue(Field.second);
+        Insert.addBindValue(Start);
+        Insert.addBindValue(Now);
+        if (!Insert.exec())
+            return AbandonSql(QStringLiteral("Не удалось записать журнал"), Insert.lastError());
+        ++Summary.Added;
+    }
+    if (Progress && !Progress(Total, Total))
+        return Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
+    Inserts.clear();
+    Merges.clear();
+    Find = QSqlQuery();
+    if (!Db.commit())
+        return AbandonSql(QStringLiteral("Не удалось записать журнал"), Db.lastError());
+    Summary.Skipped = Summary.Problems.size();
+    return true;
+}
+
+std::vector<TQsoRecord> TQsoLog::Records()
+{
+    std::vector<TQsoRecord> Result;
+    QSqlQuery Query(Database());
+    Query.setForwardOnly(true);
+    if (!Query.exec(u"SELECT * FROM qso ORDER BY ID"_s)) {
+        SqlFail(QStringLiteral("Не удалось прочитать журнал"), Query.lastError());
+        return Result;
+    }
+    const QSqlRecord Shape = Query.record();
+    while (Query.next()) {
+        TQsoRecord Record;
+        for (int i = 0; i < Shape.count(); ++i) {
+            const QString Name = Shape.fieldName(i);
+            if (Name == u"ID") {
+                Record.Id = Query.value(i).toLongLong();
+                Record.Number = int(Record.Id);
+            } else if (!IsInternal(Name) && !Query.isNull(i)) {
+                Record.Fields.append({Name, Query.value(i).toString()});
+            }
+        }
+        Result.push_back(std::move(Record));
+    }
+    return Result;
+}
+
+qint64 TQsoLog::Count()
+{
+    QSqlQuery Query(Database());
+    return Query.exec(u"SELECT count(*) FROM qso"_s) && Query.next() ? Query.value(0).toLongLong() : 0;
+}
+
+bool TQsoLog::ExportAdif(const QString &FileName, const QDate &Since, int *Count)
+{
+    QSqlQuery Query(Database());
+    Query.setForwardOnly(true);
+    if (Since.isValid()) {
+        Query.prepare(u"SELECT * FROM qso WHERE _CHANGED >= ? ORDER BY _TIME, ID"_s);
+        Query.addBindValue(Since.toString(Qt::ISODate));
+    } else {
+        Query.prepare(u"SELECT * FROM qso ORDER BY _TIME, ID"_s);
+    }
+    if (!Query.exec())
+        return SqlFail(QStringLiteral("Не удалось прочитать журнал"), Query.lastError());
+    const auto Tag = [](QByteArray &Out, const QByteArray &Name, const QByteArray &Value) {
+        Out += '<' + Name + ':' + QByteArray::number(Value.size()) + '>' + Value;
+    };
+    QByteArray Out = "Kardolan ADIF export\n";
+    Tag(Out, "ADIF_VER", "3.1.4");
+    Out += '\n';
+    Tag(Out, "PROGRAMID", "Kardolan");
+    Out += '\n';
+    Tag(Out, "CREATED_TIMESTAMP", QDateTime::currentDateTimeUtc().toString(u"yyyyMMdd HHmmss"_s).toLatin1());
+    Out += "\n<EOH>\n\n";
+    const QSqlRecord Shape = Query.record();
+    int Written = 0;
+    while (Query.next()) {
+        for (int i = 0; i < Shape.count(); ++i) {
+            const QString Name = Shape.fieldName(i);
+            if (IsInternal(Name) || Query.isNull(i))
+                continue;
+            const QByteArray Value = Query.value(i).toString().toUtf8();
+            if (Value.isEmpty())
+                continue;
+            Tag(Out, Name.toLatin1(), Value);
+            Out += ' ';
+        }
+        Out += "<EOR>\n";
+        ++Written;
+    }
+    QString Error;
+    if (!TSafeFileDevice::WriteFile(FileName, Out, &Error))
+        return Fail(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(FileName), Error));
+    if (Count)
+        *Count = Written;
+    return true;
+}
+
+bool TQsoLog::MarkSent(const QList<QPair<qint64, QString>> &Routes, const QDate &Day)
+{
+    QSqlDatabase Db = Database();
+    if (!Db.transaction())
+        return SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
+    const QStringList ColumnsBefore = FColumns;
+    const auto Abandon = [&] {
+        Db.rollback();
+        FColumns = ColumnsBefore;
+        return false;
+    };
+    if (!EnsureColumns({u"QSL_SENT"_s, u"QSL_SDATE"_s, u"QSL_SENT_VIA"_s}))
+        return Abandon();
+    QSqlQuery Update(Db);
+    Update.prepare(u"UPDATE qso SET QSL_SENT = 'Y', QSL_SDATE = ?, "
+                   "QSL_SENT_VIA = COALESCE(NULLIF(QSL_SENT_VIA, ''), ?), _CHANGED = ? WHERE ID = ?"_s);
+    const QString Date = Day.toString(u"yyyyMMdd"_s), Now = NowText();
+    for (const auto &Route : Routes) {
+        Update.addBindValue(Date);
+        Update.addBindValue(Route.second.isEmpty() ? QVariant() : QVariant(Route.second));
+        Update.addBindValue(Now);
+        Update.addBindValue(Route.first);
+        if (!Update.exec()) {
+            SqlFail(QStringLiteral("Не удалось записать журнал"), Update.lastError());
+            return Abandon();
+        }
+    }
+    Update = QSqlQuery();
+    if (!Db.commit()) {
+        SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
+        return Abandon();
+    }
+    return true;
+}

@@ -44,6 +44,7 @@ qint64 CountEnd(const char *B, qint64 Begin, qint64 Length, qint64 Size, bool Ch
 // value as one. A count that cuts a character in two, or leaves text before
 // the next tag, is not what the writer meant: the first way of counting that
 // ends the value cleanly (only blanks up to the next tag) wins, bytes first.
+// -1 when none does and the value would swallow the end of its record.
 qint64 ValueEnd(const char *B, qint64 Begin, qint64 Length, qint64 Size, bool Utf8)
 {
     const auto Clean = [&](qint64 End) {
@@ -61,7 +62,11 @@ qint64 ValueEnd(const char *B, qint64 Begin, qint64 Length, qint64 Size, bool Ut
         if (const qint64 End = CountEnd(B, Begin, Length, Size, Characters, CrLfAsOne); End != ByteEnd && Clean(End))
             return End;
     }
-    // Nothing ends cleanly: bytes, unless they cut a character.
+    // Nothing ends cleanly. A value that would take the end of its record
+    // along has a wrong length: -1.
+    if (QByteArrayView(B + Begin, qMin(ByteEnd, Size) - Begin).toByteArray().toUpper().contains("<EOR>"))
+        return -1;
+    // Otherwise bytes, unless they cut a character.
     return Utf8 && ByteEnd < Size && IsContinuation(B[ByteEnd]) ? CountEnd(B, Begin, Length, Size, true, false) : ByteEnd;
 }
 
@@ -161,6 +166,12 @@ TLogReadResult TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding)
             continue;
         }
         const qint64 End = ValueEnd(B, ValueStart, Length, Size, Text.Encoding == TLogEncoding::Utf8);
+        if (End < 0) {
+            if (Damage.Reason.isEmpty())
+                Damage = {0, TagStart, QStringLiteral("длина поля %1 (%2) заходит за конец записи").arg(Field).arg(Length)};
+            P = ValueStart;
+            continue;
+        }
         if (End > ValueStart)
             Current.Set(Field, DecodeLogValue(B + ValueStart, End - ValueStart, Text.Encoding));
         P = End;

@@ -105,27 +105,33 @@ bool TQsoLog::Open(const QString &FileName)
 {
     Close();
     FFileName = FileName;
+    const QString Shown = QDir::toNativeSeparators(FileName);
     const QFileInfo Info(FileName);
     if (Info.exists() && !Info.isFile())
-        return Fail(QStringLiteral("Журнал %1 не открыт: это не файл.").arg(QDir::toNativeSeparators(FileName)));
+        return Fail(QStringLiteral("Журнал %1 не открыт: это не файл.").arg(Shown));
     QSqlDatabase Db = QSqlDatabase::addDatabase(u"QSQLITE"_s, FConnection);
     Db.setDatabaseName(FileName);
-    if (!Db.open()) {
-        const QSqlError Error = Db.lastError();
+    QSqlQuery Query;
+    // Every handle on the connection goes before it is closed.
+    const auto Refuse = [&](const QString &Text) {
+        Query = QSqlQuery();
+        Db = QSqlDatabase();
         Close();
-        return SqlFail(QStringLiteral("Не удалось открыть журнал"), Error);
-    }
+        return Fail(Text);
+    };
+    const auto Reason = [&](const QSqlError &Error) {
+        SqlFail(QStringLiteral("Не удалось открыть журнал"), Error);
+        return FError;
+    };
+    if (!Db.open())
+        return Refuse(Reason(Db.lastError()));
     // The version is read before anything is written: a log of a newer
     // program, or a file that is no log, stays exactly as it was.
-    QSqlQuery Query(Db);
+    Query = QSqlQuery(Db);
     if (!Query.exec(u"PRAGMA user_version"_s) || !Query.next()) {
-        const QSqlError Error = Query.lastError();
-        Query = QSqlQuery();
-        Close();
-        if ((Error.nativeErrorCode().toInt() & 0xFF) == SqliteNotADatabase)
-            return Fail(QStringLiteral("Файл %1 не является журналом QSO (базой данных SQLite).")
-                            .arg(QDir::toNativeSeparators(FileName)));
-        return SqlFail(QStringLiteral("Не удалось открыть журнал"), Error);
+        if ((Query.lastError().nativeErrorCode().toInt() & 0xFF) == SqliteNotADatabase)
+            return Refuse(QStringLiteral("Файл %1 не является журналом QSO (базой данных SQLite).").arg(Shown));
+        return Refuse(Reason(Query.lastError()));
     }
     const int Version = Query.value(0).toInt();
     Query.exec(u"SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'qso'"_s);
@@ -133,23 +139,17 @@ bool TQsoLog::Open(const QString &FileName)
     Query.exec(u"SELECT count(*) FROM sqlite_master"_s);
     const bool Empty = Query.next() && Query.value(0).toInt() == 0;
     Query = QSqlQuery();
-    if (Version > SchemaVersion) {
-        Close();
-        return Fail(QStringLiteral("Журнал %1 создан более новой версией программы (версия схемы %2, "
-                                   "эта программа знает версии до %3) и не будет изменён.")
-                        .arg(QDir::toNativeSeparators(FileName))
-                        .arg(Version)
-                        .arg(SchemaVersion));
-    }
-    if (!Empty && (!HasTable || Version < 1)) {
-        Close();
-        return Fail(QStringLiteral("Файл %1 не является журналом QSO: в базе данных нет таблицы журнала.")
-                        .arg(QDir::toNativeSeparators(FileName)));
-    }
-    if (!Exec(u"PRAGMA journal_mode=WAL"_s)) {
-        Close();
-        return false;
-    }
+    if (Version > SchemaVersion)
+        return Refuse(QStringLiteral("Журнал %1 создан более новой версией программы (версия схемы %2, "
+                                     "эта программа знает версии до %3) и не будет изменён.")
+                          .arg(Shown)
+                          .arg(Version)
+                          .arg(SchemaVersion));
+    if (!Empty && (!HasTable || Version < 1))
+        return Refuse(
+            QStringLiteral("Файл %1 не является журналом QSO: в базе данных нет таблицы журнала.").arg(Shown));
+    if (!Exec(u"PRAGMA journal_mode=WAL"_s))
+        return Refuse(FError);
     if (Empty) {
         QStringList Definitions{u"ID INTEGER PRIMARY KEY"_s};
         for (const QString &Field : BaseFields)
@@ -160,11 +160,14 @@ bool TQsoLog::Open(const QString &FileName)
         if (!Exec(u"CREATE TABLE qso (%1)"_s.arg(Definitions.join(u", ")))
             || !Exec(u"CREATE INDEX qso_call ON qso (CALL COLLATE NOCASE, _TIME)"_s)
             || !Exec(u"CREATE INDEX qso_date ON qso (QSO_DATE)"_s)
-            || !Exec(u"PRAGMA user_version = %1"_s.arg(SchemaVersion)) || !Db.commit()) {
-            const QString Error = FError;
+            || !Exec(u"PRAGMA user_version = %1"_s.arg(SchemaVersion))) {
             Db.rollback();
-            Close();
-            return Fail(Error);
+            return Refuse(FError);
+        }
+        if (!Db.commit()) {
+            const QString Error = (SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError()), FError);
+            Db.rollback();
+            return Refuse(Error);
         }
     }
     FColumns = Columns();
@@ -221,7 +224,7 @@ bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const 
 
     QSqlQuery Find(Db);
     Find.prepare(u"SELECT ID FROM qso WHERE CALL = ? COLLATE NOCASE AND _TIME BETWEEN ? AND ? "
-                 "AND IFNULL(BAND, '') = ? COLLATE NOCASE AND IFNULL(MODE, '') = ? COLLATE NOCASE LIMIT 1"_s);
+                 "AND IFNULL(BAND, '') = IFNULL(?, '') COLLATE NOCASE AND IFNULL(MODE, '') = IFNULL(?, '') COLLATE NOCASE LIMIT 1"_s);
     // One statement for every set of fields a record brings.
     QHash<QString, QSqlQuery> Inserts, Merges;
     const QString Now = NowText();

@@ -106,6 +106,9 @@ void TstLogReaders::adifProblems_data()
     QTest::newRow("length past the end")
         << "<CALL:4>K1AB<EOR><CALL:4>K2AB<NAME:99>Bob<EOR><CALL:4>K3AB<EOR>"_ba
         << QStringList{u"K1AB"_s, u"K3AB"_s} << 2 << qint64(29) << u"NAME (99)"_s;
+    QTest::newRow("length running into the next record")
+        << "<CALL:4>K1AB<EOR><CALL:4>K2AB<NAME:30>Bob<EOR>\n<CALL:4>K3AB<QSO_DATE:8>20240101<EOR>"_ba
+        << QStringList{u"K1AB"_s, u"K3AB"_s} << 2 << qint64(29) << u"NAME (30) заходит за конец записи"_s;
     QTest::newRow("length of 2^31")
         << "<CALL:4>K1AB<EOR><NAME:2147483648>Bob<CALL:4>K2AB<EOR><CALL:4>K3AB<EOR>"_ba
         << QStringList{u"K1AB"_s, u"K3AB"_s} << 2 << qint64(17) << u"NAME (2147483648)"_s;

@@ -85,12 +85,16 @@ void TstQsoLog::duplicates()
     QVERIFY(Log.Open(Dir.filePath(u"log.sqlite"_s)));
     TImportSummary Summary;
     QVERIFY(Log.Import(Read({Qso(u"K1AB"_s, u"20240101"_s, u"120030"_s)}), Summary));
+    // A QSO the log has without band, mode and time meets its repeat.
+    QVERIFY(Log.Import(Read({MakeRecord({{u"CALL"_s, u"K1AB"_s}, {u"QSO_DATE"_s, u"20240101"_s}})}), Summary));
+    QVERIFY(Log.Import(Read({MakeRecord({{u"CALL"_s, u"k1ab"_s}, {u"QSO_DATE"_s, u"20240101"_s}})}), Summary));
+    QCOMPARE(Summary.Merged, 1);
     // Within one file too: the second record meets the first in the same import.
     TLogReadResult Both = Read({Qso(u"K9ZZ"_s, u"20240101"_s, u"120030"_s), second});
     QVERIFY(Log.Import(Both, Summary));
     QCOMPARE(Summary.Merged, merged ? 1 : 0);
     QCOMPARE(Summary.Added, merged ? 1 : 2);
-    QCOMPARE(Log.Count(), merged ? 2 : 3);
+    QCOMPARE(Log.Count(), merged ? 3 : 4);
 }
 
 void TstQsoLog::mergeKeepsTheLogsValues()

@@ -1,9 +1,11 @@
 // kardolan-cli: inspect, render and convert card files without a display.
 
+#include "CardFiles.h"
 #include "CardInfo.h"
 #include "CardLimits.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
+#include "LogCommands.h"
 #include "PictureWriter.h"
 #include "TQSLCard.h"
 #include "ScopeGuard.h"
@@ -24,30 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
-
-// A private folder for the expanded and packed copies; removed at exit.
-QTemporaryDir &WorkDir()
-{
-    static QTemporaryDir Dir;
-    if (!Dir.isValid())
-        throw EQSLException(QStringLiteral("Файловая ошибка"));
-    return Dir;
-}
-
-// Projects are card streams packed by the compression library; a plain card
-// stream passes through unpacked. Either way the result is a card stream.
-QString Expanded(const QString &FileName)
-{
-    if (!QFileInfo(FileName).isFile())
-        throw EQSLException(EQSLException::FileAccess());
-    const QString Target = WorkDir().filePath(QStringLiteral("expanded.card"));
-    QFile::remove(Target);
-    QString Error;
-    if (!tvnAPI::CdDecompress(FileName, Target, Error))
-        throw EQSLException(Error);
-    ReadSupportedCardVersion(Target);
-    return Target;
-}
 
 // Writes the card as the designer saves it: a packed project when the name
 // ends in ".qslproj", otherwise a plain card stream. The target is replaced
@@ -90,6 +68,27 @@ const char Usage[] = R"(Usage:
         --copies N
         --set FIELD=VALUE        fills a data field, as for render; unfilled data
                                  fields print without their placeholder
+  kardolan-cli log import FILE [--db LOG.sqlite] [--encoding utf-8|cp1251|latin1]
+      Add the QSOs of an ADIF (.adi), ADX (.adx) or CSV log to the QSO log
+      (default: log.sqlite in the designer's settings folder). QSOs the log
+      has already are merged; damaged records are listed and skipped.
+  kardolan-cli log export [--db LOG.sqlite] OUT.adi [--since YYYY-MM-DD]
+      Write the log, or the QSOs changed since the date, as ADIF 3.
+  kardolan-cli merge CARD LOG (--pdf OUT.pdf | --printer NAME) [options]
+      Print filled-in cards for the QSOs of LOG (.adi, .adx, .csv or a log
+      database), the QSOs of one station on one card.
+        --status LETTERS         QSL_SENT values to print (default RQ); "-"
+                                 adds QSOs without a status, Y reprints sent ones
+        --from DATE --to DATE    QSO dates (YYYY-MM-DD)
+        --band B --mode M --call PATTERN (* and ?) --route B|D|M|E
+        --per-card N             the most QSOs on one card (default: the lines
+                                 the tallest grouped data field holds)
+        --order call|bureau      by call sign, or by DXCC entity (prefix) for
+                                 the bureau
+        --encoding E             of a log file, as for log import
+        --mark-sent              mark the printed QSOs as sent (log database)
+        and the sheet options of print: --paper, --landscape, --sheet,
+        --margin, --gap, --start, --cut-marks, --offset, --copies
   kardolan-cli convert IN OUT [--old-format]
       Write the card again (version 1024, or 768 with --old-format): as a
       packed project when OUT ends in .qslproj, else as a plain card stream.
@@ -312,6 +311,8 @@ int main(int argc, char **argv)
         return Args.isEmpty() ? ExitUsage : ExitOk;
     }
     const QString Command = Args.takeFirst();
+    if (Command == QLatin1String("log") || Command == QLatin1String("merge"))
+        return RunLogCommand(Command, Args, UsageError);
     // The libraries take full paths (a relative one has no drive to them):
     // FILE, OUT and IN are made absolute here, before anything is handed on.
     for (qsizetype i = 0; i < qMin<qsizetype>(Args.size(), 2); ++i)

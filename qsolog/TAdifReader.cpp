@@ -1,5 +1,7 @@
 #include "TAdifReader.h"
 
+#include <QHash>
+
 #include <cstring>
 
 namespace {
@@ -89,6 +91,7 @@ TLogReadResult TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding)
     const char *B = Text.Bytes.constData();
     const qint64 Size = Text.Bytes.size();
 
+    QHash<QByteArray, QString> Names;
     TQsoRecord Current;
     qint64 RecordStart = -1;
     int Number = 0;
@@ -113,12 +116,12 @@ TLogReadResult TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding)
             P = TagStart + 1;
             continue;
         }
-        const QByteArray Name = QByteArray(B + TagStart + 1, Q - TagStart - 1).toUpper();
+        const QByteArrayView Name(B + TagStart + 1, Q - TagStart - 1);
         if (B[Q] == '>') {
             P = Q + 1;
-            if (Name == "EOH") {
+            if (Name.compare("EOH", Qt::CaseInsensitive) == 0) {
                 Reset();
-            } else if (Name == "EOR") {
+            } else if (Name.compare("EOR", Qt::CaseInsensitive) == 0) {
                 ++Number;
                 if (!Damage.Reason.isEmpty()) {
                     Damage.Record = Number;
@@ -155,7 +158,11 @@ TLogReadResult TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding)
         if (RecordStart < 0)
             RecordStart = TagStart;
         const qint64 ValueStart = Q + 1;
-        const QString Field = FieldName(QString::fromLatin1(Name));
+        // A log repeats a few dozen names; each is made once and shared.
+        auto Known = Names.constFind(QByteArray::fromRawData(Name.data(), Name.size()));
+        if (Known == Names.constEnd())
+            Known = Names.insert(Name.toByteArray(), FieldName(QString::fromLatin1(Name)));
+        const QString &Field = *Known;
         if (TooLong || ValueStart + Length > Size) {
             // The value cannot be found; the tags after it still end the record.
             if (Damage.Reason.isEmpty())

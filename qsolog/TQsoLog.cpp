@@ -11,8 +11,13 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
 #include <QUuid>
+
+#include <sqlite3.h>
+
+#include <unordered_map>
 
 #include <cerrno>
 
@@ -47,6 +52,51 @@ qint64 StartSeconds(const QDate &Day, const QString &Time)
     return QDateTime(Day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() + qMax(Seconds, 0);
 }
 
+// The connection's own SQLite handle; null for another driver.
+sqlite3 *SqliteHandle(const QSqlDatabase &Db)
+{
+    const QVariant Handle = Db.driver()->handle();
+    if (!Handle.isValid() || qstrcmp(Handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(Handle.data());
+}
+
+// A statement on the SQLite handle itself: an import binds millions of
+// values, and Qt's binding spends most of its time naming each placeholder.
+class TStatement
+{
+public:
+    TStatement(sqlite3 *Db, const QString &Sql)
+    {
+        FResult = sqlite3_prepare_v3(Db, Sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &FStatement, nullptr);
+    }
+    ~TStatement() { sqlite3_finalize(FStatement); }
+    TStatement(const TStatement &) = delete;
+    TStatement &operator=(const TStatement &) = delete;
+
+    bool Ok() const { return FResult == SQLITE_OK && FStatement; }
+    // A null text binds NULL; the text is copied.
+    void Bind(int Index, const QString &Value)
+    {
+        if (Value.isNull())
+            sqlite3_bind_null(FStatement, Index);
+        else
+            sqlite3_bind_text16(FStatement, Index, Value.utf16(), int(Value.size() * 2), SQLITE_TRANSIENT);
+    }
+    void Bind(int Index, qint64 Value) { sqlite3_bind_int64(FStatement, Index, Value); }
+    int Step() { return sqlite3_step(FStatement); }
+    qint64 Int(int Column) const { return sqlite3_column_int64(FStatement, Column); }
+    void Reset()
+    {
+        sqlite3_reset(FStatement);
+        sqlite3_clear_bindings(FStatement);
+    }
+
+private:
+    sqlite3_stmt *FStatement = nullptr;
+    int FResult = SQLITE_ERROR;
+};
+
 } // namespace
 
 TQsoLog::TQsoLog()
@@ -64,7 +114,18 @@ bool TQsoLog::Fail(const QString &Text)
 
 bool TQsoLog::SqlFail(const QString &What, const QSqlError &Error)
 {
-    const int Code = Error.nativeErrorCode().toInt() & 0xFF;
+    return SqlFail(What, Error.nativeErrorCode().toInt(),
+                   Error.databaseText().isEmpty() ? Error.text() : Error.databaseText());
+}
+
+bool TQsoLog::SqliteFail(const QString &What, sqlite3 *Handle)
+{
+    return SqlFail(What, sqlite3_extended_errcode(Handle), QString::fromUtf8(sqlite3_errmsg(Handle)));
+}
+
+bool TQsoLog::SqlFail(const QString &What, int Result, const QString &Text)
+{
+    const int Code = Result & 0xFF;
     QString Reason;
     if (Code == SqliteFull)
         Reason = SystemErrorText(ENOSPC);
@@ -73,7 +134,7 @@ bool TQsoLog::SqlFail(const QString &What, const QSqlError &Error)
     else if (Code == SqliteCantOpen)
         Reason = SystemErrorText(EACCES);
     else
-        Reason = Error.databaseText().isEmpty() ? Error.text() : Error.databaseText();
+        Reason = Text;
     return Fail(QStringLiteral("%1 %2: %3").arg(What, QDir::toNativeSeparators(FFileName), Reason));
 }
 
@@ -174,12 +235,12 @@ bool TQsoLog::Open(const QString &FileName)
     return true;
 }
 
-QStringList TQsoLog::Columns()
+QSet<QString> TQsoLog::Columns()
 {
-    QStringList Result;
+    QSet<QString> Result;
     const QSqlRecord Record = Database().record(u"qso"_s);
     for (int i = 0; i < Record.count(); ++i)
-        Result.append(Record.fieldName(i));
+        Result.insert(Record.fieldName(i).toUpper());
     return Result;
 }
 
@@ -188,13 +249,13 @@ bool TQsoLog::EnsureColumns(const QStringList &Fields)
     for (const QString &Field : Fields) {
         // Field names come from log files; only plain ADIF names become
         // columns (readers make them so), and they are quoted besides.
-        if (FColumns.contains(Field, Qt::CaseInsensitive))
+        if (FColumns.contains(Field) || FColumns.contains(Field.toUpper()))
             continue;
         if (Field.isEmpty() || IsInternal(Field))
             continue;
         if (!Exec(u"ALTER TABLE qso ADD COLUMN %1 TEXT"_s.arg(Quoted(Field))))
             return false;
-        FColumns.append(Field);
+        FColumns.insert(Field.toUpper());
     }
     return true;
 }
@@ -207,29 +268,43 @@ bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const 
     if (!IsOpen())
         return Fail(QStringLiteral("Журнал не открыт."));
     QSqlDatabase Db = Database();
+    sqlite3 *Handle = SqliteHandle(Db);
+    if (!Handle)
+        return Fail(QStringLiteral("Журнал %1 открыт без SQLite.").arg(QDir::toNativeSeparators(FFileName)));
     if (!Db.transaction())
         return SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
-    const QStringList ColumnsBefore = FColumns;
+    const QSet<QString> ColumnsBefore = FColumns;
+    // The statements go before the transaction ends.
+    std::unique_ptr<TStatement> Find;
+    std::unordered_map<QString, std::unique_ptr<TStatement>> Inserts, Merges;
     const auto Abandon = [&](const QString &Error) {
+        Find.reset();
+        Inserts.clear();
+        Merges.clear();
         Db.rollback();
         FColumns = ColumnsBefore;
         const TImportSummary Nothing{0, 0, 0, Summary.Problems, Summary.Encoding};
         Summary = Nothing;
         return Fail(Error);
     };
-    const auto AbandonSql = [&](const QString &What, const QSqlError &Error) {
-        SqlFail(What, Error);
+    const auto AbandonSqlite = [&] {
+        SqliteFail(QStringLiteral("Не удалось записать журнал"), Handle);
         return Abandon(FError);
     };
+    const auto Prepare = [&](const QString &Sql) {
+        auto Statement = std::make_unique<TStatement>(Handle, Sql);
+        return Statement->Ok() ? std::move(Statement) : nullptr;
+    };
 
-    QSqlQuery Find(Db);
-    Find.prepare(u"SELECT ID FROM qso WHERE CALL = ? COLLATE NOCASE AND _TIME BETWEEN ? AND ? "
-                 "AND IFNULL(BAND, '') = IFNULL(?, '') COLLATE NOCASE AND IFNULL(MODE, '') = IFNULL(?, '') COLLATE NOCASE LIMIT 1"_s);
-    // One statement for every set of fields a record brings.
-    QHash<QString, QSqlQuery> Inserts, Merges;
+    Find = Prepare(u"SELECT ID FROM qso WHERE CALL = ?1 COLLATE NOCASE AND _TIME BETWEEN ?2 AND ?3 "
+                   "AND IFNULL(BAND, '') = IFNULL(?4, '') COLLATE NOCASE "
+                   "AND IFNULL(MODE, '') = IFNULL(?5, '') COLLATE NOCASE LIMIT 1"_s);
+    if (!Find)
+        return AbandonSqlite();
     const QString Now = NowText();
     const qint64 Total = qint64(Read.Records.size());
     qint64 Done = 0;
+    QStringList Fields;
     for (const TQsoRecord &Record : Read.Records) {
         if (Progress && (Done % 256 == 0) && !Progress(Done, Total))
             return Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
@@ -250,49 +325,52 @@ bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const 
             Summary.Problems.append({Record.Number, Record.Offset, Reason});
             continue;
         }
-        QStringList Fields;
+        Fields.clear();
         for (const auto &Field : Record.Fields)
             if (!IsInternal(Field.first))
                 Fields.append(Field.first);
         if (!EnsureColumns(Fields))
             return Abandon(FError);
         const qint64 Start = StartSeconds(Day, Time);
-        Find.addBindValue(Call);
-        Find.addBindValue(Start - 59);
-        Find.addBindValue(Start + 59);
-        Find.addBindValue(Record.Value(u"BAND"));
-        Find.addBindValue(Record.Value(u"MODE"));
-        if (!Find.exec())
-            return AbandonSql(QStringLiteral("Не удалось прочитать журнал"), Find.lastError());
+        Find->Bind(1, Call);
+        Find->Bind(2, Start - 59);
+        Find->Bind(3, Start + 59);
+        Find->Bind(4, Record.Value(u"BAND"));
+        Find->Bind(5, Record.Value(u"MODE"));
+        const int Found = Find->Step();
+        if (Found != SQLITE_ROW && Found != SQLITE_DONE)
+            return AbandonSqlite();
+        const qint64 Id = Found == SQLITE_ROW ? Find->Int(0) : 0;
+        Find->Reset();
         const QString Key = Fields.join(u',');
-        if (Find.next()) {
-            const qint64 Id = Find.value(0).toLongLong();
-            Find.finish();
-            QSqlQuery &Merge = Merges[Key];
-            if (Merge.lastQuery().isEmpty()) {
-                Merge = QSqlQuery(Db);
+        int Param = 0;
+        if (Id) {
+            std::unique_ptr<TStatement> &Merge = Merges[Key];
+            if (!Merge) {
                 QStringList Sets, Missing;
                 for (const QString &Field : Fields) {
                     Sets.append(u"%1 = COALESCE(%1, ?)"_s.arg(Quoted(Field)));
                     Missing.append(Quoted(Field) + u" IS NULL"_s);
                 }
-                Merge.prepare(u"UPDATE qso SET %1, _CHANGED = ? WHERE ID = ? AND (%2)"_s.arg(Sets.join(u", "),
-                                                                                          Missing.join(u" OR ")));
+                Merge = Prepare(u"UPDATE qso SET %1, _CHANGED = ? WHERE ID = ? AND (%2)"_s.arg(Sets.join(u", "),
+                                                                                             Missing.join(u" OR ")));
+                if (!Merge)
+                    return AbandonSqlite();
             }
             for (const auto &Field : Record.Fields)
                 if (!IsInternal(Field.first))
-                    Merge.addBindValue(Field.second);
-            Merge.addBindValue(Now);
-            Merge.addBindValue(Id);
-            if (!Merge.exec())
-                return AbandonSql(QStringLiteral("Не удалось записать журнал"), Merge.lastError());
+                    Merge->Bind(++Param, Field.second);
+            Merge->Bind(++Param, Now);
+            Merge->Bind(++Param, Id);
+            const bool Stored = Merge->Step() == SQLITE_DONE;
+            Merge->Reset();
+            if (!Stored)
+                return AbandonSqlite();
             ++Summary.Merged;
             continue;
         }
-        Find.finish();
-        QSqlQuery &Insert = Inserts[Key];
-        if (Insert.lastQuery().isEmpty()) {
-            Insert = QSqlQuery(Db);
+        std::unique_ptr<TStatement> &Insert = Inserts[Key];
+        if (!Insert) {
             QStringList Names, Marks;
             for (const QString &Field : Fields) {
                 Names.append(Quoted(Field));
@@ -300,24 +378,30 @@ bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const 
             }
             Names << u"_TIME"_s << u"_CHANGED"_s;
             Marks << u"?"_s << u"?"_s;
-            Insert.prepare(u"INSERT INTO qso (%1) VALUES (%2)"_s.arg(Names.join(u", "), Marks.join(u", ")));
+            Insert = Prepare(u"INSERT INTO qso (%1) VALUES (%2)"_s.arg(Names.join(u", "), Marks.join(u", ")));
+            if (!Insert)
+                return AbandonSqlite();
         }
         for (const auto &Field : Record.Fields)
             if (!IsInternal(Field.first))
-                Insert.addBindValue(Field.second);
-        Insert.addBindValue(Start);
-        Insert.addBindValue(Now);
-        if (!Insert.exec())
-            return AbandonSql(QStringLiteral("Не удалось записать журнал"), Insert.lastError());
+                Insert->Bind(++Param, Field.second);
+        Insert->Bind(++Param, Start);
+        Insert->Bind(++Param, Now);
+        const bool Stored = Insert->Step() == SQLITE_DONE;
+        Insert->Reset();
+        if (!Stored)
+            return AbandonSqlite();
         ++Summary.Added;
     }
     if (Progress && !Progress(Total, Total))
         return Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
+    Find.reset();
     Inserts.clear();
     Merges.clear();
-    Find = QSqlQuery();
-    if (!Db.commit())
-        return AbandonSql(QStringLiteral("Не удалось записать журнал"), Db.lastError());
+    if (!Db.commit()) {
+        SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
+        return Abandon(FError);
+    }
     Summary.Skipped = Summary.Problems.size();
     return true;
 }
@@ -405,7 +489,7 @@ bool TQsoLog::MarkSent(const QList<QPair<qint64, QString>> &Routes, const QDate 
     QSqlDatabase Db = Database();
     if (!Db.transaction())
         return SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
-    const QStringList ColumnsBefore = FColumns;
+    const QSet<QString> ColumnsBefore = FColumns;
     const auto Abandon = [&] {
         Db.rollback();
         FColumns = ColumnsBefore;

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 
@@ -78,12 +79,15 @@ public:
 private:
     bool Fail(const QString &Text);
     bool SqlFail(const QString &What, const class QSqlError &Error);
+    bool SqlFail(const QString &What, int Result, const QString &Text);
+    bool SqliteFail(const QString &What, struct sqlite3 *Handle);
     bool Exec(const QString &Sql);
     bool EnsureColumns(const QStringList &Fields);
-    QStringList Columns();
+    QSet<QString> Columns();
 
     QString FConnection;
     QString FFileName;
     QString FError;
-    QStringList FColumns;
+    // The columns of "qso" in upper case: SQLite compares names ignoring case.
+    QSet<QString> FColumns;
 };

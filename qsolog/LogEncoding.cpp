@@ -2,16 +2,11 @@
 
 #include "Cp1251.h"
 
-#include <QStringDecoder>
+#include <QUtf8StringView>
 
 namespace {
 
-bool IsValidUtf8(const QByteArray &Bytes)
-{
-    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString Text = Decoder(Bytes);
-    return !Decoder.hasError();
-}
+bool IsValidUtf8(const QByteArray &Bytes) { return QUtf8StringView(Bytes).isValidUtf8(); }
 
 // Cyrillic words in Windows-1251 are runs of letters at 0xC0..0xFF; the
 // accented letters of Latin-1 text stand alone between ASCII ones, or two
@@ -35,18 +30,19 @@ bool LooksCyrillic(const QByteArray &Bytes)
     return InWords > 0 && InWords * 2 >= High;
 }
 
-// The Latin-1 bytes of a UTF-8 text whose characters all lie below U+0100
-// with at least one above ASCII; empty otherwise.
+// The Latin-1 bytes of a valid UTF-8 text whose characters all lie below
+// U+0100 (lead bytes 0xC2 and 0xC3 only) with at least one above ASCII;
+// empty otherwise. Decided on the bytes: most logs are large and not this.
 QByteArray Latin1Bytes(const QByteArray &Utf8)
 {
-    const QString Text = QString::fromUtf8(Utf8);
     bool NonAscii = false;
-    for (const QChar C : Text) {
-        if (C.unicode() > 0xFF)
+    for (const char C : Utf8) {
+        const uchar B = uchar(C);
+        if (B >= 0xC4)
             return {};
-        NonAscii = NonAscii || C.unicode() >= 0x80;
+        NonAscii = NonAscii || B >= 0x80;
     }
-    return NonAscii ? Text.toLatin1() : QByteArray();
+    return NonAscii ? QString::fromUtf8(Utf8).toLatin1() : QByteArray();
 }
 
 } // namespace

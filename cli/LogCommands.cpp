@@ -59,6 +59,12 @@ void OpenLog(TQsoLog &Log, const QString &FileName)
         throw TFailure{Log.ErrorText()};
 }
 
+// The log --db names, or the designer's own.
+void OpenLog(TQsoLog &Log, const QMap<QString, QString> &Options)
+{
+    OpenLog(Log, Options.contains(u"--db"_s) ? Options.value(u"--db"_s) : DefaultLog());
+}
+
 // Options of the form --NAME VALUE, and flags without a value. Positional
 // arguments are returned in order.
 QStringList ParseOptions(const QStringList &Args, const QStringList &Valued, const QStringList &Flags,
@@ -117,7 +123,7 @@ int Import(const QStringList &Args)
         throw TUsageError{u"log import takes one FILE."_s};
     const TLogReadResult Read = ReadLog(QFileInfo(Files.first()).absoluteFilePath(), Encoding(Options));
     TQsoLog Log;
-    OpenLog(Log, Options.contains(u"--db"_s) ? Options.value(u"--db"_s) : DefaultLog());
+    OpenLog(Log, Options);
     TImportSummary Summary;
     if (!Log.Import(Read, Summary))
         throw TFailure{Log.ErrorText()};
@@ -138,7 +144,7 @@ int Export(const QStringList &Args)
         throw TUsageError{u"log export takes one OUT.adi."_s};
     const QDate Since = DateOption(Options, u"--since"_s);
     TQsoLog Log;
-    OpenLog(Log, Options.contains(u"--db"_s) ? Options.value(u"--db"_s) : DefaultLog());
+    OpenLog(Log, Options);
     int Count = 0;
     if (!Log.ExportAdif(QFileInfo(Files.first()).absoluteFilePath(), Since, &Count))
         throw TFailure{Log.ErrorText()};

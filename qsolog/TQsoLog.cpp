@@ -84,6 +84,16 @@ public:
             sqlite3_bind_text16(FStatement, Index, Value.utf16(), int(Value.size() * 2), SQLITE_TRANSIENT);
     }
     void Bind(int Index, qint64 Value) { sqlite3_bind_int64(FStatement, Index, Value); }
+    // The record's fields from the first parameter on, in their order; the
+    // number of the last one bound.
+    int BindFields(const TQsoRecord &Record)
+    {
+        int Index = 0;
+        for (const auto &Field : Record.Fields)
+            if (!IsInternal(Field.first))
+                Bind(++Index, Field.second);
+        return Index;
+    }
     int Step() { return sqlite3_step(FStatement); }
     qint64 Int(int Column) const { return sqlite3_column_int64(FStatement, Column); }
     void Reset()
@@ -343,7 +353,7 @@ bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const 
         const qint64 Id = Found == SQLITE_ROW ? Find->Int(0) : 0;
         Find->Reset();
         const QString Key = Fields.join(u',');
-        int Param = 0;
+        int Param;
         if (Id) {
             std::unique_ptr<TStatement> &Merge = Merges[Key];
             if (!Merge) {
@@ -357,9 +367,7 @@ bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const 
                 if (!Merge)
                     return AbandonSqlite();
             }
-            for (const auto &Field : Record.Fields)
-                if (!IsInternal(Field.first))
-                    Merge->Bind(++Param, Field.second);
+            Param = Merge->BindFields(Record);
             Merge->Bind(++Param, Now);
             Merge->Bind(++Param, Id);
             const bool Stored = Merge->Step() == SQLITE_DONE;
@@ -382,9 +390,7 @@ bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const 
             if (!Insert)
                 return AbandonSqlite();
         }
-        for (const auto &Field : Record.Fields)
-            if (!IsInternal(Field.first))
-                Insert->Bind(++Param, Field.second);
+        Param = Insert->BindFields(Record);
         Insert->Bind(++Param, Start);
         Insert->Bind(++Param, Now);
         const bool Stored = Insert->Step() == SQLITE_DONE;

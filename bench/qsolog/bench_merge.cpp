@@ -6,6 +6,7 @@
 //
 // Usage: bench_merge [--qsos N,N,...] [--dir FOLDER] [--keep]   (--keep leaves
 // the card, the logs and the PDFs in the folder it names, to look at)
+#include "MeasuredRun.h"
 #include "TQSLCard.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
@@ -13,14 +14,10 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -71,50 +68,6 @@ QByteArray MakeLog(int Count)
     return Out;
 }
 
-struct TRun
-{
-    double Seconds = 0;
-    double PeakMiB = 0;
-    int Code = -1;
-    QByteArray Out;
-};
-
-TRun Merge(const QStringList &Args)
-{
-    int Pipe[2];
-    if (::pipe(Pipe) != 0)
-        return {};
-    std::vector<QByteArray> Bytes;
-    for (const QString &Arg : Args)
-        Bytes.push_back(Arg.toLocal8Bit());
-    std::vector<char *> Argv;
-    for (QByteArray &Arg : Bytes)
-        Argv.push_back(Arg.data());
-    Argv.push_back(nullptr);
-    QElapsedTimer Timer;
-    Timer.start();
-    const pid_t Child = ::fork();
-    if (Child == 0) {
-        ::dup2(Pipe[1], 1);
-        ::close(Pipe[0]);
-        ::execv(Argv[0], Argv.data());
-        ::_exit(127);
-    }
-    ::close(Pipe[1]);
-    TRun Run;
-    char Buffer[512];
-    for (ssize_t Got; (Got = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
-        Run.Out.append(Buffer, Got);
-    ::close(Pipe[0]);
-    int Status = 0;
-    rusage Usage{};
-    ::wait4(Child, &Status, 0, &Usage);
-    Run.Seconds = Timer.nsecsElapsed() / 1e9;
-    Run.PeakMiB = Usage.ru_maxrss / 1024.0;
-    Run.Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
-    return Run;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -151,7 +104,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "bench_merge: %s\n", Error.toUtf8().constData());
             return 1;
         }
-        const TRun Run = Merge({QStringLiteral(KARDOLAN_CLI), u"merge"_s, CardFile, Log, u"--pdf"_s, Pdf, u"--paper"_s,
+        const TMeasuredRun Run = RunMeasured({QStringLiteral(KARDOLAN_CLI), u"merge"_s, CardFile, Log, u"--pdf"_s, Pdf, u"--paper"_s,
                                 u"a4"_s, u"--sheet"_s, u"--margin"_s, u"5"_s});
         if (Run.Code != 0) {
             std::fprintf(stderr, "bench_merge: merge of %d QSOs failed (%d)\n", Count, Run.Code);

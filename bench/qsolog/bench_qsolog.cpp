@@ -1,16 +1,15 @@
 // Benchmark of the QSO log import, in one run:
 //  1. a generated ADIF 3 file of N QSOs (default 100 000): random call signs,
 //     bands, modes, reports, names (some UTF-8), QSL statuses, own station;
-//  2. reading it and importing it into a new log database (one transaction,
-//     duplicate search included), in a child process so that its peak memory
-//     (VmHWM above the child's start) is its own; medians of several runs;
+//  2. kardolan-cli log import of it into a new log database (reading, one
+//     transaction, duplicate search included; the process start too), its
+//     wall time and peak memory; medians of several runs;
 //  3. the same file parsed by a small ADIF reader in Python written with the
 //     standard library only (the reader is below; no package of the registry
 //     is used), timed by Python itself; the ratio of the two.
 //
 // Usage: bench_qsolog [--qsos N] [--runs N] [--dir FOLDER]
-#include "TLogFile.h"
-#include "TQsoLog.h"
+#include "MeasuredRun.h"
 #include "TSafeFileDevice.h"
 
 #include <QCoreApplication>
@@ -23,9 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -96,73 +92,6 @@ QByteArray MakeLog(int Count)
     return Out;
 }
 
-long PeakKiB()
-{
-    QFile Status(u"/proc/self/status"_s);
-    if (!Status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &Line : Status.readAll().split('\n'))
-        if (Line.startsWith("VmHWM:"))
-            return Line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// The peak is measured from the child's own start: clear_refs value 5 sets
-// VmHWM back to the present size.
-void ResetPeak()
-{
-    const int Fd = ::open("/proc/self/clear_refs", O_WRONLY);
-    if (Fd >= 0) {
-        [[maybe_unused]] const ssize_t Done = ::write(Fd, "5", 1);
-        ::close(Fd);
-    }
-}
-
-struct TRun
-{
-    double Seconds = 0;
-    double ReadSeconds = 0;
-    long PeakKiB = 0;
-    int Added = 0;
-};
-
-// One import in a child process; the figures come back through a pipe.
-TRun ImportOnce(const QString &Adif, const QString &Db)
-{
-    QFile::remove(Db);
-    QFile::remove(Db + u"-wal"_s);
-    QFile::remove(Db + u"-shm"_s);
-    int Pipe[2];
-    if (::pipe(Pipe) != 0)
-        return {};
-    const pid_t Child = ::fork();
-    if (Child == 0) {
-        ::close(Pipe[0]);
-        ResetPeak();
-        const long Base = PeakKiB();
-        QElapsedTimer Timer;
-        Timer.start();
-        TLogReadResult Records;
-        QString Error;
-        TRun Run;
-        TQsoLog Log;
-        TImportSummary Summary;
-        const bool Read = TLogFile::Read(Adif, TLogEncoding::Auto, Records, Error);
-        const double ReadSeconds = Timer.nsecsElapsed() / 1e9;
-        if (Read && Log.Open(Db) && Log.Import(Records, Summary))
-            Run = {Timer.nsecsElapsed() / 1e9, ReadSeconds, PeakKiB() - Base, Summary.Added};
-        [[maybe_unused]] const ssize_t Done = ::write(Pipe[1], &Run, sizeof Run);
-        ::_exit(0);
-    }
-    ::close(Pipe[1]);
-    TRun Run;
-    if (::read(Pipe[0], &Run, sizeof Run) != ssize_t(sizeof Run))
-        Run = {};
-    ::close(Pipe[0]);
-    ::waitpid(Child, nullptr, 0);
-    return Run;
-}
-
 double Median(std::vector<double> Values)
 {
     std::sort(Values.begin(), Values.end());
@@ -199,24 +128,25 @@ int main(int argc, char **argv)
     }
     std::printf("input: %d QSOs, %.1f MiB of ADIF\n", Count, Log.size() / 1048576.0);
 
-    std::vector<double> Seconds, ReadSeconds;
-    long Peak = 0;
-    int Added = 0;
+    std::vector<double> Seconds;
+    double Peak = 0;
+    QByteArray Summary;
     for (int r = 0; r < Runs; ++r) {
-        const TRun Run = ImportOnce(Adif, Db);
-        if (Run.Seconds <= 0) {
-            std::fprintf(stderr, "bench_qsolog: the import failed\n");
+        QFile::remove(Db);
+        const TMeasuredRun Run =
+            RunMeasured({QStringLiteral(KARDOLAN_CLI), u"log"_s, u"import"_s, Adif, u"--db"_s, Db});
+        if (Run.Code != 0) {
+            std::fprintf(stderr, "bench_qsolog: the import failed (%d)\n", Run.Code);
             return 1;
         }
         Seconds.push_back(Run.Seconds);
-        ReadSeconds.push_back(Run.ReadSeconds);
-        Peak = std::max(Peak, Run.PeakKiB);
-        Added = Run.Added;
+        Peak = std::max(Peak, Run.PeakMiB);
+        Summary = Run.Out.trimmed();
     }
     const double Import = Median(Seconds);
-    std::printf("import (read + store, duplicates searched): median %.3f s of %d runs, %.0f QSOs/s, "
-                "%d added, peak memory %.1f MiB; of it reading the file %.3f s\n",
-                Import, Runs, Count / Import, Added, Peak / 1024.0, Median(ReadSeconds));
+    std::printf("kardolan-cli log import (read + store, duplicates searched): median %.3f s of %d runs, "
+                "%.0f QSOs/s, peak memory %.1f MiB\n  %s\n",
+                Import, Runs, Count / Import, Peak, Summary.constData());
 
     const QString Python = QStandardPaths::findExecutable(u"python3"_s);
     if (Python.isEmpty()) {

@@ -121,11 +121,11 @@ int Import(const QStringList &Args)
     const QStringList Files = ParseOptions(Args, {u"--db"_s, u"--encoding"_s}, {}, Options);
     if (Files.size() != 1)
         throw TUsageError{u"log import takes one FILE."_s};
-    const TLogReadResult Read = ReadLog(QFileInfo(Files.first()).absoluteFilePath(), Encoding(Options));
+    const TLogEncoding Chosen = Encoding(Options);
     TQsoLog Log;
     OpenLog(Log, Options);
     TImportSummary Summary;
-    if (!Log.Import(Read, Summary))
+    if (!Log.ImportFile(QFileInfo(Files.first()).absoluteFilePath(), Chosen, Summary))
         throw TFailure{Log.ErrorText()};
     Say(stdout, u"Добавлено: %1, объединено с уже записанными: %2, пропущено: %3 (кодировка %4)."_s.arg(Summary.Added)
                     .arg(Summary.Merged)

@@ -86,6 +86,17 @@ QString TAdifReader::FieldName(QStringView Name)
 TLogReadResult TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding)
 {
     TLogReadResult Result;
+    Read(File, Encoding,
+         [&Result](TQsoRecord &&Record) {
+             Result.Records.push_back(std::move(Record));
+             return true;
+         },
+         Result);
+    return Result;
+}
+
+void TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding, const TRecordSink &Take, TLogReadResult &Result)
+{
     const TLogText Text = PrepareLogText(File, Encoding);
     Result.Encoding = LogEncodingName(Text.Encoding);
     const char *B = Text.Bytes.constData();
@@ -129,7 +140,8 @@ TLogReadResult TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding)
                 } else if (!Current.Fields.isEmpty()) {
                     Current.Number = Number;
                     Current.Offset = RecordStart;
-                    Result.Records.push_back(std::move(Current));
+                    if (!Take(std::move(Current)))
+                        return;
                 } else {
                     --Number; // an <EOR> with nothing before it holds no record
                 }
@@ -187,5 +199,4 @@ TLogReadResult TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding)
         Result.Problems.append({Number + 1, RecordStart,
                                 Damage.Reason.isEmpty() ? QStringLiteral("запись оборвана: до конца файла нет <EOR>")
                                                         : Damage.Reason});
-    return Result;
 }

@@ -12,6 +12,9 @@ class QSOLOG_EXPORT TAdifReader
 {
 public:
     static TLogReadResult Read(const QByteArray &File, TLogEncoding Encoding = TLogEncoding::Auto);
+    // Hands each record to Take as soon as it is read instead of keeping it;
+    // Take returns false to stop. Result gets the problems and the encoding.
+    static void Read(const QByteArray &File, TLogEncoding Encoding, const TRecordSink &Take, TLogReadResult &Result);
     // An ADIF field name as a column name: upper case, characters other than
     // letters, digits and '_' become '_'. Empty for an empty name.
     static QString FieldName(QStringView Name);

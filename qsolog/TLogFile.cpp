@@ -11,6 +11,18 @@
 bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, TLogReadResult &Result, QString &Error,
                     TCsvLayout *Csv)
 {
+    return Read(
+        FileName, Encoding,
+        [&Result](TQsoRecord &&Record) {
+            Result.Records.push_back(std::move(Record));
+            return true;
+        },
+        Result, Error, Csv);
+}
+
+bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, const TRecordSink &Take, TLogReadResult &Result,
+                    QString &Error, TCsvLayout *Csv, qint64 *Size)
+{
     QFile File(FileName);
     if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) {
         Error = QStringLiteral("Не удалось прочитать файл %1: %2")
@@ -24,12 +36,22 @@ bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, TLogReadResu
                     .arg(QDir::toNativeSeparators(FileName), SystemReason(File.errorString()));
         return false;
     }
+    if (Size)
+        *Size = Bytes.size();
+    // ADX and CSV logs are small: read whole, then handed over.
+    const auto HandOver = [&Take, &Result](TLogReadResult &&Read) {
+        Result.Problems = std::move(Read.Problems);
+        Result.Encoding = Read.Encoding;
+        for (TQsoRecord &Record : Read.Records)
+            if (!Take(std::move(Record)))
+                break;
+    };
     const QString Suffix = QFileInfo(FileName).suffix().toLower();
     const QByteArray Start = Bytes.left(64);
     const bool Xml = Suffix == u"adx" || Start.startsWith("<?xml") || Start.startsWith("\xEF\xBB\xBF<?xml")
                      || Start.startsWith("\xFF\xFE") || Start.startsWith("\xFE\xFF");
     if (Xml) {
-        Result = TAdxReader::Read(Bytes);
+        HandOver(TAdxReader::Read(Bytes));
         return true;
     }
     if (Suffix == u"csv") {
@@ -42,9 +64,9 @@ bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, TLogReadResu
                         .arg(QDir::toNativeSeparators(FileName));
             return false;
         }
-        Result = TCsvReader::Read(Bytes, Layout, Encoding);
+        HandOver(TCsvReader::Read(Bytes, Layout, Encoding));
         return true;
     }
-    Result = TAdifReader::Read(Bytes, Encoding);
+    TAdifReader::Read(Bytes, Encoding, Take, Result);
     return true;
 }

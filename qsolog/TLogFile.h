@@ -16,4 +16,9 @@ public:
     // layout used; otherwise it gets the layout guessed.
     static bool Read(const QString &FileName, TLogEncoding Encoding, TLogReadResult &Result, QString &Error,
                      TCsvLayout *Csv = nullptr);
+    // The same, handing each record to Take as it is read (an ADIF log is
+    // never held whole); Result gets the problems and the encoding, Size
+    // the file's size in bytes.
+    static bool Read(const QString &FileName, TLogEncoding Encoding, const TRecordSink &Take, TLogReadResult &Result,
+                     QString &Error, TCsvLayout *Csv = nullptr, qint64 *Size = nullptr);
 };

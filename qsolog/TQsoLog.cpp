@@ -2,6 +2,7 @@
 
 #include "AdifValues.h"
 #include "SystemError.h"
+#include "TLogFile.h"
 #include "TSafeFileDevice.h"
 
 #include <QDateTime>
@@ -270,55 +271,42 @@ bool TQsoLog::EnsureColumns(const QStringList &Fields)
     return true;
 }
 
-bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const TImportProgress &Progress)
+// One import: one transaction, its statements, its counts. Records are
+// stored one by one, so that a reader can hand them over as it reads them.
+class TQsoLog::TImport
 {
-    Summary = {};
-    Summary.Encoding = Read.Encoding;
-    Summary.Problems = Read.Problems;
-    if (!IsOpen())
-        return Fail(QStringLiteral("Журнал не открыт."));
-    QSqlDatabase Db = Database();
-    sqlite3 *Handle = SqliteHandle(Db);
-    if (!Handle)
-        return Fail(QStringLiteral("Журнал %1 открыт без SQLite.").arg(QDir::toNativeSeparators(FFileName)));
-    if (!Db.transaction())
-        return SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
-    const QSet<QString> ColumnsBefore = FColumns;
-    // The statements go before the transaction ends.
-    std::unique_ptr<TStatement> Find;
-    std::unordered_map<QString, std::unique_ptr<TStatement>> Inserts, Merges;
-    const auto Abandon = [&](const QString &Error) {
-        Find.reset();
-        Inserts.clear();
-        Merges.clear();
-        Db.rollback();
-        FColumns = ColumnsBefore;
-        const TImportSummary Nothing{0, 0, 0, Summary.Problems, Summary.Encoding};
-        Summary = Nothing;
-        return Fail(Error);
-    };
-    const auto AbandonSqlite = [&] {
-        SqliteFail(QStringLiteral("Не удалось записать журнал"), Handle);
-        return Abandon(FError);
-    };
-    const auto Prepare = [&](const QString &Sql) {
-        auto Statement = std::make_unique<TStatement>(Handle, Sql);
-        return Statement->Ok() ? std::move(Statement) : nullptr;
-    };
+public:
+    TImport(TQsoLog &Log, TImportSummary &Summary)
+        : FLog(Log), FSummary(Summary), FDb(Log.Database()), FColumnsBefore(Log.FColumns), FNow(NowText())
+    {
+    }
+    ~TImport()
+    {
+        if (FOpen)
+            Abandon(QString());
+    }
 
-    Find = Prepare(u"SELECT ID FROM qso WHERE CALL = ?1 COLLATE NOCASE AND _TIME BETWEEN ?2 AND ?3 "
-                   "AND IFNULL(BAND, '') = IFNULL(?4, '') COLLATE NOCASE "
-                   "AND IFNULL(MODE, '') = IFNULL(?5, '') COLLATE NOCASE LIMIT 1"_s);
-    if (!Find)
-        return AbandonSqlite();
-    const QString Now = NowText();
-    const qint64 Total = qint64(Read.Records.size());
-    qint64 Done = 0;
-    QStringList Fields;
-    for (const TQsoRecord &Record : Read.Records) {
-        if (Progress && (Done % 256 == 0) && !Progress(Done, Total))
-            return Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
-        ++Done;
+    bool Begin()
+    {
+        if (!FLog.IsOpen())
+            return FLog.Fail(QStringLiteral("Журнал не открыт."));
+        FHandle = SqliteHandle(FDb);
+        if (!FHandle)
+            return FLog.Fail(
+                QStringLiteral("Журнал %1 открыт без SQLite.").arg(QDir::toNativeSeparators(FLog.FFileName)));
+        if (!FDb.transaction())
+            return FLog.SqlFail(QStringLiteral("Не удалось записать журнал"), FDb.lastError());
+        FOpen = true;
+        FFind = Prepare(u"SELECT ID FROM qso WHERE CALL = ?1 COLLATE NOCASE AND _TIME BETWEEN ?2 AND ?3 "
+                        "AND IFNULL(BAND, '') = IFNULL(?4, '') COLLATE NOCASE "
+                        "AND IFNULL(MODE, '') = IFNULL(?5, '') COLLATE NOCASE LIMIT 1"_s);
+        return FFind ? true : AbandonSqlite();
+    }
+
+    // Stores one record, merged into a duplicate or added, or notes why it
+    // is skipped. False (and the import abandoned) when storing failed.
+    bool Store(const TQsoRecord &Record)
+    {
         const QString Call = Record.Value(u"CALL");
         const QString Date = Record.Value(u"QSO_DATE");
         const QString Time = Record.Value(u"TIME_ON");
@@ -332,84 +320,164 @@ bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const 
         else if (!Time.isEmpty() && AdifSeconds(Time) < 0)
             Reason = QStringLiteral("неверное время TIME_ON «%1»").arg(Time);
         if (!Reason.isEmpty()) {
-            Summary.Problems.append({Record.Number, Record.Offset, Reason});
-            continue;
+            FSummary.Problems.append({Record.Number, Record.Offset, Reason});
+            return true;
         }
-        Fields.clear();
+        FFields.clear();
         for (const auto &Field : Record.Fields)
             if (!IsInternal(Field.first))
-                Fields.append(Field.first);
-        if (!EnsureColumns(Fields))
-            return Abandon(FError);
+                FFields.append(Field.first);
+        if (!FLog.EnsureColumns(FFields))
+            return Abandon(FLog.FError);
         const qint64 Start = StartSeconds(Day, Time);
-        Find->Bind(1, Call);
-        Find->Bind(2, Start - 59);
-        Find->Bind(3, Start + 59);
-        Find->Bind(4, Record.Value(u"BAND"));
-        Find->Bind(5, Record.Value(u"MODE"));
-        const int Found = Find->Step();
+        FFind->Bind(1, Call);
+        FFind->Bind(2, Start - 59);
+        FFind->Bind(3, Start + 59);
+        FFind->Bind(4, Record.Value(u"BAND"));
+        FFind->Bind(5, Record.Value(u"MODE"));
+        const int Found = FFind->Step();
         if (Found != SQLITE_ROW && Found != SQLITE_DONE)
             return AbandonSqlite();
-        const qint64 Id = Found == SQLITE_ROW ? Find->Int(0) : 0;
-        Find->Reset();
-        const QString Key = Fields.join(u',');
-        int Param;
-        if (Id) {
-            std::unique_ptr<TStatement> &Merge = Merges[Key];
-            if (!Merge) {
-                QStringList Sets, Missing;
-                for (const QString &Field : Fields) {
-                    Sets.append(u"%1 = COALESCE(%1, ?)"_s.arg(Quoted(Field)));
-                    Missing.append(Quoted(Field) + u" IS NULL"_s);
-                }
-                Merge = Prepare(u"UPDATE qso SET %1, _CHANGED = ? WHERE ID = ? AND (%2)"_s.arg(Sets.join(u", "),
-                                                                                             Missing.join(u" OR ")));
-                if (!Merge)
-                    return AbandonSqlite();
-            }
-            Param = Merge->BindFields(Record);
-            Merge->Bind(++Param, Now);
-            Merge->Bind(++Param, Id);
-            const bool Stored = Merge->Step() == SQLITE_DONE;
-            Merge->Reset();
-            if (!Stored)
-                return AbandonSqlite();
-            ++Summary.Merged;
-            continue;
-        }
-        std::unique_ptr<TStatement> &Insert = Inserts[Key];
-        if (!Insert) {
-            QStringList Names, Marks;
-            for (const QString &Field : Fields) {
+        const qint64 Id = Found == SQLITE_ROW ? FFind->Int(0) : 0;
+        FFind->Reset();
+        const QString Key = FFields.join(u',');
+        std::unique_ptr<TStatement> &Statement = Id ? FMerges[Key] : FInserts[Key];
+        if (!Statement) {
+            QStringList Names, Marks, Sets, Missing;
+            for (const QString &Field : FFields) {
                 Names.append(Quoted(Field));
                 Marks.append(u"?"_s);
+                Sets.append(u"%1 = COALESCE(%1, ?)"_s.arg(Quoted(Field)));
+                Missing.append(Quoted(Field) + u" IS NULL"_s);
             }
-            Names << u"_TIME"_s << u"_CHANGED"_s;
-            Marks << u"?"_s << u"?"_s;
-            Insert = Prepare(u"INSERT INTO qso (%1) VALUES (%2)"_s.arg(Names.join(u", "), Marks.join(u", ")));
-            if (!Insert)
+            // A duplicate takes only the fields it lacks.
+            Statement = Prepare(Id ? u"UPDATE qso SET %1, _CHANGED = ? WHERE ID = ? AND (%2)"_s.arg(Sets.join(u", "),
+                                                                                                 Missing.join(u" OR "))
+                                   : u"INSERT INTO qso (%1, _CHANGED, _TIME) VALUES (%2, ?, ?)"_s.arg(
+                                         Names.join(u", "), Marks.join(u", ")));
+            if (!Statement)
                 return AbandonSqlite();
         }
-        Param = Insert->BindFields(Record);
-        Insert->Bind(++Param, Start);
-        Insert->Bind(++Param, Now);
-        const bool Stored = Insert->Step() == SQLITE_DONE;
-        Insert->Reset();
+        int Param = Statement->BindFields(Record);
+        Statement->Bind(++Param, FNow);
+        Statement->Bind(++Param, Id ? Id : Start);
+        const bool Stored = Statement->Step() == SQLITE_DONE;
+        Statement->Reset();
         if (!Stored)
             return AbandonSqlite();
-        ++Summary.Added;
+        ++(Id ? FSummary.Merged : FSummary.Added);
+        return true;
+    }
+
+    bool Finish()
+    {
+        FFind.reset();
+        FInserts.clear();
+        FMerges.clear();
+        if (!FDb.commit()) {
+            FLog.SqlFail(QStringLiteral("Не удалось записать журнал"), FDb.lastError());
+            return Abandon(FLog.FError);
+        }
+        FOpen = false;
+        FSummary.Skipped = FSummary.Problems.size();
+        return true;
+    }
+
+    // Rolls everything back: the log, its columns and the counts are as
+    // they were; the reasons of skipped records stay.
+    bool Abandon(const QString &Error)
+    {
+        FFind.reset();
+        FInserts.clear();
+        FMerges.clear();
+        if (FOpen)
+            FDb.rollback();
+        FOpen = false;
+        FLog.FColumns = FColumnsBefore;
+        FSummary.Added = FSummary.Merged = FSummary.Skipped = 0;
+        return FLog.Fail(Error);
+    }
+
+private:
+    bool AbandonSqlite()
+    {
+        FLog.SqliteFail(QStringLiteral("Не удалось записать журнал"), FHandle);
+        return Abandon(FLog.FError);
+    }
+    std::unique_ptr<TStatement> Prepare(const QString &Sql)
+    {
+        auto Statement = std::make_unique<TStatement>(FHandle, Sql);
+        return Statement->Ok() ? std::move(Statement) : nullptr;
+    }
+
+    TQsoLog &FLog;
+    TImportSummary &FSummary;
+    QSqlDatabase FDb;
+    const QSet<QString> FColumnsBefore;
+    const QString FNow;
+    sqlite3 *FHandle = nullptr;
+    bool FOpen = false;
+    QStringList FFields;
+    // The statements go before the transaction ends.
+    std::unique_ptr<TStatement> FFind;
+    std::unordered_map<QString, std::unique_ptr<TStatement>> FInserts, FMerges;
+};
+
+bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const TImportProgress &Progress)
+{
+    Summary = {};
+    Summary.Encoding = Read.Encoding;
+    Summary.Problems = Read.Problems;
+    TImport Run(*this, Summary);
+    if (!Run.Begin())
+        return false;
+    const qint64 Total = qint64(Read.Records.size());
+    qint64 Done = 0;
+    for (const TQsoRecord &Record : Read.Records) {
+        if (Progress && Done % 256 == 0 && !Progress(Done, Total))
+            return Run.Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
+        ++Done;
+        if (!Run.Store(Record))
+            return false;
     }
     if (Progress && !Progress(Total, Total))
-        return Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
-    Find.reset();
-    Inserts.clear();
-    Merges.clear();
-    if (!Db.commit()) {
-        SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
-        return Abandon(FError);
-    }
-    Summary.Skipped = Summary.Problems.size();
-    return true;
+        return Run.Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
+    return Run.Finish();
+}
+
+bool TQsoLog::ImportFile(const QString &FileName, TLogEncoding Encoding, TImportSummary &Summary,
+                         const TImportProgress &Progress, TCsvLayout *Csv)
+{
+    Summary = {};
+    TImport Run(*this, Summary);
+    if (!Run.Begin())
+        return false;
+    TLogReadResult Read;
+    QString Error;
+    qint64 Size = 0;
+    int Taken = 0;
+    bool Stored = true, Cancelled = false;
+    const bool Readable = TLogFile::Read(
+        FileName, Encoding,
+        [&](TQsoRecord &&Record) {
+            if (Progress && Taken++ % 256 == 0 && !Progress(Record.Offset, Size)) {
+                Cancelled = true;
+                return false;
+            }
+            Stored = Run.Store(Record);
+            return Stored;
+        },
+        Read, Error, Csv, &Size);
+    // The reader's own reasons come first, as in a file read whole.
+    Summary.Problems = Read.Problems + Summary.Problems;
+    Summary.Encoding = Read.Encoding;
+    if (!Readable)
+        return Run.Abandon(Error);
+    if (!Stored)
+        return false;
+    if (Cancelled || (Progress && !Progress(Size, Size)))
+        return Run.Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
+    return Run.Finish();
 }
 
 std::vector<TQsoRecord> TQsoLog::Records()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "LogEncoding.h"
 #include "QsoLogExport.h"
+#include "TCsvReader.h"
 #include "TQsoRecord.h"
 
 #include <QDate>
@@ -62,6 +64,12 @@ public:
     // sign or a valid date is skipped. False, with the log as it was, when
     // storing failed or Progress cancelled.
     bool Import(const TLogReadResult &Read, TImportSummary &Summary, const TImportProgress &Progress = {});
+    // Reads a log file (as TLogFile does) and stores its records as they
+    // are read, so that a large log is never held whole; otherwise as
+    // Import. Progress counts bytes of the file. A file that cannot be read
+    // leaves the log as it was, with the reason in ErrorText.
+    bool ImportFile(const QString &FileName, TLogEncoding Encoding, TImportSummary &Summary,
+                    const TImportProgress &Progress = {}, TCsvLayout *Csv = nullptr);
 
     // Every QSO of the log in the order stored, with Id set.
     std::vector<TQsoRecord> Records();
@@ -77,6 +85,8 @@ public:
     bool MarkSent(const QList<QPair<qint64, QString>> &Routes, const QDate &Day);
 
 private:
+    class TImport;
+
     bool Fail(const QString &Text);
     bool SqlFail(const QString &What, const class QSqlError &Error);
     bool SqlFail(const QString &What, int Result, const QString &Text);

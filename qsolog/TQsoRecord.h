@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // One QSO as a log file gave it: ADIF field names in upper case with their
@@ -52,3 +53,6 @@ struct TLogReadResult
     // The text encoding the values were read in ("UTF-8", "Windows-1251", ...).
     QString Encoding;
 };
+
+// Takes the records of a reader one by one; false stops the reading.
+using TRecordSink = std::function<bool(TQsoRecord &&Record)>;

@@ -3,6 +3,7 @@
 #include "QsoLogTestSupport.h"
 #include "TAdifReader.h"
 #include "TQsoLog.h"
+#include "TSafeFileDevice.h"
 #include "TTmpfs.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +56,7 @@ private slots:
     void mergeKeepsTheLogsValues();
     void invalidRecordsAreSkipped();
     void cancelledImportLeavesTheLog();
+    void importFileStreams();
     void fullDiskLeavesTheLog();
     void refusesWhatIsNoLog_data();
     void refusesWhatIsNoLog();
@@ -171,6 +175,42 @@ void TstQsoLog::cancelledImportLeavesTheLog()
     QVERIFY(Log.Open(Name));
     QCOMPARE(Log.Records().front().Fields.size(), 5);
     QVERIFY(!Log.Database().record(u"qso"_s).contains(u"APP_TEST_NEW"_s));
+}
+
+// A file stored as it is read: progress in bytes up to the file's size, the
+// reader's reasons first, a cancel or an unreadable file leave the log.
+void TstQsoLog::importFileStreams()
+{
+    QTemporaryDir Dir;
+    QByteArray Adif = "<ADIF_VER:5>3.1.4<EOH>\n";
+    for (int i = 0; i < 1000; ++i)
+        Adif += "<CALL:6>K" + QByteArray::number(10000 + i).right(4) + "X<QSO_DATE:8>20240101<TIME_ON:4>1200<EOR>\n";
+    Adif += "<CALL:4>K1ZZ<EOR>\n<CALL:4>K2ZZ<QSO_DATE:8>20240101<NAME:9>Bo";
+    const QString File = Dir.filePath(u"log.adi"_s);
+    QVERIFY(TSafeFileDevice::WriteFile(File, Adif));
+    TQsoLog Log;
+    QVERIFY(Log.Open(Dir.filePath(u"log.sqlite"_s)));
+    TImportSummary Summary;
+    QList<qint64> Done;
+    QVERIFY(Log.ImportFile(File, TLogEncoding::Auto, Summary, [&](qint64 At, qint64 Total) {
+        Done.append(At);
+        return Total == Adif.size();
+    }));
+    QCOMPARE(Summary.Added, 1000);
+    QCOMPARE(Summary.Skipped, 2);
+    QCOMPARE(Summary.Problems.first().Reason, u"длина поля NAME (9) выходит за конец файла"_s);
+    QCOMPARE(Summary.Problems.last().Reason, u"нет даты QSO (QSO_DATE)"_s);
+    QCOMPARE(Done.size(), 5);
+    QVERIFY(std::is_sorted(Done.cbegin(), Done.cend()));
+    QCOMPARE(Done.last(), qint64(Adif.size()));
+
+    QVERIFY(!Log.ImportFile(File, TLogEncoding::Auto, Summary, [](qint64 At, qint64) { return At == 0; }));
+    QVERIFY(Log.ErrorText().contains(u"прерван"));
+    QCOMPARE(Summary.Merged, 0);
+    QVERIFY(!Log.ImportFile(Dir.filePath(u"none.adi"_s), TLogEncoding::Auto, Summary));
+    QVERIFY2(Log.ErrorText().contains(u"файл или папка не найдены"), qPrintable(Log.ErrorText()));
+    QCOMPARE(Log.Count(), 1000);
+    QVERIFY(!Log.Database().record(u"qso"_s).contains(u"ADIF_VER"_s));
 }
 
 void TstQsoLog::fullDiskLeavesTheLog()

@@ -76,13 +76,16 @@ public:
     TStatement &operator=(const TStatement &) = delete;
 
     bool Ok() const { return FResult == SQLITE_OK && FStatement; }
-    // A null text binds NULL; the text is copied.
+    // A null text binds NULL. Qt turns the text into the log's UTF-8 faster
+    // than SQLite does; the bytes are kept until Reset instead of copied.
     void Bind(int Index, const QString &Value)
     {
-        if (Value.isNull())
+        if (Value.isNull()) {
             sqlite3_bind_null(FStatement, Index);
-        else
-            sqlite3_bind_text16(FStatement, Index, Value.utf16(), int(Value.size() * 2), SQLITE_TRANSIENT);
+            return;
+        }
+        FTexts.push_back(Value.toUtf8());
+        sqlite3_bind_text(FStatement, Index, FTexts.back().constData(), int(FTexts.back().size()), SQLITE_STATIC);
     }
     void Bind(int Index, qint64 Value) { sqlite3_bind_int64(FStatement, Index, Value); }
     // The record's fields from the first parameter on, in their order; the
@@ -101,10 +104,12 @@ public:
     {
         sqlite3_reset(FStatement);
         sqlite3_clear_bindings(FStatement);
+        FTexts.clear();
     }
 
 private:
     sqlite3_stmt *FStatement = nullptr;
+    std::vector<QByteArray> FTexts;
     int FResult = SQLITE_ERROR;
 };
 

@@ -196,8 +196,16 @@ void TstLogReaders::csvGuessesKnownLayouts()
     File.close();
     TLogReadResult Result;
     QString Error;
-    QVERIFY(!TLogFile::Read(File.fileName(), TLogEncoding::Auto, Result, Error));
+    TCsvLayout Chosen;
+    QVERIFY(!TLogFile::Read(File.fileName(), TLogEncoding::Auto, Result, Error, &Chosen));
     QVERIFY2(Error.contains(u"Столбцы"), qPrintable(Error));
+    // The user picks the columns from the first rows; the file then reads.
+    QCOMPARE(TCsvReader::FirstRows("a,b,c\n\"K1AB\",20240101,\"12\n05\"\nx,y,z\n"_ba, ',', 2),
+             (QList<QStringList>{{u"a"_s, u"b"_s, u"c"_s}, {u"K1AB"_s, u"20240101"_s, u"12\n05"_s}}));
+    Chosen.Fields = QStringList{u"CALL"_s, u"QSO_DATE"_s, u"TIME_ON"_s};
+    QVERIFY2(TLogFile::Read(File.fileName(), TLogEncoding::Auto, Result, Error, &Chosen), qPrintable(Error));
+    QCOMPARE(Result.Records.size(), size_t(1));
+    QCOMPARE(Dump(Result.Records[0]), u"CALL=1\nQSO_DATE=2\nTIME_ON=3"_s);
 }
 
 // Every real log beside its ".expected" file: the counts of an import into

@@ -65,16 +65,19 @@ void OpenLog(TQsoLog &Log, const QMap<QString, QString> &Options)
     OpenLog(Log, Options.contains(u"--db"_s) ? Options.value(u"--db"_s) : DefaultLog());
 }
 
-// Options of the form --NAME VALUE, and flags without a value. Positional
-// arguments are returned in order.
+// Options of the form --NAME VALUE, and flags without a value; Sets, when
+// given, collects every --set VALUE. Positional arguments are returned in
+// order.
 QStringList ParseOptions(const QStringList &Args, const QStringList &Valued, const QStringList &Flags,
-                         QMap<QString, QString> &Options)
+                         QMap<QString, QString> &Options, QStringList *Sets = nullptr)
 {
     QStringList Positional;
     for (qsizetype i = 0; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
         if (!Arg.startsWith(u"--")) {
             Positional.append(Arg);
+        } else if (Sets && Arg == u"--set" && i + 1 < Args.size()) {
+            Sets->append(Args.at(++i));
         } else if (Valued.contains(Arg)) {
             if (i + 1 >= Args.size())
                 throw TUsageError{u"%1 needs a value."_s.arg(Arg)};
@@ -171,12 +174,13 @@ int PdfPages(const QString &FileName)
 int Merge(const QStringList &Args)
 {
     QMap<QString, QString> Options;
+    QStringList Sets;
     const QStringList Files = ParseOptions(
         Args,
         {u"--pdf"_s, u"--printer"_s, u"--status"_s, u"--from"_s, u"--to"_s, u"--band"_s, u"--mode"_s, u"--call"_s,
          u"--route"_s, u"--per-card"_s, u"--order"_s, u"--encoding"_s, u"--paper"_s, u"--margin"_s, u"--gap"_s,
          u"--start"_s, u"--offset"_s, u"--copies"_s},
-        {u"--landscape"_s, u"--sheet"_s, u"--cut-marks"_s, u"--mark-sent"_s}, Options);
+        {u"--landscape"_s, u"--sheet"_s, u"--cut-marks"_s, u"--mark-sent"_s}, Options, &Sets);
     if (Files.size() != 2)
         throw TUsageError{u"merge takes CARD and LOG."_s};
     if (Options.contains(u"--pdf"_s) == Options.contains(u"--printer"_s))
@@ -251,6 +255,19 @@ int Merge(const QStringList &Args)
     Card.LoadFromFile(CardFile);
     if (PerCard == 0)
         PerCard = TCardGrouping::LinesPerCard(Card);
+    // --set gives the station profile: values a QSO lacks.
+    TCardMapping Mapping;
+    const QStringList Names = Card.DataFields();
+    for (const QString &Set : Sets) {
+        const QString Name = Set.section(u'=', 0, 0);
+        qsizetype Index = -1;
+        for (qsizetype i = 0; i < qMin<qsizetype>(Names.size(), TCardMapping::FieldCount); ++i)
+            if (Names.at(i).compare(Name, Qt::CaseInsensitive) == 0)
+                Index = i;
+        if (!Set.contains(u'=') || Index < 0)
+            throw TUsageError{u"--set takes FIELD=VALUE with a data field of the card: \"%1\"."_s.arg(Set)};
+        Mapping.Profile[size_t(Index)] = Set.section(u'=', 1);
+    }
 
     TQsoLog Log;
     std::vector<TQsoRecord> Qsos;
@@ -266,7 +283,7 @@ int Merge(const QStringList &Args)
         Qsos = std::move(Read.Records);
     }
     const std::vector<TQsoRecord> Chosen = Selection.Select(Qsos);
-    const std::vector<TQslCardData> Cards = TCardGrouping::Group(Chosen, TCardMapping(), PerCard, Order);
+    const std::vector<TQslCardData> Cards = TCardGrouping::Group(Chosen, Mapping, PerCard, Order);
     if (Cards.empty()) {
         Say(stderr, u"Нет QSO для печати: ни одно QSO журнала не подходит под выбор."_s);
         return ExitFailed;

@@ -86,6 +86,9 @@ const char Usage[] = R"(Usage:
         --order call|bureau      by call sign, or by DXCC entity (prefix) for
                                  the bureau
         --encoding E             of a log file, as for log import
+        --set FIELD=VALUE        the station's own value of a data field, used
+                                 where a QSO has none (for example
+                                 "Моё имя=Иван")
         --mark-sent              mark the printed QSOs as sent (log database)
         and the sheet options of print: --paper, --landscape, --sheet,
         --margin, --gap, --start, --cut-marks, --offset, --copies

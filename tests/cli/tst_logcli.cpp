@@ -117,6 +117,7 @@ void TestLogCli::initTestCase()
     AddData(u"Позывной"_s, 20, 1, true);
     AddData(u"Дата"_s, 80, 2, false);
     AddData(u"UTC"_s, 200, 2, false);
+    AddData(u"Моё имя"_s, 300, 2, false);
     FCard = Path(u"card.qsl"_s);
     Card.SaveToFile(FCard, false);
     FLog = Path(u"log.adi"_s);
@@ -239,7 +240,7 @@ void TestLogCli::mergeFromFileOnSheets()
 {
     const QString Pdf = Path(u"sheets.pdf"_s);
     const TRun R = Run({u"merge"_s, FCard, FLog, u"--pdf"_s, Pdf, u"--per-card"_s, u"1"_s, u"--paper"_s, u"a4"_s,
-                        u"--sheet"_s, u"--status"_s, u"RQY"_s});
+                        u"--sheet"_s, u"--status"_s, u"RQY"_s, u"--set"_s, u"моё ИМЯ=Вася Пупкин"_s});
     QVERIFY2(R.Code == 0, qPrintable(R.Err));
     QCOMPARE(R.Out.trimmed(), u"QSO: 6, карточек: 6, листов: 3."_s);
     QCOMPARE(PdfPages(Pdf), 3);
@@ -247,6 +248,8 @@ void TestLogCli::mergeFromFileOnSheets()
     const QString Text = PdfText(Pdf);
     QVERIFY(Text.contains(u"K1SE"_s));
     QVERIFY(!Text.contains(u"Ivan"_s));
+    // The station profile fills the field the log lacks, on every card.
+    QCOMPARE(Text.count(u"Вася Пупкин"_s), 6);
 }
 
 void TestLogCli::mergeArguments_data()
@@ -266,6 +269,9 @@ void TestLogCli::mergeArguments_data()
     QTest::newRow("status") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s, u"--status"_s,
                                            u"RX"_s}
                             << u"--status takes"_s;
+    QTest::newRow("unknown field") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s, u"--set"_s,
+                                                  u"Моя собака=Шарик"_s}
+                                   << u"--set takes FIELD=VALUE"_s;
     QTest::newRow("date") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s, u"--from"_s,
                                          u"2024-13-01"_s}
                           << u"--from takes"_s;

@@ -80,6 +80,9 @@ QString TAdifReader::FieldName(QStringView Name)
     for (QChar &C : Result)
         if (!((C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9') || C == u'_'))
             C = u'_';
+    // ID and names beginning with '_' are the log's own columns.
+    if (Result == u"ID" || Result.startsWith(u'_'))
+        Result.prepend(QStringLiteral("USER_"));
     return Result;
 }
 

@@ -16,6 +16,7 @@ public:
     // Take returns false to stop. Result gets the problems and the encoding.
     static void Read(const QByteArray &File, TLogEncoding Encoding, const TRecordSink &Take, TLogReadResult &Result);
     // An ADIF field name as a column name: upper case, characters other than
-    // letters, digits and '_' become '_'. Empty for an empty name.
+    // letters, digits and '_' become '_'; "ID" and names beginning with '_'
+    // (the log's own columns) get "USER_" before them. Empty for an empty name.
     static QString FieldName(QStringView Name);
 };

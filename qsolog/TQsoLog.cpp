@@ -487,6 +487,7 @@ bool TQsoLog::ImportFile(const QString &FileName, TLogEncoding Encoding, TImport
 
 std::vector<TQsoRecord> TQsoLog::Records()
 {
+    FError.clear();
     std::vector<TQsoRecord> Result;
     QSqlQuery Query(Database());
     Query.setForwardOnly(true);

@@ -71,7 +71,8 @@ public:
     bool ImportFile(const QString &FileName, TLogEncoding Encoding, TImportSummary &Summary,
                     const TImportProgress &Progress = {}, TCsvLayout *Csv = nullptr);
 
-    // Every QSO of the log in the order stored, with Id set.
+    // Every QSO of the log in the order stored, with Id set; when reading
+    // fails, what was read and the reason in ErrorText.
     std::vector<TQsoRecord> Records();
     qint64 Count();
 

@@ -52,6 +52,8 @@ void TstLogReaders::adif_data()
     QTest::newRow("application and user fields")
         << "<CALL:4>K1AB <APP_N1MM_POINTS:1>3 <shoe-size:2>11 <EOR>"_ba
         << u"CALL=K1AB\nAPP_N1MM_POINTS=3\nSHOE_SIZE=11"_s;
+    QTest::newRow("fields named like the log's own columns")
+        << "<CALL:4>K1AB <id:2>17 <_TIME:1>x <-x:1>y <EOR>"_ba << u"CALL=K1AB\nUSER_ID=17\nUSER__TIME=x\nUSER__X=y"_s;
     QTest::newRow("text between tags and records")
         << "<CALL:4>K1AB this is ignored <a href> <BAND:3>20m <EOR>\nremark 5 < 7\n<CALL:4>K2AB<EOR>"_ba
         << u"CALL=K1AB\nBAND=20m\n--\nCALL=K2AB"_s;

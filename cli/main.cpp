@@ -1,9 +1,11 @@
 // kardolan-cli: inspect, render and convert card files without a display.
 
+#include "CardFiles.h"
 #include "CardInfo.h"
 #include "CardLimits.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
+#include "LogCommands.h"
 #include "PictureWriter.h"
 #include "PmValues.h"
 #include "TQSLCard.h"
@@ -31,50 +33,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
-
-// A private folder for the expanded and packed copies, made when first
-// needed and removed at exit. Named like the file functions library's
-// temporary folders, so a later run removes it when this one is killed. The
-// files inside have short names of their own: the target's name may be as
-// long as its own file system allows, which the temporary one may not.
-QTemporaryDir &WorkDir()
-{
-    static QTemporaryDir Dir(QDir(QDir::tempPath()).filePath(PrivateTempPrefix() + QStringLiteral("XXXXXX")));
-    if (!Dir.isValid())
-        throw EQSLException(QStringLiteral("Файловая ошибка"));
-    return Dir;
-}
-
-// Whether the file starts like a card stream.
-bool IsCardStream(const QString &FileName)
-{
-    QFile File(FileName);
-    const QByteArray &Id = TCardHeader::Identifier();
-    if (!File.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray Start = File.read(1 + Id.size());
-    return Start.size() == 1 + Id.size() && quint8(Start.at(0)) == Id.size() && Start.mid(1) == Id;
-}
-
-// The card stream a file holds. A plain card stream is read where it is;
-// only a project, packed by the compression library, is expanded into the
-// private folder first.
-QString CardStreamOf(const QString &FileName)
-{
-    if (!QFileInfo(FileName).isFile())
-        throw EQSLException(EQSLException::FileAccess());
-    if (IsCardStream(FileName)) {
-        ReadSupportedCardVersion(FileName);
-        return FileName;
-    }
-    const QString Target = WorkDir().filePath(QStringLiteral("expanded.card"));
-    QFile::remove(Target);
-    QString Error;
-    if (!tvnAPI::CdDecompress(FileName, Target, Error))
-        throw EQSLException(tvnAPI::PackErrorMessage(Error));
-    ReadSupportedCardVersion(Target);
-    return Target;
-}
 
 // Writes the card as the designer saves it: a packed project when the name
 // ends in ".qslproj", otherwise a plain card stream. The target is replaced
@@ -121,6 +79,33 @@ const char Usage[] = R"(Использование:
         --copies N               копии, от 1 до 9999
         --set ПОЛЕ=ЗНАЧЕНИЕ      заполняет поле данных, как для render; поля без
                                  значения печатаются без заполнителя
+  kardolan-cli log import FILE [--db LOG.sqlite] [--encoding utf-8|cp1251|latin1]
+      Добавляет связи из журнала ADIF (.adi), ADX (.adx) или CSV в журнал
+      связей (по умолчанию log.sqlite в папке настроек дизайнера). Связи,
+      которые в журнале уже есть, сливаются; повреждённые записи
+      перечисляются и пропускаются.
+  kardolan-cli log export [--db LOG.sqlite] OUT.adi [--since ГГГГ-ММ-ДД]
+      Записывает журнал или связи, изменённые с этой даты, в ADIF 3.
+  kardolan-cli merge CARD LOG (--pdf OUT.pdf | --printer NAME) [параметры]
+      Печатает заполненные карточки для связей LOG (.adi, .adx, .csv или база
+      журнала): связи с одной станцией — на одной карточке.
+        --status БУКВЫ           значения QSL_SENT для печати (по умолчанию RQ);
+                                 "-" добавляет связи без статуса, Y — повторная
+                                 печать отправленных
+        --from ДАТА --to ДАТА    даты связей (ГГГГ-ММ-ДД)
+        --band B --mode M --call ШАБЛОН (* и ?) --route B|D|M|E
+        --per-card N             наибольшее число связей на карточке (по
+                                 умолчанию — сколько строк вмещает самое высокое
+                                 группируемое поле данных)
+        --order call|bureau      по позывному или, для бюро, по стране DXCC
+                                 (префиксу)
+        --encoding E             кодировка файла журнала, как для log import
+        --set ПОЛЕ=ЗНАЧЕНИЕ      значение своей станции для поля данных, когда в
+                                 связи его нет (например "Моё имя=Иван")
+        --mark-sent              отметить напечатанные связи как отправленные
+                                 (база журнала)
+        а также параметры листа, как у print: --paper, --landscape, --sheet,
+        --margin, --gap, --start, --cut-marks, --offset, --copies
   kardolan-cli convert IN OUT [--old-format]
       Записывает карточку заново (версия 1024 или 768 с --old-format): упакованным
       проектом, если OUT оканчивается на .qslproj, иначе файлом карточки.
@@ -410,6 +395,8 @@ int main(int argc, char **argv)
     }
     RemoveStaleTempFolders();
     const QString Command = Args.takeFirst();
+    if (Command == QLatin1String("log") || Command == QLatin1String("merge"))
+        return RunLogCommand(Command, Args, UsageError);
     // The libraries take full paths (a relative one has no drive to them):
     // FILE, OUT and IN are made absolute here, before anything is handed on.
     for (qsizetype i = 0; i < qMin<qsizetype>(Args.size(), 2); ++i)

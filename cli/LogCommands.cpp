@@ -1,0 +1,341 @@
+#include "LogCommands.h"
+
+#include "AdifValues.h"
+#include "CardFiles.h"
+#include "EQSLException.h"
+#include "EtvnAPI.h"
+#include "ScopeGuard.h"
+#include "TCardGrouping.h"
+#include "TLogFile.h"
+#include "TQSLCard.h"
+#include "TQslSelection.h"
+#include "TQsoLog.h"
+#include "tvnAPI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum { ExitOk = 0, ExitFailed = 1 };
+
+// A wrong argument: the message goes out with the usage.
+struct TUsageError
+{
+    QString Message;
+};
+
+// A failure the user can act on: the message alone.
+struct TFailure
+{
+    QString Message;
+};
+
+void Say(FILE *To, const QString &Text)
+{
+    std::fputs(Text.toUtf8().constData(), To);
+    std::fputc('\n', To);
+}
+
+// The designer keeps its log in its settings folder.
+QString DefaultLog()
+{
+    const QString Folder = tvnAPI::FsGetAppDataPath() + u"/Tervani/kardolan"_s;
+    if (!QDir().mkpath(Folder))
+        throw TFailure{u"Не удалось создать папку %1."_s.arg(QDir::toNativeSeparators(Folder))};
+    return Folder + u"/log.sqlite"_s;
+}
+
+void OpenLog(TQsoLog &Log, const QString &FileName)
+{
+    if (!Log.Open(FileName))
+        throw TFailure{Log.ErrorText()};
+}
+
+// The log --db names, or the designer's own.
+void OpenLog(TQsoLog &Log, const QMap<QString, QString> &Options)
+{
+    OpenLog(Log, Options.contains(u"--db"_s) ? Options.value(u"--db"_s) : DefaultLog());
+}
+
+// Options of the form --NAME VALUE, and flags without a value; Sets, when
+// given, collects every --set VALUE. Positional arguments are returned in
+// order.
+QStringList ParseOptions(const QStringList &Args, const QStringList &Valued, const QStringList &Flags,
+                         QMap<QString, QString> &Options, QStringList *Sets = nullptr)
+{
+    QStringList Positional;
+    for (qsizetype i = 0; i < Args.size(); ++i) {
+        const QString &Arg = Args.at(i);
+        if (!Arg.startsWith(u"--")) {
+            Positional.append(Arg);
+        } else if (Sets && Arg == u"--set" && i + 1 < Args.size()) {
+            Sets->append(Args.at(++i));
+        } else if (Valued.contains(Arg)) {
+            if (i + 1 >= Args.size())
+                throw TUsageError{u"%1 needs a value."_s.arg(Arg)};
+            Options[Arg] = Args.at(++i);
+        } else if (Flags.contains(Arg)) {
+            Options[Arg] = u"1"_s;
+        } else {
+            throw TUsageError{u"Unknown argument: %1"_s.arg(Arg)};
+        }
+    }
+    return Positional;
+}
+
+TLogEncoding Encoding(const QMap<QString, QString> &Options)
+{
+    TLogEncoding Result = TLogEncoding::Auto;
+    if (Options.contains(u"--encoding"_s) && !ParseLogEncoding(Options.value(u"--encoding"_s), Result))
+        throw TUsageError{u"--encoding takes utf-8, cp1251 or latin1."_s};
+    return Result;
+}
+
+QDate DateOption(const QMap<QString, QString> &Options, const QString &Name)
+{
+    if (!Options.contains(Name))
+        return {};
+    const QDate Day = AdifDay(AdifDate(Options.value(Name)));
+    if (!Day.isValid())
+        throw TUsageError{u"%1 takes a date as YYYY-MM-DD."_s.arg(Name)};
+    return Day;
+}
+
+TLogReadResult ReadLog(const QString &FileName, TLogEncoding Encoding)
+{
+    TLogReadResult Read;
+    QString Error;
+    if (!TLogFile::Read(FileName, Encoding, Read, Error))
+        throw TFailure{Error};
+    return Read;
+}
+
+int Import(const QStringList &Args)
+{
+    QMap<QString, QString> Options;
+    const QStringList Files = ParseOptions(Args, {u"--db"_s, u"--encoding"_s}, {}, Options);
+    if (Files.size() != 1)
+        throw TUsageError{u"log import takes one FILE."_s};
+    const TLogEncoding Chosen = Encoding(Options);
+    TQsoLog Log;
+    OpenLog(Log, Options);
+    TImportSummary Summary;
+    if (!Log.ImportFile(QFileInfo(Files.first()).absoluteFilePath(), Chosen, Summary))
+        throw TFailure{Log.ErrorText()};
+    Say(stdout, u"Добавлено: %1, объединено с уже записанными: %2, пропущено: %3 (кодировка %4)."_s.arg(Summary.Added)
+                    .arg(Summary.Merged)
+                    .arg(Summary.Skipped)
+                    .arg(Summary.Encoding));
+    for (const TLogProblem &Problem : Summary.Problems)
+        Say(stdout, u"  запись %1 (смещение %2): %3"_s.arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
+    return ExitOk;
+}
+
+int Export(const QStringList &Args)
+{
+    QMap<QString, QString> Options;
+    const QStringList Files = ParseOptions(Args, {u"--db"_s, u"--since"_s}, {}, Options);
+    if (Files.size() != 1)
+        throw TUsageError{u"log export takes one OUT.adi."_s};
+    const QDate Since = DateOption(Options, u"--since"_s);
+    TQsoLog Log;
+    OpenLog(Log, Options);
+    int Count = 0;
+    if (!Log.ExportAdif(QFileInfo(Files.first()).absoluteFilePath(), Since, &Count))
+        throw TFailure{Log.ErrorText()};
+    Say(stdout, u"Записано QSO: %1."_s.arg(Count));
+    return ExitOk;
+}
+
+bool IsDatabase(const QString &FileName)
+{
+    QFile File(FileName);
+    return File.open(QIODevice::ReadOnly) && File.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// Pages of a PDF file the print manager wrote.
+int PdfPages(const QString &FileName)
+{
+    QFile File(FileName);
+    if (!File.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression Page(u"/Type\\s*/Page(?![a-zA-Z])"_s);
+    return int(QString::fromLatin1(File.readAll()).count(Page));
+}
+
+int Merge(const QStringList &Args)
+{
+    QMap<QString, QString> Options;
+    QStringList Sets;
+    const QStringList Files = ParseOptions(
+        Args,
+        {u"--pdf"_s, u"--printer"_s, u"--status"_s, u"--from"_s, u"--to"_s, u"--band"_s, u"--mode"_s, u"--call"_s,
+         u"--route"_s, u"--per-card"_s, u"--order"_s, u"--encoding"_s, u"--paper"_s, u"--margin"_s, u"--gap"_s,
+         u"--start"_s, u"--offset"_s, u"--copies"_s},
+        {u"--landscape"_s, u"--sheet"_s, u"--cut-marks"_s, u"--mark-sent"_s}, Options, &Sets);
+    if (Files.size() != 2)
+        throw TUsageError{u"merge takes CARD and LOG."_s};
+    if (Options.contains(u"--pdf"_s) == Options.contains(u"--printer"_s))
+        throw TUsageError{u"merge needs --pdf OUT.pdf or --printer NAME."_s};
+
+    TQslSelection Selection;
+    if (Options.contains(u"--status"_s)) {
+        // QSL_SENT letters; "-" stands for QSOs without a status.
+        QString Letters = Options.value(u"--status"_s).toUpper();
+        static const QRegularExpression Valid(u"^[RQYNI-]+$"_s);
+        if (!Valid.match(Letters).hasMatch())
+            throw TUsageError{u"--status takes letters of R, Q, Y, N, I and - (no status)."_s};
+        Selection.WithoutStatus = Letters.contains(u'-');
+        Selection.Statuses = Letters.remove(u'-');
+    }
+    Selection.From = DateOption(Options, u"--from"_s);
+    Selection.To = DateOption(Options, u"--to"_s);
+    Selection.Band = Options.value(u"--band"_s);
+    Selection.Mode = Options.value(u"--mode"_s);
+    Selection.Call = Options.value(u"--call"_s);
+    Selection.Route = Options.value(u"--route"_s).toUpper();
+    if (!Selection.Route.isEmpty() && !QStringList{u"B"_s, u"D"_s, u"M"_s, u"E"_s}.contains(Selection.Route))
+        throw TUsageError{u"--route takes B, D, M or E."_s};
+    int PerCard = 0;
+    if (Options.contains(u"--per-card"_s)) {
+        bool Ok = false;
+        PerCard = Options.value(u"--per-card"_s).toInt(&Ok);
+        if (!Ok || PerCard < 1 || PerCard > 50)
+            throw TUsageError{u"--per-card takes a whole number from 1 to 50."_s};
+    }
+    const QString OrderName = Options.value(u"--order"_s, u"call"_s);
+    if (OrderName != u"call" && OrderName != u"bureau")
+        throw TUsageError{u"--order takes call or bureau."_s};
+    const TCardOrder Order = OrderName == u"bureau" ? TCardOrder::Bureau : TCardOrder::Call;
+
+    // The sheet options of print, given to the print manager in full so that
+    // the window's remembered choices do not change what a script prints.
+    QMap<QString, QString> Settings{{u"printer"_s, u"pdf"_s}, {u"pdf"_s, {}},         {u"paper"_s, u"card"_s},
+                                   {u"orientation"_s, u"portrait"_s}, {u"layout"_s, u"single"_s},
+                                   {u"margin"_s, u"10"_s},            {u"gap"_s, u"0"_s},
+                                   {u"start"_s, u"1"_s},              {u"cutmarks"_s, u"0"_s},
+                                   {u"copies"_s, u"1"_s}};
+    const QString Pdf = Options.contains(u"--pdf"_s) ? QFileInfo(Options.value(u"--pdf"_s)).absoluteFilePath() : QString();
+    if (!Pdf.isEmpty())
+        Settings[u"pdf"_s] = Pdf;
+    else
+        Settings[u"printer"_s] = Options.value(u"--printer"_s);
+    for (const QString &Name : {u"paper"_s, u"margin"_s, u"gap"_s, u"start"_s, u"copies"_s})
+        if (Options.contains(u"--"_s + Name))
+            Settings[Name] = Options.value(u"--"_s + Name);
+    if (Options.contains(u"--landscape"_s))
+        Settings[u"orientation"_s] = u"landscape"_s;
+    if (Options.contains(u"--sheet"_s))
+        Settings[u"layout"_s] = u"sheet"_s;
+    if (Options.contains(u"--cut-marks"_s))
+        Settings[u"cutmarks"_s] = u"1"_s;
+    if (Options.contains(u"--offset"_s)) {
+        const QStringList XY = Options.value(u"--offset"_s).split(u',');
+        if (XY.size() != 2)
+            throw TUsageError{u"--offset takes X,Y in millimetres."_s};
+        Settings[u"offsetx"_s] = XY.at(0);
+        Settings[u"offsety"_s] = XY.at(1);
+    }
+
+    const QString LogName = QFileInfo(Files.at(1)).absoluteFilePath();
+    const bool Database = IsDatabase(LogName);
+    if (Options.contains(u"--mark-sent"_s) && !Database)
+        throw TUsageError{u"--mark-sent needs a log database, not a log file."_s};
+
+    const QString CardFile = CardStreamOf(QFileInfo(Files.at(0)).absoluteFilePath());
+    TQSLCard Card;
+    Card.LoadFromFile(CardFile);
+    if (PerCard == 0)
+        PerCard = TCardGrouping::LinesPerCard(Card);
+    // --set gives the station profile: values a QSO lacks.
+    TCardMapping Mapping;
+    const QStringList Names = Card.DataFields();
+    for (const QString &Set : Sets) {
+        const QString Name = Set.section(u'=', 0, 0);
+        qsizetype Index = -1;
+        for (qsizetype i = 0; i < qMin<qsizetype>(Names.size(), TCardMapping::FieldCount); ++i)
+            if (Names.at(i).compare(Name, Qt::CaseInsensitive) == 0)
+                Index = i;
+        if (!Set.contains(u'=') || Index < 0)
+            throw TUsageError{u"--set takes FIELD=VALUE with a data field of the card: \"%1\"."_s.arg(Set)};
+        Mapping.Profile[size_t(Index)] = Set.section(u'=', 1);
+    }
+
+    TQsoLog Log;
+    std::vector<TQsoRecord> Qsos;
+    if (Database) {
+        OpenLog(Log, LogName);
+        Qsos = Log.Records();
+        if (!Log.ErrorText().isEmpty())
+            throw TFailure{Log.ErrorText()};
+    } else {
+        TLogReadResult Read = ReadLog(LogName, Encoding(Options));
+        for (const TLogProblem &Problem : Read.Problems)
+            Say(stderr, u"Запись %1 (смещение %2) пропущена: %3"_s.arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
+        Qsos = std::move(Read.Records);
+    }
+    const std::vector<TQsoRecord> Chosen = Selection.Select(Qsos);
+    const std::vector<TQslCardData> Cards = TCardGrouping::Group(Chosen, Mapping, PerCard, Order);
+    if (Cards.empty()) {
+        Say(stderr, u"Нет QSO для печати: ни одно QSO журнала не подходит под выбор."_s);
+        return ExitFailed;
+    }
+
+    QString Text;
+    for (auto It = Settings.cbegin(); It != Settings.cend(); ++It)
+        Text += It.key() + u'=' + It.value() + u'\n';
+    const QStringList Fields = Card.DataFields();
+    tvnAPI::PmLoad();
+    const TScopeGuard Unload([] { tvnAPI::PmUnload(); });
+    tvnAPI::PmClearCard();
+    for (const TQslCardData &Data : Cards)
+        tvnAPI::PmAddCard(Data.Values.data(), false);
+    if (!tvnAPI::PmPrint(0, u"kardolan-cli"_s, QString(), CardFile, {}, &Fields, Text))
+        throw TFailure{tvnAPI::PmLastError().isEmpty() ? u"Карточки не напечатаны."_s : tvnAPI::PmLastError()};
+
+    if (Options.contains(u"--mark-sent"_s)) {
+        QList<QPair<qint64, QString>> Routes;
+        for (const TQslCardData &Data : Cards)
+            for (const qint64 Id : Data.Ids)
+                Routes.append({Id, Data.Route});
+        if (!Log.MarkSent(Routes, QDate::currentDate()))
+            throw TFailure{u"Карточки напечатаны, но журнал не отмечен: %1"_s.arg(Log.ErrorText())};
+    }
+    const QString Sheets = Pdf.isEmpty() ? u"по раскладке принтера"_s : QString::number(PdfPages(Pdf));
+    Say(stdout, u"QSO: %1, карточек: %2, листов: %3."_s.arg(Chosen.size()).arg(Cards.size()).arg(Sheets));
+    return ExitOk;
+}
+
+} // namespace
+
+int RunLogCommand(const QString &Command, const QStringList &Args,
+                  const std::function<int(const QString &)> &UsageError)
+{
+    try {
+        if (Command == u"merge")
+            return Merge(Args);
+        const QString Sub = Args.value(0);
+        if (Sub == u"import")
+            return Import(Args.mid(1));
+        if (Sub == u"export")
+            return Export(Args.mid(1));
+        return UsageError(u"log takes import or export."_s);
+    } catch (const TUsageError &E) {
+        return UsageError(E.Message);
+    } catch (const TFailure &E) {
+        Say(stderr, E.Message);
+    } catch (const EQSLException &E) {
+        Say(stderr, E.Message());
+    } catch (const EtvnAPI &E) {
+        Say(stderr, E.Message());
+    }
+    return ExitFailed;
+}

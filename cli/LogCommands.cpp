@@ -7,6 +7,7 @@
 #include "ScopeGuard.h"
 #include "TCardGrouping.h"
 #include "TLogFile.h"
+#include "TPrintOptions.h"
 #include "TQSLCard.h"
 #include "TQslSelection.h"
 #include "TQsoLog.h"
@@ -80,12 +81,12 @@ QStringList ParseOptions(const QStringList &Args, const QStringList &Valued, con
             Sets->append(Args.at(++i));
         } else if (Valued.contains(Arg)) {
             if (i + 1 >= Args.size())
-                throw TUsageError{u"%1 needs a value."_s.arg(Arg)};
+                throw TUsageError{u"%1: не указано значение."_s.arg(Arg)};
             Options[Arg] = Args.at(++i);
         } else if (Flags.contains(Arg)) {
             Options[Arg] = u"1"_s;
         } else {
-            throw TUsageError{u"Unknown argument: %1"_s.arg(Arg)};
+            throw TUsageError{u"Неизвестный параметр: %1"_s.arg(Arg)};
         }
     }
     return Positional;
@@ -95,7 +96,7 @@ TLogEncoding Encoding(const QMap<QString, QString> &Options)
 {
     TLogEncoding Result = TLogEncoding::Auto;
     if (Options.contains(u"--encoding"_s) && !ParseLogEncoding(Options.value(u"--encoding"_s), Result))
-        throw TUsageError{u"--encoding takes utf-8, cp1251 or latin1."_s};
+        throw TUsageError{u"--encoding принимает utf-8, cp1251 или latin1."_s};
     return Result;
 }
 
@@ -105,7 +106,7 @@ QDate DateOption(const QMap<QString, QString> &Options, const QString &Name)
         return {};
     const QDate Day = AdifDay(AdifDate(Options.value(Name)));
     if (!Day.isValid())
-        throw TUsageError{u"%1 takes a date as YYYY-MM-DD."_s.arg(Name)};
+        throw TUsageError{u"%1 принимает дату в виде ГГГГ-ММ-ДД."_s.arg(Name)};
     return Day;
 }
 
@@ -123,7 +124,7 @@ int Import(const QStringList &Args)
     QMap<QString, QString> Options;
     const QStringList Files = ParseOptions(Args, {u"--db"_s, u"--encoding"_s}, {}, Options);
     if (Files.size() != 1)
-        throw TUsageError{u"log import takes one FILE."_s};
+        throw TUsageError{u"log import принимает один FILE."_s};
     const TLogEncoding Chosen = Encoding(Options);
     TQsoLog Log;
     OpenLog(Log, Options);
@@ -144,7 +145,7 @@ int Export(const QStringList &Args)
     QMap<QString, QString> Options;
     const QStringList Files = ParseOptions(Args, {u"--db"_s, u"--since"_s}, {}, Options);
     if (Files.size() != 1)
-        throw TUsageError{u"log export takes one OUT.adi."_s};
+        throw TUsageError{u"log export принимает один OUT.adi."_s};
     const QDate Since = DateOption(Options, u"--since"_s);
     TQsoLog Log;
     OpenLog(Log, Options);
@@ -173,18 +174,25 @@ int PdfPages(const QString &FileName)
 
 int Merge(const QStringList &Args)
 {
+    // The output, paper and sheet options are print's own; the rest are merge's.
+    TPrintOptions Print;
+    QStringList Rest;
+    try {
+        for (int i = 0; i < Args.size(); ++i)
+            if (!Print.Take(Args, i))
+                Rest.append(Args.at(i));
+        Print.Check(u"merge"_s);
+    } catch (const TPrintOptions::TError &Error) {
+        throw TUsageError{Error.Message};
+    }
     QMap<QString, QString> Options;
     QStringList Sets;
-    const QStringList Files = ParseOptions(
-        Args,
-        {u"--pdf"_s, u"--printer"_s, u"--status"_s, u"--from"_s, u"--to"_s, u"--band"_s, u"--mode"_s, u"--call"_s,
-         u"--route"_s, u"--per-card"_s, u"--order"_s, u"--encoding"_s, u"--paper"_s, u"--margin"_s, u"--gap"_s,
-         u"--start"_s, u"--offset"_s, u"--copies"_s},
-        {u"--landscape"_s, u"--sheet"_s, u"--cut-marks"_s, u"--mark-sent"_s}, Options, &Sets);
+    const QStringList Files = ParseOptions(Rest,
+                                           {u"--status"_s, u"--from"_s, u"--to"_s, u"--band"_s, u"--mode"_s, u"--call"_s,
+                                            u"--route"_s, u"--per-card"_s, u"--order"_s, u"--encoding"_s},
+                                           {u"--mark-sent"_s}, Options, &Sets);
     if (Files.size() != 2)
-        throw TUsageError{u"merge takes CARD and LOG."_s};
-    if (Options.contains(u"--pdf"_s) == Options.contains(u"--printer"_s))
-        throw TUsageError{u"merge needs --pdf OUT.pdf or --printer NAME."_s};
+        throw TUsageError{u"merge принимает CARD и LOG."_s};
 
     TQslSelection Selection;
     if (Options.contains(u"--status"_s)) {
@@ -192,7 +200,7 @@ int Merge(const QStringList &Args)
         QString Letters = Options.value(u"--status"_s).toUpper();
         static const QRegularExpression Valid(u"^[RQYNI-]+$"_s);
         if (!Valid.match(Letters).hasMatch())
-            throw TUsageError{u"--status takes letters of R, Q, Y, N, I and - (no status)."_s};
+            throw TUsageError{u"--status принимает буквы R, Q, Y, N, I и - (без статуса)."_s};
         Selection.WithoutStatus = Letters.contains(u'-');
         Selection.Statuses = Letters.remove(u'-');
     }
@@ -203,52 +211,25 @@ int Merge(const QStringList &Args)
     Selection.Call = Options.value(u"--call"_s);
     Selection.Route = Options.value(u"--route"_s).toUpper();
     if (!Selection.Route.isEmpty() && !QStringList{u"B"_s, u"D"_s, u"M"_s, u"E"_s}.contains(Selection.Route))
-        throw TUsageError{u"--route takes B, D, M or E."_s};
+        throw TUsageError{u"--route принимает B, D, M или E."_s};
     int PerCard = 0;
     if (Options.contains(u"--per-card"_s)) {
         bool Ok = false;
         PerCard = Options.value(u"--per-card"_s).toInt(&Ok);
         if (!Ok || PerCard < 1 || PerCard > 50)
-            throw TUsageError{u"--per-card takes a whole number from 1 to 50."_s};
+            throw TUsageError{u"--per-card принимает целое число от 1 до 50."_s};
     }
     const QString OrderName = Options.value(u"--order"_s, u"call"_s);
     if (OrderName != u"call" && OrderName != u"bureau")
-        throw TUsageError{u"--order takes call or bureau."_s};
+        throw TUsageError{u"--order принимает call или bureau."_s};
     const TCardOrder Order = OrderName == u"bureau" ? TCardOrder::Bureau : TCardOrder::Call;
 
-    // The sheet options of print, given to the print manager in full so that
-    // the window's remembered choices do not change what a script prints.
-    QMap<QString, QString> Settings{{u"printer"_s, u"pdf"_s}, {u"pdf"_s, {}},         {u"paper"_s, u"card"_s},
-                                   {u"orientation"_s, u"portrait"_s}, {u"layout"_s, u"single"_s},
-                                   {u"margin"_s, u"10"_s},            {u"gap"_s, u"0"_s},
-                                   {u"start"_s, u"1"_s},              {u"cutmarks"_s, u"0"_s},
-                                   {u"copies"_s, u"1"_s}};
-    const QString Pdf = Options.contains(u"--pdf"_s) ? QFileInfo(Options.value(u"--pdf"_s)).absoluteFilePath() : QString();
-    if (!Pdf.isEmpty())
-        Settings[u"pdf"_s] = Pdf;
-    else
-        Settings[u"printer"_s] = Options.value(u"--printer"_s);
-    for (const QString &Name : {u"paper"_s, u"margin"_s, u"gap"_s, u"start"_s, u"copies"_s})
-        if (Options.contains(u"--"_s + Name))
-            Settings[Name] = Options.value(u"--"_s + Name);
-    if (Options.contains(u"--landscape"_s))
-        Settings[u"orientation"_s] = u"landscape"_s;
-    if (Options.contains(u"--sheet"_s))
-        Settings[u"layout"_s] = u"sheet"_s;
-    if (Options.contains(u"--cut-marks"_s))
-        Settings[u"cutmarks"_s] = u"1"_s;
-    if (Options.contains(u"--offset"_s)) {
-        const QStringList XY = Options.value(u"--offset"_s).split(u',');
-        if (XY.size() != 2)
-            throw TUsageError{u"--offset takes X,Y in millimetres."_s};
-        Settings[u"offsetx"_s] = XY.at(0);
-        Settings[u"offsety"_s] = XY.at(1);
-    }
+    const QString Pdf = Print.PdfFile();
 
     const QString LogName = QFileInfo(Files.at(1)).absoluteFilePath();
     const bool Database = IsDatabase(LogName);
     if (Options.contains(u"--mark-sent"_s) && !Database)
-        throw TUsageError{u"--mark-sent needs a log database, not a log file."_s};
+        throw TUsageError{u"--mark-sent отмечает связи только в базе журнала, а не в файле журнала."_s};
 
     const QString CardFile = CardStreamOf(QFileInfo(Files.at(0)).absoluteFilePath());
     TQSLCard Card;
@@ -265,7 +246,7 @@ int Merge(const QStringList &Args)
             if (Names.at(i).compare(Name, Qt::CaseInsensitive) == 0)
                 Index = i;
         if (!Set.contains(u'=') || Index < 0)
-            throw TUsageError{u"--set takes FIELD=VALUE with a data field of the card: \"%1\"."_s.arg(Set)};
+            throw TUsageError{u"--set принимает ПОЛЕ=ЗНАЧЕНИЕ с полем данных карточки, а не «%1»."_s.arg(Set)};
         Mapping.Profile[size_t(Index)] = Set.section(u'=', 1);
     }
 
@@ -289,16 +270,13 @@ int Merge(const QStringList &Args)
         return ExitFailed;
     }
 
-    QString Text;
-    for (auto It = Settings.cbegin(); It != Settings.cend(); ++It)
-        Text += It.key() + u'=' + It.value() + u'\n';
     const QStringList Fields = Card.DataFields();
     tvnAPI::PmLoad();
     const TScopeGuard Unload([] { tvnAPI::PmUnload(); });
     tvnAPI::PmClearCard();
     for (const TQslCardData &Data : Cards)
         tvnAPI::PmAddCard(Data.Values.data(), false);
-    if (!tvnAPI::PmPrint(0, u"kardolan-cli"_s, QString(), CardFile, {}, &Fields, Text))
+    if (!tvnAPI::PmPrint(0, u"kardolan-cli"_s, QString(), CardFile, {}, &Fields, Print.SettingsText()))
         throw TFailure{tvnAPI::PmLastError().isEmpty() ? u"Карточки не напечатаны."_s : tvnAPI::PmLastError()};
 
     if (Options.contains(u"--mark-sent"_s)) {
@@ -327,7 +305,7 @@ int RunLogCommand(const QString &Command, const QStringList &Args,
             return Import(Args.mid(1));
         if (Sub == u"export")
             return Export(Args.mid(1));
-        return UsageError(u"log takes import or export."_s);
+        return UsageError(u"log принимает import или export."_s);
     } catch (const TUsageError &E) {
         return UsageError(E.Message);
     } catch (const TFailure &E) {

@@ -7,7 +7,7 @@
 #include "EtvnAPI.h"
 #include "LogCommands.h"
 #include "PictureWriter.h"
-#include "PmValues.h"
+#include "TPrintOptions.h"
 #include "TQSLCard.h"
 #include "ScopeGuard.h"
 #include "StaleTempFolders.h"
@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMap>
-#include <QPageSize>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -239,125 +238,32 @@ int Render(const QStringList &Args)
     return ExitOk;
 }
 
-using PmValues::MaxCount;
-using PmValues::MaxLength;
-using PmValues::MaxOffset;
-using PmValues::ReadCount;
-using PmValues::ReadNumber;
-
 int PrintCard(const QStringList &Args)
 {
     if (Args.isEmpty() || Args.first().startsWith(QLatin1String("--")))
         return UsageError(QStringLiteral("print: не указан FILE — файл карточки или проекта, он идёт первым."));
-    // Every choice is given, so that the window's remembered ones do not
-    // change what a script prints; only the calibration is the printer's own.
-    QMap<QString, QString> Settings{{u"printer"_s, u"pdf"_s}, {u"pdf"_s, {}},        {u"paper"_s, u"card"_s},
-                                   {u"orientation"_s, u"portrait"_s}, {u"layout"_s, u"single"_s},
-                                   {u"margin"_s, u"10"_s},            {u"gap"_s, u"0"_s},
-                                   {u"start"_s, u"1"_s},              {u"cutmarks"_s, u"0"_s},
-                                   {u"copies"_s, u"1"_s}};
+    TPrintOptions Options;
     TFieldValues Values;
-    bool Target = false;
-    bool Sheet = false, CutMarks = false, Landscape = false, StartGiven = false;
-    double Margin = 10;
-    for (int i = 1; i < Args.size(); ++i) {
-        const QString &Arg = Args.at(i);
-        static const QStringList WithValue{u"--pdf"_s,  u"--printer"_s, u"--offset"_s, u"--paper"_s,
-                                           u"--margin"_s, u"--gap"_s,   u"--start"_s,  u"--copies"_s, u"--set"_s};
-        if (WithValue.contains(Arg) && i + 1 >= Args.size())
-            return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
-        if (Arg == u"--pdf") {
-            Settings[u"pdf"_s] = QFileInfo(Args.at(++i)).absoluteFilePath();
-            Target = true;
-        } else if (Arg == u"--printer") {
-            Settings[u"printer"_s] = Args.at(++i);
-            Target = true;
-        } else if (Arg == u"--landscape") {
-            Settings[u"orientation"_s] = u"landscape"_s;
-            Landscape = true;
-        } else if (Arg == u"--sheet") {
-            Settings[u"layout"_s] = u"sheet"_s;
-            Sheet = true;
-        } else if (Arg == u"--cut-marks") {
-            Settings[u"cutmarks"_s] = u"1"_s;
-            CutMarks = true;
-        } else if (Arg == u"--offset") {
-            const QString &Value = Args.at(++i);
-            const QStringList XY = Value.split(QLatin1Char(','));
-            double X = 0, Y = 0;
-            if (XY.size() != 2 || !ReadNumber(XY.at(0), -MaxOffset, MaxOffset, X)
-                || !ReadNumber(XY.at(1), -MaxOffset, MaxOffset, Y))
-                return UsageError(QStringLiteral("--offset принимает X,Y в миллиметрах, каждое от −%1 до %1, а не "
-                                                 "«%2».")
-                                      .arg(MaxOffset)
-                                      .arg(Value));
-            Settings[u"offsetx"_s] = QString::number(X);
-            Settings[u"offsety"_s] = QString::number(Y);
-        } else if (Arg == u"--paper") {
-            const QString Paper = Args.at(++i).toLower();
-            if (Paper != u"card" && Paper != u"a4" && Paper != u"letter")
-                return UsageError(QStringLiteral("--paper принимает card, a4 или letter, а не «%1».").arg(Args.at(i)));
-            Settings[u"paper"_s] = Paper;
-        } else if (Arg == u"--margin" || Arg == u"--gap") {
-            double Length = 0;
-            if (!ReadNumber(Args.at(++i), 0, MaxLength, Length))
-                return UsageError(QStringLiteral("%1 принимает число миллиметров от 0 до %2, а не «%3».")
-                                      .arg(Arg)
-                                      .arg(MaxLength)
-                                      .arg(Args.at(i)));
-            if (Arg == u"--margin")
-                Margin = Length;
-            Settings[Arg.mid(2)] = QString::number(Length);
-        } else if (Arg == u"--start" || Arg == u"--copies") {
-            int Count = 0;
-            if (!ReadCount(Args.at(++i), Count))
-                return UsageError(QStringLiteral("%1 принимает целое число от 1 до %2, а не «%3».")
-                                      .arg(Arg)
-                                      .arg(MaxCount)
-                                      .arg(Args.at(i)));
-            StartGiven = StartGiven || Arg == u"--start";
-            Settings[Arg.mid(2)] = QString::number(Count);
-        } else if (Arg == u"--set") {
+    try {
+        for (int i = 1; i < Args.size(); ++i) {
+            const QString &Arg = Args.at(i);
+            if (Options.Take(Args, i))
+                continue;
+            if (Arg != u"--set")
+                return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
+            if (i + 1 >= Args.size())
+                return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
             if (!AddValue(Args.at(++i), Values))
                 return UsageError(QStringLiteral("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
-        } else {
-            return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
         }
-    }
-    if (!Target)
-        return UsageError(QStringLiteral("print: укажите --pdf OUT.pdf или --printer NAME."));
-    // Choices that would be dropped without a word are refused instead.
-    if (StartGiven && !Sheet)
-        return UsageError(QStringLiteral("--start выбирает место на листе и действует только вместе с --sheet."));
-    const bool CardPaper = Settings.value(u"paper"_s) == u"card";
-    for (const auto &[Given, Option] : {std::pair{Sheet, "--sheet"}, std::pair{Landscape, "--landscape"}})
-        if (Given && CardPaper)
-            return UsageError(QStringLiteral("%1 действует только на листе (--paper a4 или letter): страница по размеру "
-                                             "карточки держит одну карточку.")
-                                  .arg(QLatin1String(Option)));
-    if (CutMarks && CardPaper)
-        return UsageError(QStringLiteral("--cut-marks действуют только на листе (--paper a4 или letter): у страницы "
-                                         "по размеру карточки нет места для меток."));
-    if (!CardPaper) {
-        const bool A4 = Settings.value(u"paper"_s) == u"a4";
-        // Either way up, the narrower side of the sheet bounds the margins.
-        const QSizeF Page = QPageSize(A4 ? QPageSize::A4 : QPageSize::Letter).size(QPageSize::Millimeter);
-        if (2 * Margin >= qMin(Page.width(), Page.height()))
-            return UsageError(QStringLiteral("--margin %1: поля шире листа %2 (%3 × %4 мм), карточке не остаётся "
-                                             "места.")
-                                  .arg(Margin)
-                                  .arg(A4 ? u"A4" : u"Letter")
-                                  .arg(Page.width())
-                                  .arg(Page.height()));
+        Options.Check(QStringLiteral("print"));
+    } catch (const TPrintOptions::TError &Error) {
+        return UsageError(Error.Message);
     }
 
     TQSLDataPrint Print;
     if (const QString Unknown = FillValues(Values, TQSLCard::DefaultDataFields(), Print); !Unknown.isEmpty())
         return UsageError(QStringLiteral("Нет поля данных с именем «%1».").arg(Unknown));
-    QString Text;
-    for (auto It = Settings.cbegin(); It != Settings.cend(); ++It)
-        Text += It.key() + QLatin1Char('=') + It.value() + QLatin1Char('\n');
-
     const QString CardFile = CardStreamOf(Args.at(0));
     tvnAPI::PmLoad();
     const TScopeGuard Unload([] { tvnAPI::PmUnload(); });
@@ -365,7 +271,7 @@ int PrintCard(const QStringList &Args)
     if (!Values.isEmpty())
         tvnAPI::PmAddCard(Print.data(), false);
     // Every option byte off: no window.
-    if (!tvnAPI::PmPrint(0, QStringLiteral("kardolan-cli"), QString(), CardFile, {}, nullptr, Text))
+    if (!tvnAPI::PmPrint(0, QStringLiteral("kardolan-cli"), QString(), CardFile, {}, nullptr, Options.SettingsText()))
         throw EQSLException(tvnAPI::PmLastError());
     return ExitOk;
 }

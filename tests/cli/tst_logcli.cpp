@@ -156,9 +156,9 @@ void TestLogCli::importRefuses_data()
     QTest::newRow("missing file") << QStringList{u"log"_s, u"import"_s, u"nowhere.adi"_s, u"--db"_s, u"x.sqlite"_s} << 1
                                   << u"файл или папка не найдены"_s;
     QTest::newRow("unknown encoding") << QStringList{u"log"_s, u"import"_s, u"LOG"_s, u"--encoding"_s, u"koi8"_s} << 2
-                                      << u"--encoding takes"_s;
-    QTest::newRow("no file") << QStringList{u"log"_s, u"import"_s} << 2 << u"one FILE"_s;
-    QTest::newRow("no subcommand") << QStringList{u"log"_s, u"print"_s} << 2 << u"import or export"_s;
+                                      << u"--encoding принимает"_s;
+    QTest::newRow("no file") << QStringList{u"log"_s, u"import"_s} << 2 << u"log import принимает один FILE."_s;
+    QTest::newRow("no subcommand") << QStringList{u"log"_s, u"print"_s} << 2 << u"log принимает import или export."_s;
     QTest::newRow("not a log database") << QStringList{u"log"_s, u"import"_s, u"LOG"_s, u"--db"_s, u"LOG"_s} << 1
                                         << u"не является журналом QSO"_s;
 }
@@ -256,25 +256,28 @@ void TestLogCli::mergeArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no target") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s} << u"--pdf OUT.pdf or --printer"_s;
+    QTest::newRow("no target") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s} << u"merge: укажите --pdf OUT.pdf или --printer NAME."_s;
     QTest::newRow("mark-sent on a file") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s,
                                                         u"--mark-sent"_s}
-                                         << u"needs a log database"_s;
+                                         << u"только в базе журнала"_s;
     QTest::newRow("per-card zero") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s,
                                                   u"--per-card"_s, u"0"_s}
-                                   << u"--per-card takes"_s;
+                                   << u"--per-card принимает"_s;
     QTest::newRow("order") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s, u"--order"_s,
                                           u"dxcc"_s}
-                           << u"--order takes"_s;
+                           << u"--order принимает"_s;
     QTest::newRow("status") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s, u"--status"_s,
                                            u"RX"_s}
-                            << u"--status takes"_s;
+                            << u"--status принимает"_s;
     QTest::newRow("unknown field") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s, u"--set"_s,
                                                   u"Моя собака=Шарик"_s}
-                                   << u"--set takes FIELD=VALUE"_s;
+                                   << u"--set принимает ПОЛЕ=ЗНАЧЕНИЕ"_s;
     QTest::newRow("date") << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s, u"--from"_s,
                                          u"2024-13-01"_s}
-                          << u"--from takes"_s;
+                          << u"--from принимает"_s;
+    QTest::newRow("sheet option as print checks it")
+        << QStringList{u"merge"_s, u"CARD"_s, u"LOG"_s, u"--pdf"_s, u"x.pdf"_s, u"--offset"_s, u"nan,nan"_s}
+        << u"--offset принимает X,Y в миллиметрах"_s;
 }
 
 void TestLogCli::mergeArguments()

@@ -1,0 +1,112 @@
+#include "TPrintOptions.h"
+
+#include "PmValues.h"
+
+#include <QFileInfo>
+#include <QPageSize>
+#include <QSizeF>
+
+using namespace Qt::StringLiterals;
+using PmValues::MaxCount;
+using PmValues::MaxLength;
+using PmValues::MaxOffset;
+
+TPrintOptions::TPrintOptions()
+    : FSettings{{u"printer"_s, u"pdf"_s},        {u"pdf"_s, {}},       {u"paper"_s, u"card"_s},
+                {u"orientation"_s, u"portrait"_s}, {u"layout"_s, u"single"_s}, {u"margin"_s, u"10"_s},
+                {u"gap"_s, u"0"_s},              {u"start"_s, u"1"_s}, {u"cutmarks"_s, u"0"_s},
+                {u"copies"_s, u"1"_s}}
+{
+}
+
+bool TPrintOptions::Take(const QStringList &Args, int &I)
+{
+    const QString &Arg = Args.at(I);
+    static const QStringList WithValue{u"--pdf"_s,    u"--printer"_s, u"--offset"_s, u"--paper"_s,
+                                       u"--margin"_s, u"--gap"_s,     u"--start"_s,  u"--copies"_s};
+    static const QStringList Flags{u"--landscape"_s, u"--sheet"_s, u"--cut-marks"_s};
+    if (!WithValue.contains(Arg) && !Flags.contains(Arg))
+        return false;
+    if (WithValue.contains(Arg) && I + 1 >= Args.size())
+        throw TError{u"%1: не указано значение."_s.arg(Arg)};
+    if (Arg == u"--pdf") {
+        FSettings[u"pdf"_s] = QFileInfo(Args.at(++I)).absoluteFilePath();
+        FTarget = true;
+    } else if (Arg == u"--printer") {
+        FSettings[u"printer"_s] = Args.at(++I);
+        FTarget = true;
+    } else if (Arg == u"--landscape") {
+        FSettings[u"orientation"_s] = u"landscape"_s;
+        FLandscape = true;
+    } else if (Arg == u"--sheet") {
+        FSettings[u"layout"_s] = u"sheet"_s;
+        FSheet = true;
+    } else if (Arg == u"--cut-marks") {
+        FSettings[u"cutmarks"_s] = u"1"_s;
+        FCutMarks = true;
+    } else if (Arg == u"--offset") {
+        const QString &Value = Args.at(++I);
+        const QStringList XY = Value.split(QLatin1Char(','));
+        double X = 0, Y = 0;
+        if (XY.size() != 2 || !PmValues::ReadNumber(XY.at(0), -MaxOffset, MaxOffset, X)
+            || !PmValues::ReadNumber(XY.at(1), -MaxOffset, MaxOffset, Y))
+            throw TError{u"--offset принимает X,Y в миллиметрах, каждое от −%1 до %1, а не «%2»."_s.arg(MaxOffset).arg(
+                Value)};
+        FSettings[u"offsetx"_s] = QString::number(X);
+        FSettings[u"offsety"_s] = QString::number(Y);
+    } else if (Arg == u"--paper") {
+        const QString Paper = Args.at(++I).toLower();
+        if (Paper != u"card" && Paper != u"a4" && Paper != u"letter")
+            throw TError{u"--paper принимает card, a4 или letter, а не «%1»."_s.arg(Args.at(I))};
+        FSettings[u"paper"_s] = Paper;
+    } else if (Arg == u"--margin" || Arg == u"--gap") {
+        double Length = 0;
+        if (!PmValues::ReadNumber(Args.at(++I), 0, MaxLength, Length))
+            throw TError{u"%1 принимает число миллиметров от 0 до %2, а не «%3»."_s.arg(Arg).arg(MaxLength).arg(Args.at(I))};
+        if (Arg == u"--margin")
+            FMargin = Length;
+        FSettings[Arg.mid(2)] = QString::number(Length);
+    } else {
+        int Count = 0;
+        if (!PmValues::ReadCount(Args.at(++I), Count))
+            throw TError{u"%1 принимает целое число от 1 до %2, а не «%3»."_s.arg(Arg).arg(MaxCount).arg(Args.at(I))};
+        FStartGiven = FStartGiven || Arg == u"--start";
+        FSettings[Arg.mid(2)] = QString::number(Count);
+    }
+    return true;
+}
+
+void TPrintOptions::Check(const QString &Command) const
+{
+    if (!FTarget)
+        throw TError{u"%1: укажите --pdf OUT.pdf или --printer NAME."_s.arg(Command)};
+    // Choices that would be dropped without a word are refused instead.
+    if (FStartGiven && !FSheet)
+        throw TError{u"--start выбирает место на листе и действует только вместе с --sheet."_s};
+    const bool CardPaper = FSettings.value(u"paper"_s) == u"card";
+    for (const auto &[Given, Option] : {std::pair{FSheet, "--sheet"}, std::pair{FLandscape, "--landscape"}})
+        if (Given && CardPaper)
+            throw TError{u"%1 действует только на листе (--paper a4 или letter): страница по размеру карточки держит "
+                         u"одну карточку."_s.arg(QLatin1String(Option))};
+    if (FCutMarks && CardPaper)
+        throw TError{u"--cut-marks действуют только на листе (--paper a4 или letter): у страницы по размеру карточки "
+                     u"нет места для меток."_s};
+    if (!CardPaper) {
+        const bool A4 = FSettings.value(u"paper"_s) == u"a4";
+        // Either way up, the narrower side of the sheet bounds the margins.
+        const QSizeF Page = QPageSize(A4 ? QPageSize::A4 : QPageSize::Letter).size(QPageSize::Millimeter);
+        if (2 * FMargin >= qMin(Page.width(), Page.height()))
+            throw TError{u"--margin %1: поля шире листа %2 (%3 × %4 мм), карточке не остаётся места."_s.arg(FMargin)
+                             .arg(A4 ? u"A4"_s : u"Letter"_s)
+                             .arg(Page.width())
+                             .arg(Page.height())};
+    }
+}
+
+QString TPrintOptions::SettingsText() const
+{
+    QString Text;
+    for (auto It = FSettings.cbegin(); It != FSettings.cend(); ++It)
+        Text += It.key() + QLatin1Char('=') + It.value() + QLatin1Char('\n');
+    return Text;
+}

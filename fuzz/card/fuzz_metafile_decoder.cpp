@@ -4,21 +4,15 @@
 // neither, so a read past a buffer there shows as nothing but a refusal.
 // Every input must end in a picture or a refusal with a reason.
 
+#include "FuzzGuiApplication.h"
 #include "MetafileDrawing.h"
-
-#include <QGuiApplication>
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Enhanced metafiles need fonts, and fonts a GUI application, as in the
-    // decoder program. It lives until the process ends: tearing Qt down from
-    // exit handlers, after its own statics are gone, crashes.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int Argc = *argc;
-    static QGuiApplication *App = new QGuiApplication(Argc, *argv);
-    Q_UNUSED(App);
+    // Enhanced metafiles need fonts, as in the decoder program.
+    StartFuzzGuiApplication(argc, argv);
     return 0;
 }
 

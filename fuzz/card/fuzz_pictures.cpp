@@ -6,22 +6,17 @@
 // or an allocation far beyond the limits.
 
 #include "BmpCodec.h"
+#include "FuzzGuiApplication.h"
 #include "TByteReader.h"
 #include "TPicture.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Lives until the process ends: tearing Qt down from exit handlers,
-    // after its own statics are gone, crashes.
-    static int Argc = *argc;
-    static QGuiApplication *App = new QGuiApplication(Argc, *argv);
-    Q_UNUSED(App);
+    StartFuzzGuiApplication(argc, argv);
     return 0;
 }
 

@@ -38,6 +38,14 @@ private slots:
 
 namespace {
 
+// A refused file must leave this 3 x 2 picture as it was.
+void HoldSmallPicture(TPicture &Picture)
+{
+    QImage Before(3, 2, QImage::Format_RGB32);
+    Before.fill(Qt::black);
+    Picture.SetImage(Before);
+}
+
 QByteArray WmfBody()
 {
     TBytes Records;
@@ -188,9 +196,7 @@ void TestMetafiles::damagedIsRefused()
 {
     QFETCH(QByteArray, Data);
     TPicture Picture;
-    QImage Before(3, 2, QImage::Format_RGB32);
-    Before.fill(Qt::black);
-    Picture.SetImage(Before);
+    HoldSmallPicture(Picture);
     QString Error;
     QVERIFY(!Picture.LoadFromData(Data, &Error));
     QVERIFY(!Error.isEmpty());
@@ -345,9 +351,7 @@ void TestMetafiles::longReadingCanBeCancelled()
         }
     });
     TPicture Picture;
-    QImage Before(3, 2, QImage::Format_RGB32);
-    Before.fill(Qt::black);
-    Picture.SetImage(Before);
+    HoldSmallPicture(Picture);
     QString Error;
     QVERIFY(!Picture.LoadFromData(Data, &Error));
     QVERIFY(Watch.Seen);

@@ -97,8 +97,10 @@ bool BmpPixelsPresent(const QByteArray &File)
     // Plain pixels, with or without colour masks (3, and 6 with alpha).
     if (Compression != 0 && Compression != 3 && Compression != 6)
         return true;
+    // Compared by division: no claimed size can wrap the product.
     const qint64 Stride = ((qAbs(Width) * Bits + 31) / 32) * 4;
-    return PixelsAt + Stride * Height <= File.size();
+    const qint64 Present = File.size() - PixelsAt;
+    return Present >= 0 && (Height == 0 || Stride <= Present / Height);
 }
 
 TBmpImage ReadBmp(TByteReader &Reader, qint64 PixelBudget, qint64 ByteBudget)

@@ -109,6 +109,11 @@ const QString &Damaged()
 
 } // namespace
 
+QString PictureReadingCancelled()
+{
+    return QStringLiteral("Чтение рисунка отменено.");
+}
+
 bool LooksLikeEmf(const QByteArray &Data)
 {
     return Data.size() >= EmfHeaderSize && U32At(Data, 0) == EmfHeaderRecord && U32At(Data, 40) == EmfSignature;
@@ -216,7 +221,7 @@ QImage DecodeMetafile(const QByteArray &Data, QString *Error)
         Decoder.kill();
         Decoder.waitForFinished();
         SetMetafileError(Error, Waited == TDecoderWait::Cancelled
-                                    ? QStringLiteral("Чтение рисунка отменено.")
+                                    ? PictureReadingCancelled()
                                     : QStringLiteral("Метафайл не удалось прочитать: чтение заняло слишком много времени."));
         return QImage();
     }

@@ -35,6 +35,10 @@ inline constexpr int MetafileDecoderWallMs = 30000;
 // user-interface thread; elsewhere the caller just waits).
 inline constexpr int MetafileBusyAfterMs = 500;
 
+// The reason given when the user cancelled a long reading. Nothing is wrong
+// with the file, so callers show no message for it.
+QSLCARD_EXPORT QString PictureReadingCancelled();
+
 // Draws a metafile of either kind at its own size in the decoder program.
 // A null image and Error when it cannot be drawn, whatever the decoder did,
 // or when the user cancelled the reading.

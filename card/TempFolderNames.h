@@ -4,6 +4,7 @@
 // makes with it, and the programs find their own stale ones by it.
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QString>
 
 #include <unistd.h>
@@ -23,16 +24,17 @@ inline QString PrivateTempPrefix()
 }
 
 // The process that made a temporary folder of the given program, read from
-// the folder's name; 0 when the name is not such a folder's.
+// the folder's name; 0 when the name is not such a folder's. After the prefix
+// comes what the folder's maker puts there and nothing else: an identifier
+// from the file functions library, or the six random characters of a
+// QTemporaryDir, so that a folder a user named alike is never taken for one.
 inline qint64 PrivateTempOwner(const QString &FolderName, const QString &Program)
 {
+    static const QRegularExpression Rest(
+        QStringLiteral("^(\\d+)-([0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}|[A-Za-z0-9]{6})$"));
     const QString Start = Program + QLatin1Char('-');
     if (!FolderName.startsWith(Start))
         return 0;
-    const qsizetype End = FolderName.indexOf(QLatin1Char('-'), Start.size());
-    if (End < 0)
-        return 0;
-    bool Ok = false;
-    const qint64 Pid = FolderName.mid(Start.size(), End - Start.size()).toLongLong(&Ok);
-    return Ok && Pid > 0 ? Pid : 0;
+    const QRegularExpressionMatch Match = Rest.match(QStringView(FolderName).mid(Start.size()));
+    return Match.hasMatch() ? Match.captured(1).toLongLong() : 0;
 }

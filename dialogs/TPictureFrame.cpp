@@ -1,5 +1,6 @@
 #include "TPictureFrame.h"
 
+#include "MetafileDecoder.h"
 #include "TCanvas.h"
 #include "TDialogHost.h"
 #include "TPicture.h"
@@ -177,8 +178,10 @@ bool TPictureFrame::LoadPictureFile(const QString &FileName)
     TPicture Loaded;
     QString Error;
     if (!Loaded.LoadFromFile(FileName, &Error)) {
-        // The reader says why: damaged, unknown, or too large to hold.
-        FHost.ShowMessageBox(Error, 16);
+        // The reader says why: damaged, unknown, or too large to hold; a
+        // reading the user cancelled needs no word.
+        if (Error != PictureReadingCancelled())
+            FHost.ShowMessageBox(Error, 16);
         return false;
     }
     FPicture.Assign(Loaded);

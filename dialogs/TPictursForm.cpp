@@ -1,6 +1,7 @@
 #include "TPictursForm.h"
 
 #include "DialogButtons.h"
+#include "MetafileDecoder.h"
 #include "QSLTypes.h"
 #include "TDialogHost.h"
 #include "TPictureFrame.h"
@@ -268,9 +269,10 @@ void TPictursForm::ListUser()
         // One unreadable file costs only its own thumbnail.
         for (const QFileInfo &Entry : Entries) {
             TPicture Picture;
-            if (Picture.LoadFromFile(Entry.absoluteFilePath()))
+            QString Error;
+            if (Picture.LoadFromFile(Entry.absoluteFilePath(), &Error))
                 AddItem(Picture.Image(), Entry.absoluteFilePath());
-            else
+            else if (Error != PictureReadingCancelled())
                 Unreadable << Entry.fileName();
         }
     }
@@ -359,7 +361,8 @@ bool TPictursForm::AddFile(const QString &FileName)
     if (!Picture.LoadFromFile(Target, &Error)) {
         // A copy that cannot be shown would only spoil every later listing.
         QFile::remove(Target);
-        FHost.ShowMessageBox(Error, 16);
+        if (Error != PictureReadingCancelled())
+            FHost.ShowMessageBox(Error, 16);
         return false;
     }
     AddItem(Picture.Image(), Target);

@@ -4,14 +4,15 @@
 // neither, so a read past a buffer there shows as nothing but a refusal.
 // Every input must end in a picture or a refusal with a reason.
 
-#include "FuzzApplication.h"
+#include "FuzzGuiApplication.h"
 #include "MetafileDrawing.h"
 
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    StartFuzzApplication(argc, argv);
+    // Enhanced metafiles need fonts, as in the decoder program.
+    StartFuzzGuiApplication(argc, argv);
     return 0;
 }
 

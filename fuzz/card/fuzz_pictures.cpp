@@ -6,7 +6,7 @@
 // or an allocation far beyond the limits.
 
 #include "BmpCodec.h"
-#include "FuzzApplication.h"
+#include "FuzzGuiApplication.h"
 #include "TByteReader.h"
 #include "TPicture.h"
 
@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    StartFuzzApplication(argc, argv);
+    StartFuzzGuiApplication(argc, argv);
     return 0;
 }
 

@@ -765,7 +765,7 @@ void TestCli::killedRunsLeaveNothingForLong()
     };
     const QString Killed = QStringLiteral("kardolan-cli-%1-Ab12Cd").arg(Pid);
     const QString Recent = QStringLiteral("kardolan-cli-%1-Ef34Gh").arg(Pid);
-    const QString Designer = QStringLiteral("kardolan-%1-8E0F").arg(Pid);
+    const QString Designer = QStringLiteral("kardolan-%1-5D1C8E2A-0B3C-4D5E-8F90-A1B2C3D4E5F6").arg(Pid);
     Make(Killed, 2 * 3600);
     Make(Recent, 60);
     Make(Designer, 2 * 3600);

@@ -75,22 +75,29 @@ void TestStaleTemp::onlyLeftoversOfThisProgramGo()
     const auto Recent = StaleTempAge - std::chrono::minutes(5);
     const QString Tmp = FRoot.path() + QLatin1Char('/');
 
-    const QString Stale = Tmp + QStringLiteral("%1-%2-4F2A").arg(Program).arg(Ended);
+    const QString Stale = Tmp + QStringLiteral("%1-%2-4F2A9B").arg(Program).arg(Ended);
     MakeFolder(Stale, Old);
     // Recently changed: its process may run where this one cannot see it.
-    const QString Fresh = Tmp + QStringLiteral("%1-%2-77B0").arg(Program).arg(Ended);
+    const QString Fresh = Tmp + QStringLiteral("%1-%2-77B0C1").arg(Program).arg(Ended);
     MakeFolder(Fresh, Recent);
-    const QString Running = Tmp + QStringLiteral("%1-1-0C3D").arg(Program);
+    const QString Running = Tmp + QStringLiteral("%1-1-0C3D5E").arg(Program);
     MakeFolder(Running, Old);
-    const QString Another = Tmp + QStringLiteral("%1x-%2-51E9").arg(Program).arg(Ended);
+    const QString Another = Tmp + QStringLiteral("%1x-%2-51E9AA").arg(Program).arg(Ended);
     MakeFolder(Another, Old);
     const QString NoProcess = Tmp + QStringLiteral("%1-notes").arg(Program);
     MakeFolder(NoProcess, Old);
+    // A user's folder that only starts like one.
+    const QString Users = Tmp + QStringLiteral("%1-%2-cards of 2024").arg(Program).arg(Ended);
+    MakeFolder(Users, Old);
+    // What a QTemporaryDir makes of the prefix is recognised too.
+    QTemporaryDir Made(Tmp + PrivateTempPrefix() + QStringLiteral("XXXXXX"));
+    QVERIFY(Made.isValid());
+    QCOMPARE(PrivateTempOwner(QFileInfo(Made.path()).fileName(), Program), qint64(::getpid()));
     // A link under such a name is no folder of ours: neither it nor what it
     // names is touched.
     const QString Elsewhere = Tmp + QStringLiteral("elsewhere");
     MakeFolder(Elsewhere, Old);
-    const QString Link = Tmp + QStringLiteral("%1-%2-9A9A").arg(Program).arg(Ended);
+    const QString Link = Tmp + QStringLiteral("%1-%2-9A9A9A").arg(Program).arg(Ended);
     QVERIFY(QFile::link(Elsewhere, Link));
     // This process's own folder, as the file functions library names it.
     QString Own;
@@ -102,7 +109,7 @@ void TestStaleTemp::onlyLeftoversOfThisProgramGo()
     RemoveStaleTempFolders();
 
     QVERIFY(!QFileInfo::exists(Stale));
-    for (const QString &Kept : {Fresh, Running, Another, NoProcess, QDir::cleanPath(Own)})
+    for (const QString &Kept : {Fresh, Running, Another, NoProcess, Users, QDir::cleanPath(Own)})
         QVERIFY2(QFileInfo::exists(Kept + QStringLiteral("/work.card")), qPrintable(Kept));
     QVERIFY(QFileInfo(Link).isSymLink());
     QVERIFY(QFileInfo::exists(Elsewhere + QStringLiteral("/work.card")));

@@ -1,4 +1,5 @@
 #include "DialogTestSupport.h"
+#include "MetafileTestSupport.h"
 #include "TImageOptionsForm.h"
 #include "TPictureFrame.h"
 #include "TQSLImage.h"
@@ -57,6 +58,7 @@ private slots:
     void readableFormats();
     void unreadableFilesChangeNothing_data();
     void unreadableFilesChangeNothing();
+    void cancelledReadingChangesNothing();
     void chooseThroughTheOpenDialog();
     void pasteOfNoPictureWarns();
     void preview_data();
@@ -336,6 +338,29 @@ void TestImageOptions::unreadableFilesChangeNothing()
         true);
     QVERIFY(EditImageOptions(Host, Image, nullptr));
     QCOMPARE(Host.Messages, QStringList(QStringLiteral("16 Файл рисунка повреждён или имеет неизвестный формат.")));
+    QCOMPARE(Image.Picture().Size(), QSize(30, 20));
+}
+
+// A picture file that takes long to read, cancelled in its busy window:
+// the dialog keeps its picture and has nothing to complain about.
+void TestImageOptions::cancelledReadingChangesNothing()
+{
+    const QString Path = Write(QStringLiteral("slow.emf"), Emf({}, RepeatedRectangles(600000)));
+    TTestHost Host;
+    TTestCard Card(Host);
+    TQSLImage &Image = AddImage(Card);
+
+    WhenShown<TForm>(
+        [&](TForm &F) {
+            QVERIFY(F.PictureFrame1->LoadPictureFile(FPng));
+            TBusyWatch Watch([](QProgressDialog *Busy) { QTest::keyClick(Busy, Qt::Key_Escape); });
+            QVERIFY(!F.PictureFrame1->LoadPictureFile(Path));
+            QVERIFY(Watch.Seen);
+            QCOMPARE(F.Picture().Size(), QSize(30, 20));
+        },
+        true);
+    QVERIFY(EditImageOptions(Host, Image, nullptr));
+    QCOMPARE(Host.Messages, QStringList());
     QCOMPARE(Image.Picture().Size(), QSize(30, 20));
 }
 

@@ -1296,7 +1296,7 @@ void TestMainForm::startRemovesStaleTemporaryFolders()
         const timespec Times[2] = {When, When};
         QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(Folder).constData(), Times, 0) == 0);
     };
-    const QString Killed = QStringLiteral("kardolan-%1-5D1C8E2A").arg(Pid);
+    const QString Killed = QStringLiteral("kardolan-%1-5D1C8E2A-0B3C-4D5E-8F90-A1B2C3D4E5F6").arg(Pid);
     const QString OfTheCli = QStringLiteral("kardolan-cli-%1-Qx81Za").arg(Pid);
     Leave(Killed);
     Leave(OfTheCli);

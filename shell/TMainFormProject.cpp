@@ -113,7 +113,9 @@ bool TMainForm::OpenProject(const QString &FileName)
         const QString Copy = FTempDir + QStringLiteral("_.tmp");
         if (TSafeFile::Copy(QFile::encodeName(FileName).toStdString(), QFile::encodeName(Copy).toStdString()))
             throw EQSLException(EQSLException::FileAccess());
-        const QString Expanded = FTempDir + QFileInfo(FileName).fileName();
+        // Work files have short names of their own: the project's name may be as
+        // long as its file system allows, which the temporary one may not.
+        const QString Expanded = FTempDir + QStringLiteral("expanded.card");
         QString Error;
         if (!tvnAPI::CdDecompress(Copy, Expanded, Error))
             throw EQSLException(tvnAPI::PackErrorMessage(Error));
@@ -196,7 +198,7 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
     const bool Saved = WriteThroughTempFolder(File, [&](const QString &Folder) {
         const QString Stream = Folder + QStringLiteral("qsl.temp");
         KeepScroll([&] { QSLCard1->SaveToFile(Stream, OldFormat); });
-        const QString Packed = Folder + QFileInfo(File).fileName();
+        const QString Packed = Folder + QStringLiteral("packed.qslproj");
         QString Error;
         if (!tvnAPI::CdCompress(Stream, Packed, Error))
             throw EQSLException(tvnAPI::PackErrorMessage(Error));
@@ -352,7 +354,7 @@ bool TMainForm::SaveAsPicture()
     const auto Format = static_cast<TPictureFormat>(Chosen.second);
 
     return WriteThroughTempFolder(File, [&](const QString &Folder) {
-        const QString Written = Folder + QFileInfo(File).fileName();
+        const QString Written = Folder + QStringLiteral("picture");
         QString Error;
         bool Ok = false;
         KeepScroll([&] {

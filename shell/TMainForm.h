@@ -100,8 +100,11 @@ public:
 
     // Window operations other parts use.
     void SetWindowTitle(int Kind);
-    void EnableDocumentCommands(bool On);
-    void EnableSelectionCommands(bool On);
+    // Every command's enabled state and the tool check marks, worked out from
+    // the document (a project is open while the card shows), the selection,
+    // the undo stores, the clipboard and the recent list. Runs after every
+    // command and every card event.
+    void UpdateCommands();
     void TakeUndoSnapshot();
     void EditComponentProperties();
     // "Свойства макета": the card's size, look and background; false when cancelled.
@@ -200,7 +203,7 @@ private:
     void RebuildRecentMenu();
     void RebuildQuickAccess();
     void SetRibbonQ(int Index, bool Value);
-    void UpdateZoomCommands();
+    void ShowZoom();
     void UpdateRulers();
     void KeepScroll(const std::function<void()> &Work);
     // Writes a file into a new private folder (Write returns its path), moves
@@ -257,6 +260,7 @@ private:
     std::unique_ptr<TRecentList> FRecent;
     std::unique_ptr<TDialogHost> FDialogHost;
     std::unique_ptr<QObject> FKeyPreview;
+    bool FBuilt = false; // every command and widget exists
     bool FDocumentLoaded = false;
     int FDefQSLWidth = 559;
     int FDefQSLHeight = 378;
@@ -273,6 +277,7 @@ private:
     bool FZoomer = false;
     bool FOldVersion = false;
     QPoint FWheelRest; // wheel turns not yet scrolled, in eighths of a degree
+    bool FPrinterInstalled = false; // looked up when a project opens
     int FExportFilter = 1;
     int FExportDpi = 0; // raster export resolution; 0 is the screen's
     std::array<bool, 5> FRibbonQ{true, true, true, true, true};

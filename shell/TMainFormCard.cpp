@@ -113,6 +113,7 @@ void TMainForm::WireCard()
     Card->OnMouseMove = [this](QObject *, Qt::KeyboardModifiers, int X, int Y) { CardMouseMove(X, Y); };
     Card->OnComponentMouseDown = [this](QObject *, int Index, Qt::MouseButton, Qt::KeyboardModifiers) {
         ComponentPressed(Index);
+        UpdateCommands();
     };
     Card->OnComponentMouseUp = [this](QObject *, int, Qt::MouseButton Button, Qt::KeyboardModifiers) {
         if (Button == Qt::RightButton)
@@ -124,12 +125,11 @@ void TMainForm::WireCard()
             ShowComponentBounds(static_cast<TQSLComponent *>(Sender));
     };
     Card->OnChange = [this](QObject *) { TakeUndoSnapshot(); };
-    Card->OnMultiSelect = [this](QObject *) {
-        EnableSelectionCommands(false);
-        mnuAlignToGrid->setEnabled(true);
-        mnuDelete->setEnabled(true);
+    Card->OnMultiSelect = [this](QObject *) { UpdateCommands(); };
+    Card->AfterAdded = [this](QObject *) {
+        ComponentPlaced();
+        UpdateCommands();
     };
-    Card->AfterAdded = [this](QObject *) { ComponentPlaced(); };
     Card->OnBoundDraw = [this](QObject *, const QRect &Outline) {
         FStatus[1]->setText(BoundsText(Outline.left(), Outline.top(), Outline.width(), Outline.height()));
     };
@@ -138,13 +138,8 @@ void TMainForm::WireCard()
 void TMainForm::ChooseTool(int Kind)
 {
     FComponentType = Kind;
-    for (QAction *Tool : FToolGroup->actions())
-        Tool->setChecked(Tool->data().toInt() == Kind);
     if (Kind != 0) {
-        if (QSLCard1->IsMultiSelect()) {
-            QSLCard1->CancelMultiSelect();
-            mnuDelete->setEnabled(false);
-        }
+        QSLCard1->CancelMultiSelect();
         QSLCard1->setCursor(Qt::CrossCursor);
         FDescription = PlacingHelp;
     } else {
@@ -156,6 +151,7 @@ void TMainForm::ChooseTool(int Kind)
     if (!QSLCard1->IsMultiSelect())
         QSLCard1->ComponentEnabled(Kind == 0);
     RelayoutDescription();
+    UpdateCommands();
 }
 
 void TMainForm::CardMouseDown(Qt::MouseButton Button)
@@ -164,11 +160,9 @@ void TMainForm::CardMouseDown(Qt::MouseButton Button)
     FStatus[1]->clear();
     FDescription.clear();
     RelayoutDescription();
-    if (!QSLCard1->IsMultiSelect() && (Button == Qt::LeftButton || Button == Qt::RightButton)) {
+    if (!QSLCard1->IsMultiSelect() && (Button == Qt::LeftButton || Button == Qt::RightButton))
         QSLCard1->SetSelected(FComponentType == 0);
-        EnableSelectionCommands(false);
-        mnuDelete->setEnabled(false);
-    }
+    UpdateCommands();
     if (Button != Qt::RightButton)
         return;
     if (QSLCard1->IsMultiSelect()) {
@@ -208,21 +202,15 @@ void TMainForm::CardMouseMove(int X, int Y)
 
 void TMainForm::ComponentPlaced()
 {
-    mnuPoint->setChecked(true);
     FComponentType = 0;
     QSLCard1->ComponentEnabled(true);
     QSLCard1->unsetCursor();
     ShowComponentBounds(QSLCard1->SelectedItem());
-    EnableSelectionCommands(true);
-    mnuDelete->setEnabled(true);
-    mnuSelectAll->setEnabled(true);
 }
 
 void TMainForm::ComponentPressed(int Index)
 {
     QSLCard1->CancelSelected(Index);
-    EnableSelectionCommands(true);
-    mnuDelete->setEnabled(true);
     ShowComponentBounds(QSLCard1->Items(Index));
     if (QSLCard1->hasFocus() || QSLCard1->isAncestorOf(QApplication::focusWidget())
         || (focusWidget() == QSLCard1)) {
@@ -299,6 +287,7 @@ void TMainForm::SelectNextComponent()
     Card->CancelMultiSelect();
     Card->SelectNext();
     ComponentPressed(Card->ComponentIndex());
+    UpdateCommands();
 }
 
 bool TMainForm::MoveSelection(int Key, Qt::KeyboardModifiers Modifiers, bool OnCard)
@@ -351,21 +340,16 @@ void TMainForm::Zoom(bool In)
     FZoomer = true;
     const TScopeGuard Done([this] { FZoomer = false; });
     FStatus[1]->clear();
-    if (In) {
+    if (In)
         QSLCard1->ZoomIn();
-        mnuZoomOut->setEnabled(true);
-    } else {
+    else
         QSLCard1->ZoomOut();
-        mnuZoomIn->setEnabled(true);
-    }
-    UpdateZoomCommands();
+    ShowZoom();
 }
 
-void TMainForm::UpdateZoomCommands()
+void TMainForm::ShowZoom()
 {
     const int Z = QSLCard1->Zoom();
-    mnuZoomIn->setEnabled(mnuZoomIn->isEnabled() && Z < 5);
-    mnuZoomOut->setEnabled(mnuZoomOut->isEnabled() && Z > 1);
     FHorRuler->SetZoom(Z);
     FVerRuler->SetZoom(Z);
     FStatus[4]->setText(QStringLiteral("%1%").arg(Z * 100));
@@ -374,14 +358,12 @@ void TMainForm::UpdateZoomCommands()
 void TMainForm::Copy()
 {
     QSLCard1->CopyToClipboard();
-    mnuPast->setEnabled(true);
 }
 
 void TMainForm::Cut()
 {
     QSLCard1->CopyToClipboard();
-    mnuDelete->trigger();
-    mnuPast->setEnabled(true);
+    Delete();
 }
 
 void TMainForm::Paste()
@@ -395,8 +377,6 @@ void TMainForm::Delete()
         QSLCard1->DeleteMultiComponents();
     else
         QSLCard1->DeleteComponent();
-    EnableSelectionCommands(false);
-    mnuDelete->setEnabled(false);
 }
 
 void TMainForm::SelectAll()

@@ -81,6 +81,9 @@ private slots:
     void saveIntoAFullFileSystem();
     void openingOldAndUnsupportedVersions();
     void questionBeforeLosingChanges();
+    void cancelledNewProjectKeepsTheChanges();
+    void commandStates_data();
+    void commandStates();
     void undoAndRedo();
     void exportPictures_data();
     void exportPictures();
@@ -111,6 +114,18 @@ private:
     bool FWatchAccept = false;
     QStringList FOpened;
 };
+
+namespace {
+
+QAction *CommandNamed(TMainForm *Form, const QString &Caption)
+{
+    for (QAction *Action : Form->actions())
+        if (Action->text() == Caption)
+            return Action;
+    return nullptr;
+}
+
+} // namespace
 
 void TestMainForm::CloseNextDialog(bool Accept)
 {
@@ -708,6 +723,145 @@ void TestMainForm::questionBeforeLosingChanges()
     QVERIFY(!Form->Changed());
 }
 
+void TestMainForm::cancelledNewProjectKeepsTheChanges()
+{
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    Form->mnuSquare->trigger();
+    Drag(QPoint(16, 16), QPoint(48, 40));
+    QVERIFY(Form->Changed());
+    const QString Title = Form->windowTitle();
+
+    // Ctrl+N, "Нет" to the question, Escape in the layout dialog.
+    FAnswers = {idNo};
+    QString Shown;
+    WhenModal<QDialog>([&Shown](QDialog *Layout) {
+        Shown = QString::fromLatin1(Layout->metaObject()->className());
+        QTest::keyClick(Layout, Qt::Key_Escape);
+    });
+    QTest::keyClick(Form->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(Shown, QStringLiteral("TModelOptionsForm"));
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Сохранить проект?")});
+    QVERIFY(Form->Changed());
+    QCOMPARE(Form->Card()->ItemCount(), 1);
+    QCOMPARE(Form->windowTitle(), Title);
+    QVERIFY(Form->mnuUndo->isEnabled());
+
+    // Closing still asks, and Ctrl+S still writes the project.
+    FAnswers = {idCancel};
+    QVERIFY(!Form->close());
+    QCOMPARE(FMessages.size(), 2);
+    const QString Target = FFiles.filePath(QStringLiteral("kept.qslproj"));
+    Form->AskSaveFileName = [&Target](const QString &) { return Target; };
+    QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFileInfo(Target).size() > 0);
+    QVERIFY(!Form->Changed());
+}
+
+void TestMainForm::commandStates_data()
+{
+    // Steps, done with the keys and the mouse: "place" draws a rectangle,
+    // "click" presses the empty card, "all" is Ctrl+A, "del" the Delete key,
+    // "undo" Ctrl+Z, "zoom" the "+" key, "close" leaves no project open.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("enabled"); // of the commands below, the ones enabled
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("undoSteps");
+    const QStringList Document{u"Сохранить проект"_s, u"Текстовый компонент"_s, u"Увеличить"_s};
+    const QStringList Single{u"Копировать"_s,
+                             u"Вырезать"_s,
+                             u"Свойства"_s,
+                             u"Переместить на передний план"_s,
+                             u"Переместить на задний план"_s,
+                             u"Выровнять по сетке"_s,
+                             u"Удалить"_s,
+                             u"Добавить в репозиторий"_s,
+                             u"Переместить в репозиторий"_s};
+    const QString All = u"Выделить все"_s, Undo = u"Отменить"_s, Redo = u"Повторить"_s;
+    QTest::newRow("no project") << QStringList{u"close"_s} << QStringList{} << false << 0;
+    QTest::newRow("new project") << QStringList{} << Document << false << 0;
+    QTest::newRow("a component placed") << QStringList{u"place"_s} << Document + Single + QStringList{All, Undo}
+                                        << true << 1;
+    QTest::newRow("the empty card pressed")
+        << QStringList{u"place"_s, u"click"_s} << Document + QStringList{All, Undo} << true << 1;
+    QTest::newRow("two selected with Ctrl+A")
+        << QStringList{u"place"_s, u"place2"_s, u"all"_s}
+        << Document + QStringList{u"Выровнять по сетке"_s, u"Удалить"_s, All, Undo} << true << 2;
+    QTest::newRow("the last one deleted")
+        << QStringList{u"place"_s, u"del"_s} << Document + QStringList{Undo} << true << 2;
+    // Nothing to select and nothing to delete: no empty undo step.
+    QTest::newRow("Ctrl+A and Delete after the last one went")
+        << QStringList{u"place"_s, u"del"_s, u"all"_s, u"del"_s} << Document + QStringList{Undo} << true << 2;
+    QTest::newRow("Ctrl+A and Delete on a new card") << QStringList{u"all"_s, u"del"_s} << Document << false << 0;
+    QTest::newRow("undone") << QStringList{u"place"_s, u"undo"_s} << Document + QStringList{Redo} << true << 0;
+    QTest::newRow("zoomed in") << QStringList{u"zoom"_s} << Document + QStringList{u"Уменьшить"_s} << false << 0;
+    QTest::newRow("zoomed in to the end") << QStringList{u"zoom"_s, u"zoom"_s, u"zoom"_s, u"zoom"_s}
+                                          << QStringList{u"Сохранить проект"_s, u"Текстовый компонент"_s,
+                                                         u"Уменьшить"_s}
+                                          << false << 0;
+}
+
+void TestMainForm::commandStates()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, enabled);
+    QFETCH(bool, changed);
+    QFETCH(int, undoSteps);
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    QWindow *Window = Form->windowHandle();
+    for (const QString &Step : steps) {
+        if (Step == u"close") {
+            Form->CloseDocument();
+        } else if (Step == u"place" || Step == u"place2") {
+            Form->mnuSquare->trigger();
+            const QPoint From = Step == u"place" ? QPoint(16, 16) : QPoint(96, 96);
+            Drag(From, From + QPoint(40, 32));
+        } else if (Step == u"click") {
+            QTest::mouseClick(Window, Qt::LeftButton, {}, At(QPoint(300, 300)));
+        } else if (Step == u"all") {
+            QTest::keyClick(Window, Qt::Key_A, Qt::ControlModifier);
+        } else if (Step == u"del") {
+            QTest::keyClick(Window, Qt::Key_Delete);
+        } else if (Step == u"undo") {
+            QTest::keyClick(Window, Qt::Key_Z, Qt::ControlModifier);
+        } else if (Step == u"zoom") {
+            QTest::keyClick(Window, Qt::Key_Plus);
+        }
+    }
+    const QStringList Watched{u"Сохранить проект"_s,
+                              u"Текстовый компонент"_s,
+                              u"Копировать"_s,
+                              u"Вырезать"_s,
+                              u"Свойства"_s,
+                              u"Переместить на передний план"_s,
+                              u"Переместить на задний план"_s,
+                              u"Выровнять по сетке"_s,
+                              u"Удалить"_s,
+                              u"Добавить в репозиторий"_s,
+                              u"Переместить в репозиторий"_s,
+                              u"Выделить все"_s,
+                              u"Отменить"_s,
+                              u"Повторить"_s,
+                              u"Увеличить"_s,
+                              u"Уменьшить"_s};
+    QStringList Enabled;
+    for (const QString &Caption : Watched) {
+        QAction *Command = CommandNamed(Form, Caption);
+        QVERIFY2(Command, qPrintable(Caption));
+        if (Command->isEnabled())
+            Enabled << Caption;
+    }
+    QStringList Expected;
+    for (const QString &Caption : Watched)
+        if (enabled.contains(Caption))
+            Expected << Caption;
+    QCOMPARE(Enabled, Expected);
+    QCOMPARE(Form->Changed(), changed);
+    QCOMPARE(Form->UndoStore().Index() + 1, undoSteps);
+    QCOMPARE(Form->StatusText(4), enabled.contains(u"Свойства"_s) ? u"F2 - свойства"_s : QString());
+}
+
 void TestMainForm::undoAndRedo()
 {
     TMainForm *Form = Start();
@@ -879,14 +1033,6 @@ void TestMainForm::exportPictures()
 }
 
 namespace {
-
-QAction *CommandNamed(TMainForm *Form, const QString &Caption)
-{
-    for (QAction *Action : Form->actions())
-        if (Action->text() == Caption)
-            return Action;
-    return nullptr;
-}
 
 QCheckBox *RibbonCheckBox(TMainForm *Form, const QString &Caption)
 {

@@ -69,6 +69,8 @@ private slots:
     void ribbonLayout();
     void placingEachKind_data();
     void placingEachKind();
+    void outlineInEveryDirection_data();
+    void outlineInEveryDirection();
     void rightClickCancelsTool();
     void propertiesOpenTheDialogOfTheKind();
     void arrowKeys();
@@ -309,6 +311,35 @@ void TestMainForm::placingEachKind()
     QCOMPARE(Form->StatusText(4), QStringLiteral("F2 - свойства"));
     QCOMPARE(Form->StatusText(2), QStringLiteral("Слева: 4; Сверху: 4; Ширина: 9; Высота: 7"));
     QCOMPARE(Form->Description(), Card->Items(0)->Description());
+}
+
+void TestMainForm::outlineInEveryDirection_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    // Each drag makes the rectangle from (16, 16) to (48, 40) on the grid of 4.
+    QTest::newRow("down and right") << QPoint(16, 16) << QPoint(48, 40);
+    QTest::newRow("up and left") << QPoint(48, 40) << QPoint(16, 16);
+    QTest::newRow("up and right") << QPoint(16, 40) << QPoint(48, 16);
+    QTest::newRow("down and left") << QPoint(48, 16) << QPoint(16, 40);
+}
+
+void TestMainForm::outlineInEveryDirection()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    Form->mnuLabel->trigger();
+    // One quick move: the first point the pointer reports is the far corner.
+    QWindow *W = Form->windowHandle();
+    QTest::mousePress(W, Qt::LeftButton, {}, At(press));
+    QTest::mouseMove(W, At(release));
+    QCOMPARE(Form->StatusText(2), QStringLiteral("Слева: 4; Сверху: 4; Ширина: 9; Высота: 7"));
+    QTest::mouseRelease(W, Qt::LeftButton, {}, At(release));
+    TQSLCard *Card = Form->Card();
+    QCOMPARE(Card->ItemCount(), 1);
+    QCOMPARE(Card->Items(0)->geometry(), QRect(16, 16, 33, 25));
 }
 
 void TestMainForm::rightClickCancelsTool()

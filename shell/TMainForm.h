@@ -276,7 +276,7 @@ private:
     bool FMouseDown = false;
     bool FZoomer = false;
     bool FOldVersion = false;
-    QPoint FWheelRest; // wheel turns not yet scrolled, in eighths of a degree
+    QPoint FWheelRest; // wheel turns not yet scrolled: eighths of a degree times the view's size
     bool FPrinterInstalled = false; // looked up when a project opens
     int FExportFilter = 1;
     int FExportDpi = 0; // raster export resolution; 0 is the screen's

@@ -264,17 +264,19 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 
 void TMainForm::ScrollByWheel(const QWheelEvent &Wheel)
 {
-    // A notch (120 eighths of a degree) scrolls ten pixels. Touchpads and fine
-    // wheels send parts of a notch; they add up until a pixel is due. Shift
-    // turns the vertical wheel into the horizontal one.
-    constexpr int PerPixel = 120 / 10;
+    // A notch (120 eighths of a degree) scrolls an eighth of what is in view,
+    // so the card is crossed in the same few notches at every zoom. Touchpads
+    // and fine wheels send parts of a notch; they add up until a pixel is
+    // due. Shift turns the vertical wheel into the horizontal one.
+    constexpr int NotchesPerView = 8;
+    constexpr int PerPixel = 120 * NotchesPerView;
     QPoint Delta = Wheel.angleDelta();
     if ((Wheel.modifiers() & Qt::ShiftModifier) && Delta.x() == 0)
         Delta = QPoint(Delta.y(), 0);
-    FWheelRest += Delta;
+    QScrollBar *Horizontal = ScrollBox1->horizontalScrollBar(), *Vertical = ScrollBox1->verticalScrollBar();
+    FWheelRest += QPoint(Delta.x() * Horizontal->pageStep(), Delta.y() * Vertical->pageStep());
     const int Dx = FWheelRest.x() / PerPixel, Dy = FWheelRest.y() / PerPixel;
     FWheelRest -= QPoint(Dx, Dy) * PerPixel;
-    QScrollBar *Horizontal = ScrollBox1->horizontalScrollBar(), *Vertical = ScrollBox1->verticalScrollBar();
     Horizontal->setValue(Horizontal->value() - Dx);
     Vertical->setValue(Vertical->value() - Dy);
 }

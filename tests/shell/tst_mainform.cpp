@@ -1246,28 +1246,28 @@ void TestMainForm::wheelScrolls_data()
 {
     QTest::addColumn<QList<QPoint>>("turns");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<QPoint>("scrolled");
+    QTest::addColumn<QPointF>("notches"); // how far it scrolls; a notch is an eighth of the view
     const Qt::KeyboardModifiers None;
-    QTest::newRow("one notch down") << QList<QPoint>{{0, -120}} << None << QPoint(0, 10);
-    QTest::newRow("one notch up") << QList<QPoint>{{0, -240}, {0, 120}} << None << QPoint(0, 10);
-    QTest::newRow("fine steps add up") << QList<QPoint>{{0, -40}, {0, -40}, {0, -40}} << None << QPoint(0, 10);
-    QTest::newRow("a part of a pixel waits") << QList<QPoint>{{0, -11}} << None << QPoint(0, 0);
-    QTest::newRow("touchpad both ways") << QList<QPoint>{{-30, -30}, {-30, -30}} << None << QPoint(5, 5);
-    QTest::newRow("horizontal wheel") << QList<QPoint>{{-120, 0}} << None << QPoint(10, 0);
+    QTest::newRow("one notch down") << QList<QPoint>{{0, -120}} << None << QPointF(0, 1);
+    QTest::newRow("one notch up") << QList<QPoint>{{0, -240}, {0, 120}} << None << QPointF(0, 1);
+    QTest::newRow("fine steps add up") << QList<QPoint>{{0, -40}, {0, -40}, {0, -40}} << None << QPointF(0, 1);
+    QTest::newRow("a part of a pixel waits") << QList<QPoint>{{0, -1}} << None << QPointF(0, 0);
+    QTest::newRow("touchpad both ways") << QList<QPoint>{{-30, -30}, {-30, -30}} << None << QPointF(0.5, 0.5);
+    QTest::newRow("horizontal wheel") << QList<QPoint>{{-120, 0}} << None << QPointF(1, 0);
     QTest::newRow("Shift turns it sideways") << QList<QPoint>{{0, -120}} << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                             << QPoint(10, 0);
+                                             << QPointF(1, 0);
 }
 
 void TestMainForm::wheelScrolls()
 {
     QFETCH(QList<QPoint>, turns);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(QPoint, scrolled);
+    QFETCH(QPointF, notches);
     TMainForm *Form = Start();
-    for (int i = 0; i < 3; ++i)
-        Form->mnuZoomIn->trigger(); // larger than the view both ways
+    for (int i = 0; i < 4; ++i)
+        Form->mnuZoomIn->trigger(); // 500 %, larger than the view both ways
     QScrollBar *H = Form->ScrollBox()->horizontalScrollBar(), *V = Form->ScrollBox()->verticalScrollBar();
-    QVERIFY(H->maximum() > 50 && V->maximum() > 50);
+    QVERIFY(H->maximum() > 1000 && V->maximum() > 1000);
     H->setValue(20);
     V->setValue(20);
     QWidget *View = Form->ScrollBox()->viewport();
@@ -1277,7 +1277,13 @@ void TestMainForm::wheelScrolls()
                           false);
         QApplication::sendEvent(View, &Wheel);
     }
-    QCOMPARE(QPoint(H->value(), V->value()), QPoint(20, 20) + scrolled);
+    // A notch moves an eighth of the view (to a pixel, as turns both ways
+    // round apart): the card at 500 % is crossed in a few dozen notches.
+    const QPoint Scrolled(int(notches.x() * View->width() / 8), int(notches.y() * View->height() / 8));
+    const QPoint Off = QPoint(H->value(), V->value()) - (QPoint(20, 20) + Scrolled);
+    QVERIFY2(qAbs(Off.x()) <= 1 && qAbs(Off.y()) <= 1,
+             qPrintable(QStringLiteral("scrolled to %1, %2").arg(H->value()).arg(V->value())));
+    QVERIFY(V->maximum() / (View->height() / 8) < 40);
     QCOMPARE(Form->HorizontalRuler()->Margin(), 5 - H->value()); // the rulers follow
 }
 

@@ -220,6 +220,11 @@ private:
     void CardMouseMove(int X, int Y);
     void ComponentPressed(int Index);
     void ComponentPlaced();
+    // With a placement tool and the keyboard: a component of a set size.
+    void PlaceFromKeyboard();
+    // After a component is placed by mouse or keys: its description, and its
+    // properties when they open by themselves.
+    void AfterPlacing();
     // The arrow keys on the selected component; true when the key is used up.
     bool MoveSelection(int Key, Qt::KeyboardModifiers Modifiers, bool OnCard);
     bool PreviewKey(QObject *Watched, QEvent *Event);
@@ -274,6 +279,7 @@ private:
     QString FFileName;
     QString FDescription;
     bool FMouseDown = false;
+    bool FAltAlone = false; // Alt is down and no other key came with it
     bool FZoomer = false;
     bool FOldVersion = false;
     QPoint FWheelRest; // wheel turns not yet scrolled: eighths of a degree times the view's size

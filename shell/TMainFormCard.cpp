@@ -13,6 +13,7 @@
 #include "TModelOptionsForm.h"
 #include "TTextOptionsForm.h"
 #include "TQSLCard.h"
+#include "TRibbon.h"
 #include "TRuler.h"
 
 #include <QAbstractItemView>
@@ -142,6 +143,9 @@ void TMainForm::ChooseTool(int Kind)
         QSLCard1->CancelMultiSelect();
         QSLCard1->setCursor(Qt::CrossCursor);
         FDescription = PlacingHelp;
+        // A tool chosen from the keyboard goes on with the keyboard on the card.
+        if (QSLCard1->isVisible())
+            QSLCard1->setFocus(Qt::OtherFocusReason);
     } else {
         QSLCard1->unsetCursor();
         FStatus[1]->clear();
@@ -184,6 +188,22 @@ void TMainForm::CardMouseUp(Qt::MouseButton Button)
         return;
     }
     QSLCard1->Add(static_cast<uint8_t>(FComponentType), false, 0, 0, 0, 0);
+    AfterPlacing();
+}
+
+void TMainForm::PlaceFromKeyboard()
+{
+    // On the grid, a little inside the visible part of the card; the arrow
+    // keys then move and size it.
+    const int G = qMax(1, QSLCard1->GridSize());
+    const QRect Visible = QSLCard1->visibleRegion().boundingRect();
+    const int Left = (Visible.left() / G + 2) * G, Top = (Visible.top() / G + 2) * G;
+    QSLCard1->Add(static_cast<uint8_t>(FComponentType), true, Left, Top, 24 * G + 1, 8 * G + 1);
+    AfterPlacing();
+}
+
+void TMainForm::AfterPlacing()
+{
     if (const TQSLComponent *Selected = QSLCard1->SelectedItem()) {
         FDescription = Selected->Description();
         RelayoutDescription();
@@ -233,13 +253,40 @@ void TMainForm::ShowComponentBounds(TQSLComponent *Component)
 
 bool TMainForm::PreviewKey(QObject *Watched, QEvent *Event)
 {
-    // The arrow keys move the selection wherever the focus is in this window,
-    // unless the focused control uses them itself. An open drop-down is a
-    // window of its own and keeps its keys.
-    if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()
-        || static_cast<QWidget *>(Watched)->window() != this || UsesArrowKeys(QApplication::focusWidget()))
+    const QEvent::Type Type = Event->type();
+    if ((Type != QEvent::KeyPress && Type != QEvent::KeyRelease) || !Watched->isWidgetType()
+        || static_cast<QWidget *>(Watched)->window() != this)
         return false;
     auto *Key = static_cast<QKeyEvent *>(Event);
+    QWidget *Focus = QApplication::focusWidget();
+    // A key goes up from the focused control to its parents; it is looked
+    // at once, where it starts.
+    if (Focus && Watched != Focus && static_cast<QWidget *>(Watched)->isAncestorOf(Focus))
+        return false;
+
+    // F10, or Alt pressed and released alone, takes the keyboard to the
+    // ribbon and back.
+    if (Type == QEvent::KeyRelease) {
+        if (Key->key() == Qt::Key_Alt && FAltAlone && !Key->isAutoRepeat()) {
+            FAltAlone = false;
+            Ribbon1->KeyboardActive() ? Ribbon1->LeaveKeyboard() : Ribbon1->EnterKeyboard();
+            return true;
+        }
+        return false;
+    }
+    FAltAlone = Key->key() == Qt::Key_Alt && !Key->isAutoRepeat();
+    if (Key->key() == Qt::Key_F10 && Key->modifiers() == Qt::NoModifier && !Ribbon1->KeyboardActive()) {
+        Ribbon1->EnterKeyboard();
+        return true;
+    }
+    if (Ribbon1->HandleKey(Focus, *Key))
+        return true;
+
+    // The arrow keys move the selection wherever else the focus is in this
+    // window, unless the focused control uses them itself. An open drop-down
+    // is a window of its own and keeps its keys.
+    if (UsesArrowKeys(Focus))
+        return false;
     return MoveSelection(Key->key(), Key->modifiers(), Watched == QSLCard1);
 }
 
@@ -251,9 +298,22 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
         if (Event->type() == QEvent::MouseButtonDblClick && !QSLCard1->IsMultiSelect()
             && static_cast<QMouseEvent *>(Event)->button() == Qt::LeftButton)
             RunGuarded([this] { EditCardLayout(); });
-        if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Tab) {
-            SelectNextComponent();
-            return true;
+        if (Event->type() == QEvent::KeyPress) {
+            const int Key = static_cast<QKeyEvent *>(Event)->key();
+            if (Key == Qt::Key_Tab) {
+                SelectNextComponent();
+                return true;
+            }
+            // With a placement tool, Enter places a component and Escape
+            // goes back to the cursor, as the two mouse buttons do.
+            if (FComponentType != 0 && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+                RunGuarded([this] { PlaceFromKeyboard(); });
+                return true;
+            }
+            if (FComponentType != 0 && Key == Qt::Key_Escape) {
+                mnuPoint->trigger();
+                return true;
+            }
         }
     } else if (Watched == ScrollBox1->viewport() && Event->type() == QEvent::Wheel) {
         ScrollByWheel(*static_cast<QWheelEvent *>(Event));

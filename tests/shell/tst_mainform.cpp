@@ -72,6 +72,8 @@ private slots:
     void outlineInEveryDirection_data();
     void outlineInEveryDirection();
     void rightClickCancelsTool();
+    void componentAddedByKeyboardAlone();
+    void ribbonByKeyboard();
     void propertiesOpenTheDialogOfTheKind();
     void arrowKeys();
     void alignToGrid();
@@ -340,6 +342,94 @@ void TestMainForm::outlineInEveryDirection()
     TQSLCard *Card = Form->Card();
     QCOMPARE(Card->ItemCount(), 1);
     QCOMPARE(Card->Items(0)->geometry(), QRect(16, 16, 33, 25));
+}
+
+void TestMainForm::componentAddedByKeyboardAlone()
+{
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    QWindow *Window = Form->windowHandle();
+    // F10 takes the keyboard to the page tabs, Down into the page.
+    QTest::keyClick(Window, Qt::Key_F10);
+    QVERIFY(qobject_cast<QTabBar *>(QApplication::focusWidget()));
+    QTest::keyClick(Window, Qt::Key_Down);
+    // Right walks the commands up to the text tool; Enter chooses it.
+    const auto Focused = [] {
+        auto *Button = qobject_cast<QToolButton *>(QApplication::focusWidget());
+        return Button ? Button->defaultAction() : nullptr;
+    };
+    for (int i = 0; i < 30 && Focused() != Form->mnuLabel; ++i)
+        QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Focused(), Form->mnuLabel);
+    QTest::keyClick(Window, Qt::Key_Return);
+    QTRY_COMPARE(Form->ComponentType(), 1);
+    // The card takes the keyboard: Enter places, the arrows move.
+    QCOMPARE(QApplication::focusWidget(), Form->Card());
+    QTest::keyClick(Window, Qt::Key_Return);
+    TQSLCard *Card = Form->Card();
+    QCOMPARE(Card->ItemCount(), 1);
+    QCOMPARE(Card->Items(0)->CompType(), uint8_t(qkText));
+    QCOMPARE(Form->ComponentType(), 0);
+    const QPoint Placed = Card->Items(0)->pos();
+    QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Card->Items(0)->pos(), Placed + QPoint(Card->GridSize(), 0));
+    // Escape with a tool chosen goes back to the cursor, placing nothing.
+    Form->mnuSquare->trigger();
+    QTest::keyClick(Window, Qt::Key_Escape);
+    QCOMPARE(Form->ComponentType(), 0);
+    QCOMPARE(Card->ItemCount(), 1);
+}
+
+void TestMainForm::ribbonByKeyboard()
+{
+    TMainForm *Form = Start();
+    QWindow *Window = Form->windowHandle();
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkRectangle, true, 40, 40, 40, 40);
+    Card->setFocus();
+    auto *Tabs = Form->Ribbon()->findChild<QTabBar *>();
+    // Alt alone enters; the arrows walk the pages, not the component.
+    QTest::keyPress(Window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(Window, Qt::Key_Alt);
+    QCOMPARE(QApplication::focusWidget(), Tabs);
+    QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Tabs->currentIndex(), 1);
+    QCOMPARE(Card->Items(0)->pos(), QPoint(40, 40));
+    // Space on a check box of the page switches its option.
+    QTest::keyClick(Window, Qt::Key_Down);
+    auto *Box = qobject_cast<QCheckBox *>(QApplication::focusWidget());
+    QVERIFY(Box);
+    QCOMPARE(Box->text(), QStringLiteral("Линейка"));
+    QTest::keyClick(Window, Qt::Key_Space);
+    QVERIFY(!Form->mnuRuler->isChecked());
+    // Escape gives the keyboard back to the card.
+    QTest::keyClick(Window, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), Card);
+    QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Card->Items(0)->pos(), QPoint(44, 40));
+
+    // Up from the tabs reaches the application button; Enter opens its menu.
+    QTest::keyClick(Window, Qt::Key_F10);
+    QTest::keyClick(Window, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), Form->Ribbon()->ApplicationButton());
+    // The menu runs its own loop: it is looked at and closed from a timer.
+    QWidget *Popup = nullptr;
+    QTimer Watch;
+    connect(&Watch, &QTimer::timeout, this, [&Popup, &Watch] {
+        if ((Popup = QApplication::activePopupWidget())) {
+            Watch.stop();
+            QTest::keyClick(Popup, Qt::Key_Escape);
+        }
+    });
+    Watch.start(20);
+    QTest::keyClick(Window, Qt::Key_Return);
+    QTRY_VERIFY(Popup);
+    QCOMPARE(Popup, Form->Ribbon()->ApplicationMenu());
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    // Each page has its mnemonic: Alt and its first letter.
+    QTest::sendKeyEvent(QTest::Click, Window, Qt::Key(u'С'), QStringLiteral("с"), Qt::AltModifier);
+    QCOMPARE(Tabs->currentIndex(), 2);
 }
 
 void TestMainForm::rightClickCancelsTool()
@@ -779,6 +869,7 @@ void TestMainForm::cancelledNewProjectKeepsTheChanges()
     QVERIFY(Form->mnuUndo->isEnabled());
 
     // Closing still asks, and Ctrl+S still writes the project.
+    QVERIFY(QTest::qWaitForWindowActive(Form));
     FAnswers = {idCancel};
     QVERIFY(!Form->close());
     QCOMPARE(FMessages.size(), 2);

@@ -712,6 +712,7 @@ void TQSLCard::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, co
             }
         } else {
             FEnabledCoord = true;
+            FBandAnchor = BandPoint(Pos.x(), Pos.y());
             FComponentIndex = -1;
             if (FIsMultiSelect) {
                 FInReposition = true;
@@ -744,24 +745,21 @@ void TQSLCard::mouseMoveEvent(QMouseEvent *Event)
         HideHintWindow();
 }
 
+QPoint TQSLCard::BandPoint(int X, int Y) const
+{
+    // An outline for a new component lies on grid points; a selection band
+    // follows the pointer.
+    if (FSelected || !FAlignToGrid)
+        return QPoint(X, Y);
+    return QPoint(SnapToGrid(X, FGridSize), SnapToGrid(Y, FGridSize));
+}
+
 void TQSLCard::TrackBand(int X, int Y)
 {
-    if (FSelected || !FAlignToGrid) {
-        if (FMouseCoord.Left == 0)
-            FMouseCoord.Left = X;
-        if (FMouseCoord.Top == 0)
-            FMouseCoord.Top = Y;
-        FMouseCoord.Right = X;
-        FMouseCoord.Bottom = Y;
-    } else {
-        const int Xs = SnapToGrid(X, FGridSize), Ys = SnapToGrid(Y, FGridSize);
-        if (FMouseCoord.Left == 0)
-            FMouseCoord.Left = Xs;
-        FMouseCoord.Right = Xs;
-        if (FMouseCoord.Top == 0)
-            FMouseCoord.Top = Ys;
-        FMouseCoord.Bottom = Ys;
-    }
+    // The band spans the press point and the pointer, dragged in any direction.
+    const QPoint P = BandPoint(X, Y);
+    FMouseCoord = {qMin(FBandAnchor.x(), P.x()), qMin(FBandAnchor.y(), P.y()), qMax(FBandAnchor.x(), P.x()),
+                   qMax(FBandAnchor.y(), P.y())};
     if (FMouseCoord.IsEmpty()) {
         FOverlay->SetBand({});
         return;

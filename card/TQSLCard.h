@@ -228,6 +228,7 @@ private:
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos, const QPoint &GlobalPos);
     void DragSelection(const QPoint &GlobalPos);
     void TrackBand(int X, int Y);
+    QPoint BandPoint(int X, int Y) const;
     void SelectInBand();
     bool ChildAt(const QPoint &Pos) const;
     void Wire(std::unique_ptr<TQSLComponent> Component);
@@ -281,6 +282,7 @@ private:
     bool FPictureEmpty = true;
     std::vector<std::unique_ptr<TQSLComponent>> FItems;
     TRect FMouseCoord;
+    QPoint FBandAnchor; // where the band was started, snapped as the band is
     bool FEnabledCoord = false;
     // A tip window of its own. Not a child: it would sit in front of the
     // components in the card's child list and slow down removing them.

@@ -22,8 +22,10 @@ const QLatin1String FloatType("Float");
 const QLatin1String StringType("String");
 
 // A window further than this inside the screen's right or bottom edge is
-// taken as lost and put back at (0, 0).
+// taken as lost.
 constexpr int OffScreenMargin = 50;
+// A point this far above and right of a window's inside lies on its title bar.
+constexpr int OnTitleBar = 10;
 
 // The first element of that name anywhere in the document.
 QDomElement FindElement(const QDomDocument &document, const QString &name)
@@ -195,8 +197,14 @@ bool TSrzForm::ApplySettings()
         setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
     if (state == 0) {
         setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-        // Each value is applied as soon as it is read: a fault further on
-        // leaves the ones before it in place.
+        // Left and Top are applied together; a fault further on leaves them
+        // in place. A window whose title bar would be on no screen keeps its
+        // designed placement.
+        int left = 0, top = 0;
+        if (!ReadInteger(document, QStringLiteral("Left"), left) || !ReadInteger(document, QStringLiteral("Top"), top))
+            return false;
+        if (TitleOnScreen(QPoint(left, top)))
+            setGeometry(QRect(QPoint(left, top), size()));
         const auto apply = [&](const char *name, const auto &set) {
             int value = 0;
             if (!ReadInteger(document, QLatin1String(name), value))
@@ -204,14 +212,6 @@ bool TSrzForm::ApplySettings()
             set(value);
             return true;
         };
-        if (!apply("Left", [this](int v) { move(v, y()); })
-            || !apply("Top", [this](int v) { move(x(), v); }))
-            return false;
-        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            const QSize size = screen->size();
-            if (x() > size.width() - OffScreenMargin || y() > size.height() - OffScreenMargin)
-                move(0, 0);
-        }
         if (IsSizeable()
             && (!apply("Width", [this](int v) { resize(v, height()); })
                 || !apply("Height", [this](int v) { resize(width(), v); })))
@@ -263,6 +263,20 @@ bool TSrzForm::ApplyProperty(const QDomElement &Element)
     return property.write(this, value);
 }
 
+bool TSrzForm::TitleOnScreen(const QPoint &Inside)
+{
+    // The title bar lies just above the inside's top-left corner; its start
+    // must be on some screen, or the window cannot be grabbed and moved. A
+    // window within a few pixels of the main screen's right or bottom edge
+    // counts as lost as well.
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (primary
+        && (Inside.x() > primary->size().width() - OffScreenMargin
+            || Inside.y() > primary->size().height() - OffScreenMargin))
+        return false;
+    return QGuiApplication::screenAt(Inside + QPoint(OnTitleBar, -OnTitleBar)) != nullptr;
+}
+
 void TSrzForm::AppendValue(QDomDocument &Document, const QString &Name, const QString &Type,
                            const QString &Text)
 {
@@ -279,8 +293,11 @@ void TSrzForm::SaveSerialization()
     QDomDocument document;
     document.setContent(QByteArrayLiteral("<?xml version=\"1.0\" ?><Configuration/>"));
 
+    // The placement of the window's inside: it is restored exactly whatever
+    // frame the window manager adds. A maximised window keeps its normal one.
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
     const std::pair<const char *, int> placement[] = {
-        {"Left", x()}, {"Top", y()}, {"Width", width()}, {"Height", height()},
+        {"Left", normal.x()}, {"Top", normal.y()}, {"Width", normal.width()}, {"Height", normal.height()},
         {"WindowState", WindowStateValue()}, {"Tag", Tag}};
     for (const auto &[name, value] : placement)
         AppendValue(document, QLatin1String(name), IntegerType, QString::number(value));

@@ -102,6 +102,8 @@ private:
     QString SettingsFileName() const;
     bool ApplySettings();
     bool ApplyProperty(const QDomElement &Element);
+    // A window whose inside starts there shows the start of its title bar.
+    static bool TitleOnScreen(const QPoint &Inside);
     bool IsSizeable() const;
     int WindowStateValue() const;
     void AppendValue(QDomDocument &Document, const QString &Name, const QString &Type,

@@ -78,4 +78,10 @@ void TTvSpeedButton::paintEvent(QPaintEvent *)
     if (Down)
         Client.translate(1, 1);
     FGlyph.Draw(Painter, *this, Client, text());
+    if (hasFocus()) {
+        QStyleOptionFocusRect Focus;
+        Focus.initFrom(this);
+        Focus.rect = rect().adjusted(2, 2, -2, -2);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &Focus, &Painter, this);
+    }
 }

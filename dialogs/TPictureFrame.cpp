@@ -77,6 +77,8 @@ TTvSpeedButton *NewSpeedButton(const QImage &Glyph, const QString &Hint, QWidget
     Button->SetGlyph(Glyph);
     Button->setToolTip(Hint);
     Button->setFixedSize(25, 25);
+    // Reached with Tab and pressed with Space, as the dialog's other buttons.
+    Button->setFocusPolicy(Qt::StrongFocus);
     return Button;
 }
 

@@ -87,6 +87,9 @@ TMainForm::TMainForm(const QStringList &Arguments, QWidget *Parent)
     setMinimumSize(550, 350);
     setWindowIcon(DrawnIcon(QStringLiteral("logo")));
 
+    FBuilt = true;
+    UpdateCommands();
+
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TMainForm::ClipboardChanged);
     connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &TMainForm::OnIdle);
@@ -491,6 +494,7 @@ void TMainForm::RunGuarded(const std::function<void()> &Command)
     } catch (const std::exception &E) {
         ShowMessageBox(ErrorMessage(E), mbIconError);
     }
+    UpdateCommands();
 }
 
 QString TMainForm::StatusText(int Item) const
@@ -509,26 +513,40 @@ void TMainForm::SetWindowTitle(int Kind)
     Ribbon1->SetCaption(Title);
 }
 
-void TMainForm::EnableDocumentCommands(bool On)
+void TMainForm::UpdateCommands()
 {
-    for (QAction *Action : {mnuPoint, mnuLabel, mnuDataLabel, mnuVerLine, mnuHorLine, mnuSquare, mnuCircle, mnuImage,
-                            mnuGrid, mnuSave, mnuSaveAs, mnuSaveAsPicture, mnuSaveOld, mnuModelOptions, mnuZoomIn})
-        Action->setEnabled(On);
-    if (On)
-        mnuPoint->setChecked(true);
-    else if (QAction *Checked = FToolGroup->checkedAction())
-        Checked->setChecked(false);
-    mnuPreView->setEnabled(On && PrinterInstalled());
-    FRepositoryPanel->SetPlacingEnabled(On);
-    mnuPast->setEnabled(On && !TQSLClipboard::Instance().IsEmpty());
-}
+    // Options applied while the window is being built run as commands too.
+    if (!FBuilt)
+        return;
+    const bool Document = !QSLCard1->isHidden();
+    // An empty card can be "all selected" without a member: that selects nothing.
+    const bool Multi = Document && QSLCard1->IsMultiSelect() && QSLCard1->SelectedCount() > 0;
+    const bool Single = Document && !Multi && QSLCard1->SelectedItem() != nullptr;
+    const int Zoom = QSLCard1->Zoom();
 
-void TMainForm::EnableSelectionCommands(bool On)
-{
-    for (QAction *Action : {mnuBringToFront, mnuSendToBack, mnuCopy, mnuAddToRepository, mnuMoveToRepository, mnuCut,
-                            mnuOptions, mnuAlignToGrid})
-        Action->setEnabled(On);
-    FStatus[3]->setText(On ? QStringLiteral("F2 - свойства") : QString());
+    for (QAction *Action : {mnuPoint, mnuLabel, mnuDataLabel, mnuVerLine, mnuHorLine, mnuSquare, mnuCircle, mnuImage,
+                            mnuGrid, mnuSave, mnuSaveAs, mnuSaveAsPicture, mnuSaveOld, mnuModelOptions})
+        Action->setEnabled(Document);
+    for (QAction *Tool : FToolGroup->actions())
+        Tool->setChecked(Document && Tool->data().toInt() == FComponentType);
+    mnuPreView->setEnabled(Document && FPrinterInstalled);
+    mnuPast->setEnabled(Document && !TQSLClipboard::Instance().IsEmpty());
+    FRepositoryPanel->SetPlacingEnabled(Document);
+
+    for (QAction *Action : {mnuBringToFront, mnuSendToBack, mnuCopy, mnuCut, mnuOptions})
+        Action->setEnabled(Single);
+    // A group goes to the repository as one entry.
+    for (QAction *Action : {mnuAlignToGrid, mnuDelete, mnuAddToRepository, mnuMoveToRepository})
+        Action->setEnabled(Single || Multi);
+    mnuSelectAll->setEnabled(Document && QSLCard1->ItemCount() > 0);
+    FStatus[3]->setText(Single ? QStringLiteral("F2 - свойства") : QString());
+
+    mnuZoomIn->setEnabled(Document && Zoom < 5);
+    mnuZoomOut->setEnabled(Document && Zoom > 1);
+    mnuUndo->setEnabled(FUndo->CanUndo());
+    mnuRedo->setEnabled(FRedo->CanUndo());
+    FRecentMenu->setEnabled(FRecent->Count() > 0);
+    mnuClearMRUFiles->setEnabled(FRecent->Count() > 0);
 }
 
 void TMainForm::RelayoutDescription()
@@ -714,7 +732,7 @@ void TMainForm::ClipboardChanged()
         QEvent Event(static_cast<QEvent::Type>(ClipboardChangedEventType()));
         QApplication::sendEvent(Window, &Event);
     }
-    mnuPast->setEnabled(!TQSLClipboard::Instance().IsEmpty() && QSLCard1->isVisible());
+    UpdateCommands();
 }
 
 // Beginning and end.
@@ -748,6 +766,7 @@ void TMainForm::showEvent(QShowEvent *Event)
     }
     FDocumentLoaded = true;
     RelayoutDescription();
+    UpdateCommands();
 }
 
 void TMainForm::keyPressEvent(QKeyEvent *Event)
@@ -809,8 +828,7 @@ void TMainForm::RebuildRecentMenu()
             });
         });
     }
-    FRecentMenu->setEnabled(FRecent->Count() > 0);
-    mnuClearMRUFiles->setEnabled(FRecent->Count() > 0);
+    UpdateCommands();
 }
 
 void TMainForm::ClearRecent()

@@ -105,8 +105,11 @@ public:
 
     // Window operations other parts use.
     void SetWindowTitle(int Kind);
-    void EnableDocumentCommands(bool On);
-    void EnableSelectionCommands(bool On);
+    // Every command's enabled state and the tool check marks, worked out from
+    // the document (a project is open while the card shows), the selection,
+    // the undo stores, the clipboard and the recent list. Runs after every
+    // command and every card event.
+    void UpdateCommands();
     void TakeUndoSnapshot();
     void EditComponentProperties();
     // "Свойства макета": the card's size, look and background; false when cancelled.
@@ -214,7 +217,7 @@ private:
     void RebuildRecentMenu();
     void RebuildQuickAccess();
     void SetRibbonQ(int Index, bool Value);
-    void UpdateZoomCommands();
+    void ShowZoom();
     void UpdateRulers();
     void KeepScroll(const std::function<void()> &Work);
     // Writes a file into a new private folder (Write returns its path), moves
@@ -234,6 +237,11 @@ private:
     void CardMouseMove(int X, int Y);
     void ComponentPressed(int Index);
     void ComponentPlaced();
+    // With a placement tool and the keyboard: a component of a set size.
+    void PlaceFromKeyboard();
+    // After a component is placed by mouse or keys: its description, and its
+    // properties when they open by themselves.
+    void AfterPlacing();
     // The arrow keys on the selected component; true when the key is used up.
     bool MoveSelection(int Key, Qt::KeyboardModifiers Modifiers, bool OnCard);
     bool PreviewKey(QObject *Watched, QEvent *Event);
@@ -276,6 +284,7 @@ private:
     std::unique_ptr<TRepository> FRepository;
     std::unique_ptr<TDialogHost> FDialogHost;
     std::unique_ptr<QObject> FKeyPreview;
+    bool FBuilt = false; // every command and widget exists
     bool FDocumentLoaded = false;
     int FDefQSLWidth = 559;
     int FDefQSLHeight = 378;
@@ -289,9 +298,11 @@ private:
     QString FFileName;
     QString FDescription;
     bool FMouseDown = false;
+    bool FAltAlone = false; // Alt is down and no other key came with it
     bool FZoomer = false;
     bool FOldVersion = false;
-    QPoint FWheelRest; // wheel turns not yet scrolled, in eighths of a degree
+    QPoint FWheelRest; // wheel turns not yet scrolled: eighths of a degree times the view's size
+    bool FPrinterInstalled = false; // looked up when a project opens
     int FExportFilter = 1;
     int FExportDpi = 0; // raster export resolution; 0 is the screen's
     std::array<bool, 5> FRibbonQ{true, true, true, true, true};

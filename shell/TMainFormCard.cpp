@@ -13,6 +13,7 @@
 #include "TModelOptionsForm.h"
 #include "TTextOptionsForm.h"
 #include "TQSLCard.h"
+#include "TRibbon.h"
 #include "TRuler.h"
 
 #include <QAbstractItemView>
@@ -113,6 +114,7 @@ void TMainForm::WireCard()
     Card->OnMouseMove = [this](QObject *, Qt::KeyboardModifiers, int X, int Y) { CardMouseMove(X, Y); };
     Card->OnComponentMouseDown = [this](QObject *, int Index, Qt::MouseButton, Qt::KeyboardModifiers) {
         ComponentPressed(Index);
+        UpdateCommands();
     };
     Card->OnComponentMouseUp = [this](QObject *, int, Qt::MouseButton Button, Qt::KeyboardModifiers) {
         if (Button == Qt::RightButton)
@@ -124,14 +126,11 @@ void TMainForm::WireCard()
             ShowComponentBounds(static_cast<TQSLComponent *>(Sender));
     };
     Card->OnChange = [this](QObject *) { TakeUndoSnapshot(); };
-    Card->OnMultiSelect = [this](QObject *) {
-        EnableSelectionCommands(false);
-        mnuAlignToGrid->setEnabled(true);
-        mnuDelete->setEnabled(true);
-        mnuAddToRepository->setEnabled(true);
-        mnuMoveToRepository->setEnabled(true);
+    Card->OnMultiSelect = [this](QObject *) { UpdateCommands(); };
+    Card->AfterAdded = [this](QObject *) {
+        ComponentPlaced();
+        UpdateCommands();
     };
-    Card->AfterAdded = [this](QObject *) { ComponentPlaced(); };
     Card->OnBoundDraw = [this](QObject *, const QRect &Outline) {
         FStatus[1]->setText(BoundsText(Outline.left(), Outline.top(), Outline.width(), Outline.height()));
     };
@@ -140,15 +139,13 @@ void TMainForm::WireCard()
 void TMainForm::ChooseTool(int Kind)
 {
     FComponentType = Kind;
-    for (QAction *Tool : FToolGroup->actions())
-        Tool->setChecked(Tool->data().toInt() == Kind);
     if (Kind != 0) {
-        if (QSLCard1->IsMultiSelect()) {
-            QSLCard1->CancelMultiSelect();
-            mnuDelete->setEnabled(false);
-        }
+        QSLCard1->CancelMultiSelect();
         QSLCard1->setCursor(Qt::CrossCursor);
         FDescription = PlacingHelp;
+        // A tool chosen from the keyboard goes on with the keyboard on the card.
+        if (QSLCard1->isVisible())
+            QSLCard1->setFocus(Qt::OtherFocusReason);
     } else {
         QSLCard1->unsetCursor();
         FStatus[1]->clear();
@@ -158,6 +155,7 @@ void TMainForm::ChooseTool(int Kind)
     if (!QSLCard1->IsMultiSelect())
         QSLCard1->ComponentEnabled(Kind == 0);
     RelayoutDescription();
+    UpdateCommands();
 }
 
 void TMainForm::CardMouseDown(Qt::MouseButton Button)
@@ -166,11 +164,9 @@ void TMainForm::CardMouseDown(Qt::MouseButton Button)
     FStatus[1]->clear();
     FDescription.clear();
     RelayoutDescription();
-    if (!QSLCard1->IsMultiSelect() && (Button == Qt::LeftButton || Button == Qt::RightButton)) {
+    if (!QSLCard1->IsMultiSelect() && (Button == Qt::LeftButton || Button == Qt::RightButton))
         QSLCard1->SetSelected(FComponentType == 0);
-        EnableSelectionCommands(false);
-        mnuDelete->setEnabled(false);
-    }
+    UpdateCommands();
     if (Button != Qt::RightButton)
         return;
     if (QSLCard1->IsMultiSelect()) {
@@ -192,6 +188,22 @@ void TMainForm::CardMouseUp(Qt::MouseButton Button)
         return;
     }
     QSLCard1->Add(static_cast<uint8_t>(FComponentType), false, 0, 0, 0, 0);
+    AfterPlacing();
+}
+
+void TMainForm::PlaceFromKeyboard()
+{
+    // On the grid, a little inside the visible part of the card; the arrow
+    // keys then move and size it.
+    const int G = qMax(1, QSLCard1->GridSize());
+    const QRect Visible = QSLCard1->visibleRegion().boundingRect();
+    const int Left = (Visible.left() / G + 2) * G, Top = (Visible.top() / G + 2) * G;
+    QSLCard1->Add(static_cast<uint8_t>(FComponentType), true, Left, Top, 24 * G + 1, 8 * G + 1);
+    AfterPlacing();
+}
+
+void TMainForm::AfterPlacing()
+{
     if (const TQSLComponent *Selected = QSLCard1->SelectedItem()) {
         FDescription = Selected->Description();
         RelayoutDescription();
@@ -210,21 +222,15 @@ void TMainForm::CardMouseMove(int X, int Y)
 
 void TMainForm::ComponentPlaced()
 {
-    mnuPoint->setChecked(true);
     FComponentType = 0;
     QSLCard1->ComponentEnabled(true);
     QSLCard1->unsetCursor();
     ShowComponentBounds(QSLCard1->SelectedItem());
-    EnableSelectionCommands(true);
-    mnuDelete->setEnabled(true);
-    mnuSelectAll->setEnabled(true);
 }
 
 void TMainForm::ComponentPressed(int Index)
 {
     QSLCard1->CancelSelected(Index);
-    EnableSelectionCommands(true);
-    mnuDelete->setEnabled(true);
     ShowComponentBounds(QSLCard1->Items(Index));
     if (QSLCard1->hasFocus() || QSLCard1->isAncestorOf(QApplication::focusWidget())
         || (focusWidget() == QSLCard1)) {
@@ -247,13 +253,40 @@ void TMainForm::ShowComponentBounds(TQSLComponent *Component)
 
 bool TMainForm::PreviewKey(QObject *Watched, QEvent *Event)
 {
-    // The arrow keys move the selection wherever the focus is in this window,
-    // unless the focused control uses them itself. An open drop-down is a
-    // window of its own and keeps its keys.
-    if (Event->type() != QEvent::KeyPress || !Watched->isWidgetType()
-        || static_cast<QWidget *>(Watched)->window() != this || UsesArrowKeys(QApplication::focusWidget()))
+    const QEvent::Type Type = Event->type();
+    if ((Type != QEvent::KeyPress && Type != QEvent::KeyRelease) || !Watched->isWidgetType()
+        || static_cast<QWidget *>(Watched)->window() != this)
         return false;
     auto *Key = static_cast<QKeyEvent *>(Event);
+    QWidget *Focus = QApplication::focusWidget();
+    // A key goes up from the focused control to its parents; it is looked
+    // at once, where it starts.
+    if (Focus && Watched != Focus && static_cast<QWidget *>(Watched)->isAncestorOf(Focus))
+        return false;
+
+    // F10, or Alt pressed and released alone, takes the keyboard to the
+    // ribbon and back.
+    if (Type == QEvent::KeyRelease) {
+        if (Key->key() == Qt::Key_Alt && FAltAlone && !Key->isAutoRepeat()) {
+            FAltAlone = false;
+            Ribbon1->KeyboardActive() ? Ribbon1->LeaveKeyboard() : Ribbon1->EnterKeyboard();
+            return true;
+        }
+        return false;
+    }
+    FAltAlone = Key->key() == Qt::Key_Alt && !Key->isAutoRepeat();
+    if (Key->key() == Qt::Key_F10 && Key->modifiers() == Qt::NoModifier && !Ribbon1->KeyboardActive()) {
+        Ribbon1->EnterKeyboard();
+        return true;
+    }
+    if (Ribbon1->HandleKey(Focus, *Key))
+        return true;
+
+    // The arrow keys move the selection wherever else the focus is in this
+    // window, unless the focused control uses them itself. An open drop-down
+    // is a window of its own and keeps its keys.
+    if (UsesArrowKeys(Focus))
+        return false;
     return MoveSelection(Key->key(), Key->modifiers(), Watched == QSLCard1);
 }
 
@@ -267,9 +300,22 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
             RunGuarded([this] { EditCardLayout(); });
         if (RepositoryDragEvent(Event))
             return true;
-        if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Tab) {
-            SelectNextComponent();
-            return true;
+        if (Event->type() == QEvent::KeyPress) {
+            const int Key = static_cast<QKeyEvent *>(Event)->key();
+            if (Key == Qt::Key_Tab) {
+                SelectNextComponent();
+                return true;
+            }
+            // With a placement tool, Enter places a component and Escape
+            // goes back to the cursor, as the two mouse buttons do.
+            if (FComponentType != 0 && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+                RunGuarded([this] { PlaceFromKeyboard(); });
+                return true;
+            }
+            if (FComponentType != 0 && Key == Qt::Key_Escape) {
+                mnuPoint->trigger();
+                return true;
+            }
         }
     } else if (Watched == ScrollBox1->viewport() && Event->type() == QEvent::Wheel) {
         ScrollByWheel(*static_cast<QWheelEvent *>(Event));
@@ -280,17 +326,19 @@ bool TMainForm::eventFilter(QObject *Watched, QEvent *Event)
 
 void TMainForm::ScrollByWheel(const QWheelEvent &Wheel)
 {
-    // A notch (120 eighths of a degree) scrolls ten pixels. Touchpads and fine
-    // wheels send parts of a notch; they add up until a pixel is due. Shift
-    // turns the vertical wheel into the horizontal one.
-    constexpr int PerPixel = 120 / 10;
+    // A notch (120 eighths of a degree) scrolls an eighth of what is in view,
+    // so the card is crossed in the same few notches at every zoom. Touchpads
+    // and fine wheels send parts of a notch; they add up until a pixel is
+    // due. Shift turns the vertical wheel into the horizontal one.
+    constexpr int NotchesPerView = 8;
+    constexpr int PerPixel = 120 * NotchesPerView;
     QPoint Delta = Wheel.angleDelta();
     if ((Wheel.modifiers() & Qt::ShiftModifier) && Delta.x() == 0)
         Delta = QPoint(Delta.y(), 0);
-    FWheelRest += Delta;
+    QScrollBar *Horizontal = ScrollBox1->horizontalScrollBar(), *Vertical = ScrollBox1->verticalScrollBar();
+    FWheelRest += QPoint(Delta.x() * Horizontal->pageStep(), Delta.y() * Vertical->pageStep());
     const int Dx = FWheelRest.x() / PerPixel, Dy = FWheelRest.y() / PerPixel;
     FWheelRest -= QPoint(Dx, Dy) * PerPixel;
-    QScrollBar *Horizontal = ScrollBox1->horizontalScrollBar(), *Vertical = ScrollBox1->verticalScrollBar();
     Horizontal->setValue(Horizontal->value() - Dx);
     Vertical->setValue(Vertical->value() - Dy);
 }
@@ -303,6 +351,7 @@ void TMainForm::SelectNextComponent()
     Card->CancelMultiSelect();
     Card->SelectNext();
     ComponentPressed(Card->ComponentIndex());
+    UpdateCommands();
 }
 
 bool TMainForm::MoveSelection(int Key, Qt::KeyboardModifiers Modifiers, bool OnCard)
@@ -355,21 +404,16 @@ void TMainForm::Zoom(bool In)
     FZoomer = true;
     const TScopeGuard Done([this] { FZoomer = false; });
     FStatus[1]->clear();
-    if (In) {
+    if (In)
         QSLCard1->ZoomIn();
-        mnuZoomOut->setEnabled(true);
-    } else {
+    else
         QSLCard1->ZoomOut();
-        mnuZoomIn->setEnabled(true);
-    }
-    UpdateZoomCommands();
+    ShowZoom();
 }
 
-void TMainForm::UpdateZoomCommands()
+void TMainForm::ShowZoom()
 {
     const int Z = QSLCard1->Zoom();
-    mnuZoomIn->setEnabled(mnuZoomIn->isEnabled() && Z < 5);
-    mnuZoomOut->setEnabled(mnuZoomOut->isEnabled() && Z > 1);
     FHorRuler->SetZoom(Z);
     FVerRuler->SetZoom(Z);
     FStatus[4]->setText(QStringLiteral("%1%").arg(Z * 100));
@@ -378,14 +422,12 @@ void TMainForm::UpdateZoomCommands()
 void TMainForm::Copy()
 {
     QSLCard1->CopyToClipboard();
-    mnuPast->setEnabled(true);
 }
 
 void TMainForm::Cut()
 {
     QSLCard1->CopyToClipboard();
-    mnuDelete->trigger();
-    mnuPast->setEnabled(true);
+    Delete();
 }
 
 void TMainForm::Paste()
@@ -399,8 +441,6 @@ void TMainForm::Delete()
         QSLCard1->DeleteMultiComponents();
     else
         QSLCard1->DeleteComponent();
-    EnableSelectionCommands(false);
-    mnuDelete->setEnabled(false);
 }
 
 void TMainForm::SelectAll()

@@ -52,17 +52,11 @@ bool TMainForm::QuerySaveProject()
 
 void TMainForm::NewProject(bool WithLayoutDialog)
 {
-    FChange = false;
-    if (WithLayoutDialog) {
-        // The dialog works on the card as it is; a new project also needs the
-        // layout commands' state, so the dialog is run directly.
-        if (!::EditCardLayout(*FDialogHost, *QSLCard1, QSize(FDefQSLWidth, FDefQSLHeight), this))
-            return;
-    }
+    // The dialog works on the card as it is, also when no project is open. A
+    // cancelled dialog leaves the project as it was, unsaved changes included.
+    if (WithLayoutDialog && !::EditCardLayout(*FDialogHost, *QSLCard1, QSize(FDefQSLWidth, FDefQSLHeight), this))
+        return;
     SetWindowTitle(1);
-    EnableDocumentCommands(true);
-    EnableSelectionCommands(false);
-    mnuDelete->setEnabled(false);
     FStatus[0]->clear();
     FPath.clear();
     FFileName = QStringLiteral("Новый");
@@ -81,14 +75,12 @@ void TMainForm::NewProject(bool WithLayoutDialog)
 
     FUndo->Clear();
     FRedo->Clear();
-    mnuUndo->setEnabled(false);
-    mnuRedo->setEnabled(false);
-    mnuSelectAll->setEnabled(false);
     FComponentType = 0;
     FStatus[1]->clear();
-    UpdateZoomCommands();
-    mnuPast->setEnabled(!QSLCard1->Clipboard().IsEmpty());
+    ShowZoom();
     FChange = false;
+    FPrinterInstalled = PrinterInstalled();
+    UpdateCommands();
 }
 
 bool TMainForm::OpenProject(const QString &FileName)
@@ -98,10 +90,6 @@ bool TMainForm::OpenProject(const QString &FileName)
         return false;
     }
     const auto Wait = ShowWaitCursor();
-    EnableDocumentCommands(false);
-    EnableSelectionCommands(false);
-    mnuDelete->setEnabled(false);
-    mnuZoomOut->setEnabled(false);
     FStatus[0]->clear();
     FChange = false;
 
@@ -109,6 +97,7 @@ bool TMainForm::OpenProject(const QString &FileName)
     QSLCard1->OriginZoom();
     QSLCard1->SetZoom(1);
     QSLCard1->Tag = 1;
+    UpdateCommands();
     try {
         const QString Copy = FTempDir + QStringLiteral("_.tmp");
         if (TSafeFile::Copy(QFile::encodeName(FileName).toStdString(), QFile::encodeName(Copy).toStdString()))
@@ -127,9 +116,7 @@ bool TMainForm::OpenProject(const QString &FileName)
         FRedo->Clear();
         FRecent->Add(FPath);
         RebuildRecentMenu();
-        mnuUndo->setEnabled(false);
-        mnuRedo->setEnabled(false);
-        UpdateZoomCommands();
+        ShowZoom();
         return true;
     } catch (const std::exception &E) {
         CloseDocument();
@@ -148,14 +135,8 @@ void TMainForm::CloseDocument()
     QSLCard1->Tag = 1;
     QSLCard1->DeleteAllComponents();
     QSLCard1->SetPicture(nullptr);
-    EnableDocumentCommands(false);
-    EnableSelectionCommands(false);
-    mnuDelete->setEnabled(false);
-    mnuSelectAll->setEnabled(false);
     FUndo->Clear();
     FRedo->Clear();
-    mnuUndo->setEnabled(false);
-    mnuRedo->setEnabled(false);
     FPath.clear();
     FFileName.clear();
     FOldVersion = false;
@@ -163,6 +144,7 @@ void TMainForm::CloseDocument()
     FStatus[0]->clear();
     FStatus[1]->clear();
     SetWindowTitle(0);
+    UpdateCommands();
 }
 
 void TMainForm::AfterProjectOpened()
@@ -171,12 +153,12 @@ void TMainForm::AfterProjectOpened()
     FStatus[0]->setText(FPath);
     QSLCard1->show();
     QSLCard1->Tag = 0;
-    mnuSelectAll->setEnabled(QSLCard1->ItemCount() > 0);
     QSLCard1->setFocus();
     QSLCard1->unsetCursor();
-    EnableDocumentCommands(true);
     FComponentType = 0;
     FStatus[1]->clear();
+    FPrinterInstalled = PrinterInstalled();
+    UpdateCommands();
 }
 
 bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
@@ -230,10 +212,9 @@ void TMainForm::TakeUndoSnapshot()
     if (QSLCard1->Tag == 1)
         return;
     KeepScroll([this] { FUndo->Push([this](QIODevice &Stream) { QSLCard1->SaveToStream(Stream, false); }); });
-    mnuUndo->setEnabled(true);
     FChange = true;
     FRedo->Clear();
-    mnuRedo->setEnabled(false);
+    UpdateCommands();
 }
 
 void TMainForm::Undo(bool Redo)
@@ -259,10 +240,6 @@ void TMainForm::Undo(bool Redo)
     QSLCard1->Tag = 0;
     QSLCard1->PrevZoom();
 
-    EnableSelectionCommands(false);
-    mnuDelete->setEnabled(false);
-    mnuUndo->setEnabled(FUndo->CanUndo());
-    mnuRedo->setEnabled(FRedo->CanUndo());
     FChange = true;
     FStatus[1]->clear();
     FDescription.clear();

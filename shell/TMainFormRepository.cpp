@@ -107,7 +107,7 @@ bool TMainForm::PlaceRepositoryEntry(const QString &FileName, std::optional<QPoi
     Stream.open(QIODevice::ReadOnly);
     if (QSLCard1->AddFromStream(Stream, At) == 0)
         return false;
-    mnuSelectAll->setEnabled(true);
+    UpdateCommands();
     QSLCard1->setFocus(Qt::OtherFocusReason);
     return true;
 }

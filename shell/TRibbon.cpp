@@ -1,7 +1,9 @@
 #include "TRibbon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -192,13 +194,19 @@ TRibbon::TRibbon(QWidget *Parent)
             SetMinimized(false);
     });
     connect(FMinimizeButton, &QToolButton::clicked, this, [this] { SetMinimized(!FMinimized); });
+    // A click elsewhere, or a command that moves the focus, ends the keyboard work.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *Now) {
+        if (FKeyboard && Now && !isAncestorOf(Now))
+            FKeyboard = false;
+    });
 }
 
 TRibbonPage *TRibbon::AddPage(const QString &Caption)
 {
     auto *Page = new TRibbonPage(FStack);
     FStack->addWidget(Page);
-    FTabs->addTab(Caption);
+    // The first letter is the page's mnemonic (Alt and the letter).
+    FTabs->addTab(QLatin1Char('&') + Caption);
     FPages << Page;
     return Page;
 }
@@ -207,7 +215,7 @@ QStringList TRibbon::PageCaptions() const
 {
     QStringList Captions;
     for (int i = 0; i < FTabs->count(); ++i)
-        Captions << FTabs->tabText(i);
+        Captions << FTabs->tabText(i).remove(QLatin1Char('&'));
     return Captions;
 }
 
@@ -263,4 +271,100 @@ void TRibbon::SetScreenTip(QAction *Action, const QString &Header, const QString
     if (!Text.isEmpty())
         Tip += QStringLiteral("<br>") + Text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     Action->setToolTip(Tip);
+}
+
+QList<QWidget *> TRibbon::TopRow() const
+{
+    QList<QWidget *> Row{FAppButton};
+    for (QToolButton *Button : FQuickBar->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (Button->isVisibleTo(FQuickBar))
+            Row << Button;
+    return Row;
+}
+
+QList<QWidget *> TRibbon::PageItems() const
+{
+    QList<QWidget *> Items;
+    if (FMinimized || !FStack->currentWidget())
+        return Items;
+    for (QWidget *Item : FStack->currentWidget()->findChildren<QWidget *>())
+        if ((qobject_cast<QToolButton *>(Item) || qobject_cast<QCheckBox *>(Item)) && Item->isEnabled())
+            Items << Item;
+    return Items;
+}
+
+void TRibbon::EnterKeyboard()
+{
+    if (!FKeyboard)
+        FFocusBefore = QApplication::focusWidget();
+    FKeyboard = true;
+    FTabs->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TRibbon::LeaveKeyboard()
+{
+    FKeyboard = false;
+    if (FFocusBefore)
+        FFocusBefore->setFocus(Qt::ShortcutFocusReason);
+    else if (QWidget *Focus = QApplication::focusWidget(); Focus && isAncestorOf(Focus))
+        Focus->clearFocus();
+}
+
+bool TRibbon::HandleKey(QWidget *Focus, const QKeyEvent &Key)
+{
+    if (!FKeyboard || !Focus || !isAncestorOf(Focus))
+        return false;
+    const int Code = Key.key();
+    if (Code == Qt::Key_Escape || Code == Qt::Key_F10) {
+        LeaveKeyboard();
+        return true;
+    }
+    // Moves the focus along a row; false at its ends.
+    const auto Step = [](const QList<QWidget *> &Row, QWidget *From, int By) {
+        const qsizetype At = Row.indexOf(From) + By;
+        if (At < 0 || At >= Row.size())
+            return false;
+        Row.at(At)->setFocus(Qt::TabFocusReason);
+        return true;
+    };
+    const auto Run = [](QWidget *Item) {
+        if (auto *Button = qobject_cast<QToolButton *>(Item))
+            Button->animateClick();
+        else if (auto *Box = qobject_cast<QCheckBox *>(Item))
+            Box->click();
+    };
+    const bool Forward = Code == Qt::Key_Right || Code == Qt::Key_Down || Code == Qt::Key_Tab;
+    const bool Back = Code == Qt::Key_Left || Code == Qt::Key_Up || Code == Qt::Key_Backtab;
+    const bool Press = Code == Qt::Key_Return || Code == Qt::Key_Enter || Code == Qt::Key_Space;
+
+    if (Focus == FTabs) {
+        const QList<QWidget *> Items = PageItems();
+        if (Code == Qt::Key_Left || Code == Qt::Key_Right) {
+            const int Count = FTabs->count();
+            FTabs->setCurrentIndex((FTabs->currentIndex() + (Code == Qt::Key_Right ? 1 : Count - 1)) % Count);
+        } else if (Code == Qt::Key_Up) {
+            FAppButton->setFocus(Qt::TabFocusReason);
+        } else if ((Code == Qt::Key_Down || Press || Code == Qt::Key_Tab) && !Items.isEmpty()) {
+            Items.first()->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+    const QList<QWidget *> Top = TopRow();
+    if (Top.contains(Focus)) {
+        if (Code == Qt::Key_Down && Focus != FAppButton)
+            FTabs->setFocus(Qt::TabFocusReason);
+        else if (Code == Qt::Key_Down || Press)
+            Run(Focus);
+        else if (Code == Qt::Key_Left || Code == Qt::Key_Right)
+            Step(Top, Focus, Code == Qt::Key_Right ? 1 : -1);
+        return true;
+    }
+    const QList<QWidget *> Items = PageItems();
+    if (!Items.contains(Focus))
+        return false;
+    if (Press)
+        Run(Focus);
+    else if ((Forward || Back) && !Step(Items, Focus, Forward ? 1 : -1) && Back)
+        FTabs->setFocus(Qt::TabFocusReason);
+    return true;
 }

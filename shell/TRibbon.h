@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -11,6 +12,7 @@
 class QAction;
 class QBoxLayout;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QStackedWidget;
@@ -92,6 +94,17 @@ public:
     void SetMinimized(bool Value);
     std::function<void(bool Minimized)> OnMinimizedChange;
 
+    // Keyboard work on the ribbon (F10 or a lone Alt): the focus goes to the
+    // page tabs; Left and Right walk the tabs, Up reaches the application
+    // button and the quick-access bar, Down the commands of the page. In the
+    // page the arrows walk the commands, Enter or Space runs one, Escape
+    // leaves the ribbon where the focus was before.
+    void EnterKeyboard();
+    void LeaveKeyboard();
+    bool KeyboardActive() const { return FKeyboard; }
+    // A key while the ribbon has the keyboard; true when used up.
+    bool HandleKey(QWidget *Focus, const QKeyEvent &Key);
+
     // A screen tip: the command's caption as a bold header, then its text.
     static void SetScreenTip(QAction *Action, const QString &Header, const QString &Text = QString());
 
@@ -109,4 +122,11 @@ private:
     QStackedWidget *FStack;
     QList<TRibbonPage *> FPages;
     bool FMinimized = false;
+    bool FKeyboard = false;
+    QPointer<QWidget> FFocusBefore; // where Escape returns the focus
+
+    // The application button and the quick-access buttons, left to right.
+    QList<QWidget *> TopRow() const;
+    // The commands of the shown page, in their order.
+    QList<QWidget *> PageItems() const;
 };

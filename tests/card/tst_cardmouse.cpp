@@ -53,8 +53,11 @@ void TestCardMouse::outlineCreatesComponent_data()
                                           << QRect(16, 16, 41, 17) << QRect(4, 4, 11, 4);
     QTest::newRow("7 x 20 is too narrow") << QPoint(16, 16) << QList<QPoint>{{17, 17}, {23, 36}} << QRect()
                                           << QRect();
-    QTest::newRow("up and left is empty") << QPoint(100, 100) << QList<QPoint>{{99, 99}, {40, 40}, {20, 30}}
-                                          << QRect() << QRect();
+    // The band spans the press point and the pointer, whichever way it goes.
+    QTest::newRow("up and left") << QPoint(100, 100) << QList<QPoint>{{99, 99}, {40, 40}, {20, 30}}
+                                 << QRect(16, 24, 81, 73) << QRect(4, 6, 21, 19);
+    QTest::newRow("first move far away") << QPoint(16, 40) << QList<QPoint>{{48, 16}} << QRect(16, 16, 33, 25)
+                                         << QRect(4, 4, 9, 7);
 }
 
 void TestCardMouse::outlineCreatesComponent()
@@ -86,10 +89,9 @@ void TestCardMouse::outlineCreatesComponent()
     if (created.isNull()) {
         QCOMPARE(AddResult, -1);
         QCOMPARE(Card.ItemCount(), 0);
-        if (from.x() > through.last().x())
-            QVERIFY(!BandSeen); // no band is drawn either
         return;
     }
+    QVERIFY(BandSeen);
     QCOMPARE(AddResult, 0);
     QCOMPARE(Card.Items(0)->geometry(), created);
     QCOMPARE(LastReport, reportedMm);

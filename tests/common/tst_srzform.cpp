@@ -237,12 +237,21 @@ void TestSrzForm::placement_data()
     QTest::newRow("maximised keeps the designed placement")
         << Settings(Placement(40, 50, 640, 480, 2), QString()) << true << designedPos
         << designedSize << true;
+    // A lost window keeps its designed place, its title bar on the screen.
     QTest::newRow("left off screen")
         << Settings(Placement(screen.width() - 49, 50, 640, 480, 0), QString()) << true
-        << QPoint(0, 0) << QSize(640, 480) << false;
+        << designedPos << QSize(640, 480) << false;
     QTest::newRow("top off screen")
         << Settings(Placement(40, screen.height() - 49, 640, 480, 0), QString()) << true
-        << QPoint(0, 0) << QSize(640, 480) << false;
+        << designedPos << QSize(640, 480) << false;
+    QTest::newRow("title bar above the screen")
+        << Settings(Placement(40, 5, 640, 480, 0), QString()) << true << designedPos << QSize(640, 480) << false;
+    QTest::newRow("title bar left of the screen")
+        << Settings(Placement(-20, 50, 640, 480, 0), QString()) << true << designedPos << QSize(640, 480)
+        << false;
+    QTest::newRow("room for the title bar")
+        << Settings(Placement(0, 30, 640, 480, 0), QString()) << true << QPoint(0, 30) << QSize(640, 480)
+        << false;
     QTest::newRow("just on screen")
         << Settings(Placement(screen.width() - 50, screen.height() - 50, 640, 480, 0), QString())
         << true << QPoint(screen.width() - 50, screen.height() - 50) << QSize(640, 480) << false;

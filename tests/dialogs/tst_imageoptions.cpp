@@ -50,6 +50,7 @@ class TestImageOptions : public QObject
 private slots:
     void initTestCase();
     void pictureControlsWaitForAPicture();
+    void pictureButtonsByKeyboard();
     void deleteClearsThePictureFlags();
     void cancelKeepsThePicture();
     void valuesRoundTrip();
@@ -111,6 +112,36 @@ void TestImageOptions::pictureControlsWaitForAPicture()
     QCOMPARE(Image.Picture().Size(), QSize(8, 6));
     QCOMPARE(Image.Picture().Kind(), TGraphicKind::Bitmap);
     QVERIFY(Image.Stretch());
+}
+
+void TestImageOptions::pictureButtonsByKeyboard()
+{
+    TTestHost Host;
+    TTestCard Card(Host);
+    TQSLImage &Image = AddImage(Card);
+    QApplication::clipboard()->setImage(Filled(8, 6, Qt::green));
+
+    WhenShown<TForm>(
+        [](TForm &F) {
+            // Tab walks every control once round; the three picture buttons are on the way.
+            const QList<QWidget *> Buttons = {F.PictureFrame1->TvSpeedButton1, F.PictureFrame1->TvSpeedButton2,
+                                              F.PictureFrame1->TvSpeedButton3};
+            QList<QWidget *> Reached;
+            for (int i = 0; i < 40 && !Reached.contains(QApplication::focusWidget()); ++i) {
+                Reached << QApplication::focusWidget();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            for (QWidget *Button : Buttons)
+                QVERIFY2(Reached.contains(Button) || !Button->isEnabled(), qPrintable(Button->toolTip()));
+            QVERIFY(Reached.contains(F.PictureFrame1->TvSpeedButton3));
+            // Space on the paste button pastes, as a click does.
+            F.PictureFrame1->TvSpeedButton3->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(F.PictureFrame1->TvSpeedButton3, Qt::Key_Space);
+            QVERIFY(F.CheckBox1->isEnabled());
+        },
+        true);
+    QVERIFY(EditImageOptions(Host, Image, nullptr));
+    QCOMPARE(Image.Picture().Size(), QSize(8, 6));
 }
 
 void TestImageOptions::deleteClearsThePictureFlags()

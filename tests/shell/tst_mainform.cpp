@@ -76,7 +76,11 @@ private slots:
     void ribbonLayout();
     void placingEachKind_data();
     void placingEachKind();
+    void outlineInEveryDirection_data();
+    void outlineInEveryDirection();
     void rightClickCancelsTool();
+    void componentAddedByKeyboardAlone();
+    void ribbonByKeyboard();
     void propertiesOpenTheDialogOfTheKind();
     void arrowKeys();
     void alignToGrid();
@@ -88,6 +92,9 @@ private slots:
     void saveIntoAFullFileSystem();
     void openingOldAndUnsupportedVersions();
     void questionBeforeLosingChanges();
+    void cancelledNewProjectKeepsTheChanges();
+    void commandStates_data();
+    void commandStates();
     void undoAndRedo();
     void exportPictures_data();
     void exportPictures();
@@ -118,6 +125,18 @@ private:
     bool FWatchAccept = false;
     QStringList FOpened;
 };
+
+namespace {
+
+QAction *CommandNamed(TMainForm *Form, const QString &Caption)
+{
+    for (QAction *Action : Form->actions())
+        if (Action->text() == Caption)
+            return Action;
+    return nullptr;
+}
+
+} // namespace
 
 void TestMainForm::CloseNextDialog(bool Accept)
 {
@@ -301,6 +320,123 @@ void TestMainForm::placingEachKind()
     QCOMPARE(Form->StatusText(4), QStringLiteral("F2 - свойства"));
     QCOMPARE(Form->StatusText(2), QStringLiteral("Слева: 4; Сверху: 4; Ширина: 9; Высота: 7"));
     QCOMPARE(Form->Description(), Card->Items(0)->Description());
+}
+
+void TestMainForm::outlineInEveryDirection_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<QPoint>("release");
+    // Each drag makes the rectangle from (16, 16) to (48, 40) on the grid of 4.
+    QTest::newRow("down and right") << QPoint(16, 16) << QPoint(48, 40);
+    QTest::newRow("up and left") << QPoint(48, 40) << QPoint(16, 16);
+    QTest::newRow("up and right") << QPoint(16, 40) << QPoint(48, 16);
+    QTest::newRow("down and left") << QPoint(48, 16) << QPoint(16, 40);
+}
+
+void TestMainForm::outlineInEveryDirection()
+{
+    QFETCH(QPoint, press);
+    QFETCH(QPoint, release);
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    Form->mnuLabel->trigger();
+    // One quick move: the first point the pointer reports is the far corner.
+    QWindow *W = Form->windowHandle();
+    QTest::mousePress(W, Qt::LeftButton, {}, At(press));
+    QTest::mouseMove(W, At(release));
+    QCOMPARE(Form->StatusText(2), QStringLiteral("Слева: 4; Сверху: 4; Ширина: 9; Высота: 7"));
+    QTest::mouseRelease(W, Qt::LeftButton, {}, At(release));
+    TQSLCard *Card = Form->Card();
+    QCOMPARE(Card->ItemCount(), 1);
+    QCOMPARE(Card->Items(0)->geometry(), QRect(16, 16, 33, 25));
+}
+
+void TestMainForm::componentAddedByKeyboardAlone()
+{
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    QWindow *Window = Form->windowHandle();
+    // F10 takes the keyboard to the page tabs, Down into the page.
+    QTest::keyClick(Window, Qt::Key_F10);
+    QVERIFY(qobject_cast<QTabBar *>(QApplication::focusWidget()));
+    QTest::keyClick(Window, Qt::Key_Down);
+    // Right walks the commands up to the text tool; Enter chooses it.
+    const auto Focused = [] {
+        auto *Button = qobject_cast<QToolButton *>(QApplication::focusWidget());
+        return Button ? Button->defaultAction() : nullptr;
+    };
+    for (int i = 0; i < 30 && Focused() != Form->mnuLabel; ++i)
+        QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Focused(), Form->mnuLabel);
+    QTest::keyClick(Window, Qt::Key_Return);
+    QTRY_COMPARE(Form->ComponentType(), 1);
+    // The card takes the keyboard: Enter places, the arrows move.
+    QCOMPARE(QApplication::focusWidget(), Form->Card());
+    QTest::keyClick(Window, Qt::Key_Return);
+    TQSLCard *Card = Form->Card();
+    QCOMPARE(Card->ItemCount(), 1);
+    QCOMPARE(Card->Items(0)->CompType(), uint8_t(qkText));
+    QCOMPARE(Form->ComponentType(), 0);
+    const QPoint Placed = Card->Items(0)->pos();
+    QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Card->Items(0)->pos(), Placed + QPoint(Card->GridSize(), 0));
+    // Escape with a tool chosen goes back to the cursor, placing nothing.
+    Form->mnuSquare->trigger();
+    QTest::keyClick(Window, Qt::Key_Escape);
+    QCOMPARE(Form->ComponentType(), 0);
+    QCOMPARE(Card->ItemCount(), 1);
+}
+
+void TestMainForm::ribbonByKeyboard()
+{
+    TMainForm *Form = Start();
+    QWindow *Window = Form->windowHandle();
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkRectangle, true, 40, 40, 40, 40);
+    Card->setFocus();
+    auto *Tabs = Form->Ribbon()->findChild<QTabBar *>();
+    // Alt alone enters; the arrows walk the pages, not the component.
+    QTest::keyPress(Window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(Window, Qt::Key_Alt);
+    QCOMPARE(QApplication::focusWidget(), Tabs);
+    QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Tabs->currentIndex(), 1);
+    QCOMPARE(Card->Items(0)->pos(), QPoint(40, 40));
+    // Space on a check box of the page switches its option.
+    QTest::keyClick(Window, Qt::Key_Down);
+    auto *Box = qobject_cast<QCheckBox *>(QApplication::focusWidget());
+    QVERIFY(Box);
+    QCOMPARE(Box->text(), QStringLiteral("Линейка"));
+    QTest::keyClick(Window, Qt::Key_Space);
+    QVERIFY(!Form->mnuRuler->isChecked());
+    // Escape gives the keyboard back to the card.
+    QTest::keyClick(Window, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), Card);
+    QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Card->Items(0)->pos(), QPoint(44, 40));
+
+    // Up from the tabs reaches the application button; Enter opens its menu.
+    QTest::keyClick(Window, Qt::Key_F10);
+    QTest::keyClick(Window, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), Form->Ribbon()->ApplicationButton());
+    // The menu runs its own loop: it is looked at and closed from a timer.
+    QWidget *Popup = nullptr;
+    QTimer Watch;
+    connect(&Watch, &QTimer::timeout, this, [&Popup, &Watch] {
+        if ((Popup = QApplication::activePopupWidget())) {
+            Watch.stop();
+            QTest::keyClick(Popup, Qt::Key_Escape);
+        }
+    });
+    Watch.start(20);
+    QTest::keyClick(Window, Qt::Key_Return);
+    QTRY_VERIFY(Popup);
+    QCOMPARE(Popup, Form->Ribbon()->ApplicationMenu());
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    // Each page has its mnemonic: Alt and its first letter.
+    QTest::sendKeyEvent(QTest::Click, Window, Qt::Key(u'С'), QStringLiteral("с"), Qt::AltModifier);
+    QCOMPARE(Tabs->currentIndex(), 2);
 }
 
 void TestMainForm::rightClickCancelsTool()
@@ -715,6 +851,150 @@ void TestMainForm::questionBeforeLosingChanges()
     QVERIFY(!Form->Changed());
 }
 
+void TestMainForm::cancelledNewProjectKeepsTheChanges()
+{
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    Form->mnuSquare->trigger();
+    Drag(QPoint(16, 16), QPoint(48, 40));
+    QVERIFY(Form->Changed());
+    const QString Title = Form->windowTitle();
+
+    // Ctrl+N, "Нет" to the question, Escape in the layout dialog.
+    FAnswers = {idNo};
+    QString Shown;
+    WhenModal<QDialog>([&Shown](QDialog *Layout) {
+        Shown = QString::fromLatin1(Layout->metaObject()->className());
+        QTest::keyClick(Layout, Qt::Key_Escape);
+    });
+    QTest::keyClick(Form->windowHandle(), Qt::Key_N, Qt::ControlModifier);
+    QTRY_COMPARE(Shown, QStringLiteral("TModelOptionsForm"));
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Сохранить проект?")});
+    QVERIFY(Form->Changed());
+    QCOMPARE(Form->Card()->ItemCount(), 1);
+    QCOMPARE(Form->windowTitle(), Title);
+    QVERIFY(Form->mnuUndo->isEnabled());
+
+    // Closing still asks, and Ctrl+S still writes the project. Without a
+    // window manager nobody hands the focus back once the dialog is gone.
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+    FAnswers = {idCancel};
+    QVERIFY(!Form->close());
+    QCOMPARE(FMessages.size(), 2);
+    const QString Target = FFiles.filePath(QStringLiteral("kept.qslproj"));
+    Form->AskSaveFileName = [&Target](const QString &) { return Target; };
+    QTest::keyClick(Form->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFileInfo(Target).size() > 0);
+    QVERIFY(!Form->Changed());
+}
+
+void TestMainForm::commandStates_data()
+{
+    // Steps, done with the keys and the mouse: "place" draws a rectangle,
+    // "click" presses the empty card, "all" is Ctrl+A, "del" the Delete key,
+    // "undo" Ctrl+Z, "zoom" the "+" key, "close" leaves no project open.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("enabled"); // of the commands below, the ones enabled
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("undoSteps");
+    const QStringList Document{u"Сохранить проект"_s, u"Текстовый компонент"_s, u"Увеличить"_s};
+    const QStringList Single{u"Копировать"_s,
+                             u"Вырезать"_s,
+                             u"Свойства"_s,
+                             u"Переместить на передний план"_s,
+                             u"Переместить на задний план"_s,
+                             u"Выровнять по сетке"_s,
+                             u"Удалить"_s,
+                             u"Добавить в репозиторий"_s,
+                             u"Переместить в репозиторий"_s};
+    const QString All = u"Выделить все"_s, Undo = u"Отменить"_s, Redo = u"Повторить"_s;
+    QTest::newRow("no project") << QStringList{u"close"_s} << QStringList{} << false << 0;
+    QTest::newRow("new project") << QStringList{} << Document << false << 0;
+    QTest::newRow("a component placed") << QStringList{u"place"_s} << Document + Single + QStringList{All, Undo}
+                                        << true << 1;
+    QTest::newRow("the empty card pressed")
+        << QStringList{u"place"_s, u"click"_s} << Document + QStringList{All, Undo} << true << 1;
+    QTest::newRow("two selected with Ctrl+A")
+        << QStringList{u"place"_s, u"place2"_s, u"all"_s}
+        << Document + QStringList{u"Добавить в репозиторий"_s, u"Переместить в репозиторий"_s,
+                                  u"Выровнять по сетке"_s, u"Удалить"_s, All, Undo}
+        << true << 2;
+    QTest::newRow("the last one deleted")
+        << QStringList{u"place"_s, u"del"_s} << Document + QStringList{Undo} << true << 2;
+    // Nothing to select and nothing to delete: no empty undo step.
+    QTest::newRow("Ctrl+A and Delete after the last one went")
+        << QStringList{u"place"_s, u"del"_s, u"all"_s, u"del"_s} << Document + QStringList{Undo} << true << 2;
+    QTest::newRow("Ctrl+A and Delete on a new card") << QStringList{u"all"_s, u"del"_s} << Document << false << 0;
+    QTest::newRow("undone") << QStringList{u"place"_s, u"undo"_s} << Document + QStringList{Redo} << true << 0;
+    QTest::newRow("zoomed in") << QStringList{u"zoom"_s} << Document + QStringList{u"Уменьшить"_s} << false << 0;
+    QTest::newRow("zoomed in to the end") << QStringList{u"zoom"_s, u"zoom"_s, u"zoom"_s, u"zoom"_s}
+                                          << QStringList{u"Сохранить проект"_s, u"Текстовый компонент"_s,
+                                                         u"Уменьшить"_s}
+                                          << false << 0;
+}
+
+void TestMainForm::commandStates()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, enabled);
+    QFETCH(bool, changed);
+    QFETCH(int, undoSteps);
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    QWindow *Window = Form->windowHandle();
+    for (const QString &Step : steps) {
+        if (Step == u"close") {
+            Form->CloseDocument();
+        } else if (Step == u"place" || Step == u"place2") {
+            Form->mnuSquare->trigger();
+            const QPoint From = Step == u"place" ? QPoint(16, 16) : QPoint(96, 96);
+            Drag(From, From + QPoint(40, 32));
+        } else if (Step == u"click") {
+            QTest::mouseClick(Window, Qt::LeftButton, {}, At(QPoint(300, 300)));
+        } else if (Step == u"all") {
+            QTest::keyClick(Window, Qt::Key_A, Qt::ControlModifier);
+        } else if (Step == u"del") {
+            QTest::keyClick(Window, Qt::Key_Delete);
+        } else if (Step == u"undo") {
+            QTest::keyClick(Window, Qt::Key_Z, Qt::ControlModifier);
+        } else if (Step == u"zoom") {
+            QTest::keyClick(Window, Qt::Key_Plus);
+        }
+    }
+    const QStringList Watched{u"Сохранить проект"_s,
+                              u"Текстовый компонент"_s,
+                              u"Копировать"_s,
+                              u"Вырезать"_s,
+                              u"Свойства"_s,
+                              u"Переместить на передний план"_s,
+                              u"Переместить на задний план"_s,
+                              u"Выровнять по сетке"_s,
+                              u"Удалить"_s,
+                              u"Добавить в репозиторий"_s,
+                              u"Переместить в репозиторий"_s,
+                              u"Выделить все"_s,
+                              u"Отменить"_s,
+                              u"Повторить"_s,
+                              u"Увеличить"_s,
+                              u"Уменьшить"_s};
+    QStringList Enabled;
+    for (const QString &Caption : Watched) {
+        QAction *Command = CommandNamed(Form, Caption);
+        QVERIFY2(Command, qPrintable(Caption));
+        if (Command->isEnabled())
+            Enabled << Caption;
+    }
+    QStringList Expected;
+    for (const QString &Caption : Watched)
+        if (enabled.contains(Caption))
+            Expected << Caption;
+    QCOMPARE(Enabled, Expected);
+    QCOMPARE(Form->Changed(), changed);
+    QCOMPARE(Form->UndoStore().Index() + 1, undoSteps);
+    QCOMPARE(Form->StatusText(4), enabled.contains(u"Свойства"_s) ? u"F2 - свойства"_s : QString());
+}
+
 void TestMainForm::undoAndRedo()
 {
     TMainForm *Form = Start();
@@ -886,14 +1166,6 @@ void TestMainForm::exportPictures()
 }
 
 namespace {
-
-QAction *CommandNamed(TMainForm *Form, const QString &Caption)
-{
-    for (QAction *Action : Form->actions())
-        if (Action->text() == Caption)
-            return Action;
-    return nullptr;
-}
 
 QCheckBox *RibbonCheckBox(TMainForm *Form, const QString &Caption)
 {
@@ -1076,28 +1348,28 @@ void TestMainForm::wheelScrolls_data()
 {
     QTest::addColumn<QList<QPoint>>("turns");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-    QTest::addColumn<QPoint>("scrolled");
+    QTest::addColumn<QPointF>("notches"); // how far it scrolls; a notch is an eighth of the view
     const Qt::KeyboardModifiers None;
-    QTest::newRow("one notch down") << QList<QPoint>{{0, -120}} << None << QPoint(0, 10);
-    QTest::newRow("one notch up") << QList<QPoint>{{0, -240}, {0, 120}} << None << QPoint(0, 10);
-    QTest::newRow("fine steps add up") << QList<QPoint>{{0, -40}, {0, -40}, {0, -40}} << None << QPoint(0, 10);
-    QTest::newRow("a part of a pixel waits") << QList<QPoint>{{0, -11}} << None << QPoint(0, 0);
-    QTest::newRow("touchpad both ways") << QList<QPoint>{{-30, -30}, {-30, -30}} << None << QPoint(5, 5);
-    QTest::newRow("horizontal wheel") << QList<QPoint>{{-120, 0}} << None << QPoint(10, 0);
+    QTest::newRow("one notch down") << QList<QPoint>{{0, -120}} << None << QPointF(0, 1);
+    QTest::newRow("one notch up") << QList<QPoint>{{0, -240}, {0, 120}} << None << QPointF(0, 1);
+    QTest::newRow("fine steps add up") << QList<QPoint>{{0, -40}, {0, -40}, {0, -40}} << None << QPointF(0, 1);
+    QTest::newRow("a part of a pixel waits") << QList<QPoint>{{0, -1}} << None << QPointF(0, 0);
+    QTest::newRow("touchpad both ways") << QList<QPoint>{{-30, -30}, {-30, -30}} << None << QPointF(0.5, 0.5);
+    QTest::newRow("horizontal wheel") << QList<QPoint>{{-120, 0}} << None << QPointF(1, 0);
     QTest::newRow("Shift turns it sideways") << QList<QPoint>{{0, -120}} << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                                             << QPoint(10, 0);
+                                             << QPointF(1, 0);
 }
 
 void TestMainForm::wheelScrolls()
 {
     QFETCH(QList<QPoint>, turns);
     QFETCH(Qt::KeyboardModifiers, modifiers);
-    QFETCH(QPoint, scrolled);
+    QFETCH(QPointF, notches);
     TMainForm *Form = Start();
-    for (int i = 0; i < 3; ++i)
-        Form->mnuZoomIn->trigger(); // larger than the view both ways
+    for (int i = 0; i < 4; ++i)
+        Form->mnuZoomIn->trigger(); // 500 %, larger than the view both ways
     QScrollBar *H = Form->ScrollBox()->horizontalScrollBar(), *V = Form->ScrollBox()->verticalScrollBar();
-    QVERIFY(H->maximum() > 50 && V->maximum() > 50);
+    QVERIFY(H->maximum() > 1000 && V->maximum() > 1000);
     H->setValue(20);
     V->setValue(20);
     QWidget *View = Form->ScrollBox()->viewport();
@@ -1107,7 +1379,13 @@ void TestMainForm::wheelScrolls()
                           false);
         QApplication::sendEvent(View, &Wheel);
     }
-    QCOMPARE(QPoint(H->value(), V->value()), QPoint(20, 20) + scrolled);
+    // A notch moves an eighth of the view (to a pixel, as turns both ways
+    // round apart): the card at 500 % is crossed in a few dozen notches.
+    const QPoint Scrolled(int(notches.x() * View->width() / 8), int(notches.y() * View->height() / 8));
+    const QPoint Off = QPoint(H->value(), V->value()) - (QPoint(20, 20) + Scrolled);
+    QVERIFY2(qAbs(Off.x()) <= 1 && qAbs(Off.y()) <= 1,
+             qPrintable(QStringLiteral("scrolled to %1, %2").arg(H->value()).arg(V->value())));
+    QVERIFY(V->maximum() / (View->height() / 8) < 40);
     QCOMPARE(Form->HorizontalRuler()->Margin(), 5 - H->value()); // the rulers follow
 }
 

@@ -104,22 +104,6 @@ struct TFileSizeLimit
     ~TFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &Old); }
 };
 
-// Runs Step on the next modal window of class T once it shows.
-template<class T>
-void WhenModal(const std::function<void(T *)> &Step)
-{
-    auto *Poll = new QTimer;
-    Poll->setInterval(20);
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Step] {
-        if (auto *Window = qobject_cast<T *>(QApplication::activeModalWidget()); Window && Window->isVisible()) {
-            Poll->stop();
-            Poll->deleteLater();
-            Step(Window);
-        }
-    });
-    Poll->start();
-}
-
 QByteArray CardBytes(TQSLCard *Card)
 {
     QByteArray Bytes;

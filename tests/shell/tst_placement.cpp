@@ -1,0 +1,82 @@
+// The designer window's placement under a window manager that frames it:
+// every start shows the window where the last one left it.
+
+#include "KardolanApp.h"
+#include "MainFormFixture.h"
+
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+class TestPlacement : public QObject, private TMainFormFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void restartsKeepThePlace();
+
+private:
+    // Starts the window and waits until the window manager has framed it.
+    TMainForm *StartFramed();
+
+    QProcess FWindowManager;
+};
+
+void TestPlacement::initTestCase()
+{
+    InstallFixture();
+    SetUpApplication(*qApp);
+    FWindowManager.start(QStringLiteral("openbox"), {});
+    QVERIFY2(FWindowManager.waitForStarted(), "openbox is installed by the setup script");
+    // Openbox has taken the screen once a new window gets a frame; a window
+    // shown before that stays bare.
+    bool Framed = false;
+    for (int Try = 0; Try < 10 && !Framed; ++Try) {
+        Framed = StartFramed() != nullptr;
+        CloseForm();
+    }
+    QVERIFY(Framed);
+}
+
+void TestPlacement::cleanupTestCase()
+{
+    CloseForm();
+    FWindowManager.terminate();
+    FWindowManager.waitForFinished();
+}
+
+TMainForm *TestPlacement::StartFramed()
+{
+    TMainForm *Form = Start();
+    if (!Form)
+        return nullptr;
+    if (!QTest::qWaitFor([Form] { return Form->frameGeometry().top() < Form->geometry().top(); }, 1000))
+        return nullptr;
+    return Form;
+}
+
+void TestPlacement::restartsKeepThePlace()
+{
+    TMainForm *Form = StartFramed();
+    QVERIFY(Form);
+    const QRect Available = Form->screen()->availableGeometry();
+    const QPoint Wanted = Available.topLeft() + QPoint(120, 90);
+    Form->move(Wanted);
+    QTRY_COMPARE(Form->frameGeometry().topLeft(), Wanted);
+    const QRect Placed = Form->frameGeometry();
+    CloseForm();
+
+    for (int Start = 1; Start <= 3; ++Start) {
+        Form = StartFramed();
+        QVERIFY(Form);
+        // Let a late move of the window manager arrive before comparing.
+        QTest::qWait(200);
+        QCOMPARE(Form->frameGeometry(), Placed);
+        CloseForm();
+    }
+}
+
+QTEST_MAIN(TestPlacement)
+#include "tst_placement.moc"

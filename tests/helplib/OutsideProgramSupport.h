@@ -33,14 +33,16 @@ inline bool ClickRibbonCommand(QWidget *Form, const QString &Page, const QString
     auto *tabs = Form->findChild<QTabBar *>();
     if (!tabs)
         return false;
+    // Captions carry their mnemonics ("&Справка").
+    const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
     int tab = 0;
-    while (tab < tabs->count() && tabs->tabText(tab) != Page)
+    while (tab < tabs->count() && plain(tabs->tabText(tab)) != Page)
         ++tab;
     if (tab == tabs->count())
         return false;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
     for (QToolButton *button : Form->findChildren<QToolButton *>()) {
-        if (button->isVisible() && button->text() == Command) {
+        if (button->isVisible() && plain(button->text()) == Command) {
             QTest::mouseClick(button, Qt::LeftButton);
             return true;
         }

@@ -157,6 +157,26 @@ void TAdifReader::ReadBytes(const QByteArray &File, TLogEncoding Encoding, const
         RecordStart = -1;
         Damage = {};
     };
+    const auto TagNumber = [&](QByteArrayView Name) {
+        if (const size_t At = Order.size(); At < Before.size()) {
+            const QByteArray &Expected = Tags[size_t(Before[At])];
+            if (Expected.size() == Name.size() && std::memcmp(Expected.constData(), Name.data(), size_t(Name.size())) == 0)
+                return Before[At];
+        }
+        if (const auto Known = TagNumbers.constFind(QByteArray::fromRawData(Name.data(), Name.size()));
+            Known != TagNumbers.constEnd())
+            return *Known;
+        // Names differing in letter case or punctuation share a column.
+        const QString Column = FieldName(QString::fromLatin1(Name));
+        const auto Same = size_t(std::find(Names.cbegin(), Names.cend(), Column) - Names.cbegin());
+        if (Same == Names.size()) {
+            Names.push_back(Column);
+            Placed.push_back({0, 0});
+        }
+        Tags.push_back(Name.toByteArray());
+        TagColumns.push_back(int(Same));
+        return *TagNumbers.insert(Tags.back(), int(Tags.size() - 1));
+    };
     // Single-byte text and damaged UTF-8 become UTF-8 once the record is
     // whole; plain ASCII stays where it is.
     const auto ToUtf8 = [&] {
@@ -229,25 +249,7 @@ void TAdifReader::ReadBytes(const QByteArray &File, TLogEncoding Encoding, const
         if (RecordStart < 0)
             RecordStart = TagStart;
         const qint64 ValueStart = Q + 1;
-        int Tag = -1;
-        if (const size_t At = Order.size(); At < Before.size() && QByteArrayView(Tags[size_t(Before[At])]) == Name)
-            Tag = Before[At];
-        else if (const auto Known = TagNumbers.constFind(QByteArray::fromRawData(Name.data(), Name.size()));
-                 Known != TagNumbers.constEnd())
-            Tag = *Known;
-        if (Tag < 0) {
-            // Names differing in letter case or punctuation share a column.
-            const QString Column = FieldName(QString::fromLatin1(Name));
-            const auto Same = size_t(std::find(Names.cbegin(), Names.cend(), Column) - Names.cbegin());
-            if (Same == Names.size()) {
-                Names.push_back(Column);
-                Placed.push_back({0, 0});
-            }
-            Tag = int(Tags.size());
-            Tags.push_back(Name.toByteArray());
-            TagColumns.push_back(int(Same));
-            TagNumbers.insert(Tags.back(), Tag);
-        }
+        const int Tag = TagNumber(Name);
         Order.push_back(Tag);
         const int Field = TagColumns[size_t(Tag)];
         if (TooLong || ValueStart + Length > Size) {

@@ -456,6 +456,7 @@ private:
     // A row this import added, for finding its duplicates without a query.
     struct TAdded
     {
+        quint64 Key = 0;
         qint64 Start = 0;
         qint64 Id = 0;
     };
@@ -523,10 +524,31 @@ private:
             ++FSummary.Merged;
         } else {
             ++FSummary.Added;
-            FAdded.emplace(DuplicateKey(Call, Key[BandSlot], Key[ModeSlot]),
-                           TAdded{Start, sqlite3_last_insert_rowid(FHandle)});
+            Remember({DuplicateKey(Call, Key[BandSlot], Key[ModeSlot]), Start, sqlite3_last_insert_rowid(FHandle)});
         }
         return true;
+    }
+
+    // The rows added sit in an open hash table of their places in FAdded:
+    // a large import adds a row for nearly every QSO, and a node for each
+    // would take twice the memory.
+    void Remember(const TAdded &Row)
+    {
+        if ((FAdded.size() + 1) * 2 > FAddedTable.size()) {
+            FAddedTable.assign(std::max<size_t>(1024, FAddedTable.size() * 2), 0);
+            for (size_t Place = 0; Place < FAdded.size(); ++Place)
+                Enter(Place);
+        }
+        FAdded.push_back(Row);
+        Enter(FAdded.size() - 1);
+    }
+    void Enter(size_t Place)
+    {
+        const size_t Mask = FAddedTable.size() - 1;
+        size_t At = size_t(FAdded[Place].Key) & Mask;
+        while (FAddedTable[At])
+            At = (At + 1) & Mask;
+        FAddedTable[At] = quint32(Place + 1);
     }
 
     // The row a QSO repeats (same call sign, band and mode, started less
@@ -536,10 +558,11 @@ private:
     qint64 Duplicate(QByteArrayView Call, QByteArrayView Band, QByteArrayView Mode, qint64 Start)
     {
         qint64 Best = 0, BestStart = 0;
-        const auto [First, Last] = FAdded.equal_range(DuplicateKey(Call, Band, Mode));
-        for (auto It = First; It != Last; ++It) {
-            const TAdded &Row = It->second;
-            if (qAbs(Row.Start - Start) > 59 || (Best && (Row.Start > BestStart || (Row.Start == BestStart && Row.Id > Best))))
+        const quint64 Wanted = DuplicateKey(Call, Band, Mode);
+        const size_t Mask = FAddedTable.size() - 1;
+        for (size_t At = size_t(Wanted) & Mask; !FAddedTable.empty() && FAddedTable[At]; At = (At + 1) & Mask) {
+            const TAdded &Row = FAdded[FAddedTable[At] - 1];
+            if (Row.Key != Wanted || qAbs(Row.Start - Start) > 59 || (Best && (Row.Start > BestStart || (Row.Start == BestStart && Row.Id > Best))))
                 continue;
             // The key is a hash: the row itself confirms the match.
             FSame->Bind(1, Row.Id);
@@ -666,7 +689,8 @@ private:
     std::vector<TCell> FCells;
     std::string FLayout;
     std::vector<QByteArray> FTexts;
-    std::unordered_multimap<quint64, TAdded> FAdded;
+    std::vector<TAdded> FAdded;
+    std::vector<quint32> FAddedTable;
     // The statements go before the transaction ends.
     std::unique_ptr<TStatement> FFind, FSame;
     std::unordered_map<std::string, std::unique_ptr<TStatement>> FInserts, FMerges;

@@ -348,7 +348,7 @@ public:
         // WAL with one transaction keeps the old log through a crash even
         // without a sync at every commit; the log's own setting comes back
         // after the import.
-        if (!Pragma(u"PRAGMA synchronous"_s, FSynchronous) || !FLog.Exec(u"PRAGMA synchronous = NORMAL"_s))
+        if (!QueryValue(u"PRAGMA synchronous"_s, FSynchronous) || !FLog.Exec(u"PRAGMA synchronous = NORMAL"_s))
             return false;
         FRestore = true;
         if (!FDb.transaction()) {
@@ -356,7 +356,7 @@ public:
             return Abandon(FLog.FError);
         }
         FOpen = true;
-        if (!Pragma(u"SELECT IFNULL(MAX(ID), 0) FROM qso"_s, FLastOldId))
+        if (!QueryValue(u"SELECT IFNULL(MAX(ID), 0) FROM qso"_s, FLastOldId))
             return Abandon(FLog.FError);
         // An empty log gets its indexes built once at the end, which is
         // cheaper than keeping them up to date row by row.
@@ -634,7 +634,7 @@ private:
 
     // One value of a pragma or query; false with the reason in the log's
     // ErrorText.
-    bool Pragma(const QString &Sql, qint64 &Value)
+    bool QueryValue(const QString &Sql, qint64 &Value)
     {
         QSqlQuery Query(FDb);
         if (!Query.exec(Sql) || !Query.next())

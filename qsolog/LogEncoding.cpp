@@ -78,7 +78,7 @@ TLogText PrepareLogText(const QByteArray &File, TLogEncoding Requested)
 {
     const bool Utf8 = IsValidUtf8(File);
     if (Requested == TLogEncoding::Utf8)
-        return {File, TLogEncoding::Utf8};
+        return {File, TLogEncoding::Utf8, Utf8};
     if (Utf8) {
         const QByteArray Single = Latin1Bytes(File);
         // A Windows-1251 file that went through Latin-1 and back to UTF-8.

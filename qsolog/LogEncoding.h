@@ -13,6 +13,9 @@ struct TLogText
 {
     QByteArray Bytes;
     TLogEncoding Encoding = TLogEncoding::Utf8;
+    // False for UTF-8 asked of bytes that are not: their values need the
+    // damaged sequences replaced.
+    bool Valid = true;
 };
 
 // "utf-8", "cp1251" (or "windows-1251"), "latin1" (or "iso-8859-1"), "auto";

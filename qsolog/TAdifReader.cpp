@@ -2,23 +2,30 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
 
 // Field names are printable ASCII without blanks, commas, colons, angle
 // brackets and braces; a '<' not followed by one is text.
-bool IsNameChar(char C)
-{
-    return C > ' ' && C < 0x7F && !std::strchr(",:<>{}", C);
-}
+constexpr auto NameChars = [] {
+    std::array<bool, 256> Table{};
+    for (int C = '!'; C < 0x7F; ++C)
+        Table[size_t(C)] = C != ',' && C != ':' && C != '<' && C != '>' && C != '{' && C != '}';
+    return Table;
+}();
+
+bool IsNameChar(char C) { return NameChars[uchar(C)]; }
 
 bool IsContinuation(char C) { return (uchar(C) & 0xC0) == 0x80; }
 
 bool OnlySpace(const char *B, qint64 Begin, qint64 End)
 {
+    // NUL padding counts as blank too.
     for (qint64 P = Begin; P < End; ++P)
-        if (!std::strchr(" \t\r\n", B[P]))
+        if (B[P] != ' ' && B[P] != '\n' && B[P] != '\r' && B[P] != '\t' && B[P] != '\0')
             return false;
     return true;
 }
@@ -100,20 +107,88 @@ TLogReadResult TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding)
 
 void TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding, const TRecordSink &Take, TLogReadResult &Result)
 {
+    ReadBytes(File, Encoding, [&Take](const TAdifRecord &Bytes) { return Take(Record(Bytes)); }, Result);
+}
+
+TQsoRecord TAdifReader::Record(const TAdifRecord &Bytes)
+{
+    TQsoRecord Result;
+    Result.Number = Bytes.Number;
+    Result.Offset = Bytes.Offset;
+    Result.Fields.reserve(qsizetype(Bytes.Fields.size()));
+    for (const TAdifField &Field : Bytes.Fields)
+        Result.Fields.append({(*Bytes.Names)[Field.Name], QString::fromUtf8(Field.Value)});
+    return Result;
+}
+
+void TAdifReader::ReadBytes(const QByteArray &File, TLogEncoding Encoding, const TAdifSink &Take, TLogReadResult &Result)
+{
     const TLogText Text = PrepareLogText(File, Encoding);
     Result.Encoding = LogEncodingName(Text.Encoding);
     const char *B = Text.Bytes.constData();
     const qint64 Size = Text.Bytes.size();
+    const bool Utf8 = Text.Encoding == TLogEncoding::Utf8;
 
-    QHash<QByteArray, QString> Names;
-    TQsoRecord Current;
+    // A log repeats a few dozen names; each is made once and numbered by
+    // its column. Records mostly repeat their tags in one order, so the tag
+    // at the same place in the record before is tried first.
+    std::vector<QString> Names;
+    std::vector<QByteArray> Tags;
+    std::vector<int> TagColumns;
+    QHash<QByteArray, int> TagNumbers;
+    std::vector<int> Before, Order;
+    // Where each column stands in the record being read, for a field given
+    // twice: the record's serial number and the place.
+    std::vector<std::pair<int, size_t>> Placed;
+    int Serial = 1;
+    TAdifRecord Current;
+    Current.Names = &Names;
+    // Values that are not UTF-8 as they stand, made so for the record.
+    std::vector<QByteArray> Converted;
     qint64 RecordStart = -1;
     int Number = 0;
     TLogProblem Damage;
     const auto Reset = [&] {
-        Current = {};
+        ++Serial;
+        Before.swap(Order);
+        Order.clear();
+        Current.Fields.clear();
+        Converted.clear();
         RecordStart = -1;
         Damage = {};
+    };
+    const auto TagNumber = [&](QByteArrayView Name) {
+        if (const size_t At = Order.size(); At < Before.size()) {
+            const QByteArray &Expected = Tags[size_t(Before[At])];
+            if (Expected.size() == Name.size() && std::memcmp(Expected.constData(), Name.data(), size_t(Name.size())) == 0)
+                return Before[At];
+        }
+        if (const auto Known = TagNumbers.constFind(QByteArray::fromRawData(Name.data(), Name.size()));
+            Known != TagNumbers.constEnd())
+            return *Known;
+        // Names differing in letter case or punctuation share a column.
+        const QString Column = FieldName(QString::fromLatin1(Name));
+        const auto Same = size_t(std::find(Names.cbegin(), Names.cend(), Column) - Names.cbegin());
+        if (Same == Names.size()) {
+            Names.push_back(Column);
+            Placed.push_back({0, 0});
+        }
+        Tags.push_back(Name.toByteArray());
+        TagColumns.push_back(int(Same));
+        return *TagNumbers.insert(Tags.back(), int(Tags.size() - 1));
+    };
+    // Single-byte text and damaged UTF-8 become UTF-8 once the record is
+    // whole; plain ASCII stays where it is.
+    const auto ToUtf8 = [&] {
+        if (Utf8 && Text.Valid)
+            return;
+        for (TAdifField &Field : Current.Fields) {
+            const QByteArrayView Value = Field.Value;
+            if (std::all_of(Value.begin(), Value.end(), [](char C) { return uchar(C) < 0x80; }))
+                continue;
+            Converted.push_back(DecodeLogValue(Value.data(), Value.size(), Text.Encoding).toUtf8());
+            Field.Value = Converted.back();
+        }
     };
 
     qint64 P = 0;
@@ -140,10 +215,11 @@ void TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding, const TRec
                 if (!Damage.Reason.isEmpty()) {
                     Damage.Record = Number;
                     Result.Problems.append(Damage);
-                } else if (!Current.Fields.isEmpty()) {
+                } else if (!Current.Fields.empty()) {
                     Current.Number = Number;
                     Current.Offset = RecordStart;
-                    if (!Take(std::move(Current)))
+                    ToUtf8();
+                    if (!Take(Current))
                         return;
                 } else {
                     --Number; // an <EOR> with nothing before it holds no record
@@ -173,32 +249,40 @@ void TAdifReader::Read(const QByteArray &File, TLogEncoding Encoding, const TRec
         if (RecordStart < 0)
             RecordStart = TagStart;
         const qint64 ValueStart = Q + 1;
-        // A log repeats a few dozen names; each is made once and shared.
-        auto Known = Names.constFind(QByteArray::fromRawData(Name.data(), Name.size()));
-        if (Known == Names.constEnd())
-            Known = Names.insert(Name.toByteArray(), FieldName(QString::fromLatin1(Name)));
-        const QString &Field = *Known;
+        const int Tag = TagNumber(Name);
+        Order.push_back(Tag);
+        const int Field = TagColumns[size_t(Tag)];
         if (TooLong || ValueStart + Length > Size) {
             // The value cannot be found; the tags after it still end the record.
             if (Damage.Reason.isEmpty())
                 Damage = {0, TagStart,
                           QStringLiteral("длина поля %1 (%2) выходит за конец файла")
-                              .arg(Field, QString::fromLatin1(B + DigitsStart, qMin<qint64>(Q - DigitsStart, 24)))};
+                              .arg(Names[Field], QString::fromLatin1(B + DigitsStart, qMin<qint64>(Q - DigitsStart, 24)))};
             P = ValueStart;
             continue;
         }
-        const qint64 End = ValueEnd(B, ValueStart, Length, Size, Text.Encoding == TLogEncoding::Utf8);
+        const qint64 End = ValueEnd(B, ValueStart, Length, Size, Utf8);
         if (End < 0) {
             if (Damage.Reason.isEmpty())
-                Damage = {0, TagStart, QStringLiteral("длина поля %1 (%2) заходит за конец записи").arg(Field).arg(Length)};
+                Damage = {0, TagStart, QStringLiteral("длина поля %1 (%2) заходит за конец записи").arg(Names[Field]).arg(Length)};
             P = ValueStart;
             continue;
         }
-        if (End > ValueStart)
-            Current.Set(Field, DecodeLogValue(B + ValueStart, End - ValueStart, Text.Encoding));
+        if (End > ValueStart) {
+            // A field given twice keeps its place and takes the later value.
+            const QByteArrayView Value(B + ValueStart, End - ValueStart);
+            auto &[Stamp, Place] = Placed[size_t(Field)];
+            if (Stamp == Serial) {
+                Current.Fields[Place].Value = Value;
+            } else {
+                Stamp = Serial;
+                Place = Current.Fields.size();
+                Current.Fields.push_back({Field, Value});
+            }
+        }
         P = End;
     }
-    if (!Current.Fields.isEmpty() || !Damage.Reason.isEmpty())
+    if (!Current.Fields.empty() || !Damage.Reason.isEmpty())
         Result.Problems.append({Number + 1, RecordStart,
                                 Damage.Reason.isEmpty() ? QStringLiteral("запись оборвана: до конца файла нет <EOR>")
                                                         : Damage.Reason});

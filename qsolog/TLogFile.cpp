@@ -23,6 +23,12 @@ bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, TLogReadResu
 bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, const TRecordSink &Take, TLogReadResult &Result,
                     QString &Error, TCsvLayout *Csv, qint64 *Size)
 {
+    return Read(FileName, Encoding, Take, {}, Result, Error, Csv, Size);
+}
+
+bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, const TRecordSink &Take, const TAdifSink &TakeAdif,
+                    TLogReadResult &Result, QString &Error, TCsvLayout *Csv, qint64 *Size)
+{
     QFile File(FileName);
     if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) {
         Error = QStringLiteral("Не удалось прочитать файл %1: %2")
@@ -67,6 +73,9 @@ bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, const TRecor
         HandOver(TCsvReader::Read(Bytes, Layout, Encoding));
         return true;
     }
-    TAdifReader::Read(Bytes, Encoding, Take, Result);
+    if (TakeAdif)
+        TAdifReader::ReadBytes(Bytes, Encoding, TakeAdif, Result);
+    else
+        TAdifReader::Read(Bytes, Encoding, Take, Result);
     return true;
 }

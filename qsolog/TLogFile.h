@@ -2,6 +2,7 @@
 
 #include "LogEncoding.h"
 #include "QsoLogExport.h"
+#include "TAdifReader.h"
 #include "TCsvReader.h"
 #include "TQsoRecord.h"
 
@@ -21,4 +22,7 @@ public:
     // the file's size in bytes.
     static bool Read(const QString &FileName, TLogEncoding Encoding, const TRecordSink &Take, TLogReadResult &Result,
                      QString &Error, TCsvLayout *Csv = nullptr, qint64 *Size = nullptr);
+    // The same with the records of an ADIF file handed to TakeAdif as bytes.
+    static bool Read(const QString &FileName, TLogEncoding Encoding, const TRecordSink &Take, const TAdifSink &TakeAdif,
+                     TLogReadResult &Result, QString &Error, TCsvLayout *Csv = nullptr, qint64 *Size = nullptr);
 };

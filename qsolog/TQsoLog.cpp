@@ -18,6 +18,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <string>
 #include <unordered_map>
 
 #include <cerrno>
@@ -45,12 +47,68 @@ bool IsInternal(const QString &Column) { return Column == u"ID" || Column.starts
 
 QString NowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate); }
 
-// The start of a QSO in seconds since 1970; a QSO without a time starts at
-// midnight.
-qint64 StartSeconds(const QDate &Day, const QString &Time)
+// The log's indexes by name, with their columns: finding duplicates, and
+// QSOs by date.
+const std::pair<QString, QString> Indexes[]{{u"qso_call"_s, u"CALL COLLATE NOCASE, _TIME"_s},
+                                            {u"qso_date"_s, u"QSO_DATE"_s}};
+
+// The Julian day of 1970-01-01, where _TIME counts from.
+constexpr qint64 UnixEpochDay = 2440588;
+
+bool AllDigits(QByteArrayView Text)
 {
-    const int Seconds = AdifSeconds(Time);
-    return QDateTime(Day, QTime(0, 0), Qt::UTC).toSecsSinceEpoch() + qMax(Seconds, 0);
+    return std::all_of(Text.begin(), Text.end(), [](char C) { return C >= '0' && C <= '9'; });
+}
+
+int Number(QByteArrayView Digits)
+{
+    int Result = 0;
+    for (const char C : Digits)
+        Result = Result * 10 + (C - '0');
+    return Result;
+}
+
+// The day and time of a value as UTF-8 bytes. The usual all-digit forms are
+// read from the bytes, anything else goes through the text rules.
+QDate DayOf(QByteArrayView Date)
+{
+    if (Date.size() == 8 && AllDigits(Date))
+        return QDate(Number(Date.first(4)), Number(Date.sliced(4, 2)), Number(Date.sliced(6)));
+    return AdifDay(QString::fromUtf8(Date));
+}
+
+int SecondsOf(QByteArrayView Time)
+{
+    if ((Time.size() == 4 || Time.size() == 6) && AllDigits(Time)) {
+        const int H = Number(Time.first(2)), M = Number(Time.sliced(2, 2)), S = Time.size() == 6 ? Number(Time.sliced(4)) : 0;
+        return H > 23 || M > 59 || S > 59 ? -1 : H * 3600 + M * 60 + S;
+    }
+    return AdifSeconds(QString::fromUtf8(Time));
+}
+
+// Empty or only blanks, as QString::trimmed sees them.
+bool IsBlank(QByteArrayView Text)
+{
+    for (const char C : Text) {
+        if (uchar(C) >= 0x80)
+            return QString::fromUtf8(Text).trimmed().isEmpty();
+        if (C != ' ' && (C < '\t' || C > '\r'))
+            return false;
+    }
+    return true;
+}
+
+// A hash of call sign, band and mode as SQLite's NOCASE compares them (ASCII
+// letters in either case), a missing value like an empty one.
+quint64 DuplicateKey(QByteArrayView Call, QByteArrayView Band, QByteArrayView Mode)
+{
+    quint64 Hash = 14695981039346656037ULL;
+    for (const QByteArrayView Part : {Call, Band, Mode}) {
+        for (const char C : Part)
+            Hash = (Hash ^ uchar(C >= 'a' && C <= 'z' ? C - 32 : C)) * 1099511628211ULL;
+        Hash = (Hash ^ 0x100) * 1099511628211ULL; // the end of a part
+    }
+    return Hash;
 }
 
 // The connection's own SQLite handle; null for another driver.
@@ -76,40 +134,22 @@ public:
     TStatement &operator=(const TStatement &) = delete;
 
     bool Ok() const { return FResult == SQLITE_OK && FStatement; }
-    // A null text binds NULL. Qt turns the text into the log's UTF-8 faster
-    // than SQLite does; the bytes are kept until Reset instead of copied.
-    void Bind(int Index, const QString &Value)
+    // A null view binds NULL. The bytes must stay until the statement has
+    // run; a value bound stays bound through Reset.
+    void Bind(int Index, QByteArrayView Value)
     {
-        if (Value.isNull()) {
+        if (Value.isNull())
             sqlite3_bind_null(FStatement, Index);
-            return;
-        }
-        FTexts.push_back(Value.toUtf8());
-        sqlite3_bind_text(FStatement, Index, FTexts.back().constData(), int(FTexts.back().size()), SQLITE_STATIC);
+        else
+            sqlite3_bind_text(FStatement, Index, Value.data(), int(Value.size()), SQLITE_STATIC);
     }
     void Bind(int Index, qint64 Value) { sqlite3_bind_int64(FStatement, Index, Value); }
-    // The record's fields from the first parameter on, in their order; the
-    // number of the last one bound.
-    int BindFields(const TQsoRecord &Record)
-    {
-        int Index = 0;
-        for (const auto &Field : Record.Fields)
-            if (!IsInternal(Field.first))
-                Bind(++Index, Field.second);
-        return Index;
-    }
     int Step() { return sqlite3_step(FStatement); }
     qint64 Int(int Column) const { return sqlite3_column_int64(FStatement, Column); }
-    void Reset()
-    {
-        sqlite3_reset(FStatement);
-        sqlite3_clear_bindings(FStatement);
-        FTexts.clear();
-    }
+    void Reset() { sqlite3_reset(FStatement); }
 
 private:
     sqlite3_stmt *FStatement = nullptr;
-    std::vector<QByteArray> FTexts;
     int FResult = SQLITE_ERROR;
 };
 
@@ -235,8 +275,10 @@ bool TQsoLog::Open(const QString &FileName)
         Definitions.append(u"_CHANGED TEXT"_s);
         Db.transaction();
         if (!Exec(u"CREATE TABLE qso (%1)"_s.arg(Definitions.join(u", ")))
-            || !Exec(u"CREATE INDEX qso_call ON qso (CALL COLLATE NOCASE, _TIME)"_s)
-            || !Exec(u"CREATE INDEX qso_date ON qso (QSO_DATE)"_s)
+            || !std::all_of(std::begin(Indexes), std::end(Indexes),
+                            [this](const auto &Index) {
+                                return Exec(u"CREATE INDEX %1 ON qso (%2)"_s.arg(Index.first, Index.second));
+                            })
             || !Exec(u"PRAGMA user_version = %1"_s.arg(SchemaVersion))) {
             Db.rollback();
             return Refuse(FError);
@@ -277,13 +319,17 @@ bool TQsoLog::EnsureColumns(const QStringList &Fields)
 }
 
 // One import: one transaction, its statements, its counts. Records are
-// stored one by one, so that a reader can hand them over as it reads them.
+// stored one by one, so that a reader can hand them over as it reads them;
+// their values go to SQLite as UTF-8 bytes, each column found by its number.
 class TQsoLog::TImport
 {
 public:
     TImport(TQsoLog &Log, TImportSummary &Summary)
-        : FLog(Log), FSummary(Summary), FDb(Log.Database()), FColumnsBefore(Log.FColumns), FNow(NowText())
+        : FLog(Log), FSummary(Summary), FDb(Log.Database()), FColumnsBefore(Log.FColumns), FNow(NowText().toUtf8())
     {
+        // The fields a duplicate is known by come first, at fixed numbers.
+        for (const QString &Column : {u"CALL"_s, u"QSO_DATE"_s, u"TIME_ON"_s, u"BAND"_s, u"MODE"_s})
+            Slot(Column);
     }
     ~TImport()
     {
@@ -299,91 +345,88 @@ public:
         if (!FHandle)
             return FLog.Fail(
                 QStringLiteral("Журнал %1 открыт без SQLite.").arg(QDir::toNativeSeparators(FLog.FFileName)));
-        if (!FDb.transaction())
-            return FLog.SqlFail(QStringLiteral("Не удалось записать журнал"), FDb.lastError());
+        // WAL with one transaction keeps the old log through a crash even
+        // without a sync at every commit; the log's own setting comes back
+        // after the import.
+        if (!QueryValue(u"PRAGMA synchronous"_s, FSynchronous) || !FLog.Exec(u"PRAGMA synchronous = NORMAL"_s))
+            return false;
+        FRestore = true;
+        if (!FDb.transaction()) {
+            FLog.SqlFail(QStringLiteral("Не удалось записать журнал"), FDb.lastError());
+            return Abandon(FLog.FError);
+        }
         FOpen = true;
-        FFind = Prepare(u"SELECT ID FROM qso WHERE CALL = ?1 COLLATE NOCASE AND _TIME BETWEEN ?2 AND ?3 "
-                        "AND IFNULL(BAND, '') = IFNULL(?4, '') COLLATE NOCASE "
-                        "AND IFNULL(MODE, '') = IFNULL(?5, '') COLLATE NOCASE LIMIT 1"_s);
-        return FFind ? true : AbandonSqlite();
+        if (!QueryValue(u"SELECT IFNULL(MAX(ID), 0) FROM qso"_s, FLastOldId))
+            return Abandon(FLog.FError);
+        // An empty log gets its indexes built once at the end, which is
+        // cheaper than keeping them up to date row by row.
+        if (!FLastOldId) {
+            for (const auto &Index : Indexes)
+                if (!FLog.Exec(u"DROP INDEX IF EXISTS %1"_s.arg(Index.first)))
+                    return Abandon(FLog.FError);
+            FIndexesDropped = true;
+        } else {
+            FFind = Prepare(u"SELECT ID, _TIME FROM qso WHERE CALL = ?1 COLLATE NOCASE AND _TIME BETWEEN ?2 AND ?3 "
+                            "AND IFNULL(BAND, '') = IFNULL(?4, '') COLLATE NOCASE "
+                            "AND IFNULL(MODE, '') = IFNULL(?5, '') COLLATE NOCASE AND ID <= ?6 ORDER BY _TIME LIMIT 1"_s);
+            if (!FFind)
+                return AbandonSqlite();
+        }
+        FSame = Prepare(u"SELECT 1 FROM qso WHERE ID = ?1 AND CALL = ?2 COLLATE NOCASE "
+                        "AND IFNULL(BAND, '') = IFNULL(?3, '') COLLATE NOCASE "
+                        "AND IFNULL(MODE, '') = IFNULL(?4, '') COLLATE NOCASE"_s);
+        return FSame ? true : AbandonSqlite();
     }
 
     // Stores one record, merged into a duplicate or added, or notes why it
     // is skipped. False (and the import abandoned) when storing failed.
     bool Store(const TQsoRecord &Record)
     {
-        const QString Call = Record.Value(u"CALL");
-        const QString Date = Record.Value(u"QSO_DATE");
-        const QString Time = Record.Value(u"TIME_ON");
-        const QDate Day = AdifDay(Date);
-        QString Reason;
-        if (Call.trimmed().isEmpty())
-            Reason = QStringLiteral("нет позывного (CALL)");
-        else if (!Day.isValid())
-            Reason = Date.isEmpty() ? QStringLiteral("нет даты QSO (QSO_DATE)")
-                                    : QStringLiteral("неверная дата QSO_DATE «%1»").arg(Date);
-        else if (!Time.isEmpty() && AdifSeconds(Time) < 0)
-            Reason = QStringLiteral("неверное время TIME_ON «%1»").arg(Time);
-        if (!Reason.isEmpty()) {
-            FSummary.Problems.append({Record.Number, Record.Offset, Reason});
-            return true;
-        }
-        FFields.clear();
-        for (const auto &Field : Record.Fields)
-            if (!IsInternal(Field.first))
-                FFields.append(Field.first);
-        if (!FLog.EnsureColumns(FFields))
-            return Abandon(FLog.FError);
-        const qint64 Start = StartSeconds(Day, Time);
-        FFind->Bind(1, Call);
-        FFind->Bind(2, Start - 59);
-        FFind->Bind(3, Start + 59);
-        FFind->Bind(4, Record.Value(u"BAND"));
-        FFind->Bind(5, Record.Value(u"MODE"));
-        const int Found = FFind->Step();
-        if (Found != SQLITE_ROW && Found != SQLITE_DONE)
-            return AbandonSqlite();
-        const qint64 Id = Found == SQLITE_ROW ? FFind->Int(0) : 0;
-        FFind->Reset();
-        const QString Key = FFields.join(u',');
-        std::unique_ptr<TStatement> &Statement = Id ? FMerges[Key] : FInserts[Key];
-        if (!Statement) {
-            QStringList Names, Marks, Sets, Missing;
-            for (const QString &Field : FFields) {
-                Names.append(Quoted(Field));
-                Marks.append(u"?"_s);
-                Sets.append(u"%1 = COALESCE(%1, ?)"_s.arg(Quoted(Field)));
-                Missing.append(Quoted(Field) + u" IS NULL"_s);
+        FCells.clear();
+        FTexts.clear();
+        for (const auto &Field : Record.Fields) {
+            const int Column = Slot(Field.first);
+            if (Column < 0)
+                continue;
+            if (Field.second.isNull()) {
+                FCells.push_back({Column, {}});
+                continue;
             }
-            // A duplicate takes only the fields it lacks.
-            Statement = Prepare(Id ? u"UPDATE qso SET %1, _CHANGED = ? WHERE ID = ? AND (%2)"_s.arg(Sets.join(u", "),
-                                                                                                 Missing.join(u" OR "))
-                                   : u"INSERT INTO qso (%1, _CHANGED, _TIME) VALUES (%2, ?, ?)"_s.arg(
-                                         Names.join(u", "), Marks.join(u", ")));
-            if (!Statement)
-                return AbandonSqlite();
+            FTexts.push_back(Field.second.toUtf8());
+            FCells.push_back({Column, FTexts.back().isNull() ? QByteArrayView("", 0) : QByteArrayView(FTexts.back())});
         }
-        int Param = Statement->BindFields(Record);
-        Statement->Bind(++Param, FNow);
-        Statement->Bind(++Param, Id ? Id : Start);
-        const bool Stored = Statement->Step() == SQLITE_DONE;
-        Statement->Reset();
-        if (!Stored)
-            return AbandonSqlite();
-        ++(Id ? FSummary.Merged : FSummary.Added);
-        return true;
+        return StoreCells(Record.Number, Record.Offset);
+    }
+    // The same for a record an ADIF file gave as bytes; the names are those
+    // of one read.
+    bool Store(const TAdifRecord &Record)
+    {
+        FCells.clear();
+        for (const TAdifField &Field : Record.Fields) {
+            if (size_t(Field.Name) >= FAdifSlots.size())
+                FAdifSlots.resize(Record.Names->size(), NoSlotYet);
+            int &Column = FAdifSlots[size_t(Field.Name)];
+            if (Column == NoSlotYet)
+                Column = Slot((*Record.Names)[size_t(Field.Name)]);
+            if (Column >= 0)
+                FCells.push_back({Column, Field.Value});
+        }
+        return StoreCells(Record.Number, Record.Offset);
     }
 
     bool Finish()
     {
-        FFind.reset();
-        FInserts.clear();
-        FMerges.clear();
+        ResetStatements();
+        if (FIndexesDropped)
+            for (const auto &Index : Indexes)
+                if (!FLog.Exec(u"CREATE INDEX IF NOT EXISTS %1 ON qso (%2)"_s.arg(Index.first, Index.second)))
+                    return Abandon(FLog.FError);
         if (!FDb.commit()) {
             FLog.SqlFail(QStringLiteral("Не удалось записать журнал"), FDb.lastError());
             return Abandon(FLog.FError);
         }
         FOpen = false;
+        RestoreSettings();
         FSummary.Skipped = FSummary.Problems.size();
         return true;
     }
@@ -392,18 +435,226 @@ public:
     // they were; the reasons of skipped records stay.
     bool Abandon(const QString &Error)
     {
-        FFind.reset();
-        FInserts.clear();
-        FMerges.clear();
+        ResetStatements();
         if (FOpen)
             FDb.rollback();
         FOpen = false;
+        RestoreSettings();
         FLog.FColumns = FColumnsBefore;
         FSummary.Added = FSummary.Merged = FSummary.Skipped = 0;
         return FLog.Fail(Error);
     }
 
 private:
+    // A value of a record for one column of the log.
+    struct TCell
+    {
+        int Slot = 0;
+        QByteArrayView Value;
+    };
+    enum : int { CallSlot, DateSlot, TimeSlot, BandSlot, ModeSlot, NoSlotYet = -2 };
+    // A row this import added, for finding its duplicates without a query.
+    struct TAdded
+    {
+        quint64 Key = 0;
+        qint64 Start = 0;
+        qint64 Id = 0;
+    };
+
+    // The number of a column for this import; -1 for the log's own columns,
+    // which no record writes.
+    int Slot(const QString &Column)
+    {
+        if (Column.isEmpty() || IsInternal(Column))
+            return -1;
+        if (const auto Known = FSlots.constFind(Column); Known != FSlots.constEnd())
+            return *Known;
+        FSlotColumns.push_back(Column);
+        FSlotReady.push_back(false);
+        return *FSlots.insert(Column, int(FSlotColumns.size() - 1));
+    }
+
+    bool StoreCells(int Number, qint64 Offset)
+    {
+        QByteArrayView Key[ModeSlot + 1];
+        for (const TCell &Cell : FCells)
+            if (Cell.Slot <= ModeSlot && Key[Cell.Slot].isNull())
+                Key[Cell.Slot] = Cell.Value;
+        const QByteArrayView Call = Key[CallSlot], Date = Key[DateSlot], Time = Key[TimeSlot];
+        const QDate Day = DayOf(Date);
+        const int Seconds = Time.isEmpty() ? 0 : SecondsOf(Time);
+        QString Reason;
+        if (IsBlank(Call))
+            Reason = QStringLiteral("нет позывного (CALL)");
+        else if (!Day.isValid())
+            Reason = Date.isEmpty() ? QStringLiteral("нет даты QSO (QSO_DATE)")
+                                    : QStringLiteral("неверная дата QSO_DATE «%1»").arg(QString::fromUtf8(Date));
+        else if (Seconds < 0)
+            Reason = QStringLiteral("неверное время TIME_ON «%1»").arg(QString::fromUtf8(Time));
+        if (!Reason.isEmpty()) {
+            FSummary.Problems.append({Number, Offset, Reason});
+            return true;
+        }
+        // A column is added the first time a stored record brings it.
+        FLayout.clear();
+        for (const TCell &Cell : FCells) {
+            if (!FSlotReady[size_t(Cell.Slot)]) {
+                if (!FLog.EnsureColumns({FSlotColumns[size_t(Cell.Slot)]}))
+                    return Abandon(FLog.FError);
+                FSlotReady[size_t(Cell.Slot)] = true;
+            }
+            FLayout.append(reinterpret_cast<const char *>(&Cell.Slot), sizeof Cell.Slot);
+        }
+        const qint64 Start = (Day.toJulianDay() - UnixEpochDay) * 86400 + Seconds;
+        const qint64 Id = Duplicate(Call, Key[BandSlot], Key[ModeSlot], Start);
+        if (Id < 0)
+            return AbandonSqlite();
+        TStatement *Statement = Id ? Merge() : Insert();
+        if (!Statement)
+            return AbandonSqlite();
+        int Param = 0;
+        for (const TCell &Cell : FCells)
+            Statement->Bind(++Param, Cell.Value);
+        Statement->Bind(Param + 2, Id ? Id : Start); // after _CHANGED, bound once
+        const bool Stored = Statement->Step() == SQLITE_DONE;
+        Statement->Reset();
+        if (!Stored)
+            return AbandonSqlite();
+        if (Id) {
+            ++FSummary.Merged;
+        } else {
+            ++FSummary.Added;
+            Remember({DuplicateKey(Call, Key[BandSlot], Key[ModeSlot]), Start, sqlite3_last_insert_rowid(FHandle)});
+        }
+        return true;
+    }
+
+    // The rows added sit in an open hash table of their places in FAdded:
+    // a large import adds a row for nearly every QSO, and a node for each
+    // would take twice the memory.
+    void Remember(const TAdded &Row)
+    {
+        if ((FAdded.size() + 1) * 2 > FAddedTable.size()) {
+            FAddedTable.assign(std::max<size_t>(1024, FAddedTable.size() * 2), 0);
+            for (size_t Place = 0; Place < FAdded.size(); ++Place)
+                Enter(Place);
+        }
+        FAdded.push_back(Row);
+        Enter(FAdded.size() - 1);
+    }
+    void Enter(size_t Place)
+    {
+        const size_t Mask = FAddedTable.size() - 1;
+        size_t At = size_t(FAdded[Place].Key) & Mask;
+        while (FAddedTable[At])
+            At = (At + 1) & Mask;
+        FAddedTable[At] = quint32(Place + 1);
+    }
+
+    // The row a QSO repeats (same call sign, band and mode, started less
+    // than a minute apart; the earliest such), 0 for none, -1 when SQLite
+    // failed. The rows this import added are found in memory, the older
+    // ones by a query.
+    qint64 Duplicate(QByteArrayView Call, QByteArrayView Band, QByteArrayView Mode, qint64 Start)
+    {
+        qint64 Best = 0, BestStart = 0;
+        const quint64 Wanted = DuplicateKey(Call, Band, Mode);
+        const size_t Mask = FAddedTable.size() - 1;
+        for (size_t At = size_t(Wanted) & Mask; !FAddedTable.empty() && FAddedTable[At]; At = (At + 1) & Mask) {
+            const TAdded &Row = FAdded[FAddedTable[At] - 1];
+            if (Row.Key != Wanted || qAbs(Row.Start - Start) > 59 || (Best && (Row.Start > BestStart || (Row.Start == BestStart && Row.Id > Best))))
+                continue;
+            // The key is a hash: the row itself confirms the match.
+            FSame->Bind(1, Row.Id);
+            FSame->Bind(2, Call);
+            FSame->Bind(3, Band);
+            FSame->Bind(4, Mode);
+            const int Found = FSame->Step();
+            FSame->Reset();
+            if (Found != SQLITE_ROW && Found != SQLITE_DONE)
+                return -1;
+            if (Found == SQLITE_ROW) {
+                Best = Row.Id;
+                BestStart = Row.Start;
+            }
+        }
+        if (!FFind)
+            return Best;
+        FFind->Bind(1, Call);
+        FFind->Bind(2, Start - 59);
+        FFind->Bind(3, Start + 59);
+        FFind->Bind(4, Band);
+        FFind->Bind(5, Mode);
+        FFind->Bind(6, FLastOldId);
+        const int Found = FFind->Step();
+        const qint64 Old = Found == SQLITE_ROW ? FFind->Int(0) : 0, OldStart = Found == SQLITE_ROW ? FFind->Int(1) : 0;
+        FFind->Reset();
+        if (Found != SQLITE_ROW && Found != SQLITE_DONE)
+            return -1;
+        // An older row has the lower ID, so it wins a tie.
+        return Old && (!Best || OldStart <= BestStart) ? Old : Best;
+    }
+
+    // The statement adding a record of this layout of fields.
+    TStatement *Insert()
+    {
+        std::unique_ptr<TStatement> &Statement = FInserts[FLayout];
+        if (!Statement) {
+            QStringList Names, Marks;
+            for (const TCell &Cell : FCells) {
+                Names.append(Quoted(FSlotColumns[size_t(Cell.Slot)]));
+                Marks.append(u"?"_s);
+            }
+            Statement = Prepare(u"INSERT INTO qso (%1, _CHANGED, _TIME) VALUES (%2, ?, ?)"_s.arg(Names.join(u", "),
+                                                                                               Marks.join(u", ")));
+            if (Statement)
+                Statement->Bind(int(FCells.size()) + 1, QByteArrayView(FNow));
+        }
+        return Statement.get();
+    }
+    // The statement merging a record of this layout into a duplicate, which
+    // takes only the fields it lacks.
+    TStatement *Merge()
+    {
+        std::unique_ptr<TStatement> &Statement = FMerges[FLayout];
+        if (!Statement) {
+            QStringList Sets, Missing;
+            for (const TCell &Cell : FCells) {
+                const QString Column = Quoted(FSlotColumns[size_t(Cell.Slot)]);
+                Sets.append(u"%1 = COALESCE(%1, ?)"_s.arg(Column));
+                Missing.append(Column + u" IS NULL"_s);
+            }
+            Statement = Prepare(u"UPDATE qso SET %1, _CHANGED = ? WHERE ID = ? AND (%2)"_s.arg(Sets.join(u", "),
+                                                                                             Missing.join(u" OR ")));
+            if (Statement)
+                Statement->Bind(int(FCells.size()) + 1, QByteArrayView(FNow));
+        }
+        return Statement.get();
+    }
+
+    // One value of a pragma or query; false with the reason in the log's
+    // ErrorText.
+    bool QueryValue(const QString &Sql, qint64 &Value)
+    {
+        QSqlQuery Query(FDb);
+        if (!Query.exec(Sql) || !Query.next())
+            return FLog.SqlFail(QStringLiteral("Не удалось записать журнал"), Query.lastError());
+        Value = Query.value(0).toLongLong();
+        return true;
+    }
+    void RestoreSettings()
+    {
+        if (FRestore)
+            FLog.Exec(u"PRAGMA synchronous = %1"_s.arg(FSynchronous));
+        FRestore = false;
+    }
+    void ResetStatements()
+    {
+        FFind.reset();
+        FSame.reset();
+        FInserts.clear();
+        FMerges.clear();
+    }
     bool AbandonSqlite()
     {
         FLog.SqliteFail(QStringLiteral("Не удалось записать журнал"), FHandle);
@@ -419,13 +670,30 @@ private:
     TImportSummary &FSummary;
     QSqlDatabase FDb;
     const QSet<QString> FColumnsBefore;
-    const QString FNow;
+    const QByteArray FNow;
     sqlite3 *FHandle = nullptr;
     bool FOpen = false;
-    QStringList FFields;
+    bool FRestore = false;
+    bool FIndexesDropped = false;
+    qint64 FSynchronous = 0;
+    // The last row the log had before the import.
+    qint64 FLastOldId = 0;
+    // Columns by number, whether each exists in the table yet, and the
+    // numbers of the names of the ADIF read.
+    QHash<QString, int> FSlots;
+    std::vector<QString> FSlotColumns;
+    std::vector<bool> FSlotReady;
+    std::vector<int> FAdifSlots;
+    // The record being stored, its column numbers as bytes (the key of its
+    // statements) and the UTF-8 of its values made here.
+    std::vector<TCell> FCells;
+    std::string FLayout;
+    std::vector<QByteArray> FTexts;
+    std::vector<TAdded> FAdded;
+    std::vector<quint32> FAddedTable;
     // The statements go before the transaction ends.
-    std::unique_ptr<TStatement> FFind;
-    std::unordered_map<QString, std::unique_ptr<TStatement>> FInserts, FMerges;
+    std::unique_ptr<TStatement> FFind, FSame;
+    std::unordered_map<std::string, std::unique_ptr<TStatement>> FInserts, FMerges;
 };
 
 bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const TImportProgress &Progress)
@@ -462,17 +730,17 @@ bool TQsoLog::ImportFile(const QString &FileName, TLogEncoding Encoding, TImport
     qint64 Size = 0;
     int Taken = 0;
     bool Stored = true, Cancelled = false;
+    const auto Take = [&](const auto &Record) {
+        if (Progress && Taken++ % 256 == 0 && !Progress(Record.Offset, Size)) {
+            Cancelled = true;
+            return false;
+        }
+        Stored = Run.Store(Record);
+        return Stored;
+    };
     const bool Readable = TLogFile::Read(
-        FileName, Encoding,
-        [&](TQsoRecord &&Record) {
-            if (Progress && Taken++ % 256 == 0 && !Progress(Record.Offset, Size)) {
-                Cancelled = true;
-                return false;
-            }
-            Stored = Run.Store(Record);
-            return Stored;
-        },
-        Read, Error, Csv, &Size);
+        FileName, Encoding, [&Take](TQsoRecord &&Record) { return Take(Record); },
+        [&Take](const TAdifRecord &Record) { return Take(Record); }, Read, Error, Csv, &Size);
     // The reader's own reasons come first, as in a file read whole.
     Summary.Problems = Read.Problems + Summary.Problems;
     Summary.Encoding = Read.Encoding;

@@ -46,6 +46,9 @@ void TstLogReaders::adif_data()
         << "<ADIF_VER:5>3.1.4<EOH><CALL:4>K1AB<EOR>"_ba << u"CALL=K1AB"_s;
     QTest::newRow("mixed-case tags, later field wins")
         << "<call:4>k1ab <Call:4>K1AB <qso_date:8>20240101 <eOr>"_ba << u"CALL=K1AB\nQSO_DATE=20240101"_s;
+    QTest::newRow("records with their tags in other orders")
+        << "<CALL:4>K1AB<BAND:3>20m<EOR><BAND:3>40m<call:4>K2AB<EOR><Call:4>K3AB<EOR>"_ba
+        << u"CALL=K1AB\nBAND=20m\n--\nBAND=40m\nCALL=K2AB\n--\nCALL=K3AB"_s;
     QTest::newRow("type indicators")
         << "<CALL:5:S>UA3AA <FREQ:6:N>14.074 <QSO_DATE:8:D>20240101<EOR>"_ba
         << u"CALL=UA3AA\nFREQ=14.074\nQSO_DATE=20240101"_s;

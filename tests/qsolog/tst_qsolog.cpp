@@ -44,6 +44,17 @@ QByteArray Hash(const QString &FileName)
                                           : QByteArray();
 }
 
+// The names of the log's own indexes.
+QStringList Indexes(const TQsoLog &Log)
+{
+    QSqlQuery Query(Log.Database());
+    Query.exec(u"SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'qso_%' ORDER BY name"_s);
+    QStringList Names;
+    while (Query.next())
+        Names.append(Query.value(0).toString());
+    return Names;
+}
+
 } // namespace
 
 class TstQsoLog : public QObject
@@ -54,6 +65,7 @@ private slots:
     void duplicates_data();
     void duplicates();
     void mergeKeepsTheLogsValues();
+    void emptyLogKeepsItsIndexes();
     void invalidRecordsAreSkipped();
     void cancelledImportLeavesTheLog();
     void importFileStreams();
@@ -85,9 +97,17 @@ void TstQsoLog::duplicates()
     QFETCH(TQsoRecord, second);
     QFETCH(bool, merged);
     QTemporaryDir Dir;
+    TImportSummary Summary;
+    {
+        // Both in one import into an empty log.
+        TQsoLog Fresh;
+        QVERIFY(Fresh.Open(Dir.filePath(u"fresh.sqlite"_s)));
+        QVERIFY(Fresh.Import(Read({Qso(u"K1AB"_s, u"20240101"_s, u"120030"_s), second}), Summary));
+        QCOMPARE(Summary.Merged, merged ? 1 : 0);
+        QCOMPARE(Fresh.Count(), merged ? 1 : 2);
+    }
     TQsoLog Log;
     QVERIFY(Log.Open(Dir.filePath(u"log.sqlite"_s)));
-    TImportSummary Summary;
     QVERIFY(Log.Import(Read({Qso(u"K1AB"_s, u"20240101"_s, u"120030"_s)}), Summary));
     // A QSO the log has without band, mode and time meets its repeat.
     QVERIFY(Log.Import(Read({MakeRecord({{u"CALL"_s, u"K1AB"_s}, {u"QSO_DATE"_s, u"20240101"_s}})}), Summary));
@@ -122,6 +142,23 @@ void TstQsoLog::mergeKeepsTheLogsValues()
     QCOMPARE(Records[0].Value(u"QSL_SENT"), u"Y"_s);
     QCOMPARE(Records[0].Value(u"NAME"), u"Bob"_s);
     QCOMPARE(Records[0].Value(u"MY_SIG"), u"POTA"_s);
+}
+
+// An import into an empty log builds the indexes at its end; a cancelled one
+// leaves them as they were.
+void TstQsoLog::emptyLogKeepsItsIndexes()
+{
+    QTemporaryDir Dir;
+    TQsoLog Log;
+    QVERIFY(Log.Open(Dir.filePath(u"log.sqlite"_s)));
+    const QStringList Expected{u"qso_call"_s, u"qso_date"_s};
+    QCOMPARE(Indexes(Log), Expected);
+    TImportSummary Summary;
+    QVERIFY(!Log.Import(Read({Qso(u"K1AB"_s, u"20240101"_s, u"1200"_s)}), Summary, [](qint64, qint64) { return false; }));
+    QCOMPARE(Indexes(Log), Expected);
+    QVERIFY(Log.Import(Read({Qso(u"K1AB"_s, u"20240101"_s, u"1200"_s), Qso(u"K1AC"_s, u"20240101"_s, u"1201"_s)}), Summary));
+    QCOMPARE(Indexes(Log), Expected);
+    QCOMPARE(Log.Count(), 2);
 }
 
 void TstQsoLog::invalidRecordsAreSkipped()

@@ -1,7 +1,11 @@
 #include "TFileDialog.h"
 
+#include "MessageBox.h"
+#include "tvnAPI.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -56,9 +60,10 @@ QString TFileDialog::WithDefaultSuffix(const QString &FileName, const QString &F
     return FileName + QLatin1Char('.') + Suffix;
 }
 
-QString TFileDialog::OpenFileName(QWidget *Parent, const QString &Filter)
+QString TFileDialog::OpenFileName(QWidget *Parent, const QString &Filter, const QString &Folder)
 {
     TFileDialog Dialog(Parent);
+    Dialog.setDirectory(Folder.isEmpty() ? QDir::homePath() : Folder);
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::ExistingFile);
     Dialog.setNameFilter(Filter);
@@ -73,6 +78,7 @@ QString TFileDialog::SaveFileName(QWidget *Parent, const QString &Suggested, con
     TFileDialog Dialog(Parent);
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
+    Dialog.setDirectory(QDir::homePath());
     Dialog.setNameFilters(Filters);
     const QString Initial = Filters.value(FilterIndex, Filters.value(0));
     Dialog.selectNameFilter(Initial);
@@ -88,6 +94,22 @@ QString TFileDialog::SaveFileName(QWidget *Parent, const QString &Suggested, con
         return QString();
     FilterIndex = static_cast<int>(Filters.indexOf(Dialog.selectedNameFilter()));
     return Dialog.selectedFiles().constFirst();
+}
+
+void TFileDialog::accept()
+{
+    const QStringList Files = selectedFiles();
+    if (acceptMode() == QFileDialog::AcceptSave && !Files.isEmpty()) {
+        const QFileInfo Chosen(Files.constFirst());
+        if (!Chosen.isDir() && !Chosen.absoluteDir().exists()) {
+            RunMessageBox(this, tvnAPI::ApplicationTitle(),
+                          QStringLiteral("Папка \"%1\" не существует.\nВыберите существующую папку.")
+                              .arg(QDir::toNativeSeparators(Chosen.absolutePath())),
+                          mbIconWarning);
+            return;
+        }
+    }
+    QFileDialog::accept();
 }
 
 void TFileDialog::showEvent(QShowEvent *Event)

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -31,6 +32,13 @@ const QString OpenFilter = QStringLiteral("Проекты QSL - карточек
 const QString SaveFilter = QStringLiteral("Проекты QSL - карточек (*.qslproj)");
 
 } // namespace
+
+QString TMainForm::DialogFolder() const
+{
+    if (!FPath.isEmpty())
+        return QFileInfo(FPath).absolutePath();
+    return FLastFolder.isEmpty() ? QDir::homePath() : FLastFolder;
+}
 
 bool TMainForm::QuerySaveProject()
 {
@@ -110,6 +118,7 @@ bool TMainForm::OpenProject(const QString &FileName)
         QSLCard1->LoadFromFile(Expanded);
         FPath = FileName;
         FFileName = QFileInfo(FileName).completeBaseName();
+        FLastFolder = QFileInfo(FileName).absolutePath();
         FUndo->Clear();
         FRedo->Clear();
         FRecent->Add(FPath);
@@ -168,7 +177,8 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
         // answer gets the default suffix as the dialog would add it.
         int Filter = 0;
         File = AskSaveFileName ? TFileDialog::WithDefaultSuffix(AskSaveFileName(Suggested), SaveFilter)
-                               : TFileDialog::SaveFileName(this, Suggested, {SaveFilter}, Filter);
+                               : TFileDialog::SaveFileName(this, QDir(DialogFolder()).filePath(Suggested),
+                                                           {SaveFilter}, Filter);
         activateWindow();
         if (File.isEmpty())
             return false;
@@ -188,6 +198,7 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
         return false;
     FPath = File;
     FFileName = QFileInfo(File).fileName();
+    FLastFolder = QFileInfo(File).absolutePath();
     FStatus[0]->setText(FPath);
     FOldVersion = OldFormat;
     return true;
@@ -197,7 +208,8 @@ void TMainForm::OpenFromDialog()
 {
     if (!QuerySaveProject())
         return;
-    const QString File = AskOpenFileName ? AskOpenFileName() : TFileDialog::OpenFileName(this, OpenFilter);
+    const QString File =
+        AskOpenFileName ? AskOpenFileName() : TFileDialog::OpenFileName(this, OpenFilter, DialogFolder());
     if (!File.isEmpty() && OpenProject(File))
         AfterProjectOpened();
     activateWindow();
@@ -314,7 +326,8 @@ bool TMainForm::SaveAsPicture()
     } else {
         int Index = FExportFilter - 1;
         int Dpi = FExportDpi;
-        Chosen.first = TFileDialog::SaveFileName(this, Suggested, Filters, Index, [&](TFileDialog &Dialog) {
+        Chosen.first = TFileDialog::SaveFileName(this, QDir(DialogFolder()).filePath(Suggested), Filters, Index,
+                                                 [&](TFileDialog &Dialog) {
             AddResolutionChoice(Dialog, Filters, Dpi);
         });
         Chosen.second = Index + 1;
@@ -326,6 +339,7 @@ bool TMainForm::SaveAsPicture()
         return false;
     FExportFilter = Chosen.second;
     const QString File = Chosen.first;
+    FLastFolder = QFileInfo(File).absolutePath();
     const auto Format = static_cast<TPictureFormat>(Chosen.second);
 
     return WriteThroughTempFolder(File, [&](const QString &Folder) {

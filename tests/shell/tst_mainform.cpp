@@ -275,6 +275,20 @@ void TestMainForm::ribbonLayout()
     QCOMPARE(Form->mnuOptions->shortcut(), QKeySequence(Qt::Key_F2));
     for (QAction *Command : {Form->mnuNew, Form->mnuCopy, Form->mnuZoomIn, Form->mnuUndo})
         QVERIFY2(!Command->icon().isNull(), qPrintable(Command->text()));
+    // The save sub-menu shows its heading as words, not as a bare line.
+    QMenu *SaveMenu = nullptr;
+    for (QAction *Entry : Form->Ribbon()->ApplicationMenu()->actions())
+        if (Entry->menu() && Entry->text() == QStringLiteral("Сохранить..."))
+            SaveMenu = Entry->menu();
+    QVERIFY(SaveMenu);
+    auto *Heading = SaveMenu->findChild<QLabel *>(QStringLiteral("MenuHeading"));
+    QVERIFY(Heading);
+    QCOMPARE(Heading->text(), QStringLiteral("Варианты сохранения"));
+    SaveMenu->popup(Form->mapToGlobal(QPoint(40, 40)));
+    QTRY_VERIFY(Heading->isVisible());
+    QVERIFY(Heading->height() >= Heading->fontMetrics().height());
+    QCOMPARE(SaveMenu->actions().indexOf(Form->mnuSave), 1); // under the heading
+    SaveMenu->hide();
     Form->SetRibbonMinimizited(true);
     QVERIFY(Form->RibbonMinimizited());
 }

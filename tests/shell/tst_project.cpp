@@ -5,6 +5,7 @@
 #include "CardLimitFixtures.h"
 #include "CardLimits.h"
 #include "EQSLException.h"
+#include "KardolanApp.h"
 #include "MainFormFixture.h"
 #include "TByteReader.h"
 #include "TFileDialog.h"
@@ -50,6 +51,7 @@ private slots:
     void containerErrorsInRussian();
     void dialogAsksAboutTheRealTarget_data();
     void dialogAsksAboutTheRealTarget();
+    void fileDialogsStartInTheProjectFolder();
     void failedUndoChangesNothing_data();
     void failedUndoChangesNothing();
     void snapshotThatCannotBeWritten();
@@ -117,6 +119,7 @@ QByteArray CardBytes(TQSLCard *Card)
 void TestProject::initTestCase()
 {
     InstallFixture();
+    SetUpApplication(*qApp);
 }
 
 void TestProject::init()
@@ -383,6 +386,48 @@ void TestProject::dialogAsksAboutTheRealTarget()
             QCOMPARE(ReadAll(Target), Old);
         QCOMPARE(FilesIn(Folder.path()), QStringList{existing});
     }
+}
+
+void TestProject::fileDialogsStartInTheProjectFolder()
+{
+    TMainForm *Form = Start();
+    QTemporaryDir Folder;
+    const QString Project = Folder.filePath(QStringLiteral("card.qslproj"));
+    Form->AskSaveFileName = [&Project](const QString &) { return Project; };
+    QVERIFY(Form->SaveProject(QString(), true));
+    Form->AskSaveFileName = nullptr;
+    QDir().mkpath(Folder.filePath(QStringLiteral("sub")));
+
+    // Ctrl+O opens in the project's folder, its entries described in Russian.
+    QString Started, FolderType;
+    WhenModal<QFileDialog>([&](QFileDialog *Dialog) {
+        Started = Dialog->directory().absolutePath();
+        auto *Tree = Dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        const auto Row = [Tree] {
+            for (int i = 0; i < Tree->model()->rowCount(Tree->rootIndex()); ++i) {
+                const QModelIndex Index = Tree->model()->index(i, 0, Tree->rootIndex());
+                if (Index.data().toString() == QLatin1String("sub"))
+                    return i;
+            }
+            return -1;
+        };
+        QTRY_VERIFY(Row() >= 0);
+        FolderType = Tree->model()->index(Row(), 2, Tree->rootIndex()).data().toString();
+        QTest::keyClick(Dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(Form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_VERIFY(!Started.isEmpty());
+    QCOMPARE(Started, Folder.path());
+    QCOMPARE(FolderType.toLower(), QStringLiteral("папка"));
+
+    // Save As opens there too.
+    Started.clear();
+    WhenModal<QFileDialog>([&](QFileDialog *Dialog) {
+        Started = Dialog->directory().absolutePath();
+        QTest::keyClick(Dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!Form->SaveProject(QString(), true));
+    QCOMPARE(Started, Folder.path());
 }
 
 void TestProject::failedUndoChangesNothing_data()

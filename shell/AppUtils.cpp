@@ -6,6 +6,7 @@
 #include "tvnAPI.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -99,6 +100,11 @@ QString PackErrorMessage(const QString &LibraryText)
 void SetMessageBoxHook(const TMessageBoxHook &Value)
 {
     Hook = Value;
+}
+
+QString FileMessage(const QString &File, const QString &Text)
+{
+    return QDir::toNativeSeparators(File) + QLatin1Char('\n') + Text;
 }
 
 int ShowMessageBox(const QString &Text, unsigned Flags)

@@ -93,7 +93,7 @@ void TMainForm::NewProject(bool WithLayoutDialog)
 bool TMainForm::OpenProject(const QString &FileName)
 {
     if (!QFileInfo(FileName).isFile()) {
-        ShowMessageBox(QStringLiteral("Файл не найден."), mbIconWarning);
+        ShowMessageBox(FileMessage(FileName, QStringLiteral("Файл не найден.")), mbIconWarning);
         return false;
     }
     const auto Wait = ShowWaitCursor();
@@ -128,7 +128,7 @@ bool TMainForm::OpenProject(const QString &FileName)
     } catch (const std::exception &E) {
         CloseDocument();
         QApplication::restoreOverrideCursor();
-        ShowMessageBox(ErrorMessage(E), mbIconError);
+        ShowMessageBox(FileMessage(FileName, ErrorMessage(E)), mbIconError);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     return false;
@@ -273,7 +273,8 @@ bool TMainForm::WriteThroughTempFolder(const QString &Target, const std::functio
             throw EQSLException(Error);
     } catch (const std::exception &E) {
         QApplication::restoreOverrideCursor();
-        ShowMessageBox(QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E)), mbIconError);
+        ShowMessageBox(FileMessage(Target, QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E))),
+                       mbIconError);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
     }

@@ -732,8 +732,9 @@ void TestMainForm::saveAndOpenProjects()
     const QString Plain = FFiles.filePath(QStringLiteral("plain.qslx"));
     Card->SaveToFile(Plain, false);
     QVERIFY(Form->OpenProject(Plain));
+    // Messages about a file name it on their first line.
     QVERIFY(!Form->OpenProject(FFiles.filePath(QStringLiteral("none.qslproj"))));
-    QCOMPARE(FMessages.last(), QStringLiteral("Файл не найден."));
+    QCOMPARE(FMessages.last(), FFiles.filePath(QStringLiteral("none.qslproj")) + QStringLiteral("\nФайл не найден."));
 
     // A save that cannot be written leaves the old file whole and says why.
     QFile::setPermissions(FFiles.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -833,7 +834,7 @@ void TestMainForm::openingOldAndUnsupportedVersions()
     File.close();
     FMessages.clear();
     QVERIFY(!Form->OpenProject(Old));
-    QCOMPARE(FMessages, QStringList{QStringLiteral("Версия файла не поддерживается приложением.")});
+    QCOMPARE(FMessages, QStringList{Old + QStringLiteral("\nВерсия файла не поддерживается приложением.")});
     QVERIFY(!Form->Card()->isVisible());
     QVERIFY(!Form->mnuSave->isEnabled());
 }
@@ -883,6 +884,7 @@ void TestMainForm::cancelledNewProjectKeepsTheChanges()
     QVERIFY(Form->mnuUndo->isEnabled());
 
     // Closing still asks, and Ctrl+S still writes the project.
+    Form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form));
     FAnswers = {idCancel};
     QVERIFY(!Form->close());

@@ -234,7 +234,7 @@ void TestProject::failedOpenLeavesNoDocument()
     WriteAll(BadFile, Bad);
     FMessages.clear();
     QVERIFY(!Form->OpenProject(BadFile));
-    QCOMPARE(FMessages, QStringList{message});
+    QCOMPARE(FMessages, QStringList{BadFile + u'\n' + message});
 
     // No document: nothing named, shown, saved, undone or pasted.
     QCOMPARE(Form->windowTitle(), QStringLiteral("Kardolan 2011"));
@@ -273,7 +273,8 @@ void TestProject::damagedProjectOnTheCommandLine()
     WriteAll(Damaged, Bytes);
     FMessages.clear();
     Start({Damaged});
-    QCOMPARE(FMessages, QStringList{QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать.")});
+    QCOMPARE(FMessages,
+             QStringList{Damaged + QStringLiteral("\nФайл повреждён: его сжатые данные не удаётся распаковать.")});
 }
 
 void TestProject::containerErrorsInRussian_data()
@@ -764,7 +765,7 @@ void TestProject::failedExportKeepsTheTarget()
     if (moveFails) {
         QCOMPARE(ReadAll(Target + QStringLiteral("/inside")), Old);
     } else {
-        QCOMPARE(FMessages.first(), QStringLiteral("%1\nНе удалось сохранить проект.").arg(Reason));
+        QCOMPARE(FMessages.first(), QStringLiteral("%1\n%2\nНе удалось сохранить проект.").arg(Target, Reason));
         QCOMPARE(ReadAll(Target), Old);
     }
     QCOMPARE(FilesIn(Folder.path()), moveFails ? QStringList() : QStringList{QStringLiteral("card.picture")});

@@ -129,6 +129,28 @@ QAction *CommandNamed(TMainForm *Form, const QString &Caption)
     return nullptr;
 }
 
+// The commands whose states the table of situations looks at, in order.
+const QStringList &WatchedCommands()
+{
+    static const QStringList Commands{u"Сохранить проект"_s,
+                              u"Текстовый компонент"_s,
+                              u"Копировать"_s,
+                              u"Вырезать"_s,
+                              u"Свойства"_s,
+                              u"Переместить на передний план"_s,
+                              u"Переместить на задний план"_s,
+                              u"Выровнять по сетке"_s,
+                              u"Удалить"_s,
+                              u"Добавить в репозиторий"_s,
+                              u"Переместить в репозиторий"_s,
+                              u"Выделить все"_s,
+                              u"Отменить"_s,
+                              u"Повторить"_s,
+                              u"Увеличить"_s,
+                              u"Уменьшить"_s};
+    return Commands;
+}
+
 } // namespace
 
 void TestMainForm::CloseNextDialog(bool Accept)
@@ -906,15 +928,7 @@ void TestMainForm::commandStates_data()
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("undoSteps");
     const QStringList Document{u"Сохранить проект"_s, u"Текстовый компонент"_s, u"Увеличить"_s};
-    const QStringList Single{u"Копировать"_s,
-                             u"Вырезать"_s,
-                             u"Свойства"_s,
-                             u"Переместить на передний план"_s,
-                             u"Переместить на задний план"_s,
-                             u"Выровнять по сетке"_s,
-                             u"Удалить"_s,
-                             u"Добавить в репозиторий"_s,
-                             u"Переместить в репозиторий"_s};
+    const QStringList Single = WatchedCommands().mid(2, 9); // "Копировать" to "Переместить в репозиторий"
     const QString All = u"Выделить все"_s, Undo = u"Отменить"_s, Redo = u"Повторить"_s;
     QTest::newRow("no project") << QStringList{u"close"_s} << QStringList{} << false << 0;
     QTest::newRow("new project") << QStringList{} << Document << false << 0;
@@ -967,22 +981,7 @@ void TestMainForm::commandStates()
             QTest::keyClick(Window, Qt::Key_Plus);
         }
     }
-    const QStringList Watched{u"Сохранить проект"_s,
-                              u"Текстовый компонент"_s,
-                              u"Копировать"_s,
-                              u"Вырезать"_s,
-                              u"Свойства"_s,
-                              u"Переместить на передний план"_s,
-                              u"Переместить на задний план"_s,
-                              u"Выровнять по сетке"_s,
-                              u"Удалить"_s,
-                              u"Добавить в репозиторий"_s,
-                              u"Переместить в репозиторий"_s,
-                              u"Выделить все"_s,
-                              u"Отменить"_s,
-                              u"Повторить"_s,
-                              u"Увеличить"_s,
-                              u"Уменьшить"_s};
+    const QStringList &Watched = WatchedCommands();
     QStringList Enabled;
     for (const QString &Caption : Watched) {
         QAction *Command = CommandNamed(Form, Caption);

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QListView>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -22,6 +24,27 @@ namespace {
 // Room for the full size and date columns and a file name of forty letters.
 constexpr int NameColumnLetters = 40;
 
+// Sizes and dates in the program's language: the file model writes them in
+// the system's, whatever the program speaks.
+class TLocalizedFiles : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &Index, int Role) const override
+    {
+        const auto *Files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (Role != Qt::DisplayRole || !Files)
+            return QIdentityProxyModel::data(Index, Role);
+        const QModelIndex Source = mapToSource(Index);
+        if (Index.column() == 1 && !Files->isDir(Source))
+            return QLocale().formattedDataSize(Files->size(Source));
+        if (Index.column() == 3)
+            return QLocale().toString(Files->lastModified(Source), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(Index, Role);
+    }
+};
+
 } // namespace
 
 TFileDialog::TFileDialog(QWidget *Parent)
@@ -31,6 +54,7 @@ TFileDialog::TFileDialog(QWidget *Parent)
     setOption(QFileDialog::ReadOnly, false);
     setViewMode(QFileDialog::Detail);
     setSizeGripEnabled(true);
+    setProxyModel(new TLocalizedFiles(this));
     // Kept between uses, the dialog would keep the completion list of a typed
     // path open after Enter: over the window, it would take the next click.
     connect(this, &QDialog::finished, this, [this] {

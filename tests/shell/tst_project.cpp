@@ -400,7 +400,7 @@ void TestProject::fileDialogsStartInTheProjectFolder()
     QDir().mkpath(Folder.filePath(QStringLiteral("sub")));
 
     // Ctrl+O opens in the project's folder, its entries described in Russian.
-    QString Started, FolderType;
+    QString Started, FolderType, Date;
     WhenModal<QFileDialog>([&](QFileDialog *Dialog) {
         Started = Dialog->directory().absolutePath();
         auto *Tree = Dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
@@ -414,12 +414,15 @@ void TestProject::fileDialogsStartInTheProjectFolder()
         };
         QTRY_VERIFY(Row() >= 0);
         FolderType = Tree->model()->index(Row(), 2, Tree->rootIndex()).data().toString();
+        Date = Tree->model()->index(Row(), 3, Tree->rootIndex()).data().toString();
         QTest::keyClick(Dialog, Qt::Key_Escape);
     });
     QTest::keyClick(Form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
     QTRY_VERIFY(!Started.isEmpty());
     QCOMPARE(Started, Folder.path());
     QCOMPARE(FolderType.toLower(), QStringLiteral("папка"));
+    const QDateTime Modified = QFileInfo(Folder.filePath(QStringLiteral("sub"))).lastModified();
+    QCOMPARE(Date, QLocale(QLocale::Russian).toString(Modified, QLocale::ShortFormat));
 
     // Save As opens there too.
     Started.clear();

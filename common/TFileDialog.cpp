@@ -1,10 +1,16 @@
 #include "TFileDialog.h"
 
+#include "MessageBox.h"
+#include "tvnAPI.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QListView>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -18,6 +24,27 @@ namespace {
 // Room for the full size and date columns and a file name of forty letters.
 constexpr int NameColumnLetters = 40;
 
+// Sizes and dates in the program's language: the file model writes them in
+// the system's, whatever the program speaks.
+class TLocalizedFiles : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &Index, int Role) const override
+    {
+        const auto *Files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (Role != Qt::DisplayRole || !Files)
+            return QIdentityProxyModel::data(Index, Role);
+        const QModelIndex Source = mapToSource(Index);
+        if (Index.column() == 1 && !Files->isDir(Source))
+            return QLocale().formattedDataSize(Files->size(Source));
+        if (Index.column() == 3)
+            return QLocale().toString(Files->lastModified(Source), QLocale::ShortFormat);
+        return QIdentityProxyModel::data(Index, Role);
+    }
+};
+
 } // namespace
 
 TFileDialog::TFileDialog(QWidget *Parent)
@@ -27,6 +54,7 @@ TFileDialog::TFileDialog(QWidget *Parent)
     setOption(QFileDialog::ReadOnly, false);
     setViewMode(QFileDialog::Detail);
     setSizeGripEnabled(true);
+    setProxyModel(new TLocalizedFiles(this));
     // Kept between uses, the dialog would keep the completion list of a typed
     // path open after Enter: over the window, it would take the next click.
     connect(this, &QDialog::finished, this, [this] {
@@ -56,9 +84,10 @@ QString TFileDialog::WithDefaultSuffix(const QString &FileName, const QString &F
     return FileName + QLatin1Char('.') + Suffix;
 }
 
-QString TFileDialog::OpenFileName(QWidget *Parent, const QString &Filter)
+QString TFileDialog::OpenFileName(QWidget *Parent, const QString &Filter, const QString &Folder)
 {
     TFileDialog Dialog(Parent);
+    Dialog.setDirectory(Folder.isEmpty() ? QDir::homePath() : Folder);
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::ExistingFile);
     Dialog.setNameFilter(Filter);
@@ -73,6 +102,7 @@ QString TFileDialog::SaveFileName(QWidget *Parent, const QString &Suggested, con
     TFileDialog Dialog(Parent);
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
+    Dialog.setDirectory(QDir::homePath());
     Dialog.setNameFilters(Filters);
     const QString Initial = Filters.value(FilterIndex, Filters.value(0));
     Dialog.selectNameFilter(Initial);
@@ -88,6 +118,22 @@ QString TFileDialog::SaveFileName(QWidget *Parent, const QString &Suggested, con
         return QString();
     FilterIndex = static_cast<int>(Filters.indexOf(Dialog.selectedNameFilter()));
     return Dialog.selectedFiles().constFirst();
+}
+
+void TFileDialog::accept()
+{
+    const QStringList Files = selectedFiles();
+    if (acceptMode() == QFileDialog::AcceptSave && !Files.isEmpty()) {
+        const QFileInfo Chosen(Files.constFirst());
+        if (!Chosen.isDir() && !Chosen.absoluteDir().exists()) {
+            RunMessageBox(this, tvnAPI::ApplicationTitle(),
+                          QStringLiteral("Папка \"%1\" не существует.\nВыберите существующую папку.")
+                              .arg(QDir::toNativeSeparators(Chosen.absolutePath())),
+                          mbIconWarning);
+            return;
+        }
+    }
+    QFileDialog::accept();
 }
 
 void TFileDialog::showEvent(QShowEvent *Event)

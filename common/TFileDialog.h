@@ -19,9 +19,11 @@ class KCOMMON_EXPORT TFileDialog : public QFileDialog
 public:
     explicit TFileDialog(QWidget *Parent = nullptr);
 
-    // Runs an open dialog for an existing file; empty when cancelled.
-    static QString OpenFileName(QWidget *Parent, const QString &Filter);
-    // Runs a save dialog offering Suggested with Filters ("Caption (*.ext)").
+    // Runs an open dialog for an existing file, starting in Folder (the home
+    // folder when empty); empty when cancelled.
+    static QString OpenFileName(QWidget *Parent, const QString &Filter, const QString &Folder = {});
+    // Runs a save dialog offering Suggested with Filters ("Caption (*.ext)");
+    // a Suggested name with a folder starts the dialog in that folder.
     // FilterIndex is the chosen filter, counted from 0, in and out; the
     // result carries the filter's extension when none was typed, and is the
     // file the overwrite question was asked about. Empty when cancelled.
@@ -35,6 +37,10 @@ public:
     // FileName with the filter's extension when its name has no dot, as the
     // save dialog adds it.
     static QString WithDefaultSuffix(const QString &FileName, const QString &Filter);
+
+    // A file to save goes into a folder that exists: otherwise the dialog
+    // says so and stays open.
+    void accept() override;
 
 protected:
     void showEvent(QShowEvent *Event) override;

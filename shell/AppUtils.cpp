@@ -5,6 +5,7 @@
 #include "tvnAPI.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -60,6 +61,11 @@ QString ErrorMessage(const std::exception &Error)
 void SetMessageBoxHook(const TMessageBoxHook &Value)
 {
     Hook = Value;
+}
+
+QString FileMessage(const QString &File, const QString &Text)
+{
+    return QDir::toNativeSeparators(File) + QLatin1Char('\n') + Text;
 }
 
 int ShowMessageBox(const QString &Text, unsigned Flags)

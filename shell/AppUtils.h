@@ -32,6 +32,8 @@ KSHELL_EXPORT QString ErrorMessage(const std::exception &Error);
 
 // A message box with the application title as caption, always on top.
 // Tests may replace it (see SetMessageBoxHook) to answer and record questions.
+// A message about a file: the file's path on the first line, then Text.
+KSHELL_EXPORT QString FileMessage(const QString &File, const QString &Text);
 KSHELL_EXPORT int ShowMessageBox(const QString &Text, unsigned Flags);
 
 struct TMessageBoxHook

@@ -37,6 +37,29 @@ public:
     }
 };
 
+// The file dialog's type column: Qt's Russian translations lack these words.
+class TFileTypeTranslator : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+
+    bool isEmpty() const override { return false; }
+
+    QString translate(const char *Context, const char *Source, const char *, int) const override
+    {
+        if (qstrcmp(Context, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const std::pair<const char *, const char16_t *> Words[] = {
+            {"Folder", u"Папка"}, {"Drive", u"Диск"}, {"File", u"Файл"}, {"%1 File", u"Файл %1"},
+            {"Shortcut", u"Ярлык"},
+        };
+        for (const auto &[English, Russian] : Words)
+            if (qstrcmp(Source, English) == 0)
+                return QString::fromUtf16(Russian);
+        return QString();
+    }
+};
+
 } // namespace
 
 void SetUpApplication(QApplication &App)
@@ -44,6 +67,9 @@ void SetUpApplication(QApplication &App)
     App.setApplicationName(QStringLiteral("kardolan"));
     tvnAPI::SetApplicationTitle(ApplicationTitle());
     QIcon::setThemeName(QStringLiteral("Tango"));
+    // Dates, sizes and file types in Qt's own dialogs (the file dialog) in Russian.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    App.installTranslator(new TFileTypeTranslator(&App));
     // Qt's dialogs and messages; without the translations they stay English.
     auto Translator = std::make_unique<QTranslator>();
     if (!Translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),

@@ -18,6 +18,10 @@ QString SkinStyleSheet(const QString &Name)
 #RibbonLarge:hover, #RibbonSmall:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FFF9DA, stop:1 #FFE38A); border-color: #DBCE99; }
 #RibbonLarge:pressed, #RibbonSmall:pressed, #RibbonLarge:checked, #RibbonSmall:checked { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #FCD39B, stop:1 #FBB35A); border-color: #C28A30; }
 #RibbonLarge:disabled, #RibbonSmall:disabled { color: #8D9AAB; }
+#RibbonLarge:focus, #RibbonSmall:focus, #RibbonQuickAccess QToolButton:focus, #RibbonAppButton:focus { border: 1px dotted #15428B; }
+#RibbonTabs::tab:focus { border: 1px dotted #15428B; border-bottom: none; }
+#RibbonGroup QCheckBox:focus { border: 1px dotted #15428B; }
+#MenuHeading { color: #15428B; background: #DCE8F6; border-bottom: 1px solid #A9C4E7; }
 #RibbonAppButton { border: 1px solid #7596C5; border-radius: 19px; background: qradialgradient(cx:0.5, cy:0.35, radius:0.7, fx:0.5, fy:0.3, stop:0 #FFFFFF, stop:0.6 #C6DAF3, stop:1 #7FA4D8); }
 #RibbonAppButton::menu-indicator { image: none; }
 #RibbonQuickAccess QToolButton { border: 1px solid transparent; border-radius: 2px; }

@@ -40,6 +40,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 using namespace Qt::StringLiterals;
 
@@ -380,7 +381,17 @@ void TMainForm::CreateRibbon()
     }
     QMenu *Save = App->addMenu(mnuSave->icon(), QStringLiteral("Сохранить..."));
     Save->setToolTipsVisible(true);
-    Save->addSection(QStringLiteral("Варианты сохранения"));
+    // A heading of its own: the style draws a menu section as a bare line.
+    auto *Heading = new QLabel(QStringLiteral("Варианты сохранения"), Save);
+    Heading->setObjectName(QStringLiteral("MenuHeading"));
+    QFont Bold = Heading->font();
+    Bold.setBold(true);
+    Heading->setFont(Bold);
+    Heading->setContentsMargins(8, 4, 8, 4);
+    auto *HeadingAction = new QWidgetAction(Save);
+    HeadingAction->setDefaultWidget(Heading);
+    HeadingAction->setEnabled(false);
+    Save->addAction(HeadingAction);
     Save->addAction(mnuSave);
     Save->addAction(mnuSaveAs);
     Save->addAction(mnuSaveAsPicture);

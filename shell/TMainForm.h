@@ -256,6 +256,9 @@ private:
     void AlignSelectionToGrid();
     void Undo(bool Redo);
     void OpenFromDialog();
+    // Where the file dialogs start: the open project's folder, else the
+    // folder used last, else the home folder.
+    QString DialogFolder() const;
     void ClearRecent();
     void Help();
     void CheckUpdates();
@@ -296,6 +299,7 @@ private:
     bool FChange = false;
     QString FPath;
     QString FFileName;
+    QString FLastFolder; // of the file opened, saved or exported last
     QString FDescription;
     bool FMouseDown = false;
     bool FAltAlone = false; // Alt is down and no other key came with it

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -32,6 +33,13 @@ const QString OpenFilter = QStringLiteral("Проекты QSL - карточек
 const QString SaveFilter = QStringLiteral("Проекты QSL - карточек (*.qslproj)");
 
 } // namespace
+
+QString TMainForm::DialogFolder() const
+{
+    if (!FPath.isEmpty())
+        return QFileInfo(FPath).absolutePath();
+    return FLastFolder.isEmpty() ? QDir::homePath() : FLastFolder;
+}
 
 bool TMainForm::QuerySaveProject()
 {
@@ -86,7 +94,7 @@ void TMainForm::NewProject(bool WithLayoutDialog)
 bool TMainForm::OpenProject(const QString &FileName)
 {
     if (!QFileInfo(FileName).isFile()) {
-        ShowMessageBox(QStringLiteral("Файл не найден."), mbIconWarning);
+        ShowMessageBox(FileMessage(FileName, QStringLiteral("Файл не найден.")), mbIconWarning);
         return false;
     }
     const auto Wait = ShowWaitCursor();
@@ -112,6 +120,7 @@ bool TMainForm::OpenProject(const QString &FileName)
         QSLCard1->LoadFromFile(Expanded);
         FPath = FileName;
         FFileName = QFileInfo(FileName).completeBaseName();
+        FLastFolder = QFileInfo(FileName).absolutePath();
         FUndo->Clear();
         FRedo->Clear();
         FRecent->Add(FPath);
@@ -121,7 +130,7 @@ bool TMainForm::OpenProject(const QString &FileName)
     } catch (const std::exception &E) {
         CloseDocument();
         QApplication::restoreOverrideCursor();
-        ShowMessageBox(ErrorMessage(E), mbIconError);
+        ShowMessageBox(FileMessage(FileName, ErrorMessage(E)), mbIconError);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     return false;
@@ -170,7 +179,8 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
         // answer gets the default suffix as the dialog would add it.
         int Filter = 0;
         File = AskSaveFileName ? TFileDialog::WithDefaultSuffix(AskSaveFileName(Suggested), SaveFilter)
-                               : TFileDialog::SaveFileName(this, Suggested, {SaveFilter}, Filter);
+                               : TFileDialog::SaveFileName(this, QDir(DialogFolder()).filePath(Suggested),
+                                                           {SaveFilter}, Filter);
         activateWindow();
         if (File.isEmpty())
             return false;
@@ -190,6 +200,7 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
         return false;
     FPath = File;
     FFileName = QFileInfo(File).fileName();
+    FLastFolder = QFileInfo(File).absolutePath();
     FStatus[0]->setText(FPath);
     FOldVersion = OldFormat;
     return true;
@@ -199,7 +210,8 @@ void TMainForm::OpenFromDialog()
 {
     if (!QuerySaveProject())
         return;
-    const QString File = AskOpenFileName ? AskOpenFileName() : TFileDialog::OpenFileName(this, OpenFilter);
+    const QString File =
+        AskOpenFileName ? AskOpenFileName() : TFileDialog::OpenFileName(this, OpenFilter, DialogFolder());
     if (!File.isEmpty() && OpenProject(File))
         AfterProjectOpened();
     activateWindow();
@@ -263,7 +275,8 @@ bool TMainForm::WriteThroughTempFolder(const QString &Target, const std::functio
             throw EQSLException(Error);
     } catch (const std::exception &E) {
         QApplication::restoreOverrideCursor();
-        ShowMessageBox(QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E)), mbIconError);
+        ShowMessageBox(FileMessage(Target, QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E))),
+                       mbIconError);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
     }
@@ -316,7 +329,8 @@ bool TMainForm::SaveAsPicture()
     } else {
         int Index = FExportFilter - 1;
         int Dpi = FExportDpi;
-        Chosen.first = TFileDialog::SaveFileName(this, Suggested, Filters, Index, [&](TFileDialog &Dialog) {
+        Chosen.first = TFileDialog::SaveFileName(this, QDir(DialogFolder()).filePath(Suggested), Filters, Index,
+                                                 [&](TFileDialog &Dialog) {
             AddResolutionChoice(Dialog, Filters, Dpi);
         });
         Chosen.second = Index + 1;
@@ -328,6 +342,7 @@ bool TMainForm::SaveAsPicture()
         return false;
     FExportFilter = Chosen.second;
     const QString File = Chosen.first;
+    FLastFolder = QFileInfo(File).absolutePath();
     const auto Format = static_cast<TPictureFormat>(Chosen.second);
 
     return WriteThroughTempFolder(File, [&](const QString &Folder) {

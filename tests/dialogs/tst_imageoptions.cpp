@@ -49,8 +49,8 @@ class TestImageOptions : public QObject
 
 private slots:
     void initTestCase();
+    void pictureControlsWaitForAPicture_data();
     void pictureControlsWaitForAPicture();
-    void pictureButtonsByKeyboard();
     void deleteClearsThePictureFlags();
     void cancelKeepsThePicture();
     void valuesRoundTrip();
@@ -88,21 +88,42 @@ QString TestImageOptions::Write(const QString &Name, const QByteArray &Bytes)
     return Path;
 }
 
+void TestImageOptions::pictureControlsWaitForAPicture_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("paste clicked") << false;
+    // Tab reaches the picture buttons, Space presses them.
+    QTest::newRow("paste by keyboard") << true;
+}
+
 void TestImageOptions::pictureControlsWaitForAPicture()
 {
+    QFETCH(bool, byKeyboard);
     TTestHost Host;
     TTestCard Card(Host);
     TQSLImage &Image = AddImage(Card);
     QApplication::clipboard()->setImage(Filled(8, 6, Qt::green));
 
     WhenShown<TForm>(
-        [](TForm &F) {
+        [byKeyboard](TForm &F) {
             const QList<QWidget *> Dependent = {F.CheckBox1, F.CheckBox2, F.CheckBox4, F.ComboBox1, F.ComboBox2,
                                                 F.PictureFrame1->Button1};
             for (QWidget *W : Dependent)
                 QVERIFY2(!W->isEnabled(), W->metaObject()->className());
-            QVERIFY(F.PictureFrame1->TvSpeedButton3->isEnabled());
-            QTest::mouseClick(F.PictureFrame1->TvSpeedButton3, Qt::LeftButton);
+            QWidget *Paste = F.PictureFrame1->TvSpeedButton3;
+            QVERIFY(Paste->isEnabled());
+            if (byKeyboard) {
+                QList<QWidget *> Reached;
+                for (int i = 0; i < 40 && QApplication::focusWidget() != Paste; ++i) {
+                    Reached << QApplication::focusWidget();
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                }
+                QCOMPARE(QApplication::focusWidget(), Paste);
+                QVERIFY(Reached.contains(F.PictureFrame1->TvSpeedButton1));
+                QTest::keyClick(Paste, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(Paste, Qt::LeftButton);
+            }
             for (QWidget *W : Dependent)
                 QVERIFY(W->isEnabled());
             F.CheckBox4->setChecked(true);
@@ -112,36 +133,6 @@ void TestImageOptions::pictureControlsWaitForAPicture()
     QCOMPARE(Image.Picture().Size(), QSize(8, 6));
     QCOMPARE(Image.Picture().Kind(), TGraphicKind::Bitmap);
     QVERIFY(Image.Stretch());
-}
-
-void TestImageOptions::pictureButtonsByKeyboard()
-{
-    TTestHost Host;
-    TTestCard Card(Host);
-    TQSLImage &Image = AddImage(Card);
-    QApplication::clipboard()->setImage(Filled(8, 6, Qt::green));
-
-    WhenShown<TForm>(
-        [](TForm &F) {
-            // Tab walks every control once round; the three picture buttons are on the way.
-            const QList<QWidget *> Buttons = {F.PictureFrame1->TvSpeedButton1, F.PictureFrame1->TvSpeedButton2,
-                                              F.PictureFrame1->TvSpeedButton3};
-            QList<QWidget *> Reached;
-            for (int i = 0; i < 40 && !Reached.contains(QApplication::focusWidget()); ++i) {
-                Reached << QApplication::focusWidget();
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            }
-            for (QWidget *Button : Buttons)
-                QVERIFY2(Reached.contains(Button) || !Button->isEnabled(), qPrintable(Button->toolTip()));
-            QVERIFY(Reached.contains(F.PictureFrame1->TvSpeedButton3));
-            // Space on the paste button pastes, as a click does.
-            F.PictureFrame1->TvSpeedButton3->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(F.PictureFrame1->TvSpeedButton3, Qt::Key_Space);
-            QVERIFY(F.CheckBox1->isEnabled());
-        },
-        true);
-    QVERIFY(EditImageOptions(Host, Image, nullptr));
-    QCOMPARE(Image.Picture().Size(), QSize(8, 6));
 }
 
 void TestImageOptions::deleteClearsThePictureFlags()

@@ -6,31 +6,13 @@
 #include "AppUtils.h"
 #include "TMainForm.h"
 #include "tvnAPI.h"
+#include "../common/ModalSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <functional>
 #include <memory>
-
-// Runs Step on the next modal window of class T once it shows.
-template<class T>
-void WhenModal(const std::function<void(T *)> &Step)
-{
-    auto *Poll = new QTimer;
-    Poll->setInterval(20);
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Step] {
-        if (auto *Window = qobject_cast<T *>(QApplication::activeModalWidget()); Window && Window->isVisible()) {
-            Poll->stop();
-            Poll->deleteLater();
-            Step(Window);
-        }
-    });
-    Poll->start();
-}
 
 class TMainFormFixture
 {

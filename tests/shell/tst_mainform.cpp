@@ -136,6 +136,28 @@ QAction *CommandNamed(TMainForm *Form, const QString &Caption)
     return nullptr;
 }
 
+// The commands whose states the table of situations looks at, in order.
+const QStringList &WatchedCommands()
+{
+    static const QStringList Commands{u"Сохранить проект"_s,
+                              u"Текстовый компонент"_s,
+                              u"Копировать"_s,
+                              u"Вырезать"_s,
+                              u"Свойства"_s,
+                              u"Переместить на передний план"_s,
+                              u"Переместить на задний план"_s,
+                              u"Выровнять по сетке"_s,
+                              u"Удалить"_s,
+                              u"Добавить в репозиторий"_s,
+                              u"Переместить в репозиторий"_s,
+                              u"Выделить все"_s,
+                              u"Отменить"_s,
+                              u"Повторить"_s,
+                              u"Увеличить"_s,
+                              u"Уменьшить"_s};
+    return Commands;
+}
+
 } // namespace
 
 void TestMainForm::CloseNextDialog(bool Accept)
@@ -282,6 +304,20 @@ void TestMainForm::ribbonLayout()
     QCOMPARE(Form->mnuOptions->shortcut(), QKeySequence(Qt::Key_F2));
     for (QAction *Command : {Form->mnuNew, Form->mnuCopy, Form->mnuZoomIn, Form->mnuUndo})
         QVERIFY2(!Command->icon().isNull(), qPrintable(Command->text()));
+    // The save sub-menu shows its heading as words, not as a bare line.
+    QMenu *SaveMenu = nullptr;
+    for (QAction *Entry : Form->Ribbon()->ApplicationMenu()->actions())
+        if (Entry->menu() && Entry->text() == QStringLiteral("Сохранить..."))
+            SaveMenu = Entry->menu();
+    QVERIFY(SaveMenu);
+    auto *Heading = SaveMenu->findChild<QLabel *>(QStringLiteral("MenuHeading"));
+    QVERIFY(Heading);
+    QCOMPARE(Heading->text(), QStringLiteral("Варианты сохранения"));
+    SaveMenu->popup(Form->mapToGlobal(QPoint(40, 40)));
+    QTRY_VERIFY(Heading->isVisible());
+    QVERIFY(Heading->height() >= Heading->fontMetrics().height());
+    QCOMPARE(SaveMenu->actions().indexOf(Form->mnuSave), 1); // under the heading
+    SaveMenu->hide();
     Form->SetRibbonMinimizited(true);
     QVERIFY(Form->RibbonMinimizited());
 }
@@ -725,8 +761,9 @@ void TestMainForm::saveAndOpenProjects()
     const QString Plain = FFiles.filePath(QStringLiteral("plain.qslx"));
     Card->SaveToFile(Plain, false);
     QVERIFY(Form->OpenProject(Plain));
+    // Messages about a file name it on their first line.
     QVERIFY(!Form->OpenProject(FFiles.filePath(QStringLiteral("none.qslproj"))));
-    QCOMPARE(FMessages.last(), QStringLiteral("Файл не найден."));
+    QCOMPARE(FMessages.last(), FFiles.filePath(QStringLiteral("none.qslproj")) + QStringLiteral("\nФайл не найден."));
 
     // A save that cannot be written leaves the old file whole and says why.
     QFile::setPermissions(FFiles.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -826,7 +863,7 @@ void TestMainForm::openingOldAndUnsupportedVersions()
     File.close();
     FMessages.clear();
     QVERIFY(!Form->OpenProject(Old));
-    QCOMPARE(FMessages, QStringList{QStringLiteral("Версия файла не поддерживается приложением.")});
+    QCOMPARE(FMessages, QStringList{Old + QStringLiteral("\nВерсия файла не поддерживается приложением.")});
     QVERIFY(!Form->Card()->isVisible());
     QVERIFY(!Form->mnuSave->isEnabled());
 }
@@ -899,15 +936,7 @@ void TestMainForm::commandStates_data()
     QTest::addColumn<bool>("changed");
     QTest::addColumn<int>("undoSteps");
     const QStringList Document{u"Сохранить проект"_s, u"Текстовый компонент"_s, u"Увеличить"_s};
-    const QStringList Single{u"Копировать"_s,
-                             u"Вырезать"_s,
-                             u"Свойства"_s,
-                             u"Переместить на передний план"_s,
-                             u"Переместить на задний план"_s,
-                             u"Выровнять по сетке"_s,
-                             u"Удалить"_s,
-                             u"Добавить в репозиторий"_s,
-                             u"Переместить в репозиторий"_s};
+    const QStringList Single = WatchedCommands().mid(2, 9); // "Копировать" to "Переместить в репозиторий"
     const QString All = u"Выделить все"_s, Undo = u"Отменить"_s, Redo = u"Повторить"_s;
     QTest::newRow("no project") << QStringList{u"close"_s} << QStringList{} << false << 0;
     QTest::newRow("new project") << QStringList{} << Document << false << 0;
@@ -962,22 +991,7 @@ void TestMainForm::commandStates()
             QTest::keyClick(Window, Qt::Key_Plus);
         }
     }
-    const QStringList Watched{u"Сохранить проект"_s,
-                              u"Текстовый компонент"_s,
-                              u"Копировать"_s,
-                              u"Вырезать"_s,
-                              u"Свойства"_s,
-                              u"Переместить на передний план"_s,
-                              u"Переместить на задний план"_s,
-                              u"Выровнять по сетке"_s,
-                              u"Удалить"_s,
-                              u"Добавить в репозиторий"_s,
-                              u"Переместить в репозиторий"_s,
-                              u"Выделить все"_s,
-                              u"Отменить"_s,
-                              u"Повторить"_s,
-                              u"Увеличить"_s,
-                              u"Уменьшить"_s};
+    const QStringList &Watched = WatchedCommands();
     QStringList Enabled;
     for (const QString &Caption : Watched) {
         QAction *Command = CommandNamed(Form, Caption);

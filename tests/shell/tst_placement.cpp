@@ -19,7 +19,7 @@ private slots:
 
 private:
     // Starts the window and waits until the window manager has framed it.
-    TMainForm *StartFramed();
+    TMainForm *StartFramed(int WaitMs = 5000);
 
     QProcess FWindowManager;
 };
@@ -34,7 +34,7 @@ void TestPlacement::initTestCase()
     // shown before that stays bare.
     bool Framed = false;
     for (int Try = 0; Try < 10 && !Framed; ++Try) {
-        Framed = StartFramed() != nullptr;
+        Framed = StartFramed(1000) != nullptr;
         CloseForm();
     }
     QVERIFY(Framed);
@@ -47,12 +47,12 @@ void TestPlacement::cleanupTestCase()
     FWindowManager.waitForFinished();
 }
 
-TMainForm *TestPlacement::StartFramed()
+TMainForm *TestPlacement::StartFramed(int WaitMs)
 {
     TMainForm *Form = Start();
     if (!Form)
         return nullptr;
-    if (!QTest::qWaitFor([Form] { return Form->frameGeometry().top() < Form->geometry().top(); }, 1000))
+    if (!QTest::qWaitFor([Form] { return Form->frameGeometry().top() < Form->geometry().top(); }, WaitMs))
         return nullptr;
     return Form;
 }

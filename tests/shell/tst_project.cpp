@@ -5,6 +5,7 @@
 #include "CardLimitFixtures.h"
 #include "CardLimits.h"
 #include "EQSLException.h"
+#include "KardolanApp.h"
 #include "MainFormFixture.h"
 #include "TByteReader.h"
 #include "TFileDialog.h"
@@ -51,6 +52,7 @@ private slots:
     void containerErrorsInRussian();
     void dialogAsksAboutTheRealTarget_data();
     void dialogAsksAboutTheRealTarget();
+    void fileDialogsStartInTheProjectFolder();
     void failedUndoChangesNothing_data();
     void failedUndoChangesNothing();
     void snapshotThatCannotBeWritten();
@@ -118,6 +120,7 @@ QByteArray CardBytes(TQSLCard *Card)
 void TestProject::initTestCase()
 {
     InstallFixture();
+    SetUpApplication(*qApp);
 }
 
 void TestProject::init()
@@ -232,7 +235,7 @@ void TestProject::failedOpenLeavesNoDocument()
     WriteAll(BadFile, Bad);
     FMessages.clear();
     QVERIFY(!Form->OpenProject(BadFile));
-    QCOMPARE(FMessages, QStringList{message});
+    QCOMPARE(FMessages, QStringList{BadFile + u'\n' + message});
 
     // No document: nothing named, shown, saved, undone or pasted.
     QCOMPARE(Form->windowTitle(), QStringLiteral("Kardolan 2011"));
@@ -271,7 +274,8 @@ void TestProject::damagedProjectOnTheCommandLine()
     WriteAll(Damaged, Bytes);
     FMessages.clear();
     Start({Damaged});
-    QCOMPARE(FMessages, QStringList{QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать.")});
+    QCOMPARE(FMessages,
+             QStringList{Damaged + QStringLiteral("\nФайл повреждён: его сжатые данные не удаётся распаковать.")});
 }
 
 void TestProject::containerErrorsInRussian_data()
@@ -384,6 +388,51 @@ void TestProject::dialogAsksAboutTheRealTarget()
             QCOMPARE(ReadAll(Target), Old);
         QCOMPARE(FilesIn(Folder.path()), QStringList{existing});
     }
+}
+
+void TestProject::fileDialogsStartInTheProjectFolder()
+{
+    TMainForm *Form = Start();
+    QTemporaryDir Folder;
+    const QString Project = Folder.filePath(QStringLiteral("card.qslproj"));
+    Form->AskSaveFileName = [&Project](const QString &) { return Project; };
+    QVERIFY(Form->SaveProject(QString(), true));
+    Form->AskSaveFileName = nullptr;
+    QDir().mkpath(Folder.filePath(QStringLiteral("sub")));
+
+    // Ctrl+O opens in the project's folder, its entries described in Russian.
+    QString Started, FolderType, Date;
+    WhenModal<QFileDialog>([&](QFileDialog *Dialog) {
+        Started = Dialog->directory().absolutePath();
+        auto *Tree = Dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        const auto Row = [Tree] {
+            for (int i = 0; i < Tree->model()->rowCount(Tree->rootIndex()); ++i) {
+                const QModelIndex Index = Tree->model()->index(i, 0, Tree->rootIndex());
+                if (Index.data().toString() == QLatin1String("sub"))
+                    return i;
+            }
+            return -1;
+        };
+        QTRY_VERIFY(Row() >= 0);
+        FolderType = Tree->model()->index(Row(), 2, Tree->rootIndex()).data().toString();
+        Date = Tree->model()->index(Row(), 3, Tree->rootIndex()).data().toString();
+        QTest::keyClick(Dialog, Qt::Key_Escape);
+    });
+    QTest::keyClick(Form->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QTRY_VERIFY(!Started.isEmpty());
+    QCOMPARE(Started, Folder.path());
+    QCOMPARE(FolderType.toLower(), QStringLiteral("папка"));
+    const QDateTime Modified = QFileInfo(Folder.filePath(QStringLiteral("sub"))).lastModified();
+    QCOMPARE(Date, QLocale(QLocale::Russian).toString(Modified, QLocale::ShortFormat));
+
+    // Save As opens there too.
+    Started.clear();
+    WhenModal<QFileDialog>([&](QFileDialog *Dialog) {
+        Started = Dialog->directory().absolutePath();
+        QTest::keyClick(Dialog, Qt::Key_Escape);
+    });
+    QVERIFY(!Form->SaveProject(QString(), true));
+    QCOMPARE(Started, Folder.path());
 }
 
 void TestProject::failedUndoChangesNothing_data()
@@ -720,7 +769,7 @@ void TestProject::failedExportKeepsTheTarget()
     if (moveFails) {
         QCOMPARE(ReadAll(Target + QStringLiteral("/inside")), Old);
     } else {
-        QCOMPARE(FMessages.first(), QStringLiteral("%1\nНе удалось сохранить проект.").arg(Reason));
+        QCOMPARE(FMessages.first(), QStringLiteral("%1\n%2\nНе удалось сохранить проект.").arg(Target, Reason));
         QCOMPARE(ReadAll(Target), Old);
     }
     QCOMPARE(FilesIn(Folder.path()), moveFails ? QStringList() : QStringList{QStringLiteral("card.picture")});

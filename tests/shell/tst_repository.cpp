@@ -548,12 +548,14 @@ void TestRepository::damagedEntryInThePanel()
     AddText(QPoint(16, 16), QStringLiteral("Логотип"));
     Form->mnuAddToRepository->trigger();
     Form->NewProject(false);
+    // Sorted as the program's Russian locale sorts: Cyrillic before Latin.
     QCOMPARE(List()->count(), 2);
-    QCOMPARE(List()->item(0)->text(), QStringLiteral("broken.qslrep (повреждён)"));
-    QCOMPARE(List()->item(0)->toolTip(), EQSLException::DamagedFormat());
+    QCOMPARE(List()->item(0)->text(), QStringLiteral("Логотип"));
+    QCOMPARE(List()->item(1)->text(), QStringLiteral("broken.qslrep (повреждён)"));
+    QCOMPARE(List()->item(1)->toolTip(), EQSLException::DamagedFormat());
 
     // Listed, but it can only be removed.
-    ClickEntry(0);
+    ClickEntry(1);
     TRepositoryPanel *Panel = Form->RepositoryPanel();
     QVERIFY(!Panel->PlaceAction()->isEnabled());
     QVERIFY(!Panel->RenameAction()->isEnabled());
@@ -562,7 +564,7 @@ void TestRepository::damagedEntryInThePanel()
     QCOMPARE(Card->ItemCount(), 0);
 
     // A sound entry damaged since it was listed: said so, nothing placed.
-    ClickEntry(1);
+    ClickEntry(0);
     QVERIFY(Panel->PlaceAction()->isEnabled());
     WriteBytes(RepositoryDir() + u'/' + Panel->CurrentEntry(), QByteArrayLiteral("KRDREPO1"));
     QTest::keyClick(Form->windowHandle(), Qt::Key_Return);
@@ -570,7 +572,7 @@ void TestRepository::damagedEntryInThePanel()
                                     + EQSLException::DamagedFormat()});
     QCOMPARE(Card->ItemCount(), 0);
     QVERIFY(!Form->Changed());
-    QVERIFY(List()->item(1)->text().endsWith(QStringLiteral("(повреждён)")));
+    QVERIFY(List()->item(0)->text().endsWith(QStringLiteral("(повреждён)")));
 }
 
 void TestRepository::panelShownIsRemembered()

@@ -13,6 +13,7 @@
 #include "TDialogHost.h"
 #include "TQSLCard.h"
 #include "TQSLClipboard.h"
+#include "TQsoLog.h"
 #include "TRecentList.h"
 #include "TRepository.h"
 #include "TRepositoryPanel.h"
@@ -252,6 +253,20 @@ void TMainForm::CreateActions()
          [this](bool On) { SetShowGrid(On); }},
         {&TMainForm::mnuGridSize, u"Размер"_s, u"Выберите желаемый размер сетки."_s, {}, DrawnIcon(u"grid"_s),
          csEnabled, {u"Главная/Сетка"_s, riSmall}, {}},
+
+        // Журнал: the QSO log and the filled-in cards printed from it.
+        {&TMainForm::mnuLogOpen, u"Открыть журнал..."_s, u"Открыть другой журнал QSO."_s, {},
+         ThemeIcon(u"document-open"_s), csEnabled, {u"Журнал/Журнал"_s, riLarge}, [this](bool) { OpenLogFromDialog(); }},
+        {&TMainForm::mnuLogEditor, u"Редактор журнала"_s, u"Просмотреть и исправить QSO журнала в таблице."_s, {},
+         ThemeIcon(u"x-office-spreadsheet"_s), csEnabled, {u"Журнал/Журнал"_s, riLarge},
+         [this](bool) { ShowLogEditor(); }},
+        {&TMainForm::mnuLogImport, u"Импорт..."_s, u"Добавить в журнал QSO из файла ADIF, ADX или CSV."_s, {},
+         ThemeIcon(u"document-import"_s), csEnabled, {u"Журнал/Обмен"_s, riSmall}, [this](bool) { ImportLog(); }},
+        {&TMainForm::mnuLogExport, u"Экспорт ADIF..."_s, u"Записать журнал в файл ADIF."_s, {},
+         ThemeIcon(u"document-export"_s), csEnabled, {u"Журнал/Обмен"_s, riSmall}, [this](bool) { ExportLog(); }},
+        {&TMainForm::mnuLogPrint, u"Печать карточек..."_s,
+         u"Напечатать заполненные карточки (наклейки) для выбранных QSO журнала."_s, {},
+         ThemeIcon(u"document-print"_s), csDisabled, {u"Журнал/Печать"_s, riLarge}, [this](bool) { PrintLogCards(); }},
 
         // Quick access: undo and redo. Redo also answers the keys desktop users expect.
         {&TMainForm::mnuUndo, u"Отменить"_s, u"Отменить действие."_s, Key(Qt::CTRL | Qt::Key_Z),
@@ -519,6 +534,7 @@ void TMainForm::EnableDocumentCommands(bool On)
     else if (QAction *Checked = FToolGroup->checkedAction())
         Checked->setChecked(false);
     mnuPreView->setEnabled(On && PrinterInstalled());
+    mnuLogPrint->setEnabled(mnuPreView->isEnabled());
     FRepositoryPanel->SetPlacingEnabled(On);
     mnuPast->setEnabled(On && !TQSLClipboard::Instance().IsEmpty());
 }

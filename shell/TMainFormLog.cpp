@@ -1,0 +1,206 @@
+// The "Журнал" page: the QSO log, its import and export, the table editor
+// over it, and the filled-in cards printed from it.
+
+#include "TMainForm.h"
+
+#include "AppUtils.h"
+#include "EQSLException.h"
+#include "EtvnAPI.h"
+#include "ScopeGuard.h"
+#include "TCardGrouping.h"
+#include "TFileDialog.h"
+#include "TLogImportForm.h"
+#include "TLogPrintForm.h"
+#include "TQSLCard.h"
+#include "TQsoLog.h"
+#include "tvnAPI.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSqlError>
+#include <QSqlTableModel>
+
+namespace {
+
+const QString LogFilter = QStringLiteral("Журналы QSO (*.sqlite *.db);;Все файлы (*)");
+const QString AdifFilter = QStringLiteral("Файлы ADIF (*.adi)");
+
+// At most this many skipped records are named in the import's summary.
+constexpr int ProblemsShown = 10;
+
+} // namespace
+
+bool TMainForm::OpenLog(const QString &FileName)
+{
+    auto Opened = std::make_unique<TQsoLog>();
+    if (!Opened->Open(FileName)) {
+        ShowMessageBox(Opened->ErrorText(), mbIconError);
+        return false;
+    }
+    FLog = std::move(Opened);
+    FLogFile = FileName;
+    return true;
+}
+
+bool TMainForm::EnsureLog()
+{
+    if (FLog && FLog->IsOpen())
+        return true;
+    if (!FLogFile.isEmpty() && QFileInfo::exists(FLogFile))
+        return OpenLog(FLogFile);
+    // The default log lives beside the settings and is made on first use.
+    if (!QDir().mkpath(GetConfigDir())) {
+        ShowMessageBox(QStringLiteral("Не удалось создать папку %1.").arg(QDir::toNativeSeparators(GetConfigDir())),
+                       mbIconError);
+        return false;
+    }
+    return OpenLog(GetConfigDir() + QStringLiteral("/log.sqlite"));
+}
+
+void TMainForm::OpenLogFromDialog()
+{
+    const QString File = AskLogFileName ? AskLogFileName(false) : TFileDialog::OpenFileName(this, LogFilter);
+    if (File.isEmpty() || !OpenLog(File))
+        return;
+    ShowMessageBox(QStringLiteral("Открыт журнал %1, QSO: %2.")
+                       .arg(QDir::toNativeSeparators(File))
+                       .arg(FLog->Count()),
+                   0);
+}
+
+void TMainForm::ImportLog()
+{
+    if (!EnsureLog())
+        return;
+    TLogImportForm Form(this);
+    if (Form.exec() != QDialog::Accepted)
+        return;
+    // The whole file is one transaction: a cancel leaves the log as it was.
+    QProgressDialog Progress(QStringLiteral("Импорт %1...").arg(QFileInfo(Form.FileName()).fileName()),
+                             QStringLiteral("Отмена"), 0, 1000, this);
+    Progress.setObjectName(QStringLiteral("ImportProgress"));
+    Progress.setWindowTitle(QStringLiteral("Импорт журнала"));
+    Progress.setWindowModality(Qt::WindowModal);
+    Progress.setMinimumDuration(0);
+    Progress.setAutoClose(false);
+    Progress.setAutoReset(false);
+    Progress.setValue(0);
+    TImportSummary Summary;
+    const bool Imported = FLog->ImportFile(
+        Form.FileName(), Form.Encoding(), Summary, [&Progress](qint64 Done, qint64 Total) {
+            // setValue lets a modal progress window take its events, the cancel button's too.
+            Progress.setValue(Total > 0 ? int(qBound(qint64(0), Done * 1000 / Total, qint64(999))) : 0);
+            return !Progress.wasCanceled();
+        });
+    Progress.close();
+    if (!Imported) {
+        ShowMessageBox(FLog->ErrorText(), mbIconError);
+        return;
+    }
+    QString Text = QStringLiteral("Импорт завершён.\nДобавлено: %1, объединено с уже записанными: %2, пропущено: %3 "
+                                  "(кодировка %4).")
+                       .arg(Summary.Added)
+                       .arg(Summary.Merged)
+                       .arg(Summary.Skipped)
+                       .arg(Summary.Encoding);
+    for (qsizetype i = 0; i < qMin<qsizetype>(Summary.Problems.size(), ProblemsShown); ++i) {
+        const TLogProblem &Problem = Summary.Problems.at(i);
+        Text += QStringLiteral("\nЗапись %1: %2").arg(Problem.Record).arg(Problem.Reason);
+    }
+    if (Summary.Problems.size() > ProblemsShown)
+        Text += QStringLiteral("\n...и ещё %1.").arg(Summary.Problems.size() - ProblemsShown);
+    ShowMessageBox(Text, Summary.Skipped > 0 ? unsigned(mbIconWarning) : 0u);
+}
+
+void TMainForm::ExportLog()
+{
+    if (!EnsureLog())
+        return;
+    QString File;
+    if (AskLogFileName) {
+        File = AskLogFileName(true);
+    } else {
+        int Filter = 0;
+        File = TFileDialog::SaveFileName(this, QStringLiteral("log.adi"), {AdifFilter}, Filter);
+    }
+    if (File.isEmpty())
+        return;
+    int Count = 0;
+    if (!FLog->ExportAdif(File, {}, &Count)) {
+        ShowMessageBox(FLog->ErrorText(), mbIconError);
+        return;
+    }
+    ShowMessageBox(QStringLiteral("Записано QSO: %1.").arg(Count), 0);
+}
+
+void TMainForm::ShowLogEditor()
+{
+    if (!EnsureLog())
+        return;
+    QSqlTableModel Table(nullptr, FLog->Database());
+    Table.setTable(QStringLiteral("qso"));
+    Table.setEditStrategy(QSqlTableModel::OnManualSubmit);
+    if (!Table.select()) {
+        ShowMessageBox(QStringLiteral("Не удалось прочитать журнал: %1").arg(Table.lastError().text()), mbIconError);
+        return;
+    }
+    tvnAPI::FmShowDBEditor(winId(), &Table, QStringLiteral("log"), QStringLiteral("Office 2007 Blue"));
+}
+
+void TMainForm::PrintLogCards()
+{
+    if (InModalState() || !EnsureLog())
+        return;
+    std::vector<TQsoRecord> Qsos = FLog->Records();
+    if (!FLog->ErrorText().isEmpty()) {
+        ShowMessageBox(FLog->ErrorText(), mbIconError);
+        return;
+    }
+    TLogPrintForm Form(std::move(Qsos), TCardMapping(), TCardGrouping::LinesPerCard(*QSLCard1), this);
+    if (Form.exec() != QDialog::Accepted || Form.Cards().empty())
+        return;
+    const std::vector<TQslCardData> Cards = Form.Cards();
+    if (!HandOffCards(Cards))
+        return;
+    QList<QPair<qint64, QString>> Routes;
+    for (const TQslCardData &Card : Cards)
+        for (const qint64 Id : Card.Ids)
+            Routes.append({Id, Card.Route});
+    if (ShowMessageBox(QStringLiteral("Карточки отправлены? Отметить %1 QSO как отправленные (QSL_SENT = Y)?")
+                           .arg(Routes.size()),
+                       mbYesNoQuestion)
+        != idYes)
+        return;
+    if (!FLog->MarkSent(Routes, QDate::currentDate()))
+        ShowMessageBox(QStringLiteral("Карточки напечатаны, но журнал не отмечен: %1").arg(FLog->ErrorText()),
+                       mbIconError);
+}
+
+bool TMainForm::HandOffCards(const std::vector<TQslCardData> &Cards)
+{
+    QString Folder;
+    if (!tvnAPI::FsCreateTempDir(Folder))
+        throw EQSLException(QStringLiteral("Файловая ошибка"));
+    ModalStarted();
+    const TScopeGuard End([&Folder] {
+        ModalFinished();
+        tvnAPI::PmUnload();
+        tvnAPI::FsClearDir(Folder, true);
+    });
+    tvnAPI::PmLoad();
+    const QString CardFile = Folder + QStringLiteral("/_temp.001");
+    KeepScroll([&] { QSLCard1->SaveToFile(CardFile, false); });
+    // The values of each card belong to the card's own names of the data fields.
+    const QStringList Fields = QSLCard1->DataFields();
+    tvnAPI::PmClearCard();
+    for (const TQslCardData &Card : Cards)
+        tvnAPI::PmAddCard(Card.Values.data(), false);
+    if (tvnAPI::PmPrint(QString(), CardFile, {0, 1, 1, 0, 1, 0}, &Fields, QString()))
+        return true;
+    // Closing the preview without printing is no failure; a refused job is.
+    if (const QString Error = tvnAPI::PmLastError(); !Error.isEmpty())
+        ShowMessageBox(Error, mbIconError);
+    return false;
+}

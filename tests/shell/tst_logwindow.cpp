@@ -1,0 +1,304 @@
+// The "Журнал" page driven through the real window: the ribbon page, the
+// import with its progress window and summary, and "Печать карточек..." with
+// the real print manager writing a PDF file, after which the QSOs printed,
+// and no others, are marked as sent.
+
+#include "KardolanApp.h"
+#include "MainFormFixture.h"
+#include "TQSLCard.h"
+#include "TQSLDataLabel.h"
+#include "TQsoLog.h"
+#include "TRibbon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Six QSOs: UA3ABC twice on different days (and once more a minute later,
+// which merges), DL1XYZ queued, K1ABC sent already, 9A1AA requested, and a
+// record without a call sign.
+const QByteArray Adif = R"(Test log <ADIF_VER:5>3.1.4 <EOH>
+<CALL:6>UA3ABC <QSO_DATE:8>20240105 <TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB <QSL_SENT:1>R <EOR>
+<CALL:6>DL1XYZ <QSO_DATE:8>20240106 <TIME_ON:4>1300 <BAND:3>40m <MODE:2>CW <QSL_SENT:1>Q <EOR>
+<CALL:6>UA3ABC <QSO_DATE:8>20240105 <TIME_ON:6>120030 <BAND:3>20m <MODE:3>SSB <NAME:4>Ivan <EOR>
+<QSO_DATE:8>20240105 <TIME_ON:4>1500 <BAND:3>20m <MODE:3>SSB <EOR>
+<CALL:5>K1ABC <QSO_DATE:8>20240107 <TIME_ON:4>0900 <BAND:3>20m <MODE:3>FT8 <QSL_SENT:1>Y <QSL_SDATE:8>20240201 <EOR>
+<CALL:6>UA3ABC <QSO_DATE:8>20240108 <TIME_ON:4>1400 <BAND:3>40m <MODE:3>SSB <QSL_SENT:1>R <EOR>
+<CALL:5>9A1AA <QSO_DATE:8>20240109 <TIME_ON:4>1000 <BAND:3>15m <MODE:3>SSB <QSL_SENT:1>R <EOR>
+)";
+
+// QSL_SENT, QSL_SDATE and QSL_SENT_VIA of each QSO, keyed by call and date.
+QMap<QString, QString> SentState(TQsoLog &Log)
+{
+    QMap<QString, QString> State;
+    for (const TQsoRecord &Qso : Log.Records())
+        State[Qso.Value(u"CALL") + u' ' + Qso.Value(u"QSO_DATE")] =
+            Qso.Value(u"QSL_SENT") + u'/' + Qso.Value(u"QSL_SDATE") + u'/' + Qso.Value(u"QSL_SENT_VIA");
+    return State;
+}
+
+} // namespace
+
+class TestLogWindow : public QObject, private TMainFormFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void importThroughTheRibbon();
+    void cancelledImportKeepsTheLog();
+    void printMarksExactlyThePrinted_data();
+    void printMarksExactlyThePrinted();
+
+private:
+    // Shows the "Журнал" page with a click on its tab and clicks the command's button.
+    void ClickOnLogPage(TMainForm *Form, QAction *Command);
+    // Runs "Импорт..." for File, typing the name into the dialog.
+    void Import(TMainForm *Form, const QString &File);
+    QString WriteFile(const QString &Name, const QByteArray &Bytes);
+
+    QTemporaryDir FWork;
+};
+
+void TestLogWindow::initTestCase()
+{
+    SetUpApplication(*qApp);
+    InstallFixture();
+    QVERIFY(FWork.isValid());
+    qputenv("TMPDIR", QFile::encodeName(FWork.path()));
+}
+
+void TestLogWindow::init()
+{
+    FMessages.clear();
+    FMessageFlags.clear();
+    FAnswers.clear();
+    QFile::remove(ConfigDir() + u"/log.sqlite"_s);
+}
+
+void TestLogWindow::cleanup()
+{
+    CloseForm();
+}
+
+QString TestLogWindow::WriteFile(const QString &Name, const QByteArray &Bytes)
+{
+    const QString Path = FWork.filePath(Name);
+    QFile File(Path);
+    if (!File.open(QIODevice::WriteOnly) || File.write(Bytes) != Bytes.size())
+        return {};
+    return Path;
+}
+
+void TestLogWindow::ClickOnLogPage(TMainForm *Form, QAction *Command)
+{
+    auto *Tabs = Form->Ribbon()->findChild<QTabBar *>();
+    QVERIFY(Tabs);
+    int Page = -1;
+    for (int i = 0; i < Tabs->count(); ++i)
+        if (Tabs->tabText(i) == u"Журнал"_s)
+            Page = i;
+    QVERIFY(Page >= 0);
+    QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Page).center());
+    QToolButton *Button = nullptr;
+    for (QToolButton *Candidate : Form->Ribbon()->Page(Page)->findChildren<QToolButton *>())
+        if (Candidate->defaultAction() == Command)
+            Button = Candidate;
+    QVERIFY(Button);
+    QVERIFY(Button->isVisible());
+    QTest::mouseClick(Button, Qt::LeftButton);
+}
+
+void TestLogWindow::Import(TMainForm *Form, const QString &File)
+{
+    QString Failure = u"no import dialog"_s;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *Dialog = QApplication::activeModalWidget();
+        if (!Dialog || Dialog->objectName() != u"LogImportForm"_s)
+            return;
+        auto *Name = Dialog->findChild<QLineEdit *>(u"FileName"_s);
+        auto *Import = Dialog->findChild<QPushButton *>(u"ImportButton"_s);
+        // The button waits for a name.
+        if (Import->isEnabled()) {
+            Failure = u"import enabled without a file"_s;
+            Dialog->close();
+            return;
+        }
+        Name->setFocus();
+        QTest::keyClicks(Name, File);
+        Failure.clear();
+        QTest::keyClick(Name, Qt::Key_Return);
+    });
+    ClickOnLogPage(Form, Form->mnuLogImport);
+    QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
+}
+
+void TestLogWindow::importThroughTheRibbon()
+{
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    const QString File = WriteFile(u"six.adi"_s, Adif);
+    Import(Form, File);
+    // The summary names what was added, merged and skipped, and why.
+    QCOMPARE(FMessages.size(), 1);
+    QVERIFY2(FMessages.first().startsWith(u"Импорт завершён.\nДобавлено: 5, объединено с уже записанными: 1, "
+                                          u"пропущено: 1 (кодировка UTF-8)."_s),
+             qPrintable(FMessages.first()));
+    QCOMPARE(FMessageFlags.first(), unsigned(mbIconWarning));
+    // The default log in the settings folder got them.
+    QVERIFY(Form->Log());
+    QCOMPARE(Form->Log()->FileName(), ConfigDir() + u"/log.sqlite"_s);
+    QCOMPARE(Form->Log()->Count(), 5);
+
+    // The same file again: everything merges, nothing is added.
+    FMessages.clear();
+    Import(Form, File);
+    QVERIFY2(FMessages.value(0).contains(u"Добавлено: 0, объединено с уже записанными: 6, пропущено: 1"_s),
+             qPrintable(FMessages.value(0)));
+    QCOMPARE(Form->Log()->Count(), 5);
+}
+
+void TestLogWindow::cancelledImportKeepsTheLog()
+{
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    Import(Form, WriteFile(u"first.adi"_s, Adif));
+    QCOMPARE(Form->Log()->Count(), 5);
+    FMessages.clear();
+    FMessageFlags.clear();
+
+    QByteArray Large = "<EOH>\n";
+    for (int i = 0; i < 3000; ++i)
+        Large += QStringLiteral("<CALL:6>R%1 <QSO_DATE:8>20240301 <TIME_ON:4>%2 <BAND:3>20m <MODE:2>CW <EOR>\n")
+                     .arg(i % 10000, 5, 10, QLatin1Char('0'))
+                     .arg((i / 60) % 24 * 100 + i % 60, 4, 10, QLatin1Char('0'))
+                     .toLatin1();
+    // Cancel is pressed as soon as the progress window shows.
+    bool Cancelled = false;
+    QTimer Poll;
+    connect(&Poll, &QTimer::timeout, this, [&] {
+        auto *Progress = Form->findChild<QProgressDialog *>(u"ImportProgress"_s);
+        if (Cancelled || !Progress || !Progress->isVisible())
+            return;
+        QTest::mouseClick(Progress->findChild<QPushButton *>(), Qt::LeftButton);
+        Cancelled = true;
+    });
+    Poll.start(1);
+    Import(Form, WriteFile(u"large.adi"_s, Large));
+    Poll.stop();
+    QVERIFY(Cancelled);
+    QCOMPARE(FMessages, QStringList{u"Импорт прерван; журнал остался прежним."_s});
+    QCOMPARE(FMessageFlags, QList<unsigned>{unsigned(mbIconError)});
+    QCOMPARE(Form->Log()->Count(), 5);
+}
+
+void TestLogWindow::printMarksExactlyThePrinted_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("the cards went out") << int(idYes) << true;
+    QTest::newRow("they did not") << int(idNo) << false;
+}
+
+void TestLogWindow::printMarksExactlyThePrinted()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, marked);
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    Form->NewProject(false);
+    // A data component with the call sign, tall enough for two QSOs.
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkData, true, 10, 10, 200, 80);
+    auto *Call = qobject_cast<TQSLDataLabel *>(Card->Items(Card->ItemCount() - 1));
+    QVERIFY(Call);
+    Call->SetFieldName(u"Позывной"_s);
+    Import(Form, WriteFile(u"print.adi"_s, Adif));
+    const QMap<QString, QString> Before = SentState(*Form->Log());
+    const QString Pdf = FWork.filePath(u"cards.pdf"_s);
+    QFile::remove(Pdf);
+
+    QStringList Listed, Count;
+    QString Failure = u"no print dialog"_s;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *Dialog = QApplication::activeModalWidget();
+        if (!Dialog || Dialog->objectName() != u"LogPrintForm"_s)
+            return;
+        auto *Label = Dialog->findChild<QLabel *>(u"Count"_s);
+        Count << Label->text();
+        // Only the requested QSOs: the queued one goes out with a click.
+        auto *Queued = Dialog->findChild<QCheckBox *>(u"StatusQ"_s);
+        QTest::mouseClick(Queued, Qt::LeftButton, {}, QPoint(6, Queued->height() / 2));
+        auto *PerCard = Dialog->findChild<QSpinBox *>(u"PerCard"_s);
+        PerCard->setFocus();
+        QTest::keyClick(PerCard, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(PerCard, u"2"_s);
+        Count << Label->text();
+        auto *List = Dialog->findChild<QTreeWidget *>(u"QsoList"_s);
+        for (int i = 0; i < List->topLevelItemCount(); ++i)
+            Listed << List->topLevelItem(i)->text(0) + u' ' + List->topLevelItem(i)->text(1) + u' '
+                          + List->topLevelItem(i)->text(2);
+        // The print manager's preview: PDF output into our file.
+        QTimer::singleShot(0, this, [&] {
+            QWidget *Preview = QApplication::activeModalWidget();
+            if (!Preview || Preview->objectName() != u"PmPreviewForm"_s) {
+                Failure = u"no preview window"_s;
+                return;
+            }
+            auto *Printer = Preview->findChild<QComboBox *>(u"Printer"_s);
+            Printer->setCurrentIndex(Printer->count() - 1);
+            Preview->findChild<QLineEdit *>(u"PdfFile"_s)->setText(Pdf);
+            Failure.clear();
+            QTest::mouseClick(Preview->findChild<QPushButton *>(u"PrintButton"_s), Qt::LeftButton);
+            if (Preview->isVisible())
+                Preview->close();
+        });
+        QTest::mouseClick(Dialog->findChild<QPushButton *>(u"PrintButton"_s), Qt::LeftButton);
+    });
+    FMessages.clear();
+    FAnswers = {answer};
+    ClickOnLogPage(Form, Form->mnuLogPrint);
+    QVERIFY2(Failure.isEmpty(), qPrintable(Failure));
+    QCOMPARE(Count, (QStringList{u"Выбрано QSO: 4, карточек: 3"_s, u"Выбрано QSO: 3, карточек: 2"_s}));
+    // Cards in call order, the two QSOs with UA3ABC on one card, oldest first.
+    QCOMPARE(Listed, (QStringList{u"1 9A1AA 09.01.2024"_s, u"2 UA3ABC 05.01.2024"_s, u"2 UA3ABC 08.01.2024"_s}));
+    QCOMPARE(FMessages, QStringList{u"Карточки отправлены? Отметить 3 QSO как отправленные (QSL_SENT = Y)?"_s});
+
+    // The PDF holds the two cards in that order.
+    QProcess Text;
+    Text.start(u"pdftotext"_s, {u"-layout"_s, Pdf, u"-"_s});
+    QVERIFY(Text.waitForFinished(30000));
+    const QString Printed = QString::fromUtf8(Text.readAllStandardOutput());
+    const QStringList Pages = Printed.split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(Pages.size(), 2);
+    QVERIFY2(Pages[0].contains(u"9A1AA"_s) && !Pages[0].contains(u"UA3ABC"_s), qPrintable(Pages[0]));
+    QCOMPARE(Pages[1].count(u"UA3ABC"_s), 2);
+
+    QMap<QString, QString> Expected = Before;
+    if (marked) {
+        const QString Sent = u"Y/"_s + QDate::currentDate().toString(u"yyyyMMdd"_s) + u"/B"_s;
+        for (const QString &Key : {u"9A1AA 20240109"_s, u"UA3ABC 20240105"_s, u"UA3ABC 20240108"_s})
+            Expected[Key] = Sent;
+    }
+    QCOMPARE(SentState(*Form->Log()), Expected);
+}
+
+QTEST_MAIN(TestLogWindow)
+#include "tst_logwindow.moc"

@@ -118,7 +118,7 @@ TLogPrintForm::TLogPrintForm(std::vector<TQsoRecord> Qsos, const TCardMapping &M
     FCall = new QLineEdit(this);
     FCall->setObjectName(QStringLiteral("Call"));
     FCall->setPlaceholderText(QStringLiteral("например, UA3* или DL?ABC"));
-    auto *CallLabel = new QLabel(QStringLiteral("&Позывной:"), this);
+    auto *CallLabel = new QLabel(QStringLiteral("По&зывной:"), this);
     CallLabel->setBuddy(FCall);
     Filter->addRow(CallLabel, FCall);
     FRoute = new QComboBox(this);
@@ -143,7 +143,7 @@ TLogPrintForm::TLogPrintForm(std::vector<TQsoRecord> Qsos, const TCardMapping &M
     FOrder->setObjectName(QStringLiteral("Order"));
     FOrder->addItem(QStringLiteral("По позывному"), int(TCardOrder::Call));
     FOrder->addItem(QStringLiteral("Для бюро (по странам, затем позывному)"), int(TCardOrder::Bureau));
-    auto *OrderLabel = new QLabel(QStringLiteral("П&орядок:"), this);
+    auto *OrderLabel = new QLabel(QStringLiteral("Поря&док:"), this);
     OrderLabel->setBuddy(FOrder);
     Filter->addRow(OrderLabel, FOrder);
 

@@ -143,7 +143,7 @@ TLogPrintForm::TLogPrintForm(std::vector<TQsoRecord> Qsos, const TCardMapping &M
     FOrder->setObjectName(QStringLiteral("Order"));
     FOrder->addItem(QStringLiteral("По позывному"), int(TCardOrder::Call));
     FOrder->addItem(QStringLiteral("Для бюро (по странам, затем позывному)"), int(TCardOrder::Bureau));
-    auto *OrderLabel = new QLabel(QStringLiteral("Поря&док:"), this);
+    auto *OrderLabel = new QLabel(QStringLiteral("Пор&ядок:"), this);
     OrderLabel->setBuddy(FOrder);
     Filter->addRow(OrderLabel, FOrder);
 

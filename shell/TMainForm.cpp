@@ -267,6 +267,17 @@ void TMainForm::CreateActions()
         {&TMainForm::mnuLogPrint, u"Печать карточек..."_s,
          u"Напечатать заполненные карточки (наклейки) для выбранных QSO журнала."_s, {},
          ThemeIcon(u"document-print"_s), csDisabled, {u"Журнал/Печать"_s, riLarge}, [this](bool) { PrintLogCards(); }},
+        {&TMainForm::mnuLogPreview, u"QSO на карточке"_s,
+         u"Показать на карточке данные QSO журнала вместо названий полей, чтобы проверить, как они поместятся. "
+         u"В проект это не сохраняется."_s,
+         {}, ThemeIcon(u"document-print-preview"_s), csCheckBox | csDisabled, {u"Журнал/Просмотр"_s, riLarge},
+         [this](bool On) { SetLogPreview(On); }},
+        {&TMainForm::mnuLogPrevious, u"Предыдущая"_s, u"Показать QSO предыдущей карточки."_s,
+         Key(Qt::CTRL | Qt::Key_PageUp), ThemeIcon(u"go-previous"_s), csDisabled, {u"Журнал/Просмотр"_s, riSmall},
+         [this](bool) { ShowPreviewCard(FPreviewIndex - 1); }},
+        {&TMainForm::mnuLogNext, u"Следующая"_s, u"Показать QSO следующей карточки."_s,
+         Key(Qt::CTRL | Qt::Key_PageDown), ThemeIcon(u"go-next"_s), csDisabled, {u"Журнал/Просмотр"_s, riSmall},
+         [this](bool) { ShowPreviewCard(FPreviewIndex + 1); }},
 
         // Quick access: undo and redo. Redo also answers the keys desktop users expect.
         {&TMainForm::mnuUndo, u"Отменить"_s, u"Отменить действие."_s, Key(Qt::CTRL | Qt::Key_Z),
@@ -534,7 +545,7 @@ void TMainForm::EnableDocumentCommands(bool On)
     else if (QAction *Checked = FToolGroup->checkedAction())
         Checked->setChecked(false);
     mnuPreView->setEnabled(On && PrinterInstalled());
-    mnuLogPrint->setEnabled(mnuPreView->isEnabled());
+    EnableLogCommands(On);
     FRepositoryPanel->SetPlacingEnabled(On);
     mnuPast->setEnabled(On && !TQSLClipboard::Instance().IsEmpty());
 }

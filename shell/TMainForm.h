@@ -3,6 +3,7 @@
 #include "KShellExport.h"
 #include "TSrzForm.h"
 #include "QSLTypes.h"
+#include "TCardGrouping.h"
 
 #include <QPointer>
 
@@ -22,7 +23,6 @@ class TDialogHost;
 class TQSLCard;
 class TQSLComponent;
 class TQsoLog;
-struct TQslCardData;
 class TRecentList;
 class TRepository;
 class TRepositoryPanel;
@@ -81,6 +81,7 @@ public:
     QAction *mnuShowOption, *mnuAutoCreateProject, *mnuMemoryOptimazation;
     QAction *mnuAbout, *mnuHelp, *mnuCheckUpdates;
     QAction *mnuLogOpen, *mnuLogImport, *mnuLogExport, *mnuLogEditor, *mnuLogPrint;
+    QAction *mnuLogPreview, *mnuLogPrevious, *mnuLogNext;
 
     TQSLCard *Card() const { return QSLCard1; }
     TRibbon *Ribbon() const { return Ribbon1; }
@@ -275,6 +276,10 @@ private:
     void PrintLogCards();
     // The filled cards to the print manager in order; true when it printed them.
     bool HandOffCards(const std::vector<TQslCardData> &Cards);
+    void EnableLogCommands(bool DocumentOpen);
+    // The card shows the QSOs of one card of the log in place of its placeholders.
+    void SetLogPreview(bool On);
+    void ShowPreviewCard(int Index);
 
     TRibbon *Ribbon1 = nullptr;
     TQSLCard *QSLCard1 = nullptr;
@@ -302,6 +307,8 @@ private:
     std::unique_ptr<QObject> FKeyPreview;
     std::unique_ptr<TQsoLog> FLog;
     QString FLogFile;
+    std::vector<TQslCardData> FPreviewCards;
+    int FPreviewIndex = 0;
     bool FDocumentLoaded = false;
     int FDefQSLWidth = 559;
     int FDefQSLHeight = 378;

@@ -178,6 +178,60 @@ void TMainForm::PrintLogCards()
                        mbIconError);
 }
 
+void TMainForm::EnableLogCommands(bool DocumentOpen)
+{
+    mnuLogPrint->setEnabled(DocumentOpen && PrinterInstalled());
+    mnuLogPreview->setEnabled(DocumentOpen);
+    if (!DocumentOpen)
+        mnuLogPreview->setChecked(false);
+}
+
+void TMainForm::SetLogPreview(bool On)
+{
+    FPreviewCards.clear();
+    if (On && EnsureLog()) {
+        const std::vector<TQsoRecord> Qsos = FLog->Records();
+        // The QSOs waiting for cards; a log with none of them shows all its QSOs.
+        TQslSelection Selection;
+        std::vector<TQsoRecord> Chosen = Selection.Select(Qsos);
+        if (Chosen.empty())
+            Chosen = Qsos;
+        FPreviewCards =
+            TCardGrouping::Group(Chosen, TCardMapping(), TCardGrouping::LinesPerCard(*QSLCard1), TCardOrder::Call);
+        if (FPreviewCards.empty())
+            ShowMessageBox(QStringLiteral("В журнале нет QSO для показа на карточке: сначала импортируйте журнал."),
+                           mbIconWarning);
+    }
+    if (FPreviewCards.empty()) {
+        QSLCard1->SetPreview(std::nullopt);
+        mnuLogPrevious->setEnabled(false);
+        mnuLogNext->setEnabled(false);
+        if (mnuLogPreview->isChecked())
+            mnuLogPreview->setChecked(false);
+        SetDescription(QString());
+        RelayoutDescription();
+        return;
+    }
+    ShowPreviewCard(0);
+}
+
+void TMainForm::ShowPreviewCard(int Index)
+{
+    if (FPreviewCards.empty())
+        return;
+    FPreviewIndex = qBound(0, Index, int(FPreviewCards.size()) - 1);
+    const TQslCardData &Card = FPreviewCards.at(size_t(FPreviewIndex));
+    QSLCard1->SetPreview(Card.Values);
+    mnuLogPrevious->setEnabled(FPreviewIndex > 0);
+    mnuLogNext->setEnabled(FPreviewIndex + 1 < int(FPreviewCards.size()));
+    SetDescription(QStringLiteral("Карточка %1 из %2: %3, QSO: %4. Данные журнала показаны только для просмотра.")
+                       .arg(FPreviewIndex + 1)
+                       .arg(FPreviewCards.size())
+                       .arg(Card.Address)
+                       .arg(Card.Ids.size()));
+    RelayoutDescription();
+}
+
 bool TMainForm::HandOffCards(const std::vector<TQslCardData> &Cards)
 {
     QString Folder;

@@ -66,6 +66,7 @@ private slots:
     void cancelledImportKeepsTheLog();
     void printMarksExactlyThePrinted_data();
     void printMarksExactlyThePrinted();
+    void previewShowsTheLogOnTheCard();
 
 private:
     // Shows the "Журнал" page with a click on its tab and clicks the command's button.
@@ -298,6 +299,50 @@ void TestLogWindow::printMarksExactlyThePrinted()
             Expected[Key] = Sent;
     }
     QCOMPARE(SentState(*Form->Log()), Expected);
+}
+
+void TestLogWindow::previewShowsTheLogOnTheCard()
+{
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    Form->NewProject(false);
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkData, true, 10, 10, 200, 80);
+    auto *Call = qobject_cast<TQSLDataLabel *>(Card->Items(Card->ItemCount() - 1));
+    Call->SetFieldName(u"Позывной"_s);
+    Import(Form, WriteFile(u"preview.adi"_s, Adif));
+    // A project just made and saved has nothing to save or undo.
+    const QString Project = FWork.filePath(u"preview.qslproj"_s);
+    Form->AskSaveFileName = [Project](const QString &) { return Project; };
+    QVERIFY(Form->SaveProject(QString(), true));
+    const bool ChangedBefore = Form->Changed();
+    const bool UndoBefore = Form->mnuUndo->isEnabled();
+
+    const auto Shown = [Card] { return Card->Preview() ? (*Card->Preview())[4] : u"(none)"_s; };
+    ClickOnLogPage(Form, Form->mnuLogPreview);
+    QVERIFY(Form->mnuLogPreview->isChecked());
+    QStringList Seen{Shown()};
+    QVERIFY(!Form->mnuLogPrevious->isEnabled());
+    // The requested and queued QSOs card by card, with the keys.
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(Form, Qt::Key_PageDown, Qt::ControlModifier);
+        Seen << Shown();
+    }
+    QVERIFY(!Form->mnuLogNext->isEnabled());
+    QTest::keyClick(Form, Qt::Key_PageUp, Qt::ControlModifier);
+    Seen << Shown();
+    QCOMPARE(Seen, (QStringList{u"9A1AA"_s, u"DL1XYZ"_s, u"UA3ABC\r\nUA3ABC"_s, u"UA3ABC\r\nUA3ABC"_s,
+                                u"DL1XYZ"_s}));
+    QCOMPARE(Form->Description(), u"Карточка 2 из 3: DL1XYZ, QSO: 1. Данные журнала показаны только для просмотра."_s);
+    // Only a view: the component keeps its placeholder, the project its state.
+    QCOMPARE(Call->Caption(), u"{Позывной}"_s);
+    QCOMPARE(Form->Changed(), ChangedBefore);
+    QCOMPARE(Form->mnuUndo->isEnabled(), UndoBefore);
+
+    ClickOnLogPage(Form, Form->mnuLogPreview);
+    QVERIFY(!Form->mnuLogPreview->isChecked());
+    QCOMPARE(Shown(), u"(none)"_s);
+    QVERIFY(!Form->mnuLogNext->isEnabled());
 }
 
 QTEST_MAIN(TestLogWindow)

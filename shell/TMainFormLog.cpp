@@ -9,6 +9,7 @@
 #include "ScopeGuard.h"
 #include "TCardGrouping.h"
 #include "TFileDialog.h"
+#include "TLogCsvForm.h"
 #include "TLogImportForm.h"
 #include "TLogPrintForm.h"
 #include "TQSLCard.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QSqlError>
@@ -29,6 +31,8 @@ const QString AdifFilter = QStringLiteral("Файлы ADIF (*.adi)");
 
 // At most this many skipped records are named in the import's summary.
 constexpr int ProblemsShown = 10;
+// The beginning of a CSV file shown in the column dialog.
+constexpr qint64 CsvHeadBytes = 64 * 1024;
 
 } // namespace
 
@@ -77,6 +81,28 @@ void TMainForm::ImportLog()
     TLogImportForm Form(this);
     if (Form.exec() != QDialog::Accepted)
         return;
+    // A CSV file's columns are confirmed by the user, from what was
+    // remembered for such files or guessed from their headings.
+    TCsvLayout Csv;
+    if (Form.FileName().endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+        QFile File(Form.FileName());
+        if (!File.open(QIODevice::ReadOnly)) {
+            ShowMessageBox(QStringLiteral("Не удалось открыть файл %1: %2")
+                               .arg(QDir::toNativeSeparators(Form.FileName()), File.errorString()),
+                           mbIconError);
+            return;
+        }
+        const QByteArray Head = File.read(CsvHeadBytes);
+        const QString Remembered = GetConfigDir() + QStringLiteral("/") + GetProgramBaseName()
+                                   + QStringLiteral(".csvcolumns.ini");
+        TLogCsvForm Columns(Head, Form.Encoding(), TLogCsvForm::Remembered(Remembered, Head, Form.Encoding()), this);
+        if (Columns.exec() != QDialog::Accepted)
+            return;
+        Csv = Columns.Layout();
+        QString Error;
+        if (!TLogCsvForm::Remember(Remembered, Head, Csv, &Error))
+            ShowMessageBox(QStringLiteral("Выбор столбцов не запомнен: %1").arg(Error), mbIconWarning);
+    }
     // The whole file is one transaction: a cancel leaves the log as it was.
     QProgressDialog Progress(QStringLiteral("Импорт %1...").arg(QFileInfo(Form.FileName()).fileName()),
                              QStringLiteral("Отмена"), 0, 1000, this);
@@ -93,7 +119,8 @@ void TMainForm::ImportLog()
             // setValue lets a modal progress window take its events, the cancel button's too.
             Progress.setValue(Total > 0 ? int(qBound(qint64(0), Done * 1000 / Total, qint64(999))) : 0);
             return !Progress.wasCanceled();
-        });
+        },
+        Csv.Fields.isEmpty() ? nullptr : &Csv);
     Progress.close();
     if (!Imported) {
         ShowMessageBox(FLog->ErrorText(), mbIconError);

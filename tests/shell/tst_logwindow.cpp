@@ -67,12 +67,14 @@ private slots:
     void printMarksExactlyThePrinted_data();
     void printMarksExactlyThePrinted();
     void previewShowsTheLogOnTheCard();
+    void csvColumnsChosenAndRemembered();
 
 private:
     // Shows the "Журнал" page with a click on its tab and clicks the command's button.
     void ClickOnLogPage(TMainForm *Form, QAction *Command);
-    // Runs "Импорт..." for File, typing the name into the dialog.
-    void Import(TMainForm *Form, const QString &File);
+    // Runs "Импорт..." for File, typing the name into the dialog; Columns,
+    // when given, answers the CSV column dialog that follows.
+    void Import(TMainForm *Form, const QString &File, const std::function<void(QWidget *)> &Columns = {});
     QString WriteFile(const QString &Name, const QByteArray &Bytes);
 
     QTemporaryDir FWork;
@@ -127,7 +129,7 @@ void TestLogWindow::ClickOnLogPage(TMainForm *Form, QAction *Command)
     QTest::mouseClick(Button, Qt::LeftButton);
 }
 
-void TestLogWindow::Import(TMainForm *Form, const QString &File)
+void TestLogWindow::Import(TMainForm *Form, const QString &File, const std::function<void(QWidget *)> &Columns)
 {
     QString Failure = u"no import dialog"_s;
     QTimer::singleShot(0, this, [&] {
@@ -145,6 +147,15 @@ void TestLogWindow::Import(TMainForm *Form, const QString &File)
         Name->setFocus();
         QTest::keyClicks(Name, File);
         Failure.clear();
+        if (Columns)
+            QTimer::singleShot(0, this, [&] {
+                QWidget *Next = QApplication::activeModalWidget();
+                if (!Next || Next->objectName() != u"LogCsvForm"_s) {
+                    Failure = u"no column dialog"_s;
+                    return;
+                }
+                Columns(Next);
+            });
         QTest::keyClick(Name, Qt::Key_Return);
     });
     ClickOnLogPage(Form, Form->mnuLogImport);
@@ -343,6 +354,62 @@ void TestLogWindow::previewShowsTheLogOnTheCard()
     QVERIFY(!Form->mnuLogPreview->isChecked());
     QCOMPARE(Shown(), u"(none)"_s);
     QVERIFY(!Form->mnuLogNext->isEnabled());
+}
+
+void TestLogWindow::csvColumnsChosenAndRemembered()
+{
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    const QByteArray Heading = "Корр;Когда;Время;Диап;Режим\n";
+    QStringList Chosen;
+    Import(Form, WriteFile(u"first.csv"_s, Heading + "UA9XYZ;2024-02-01;10:15;20m;SSB\nR1ABC;2024-02-02;11:00;40m;CW\n"),
+           [&](QWidget *Dialog) {
+               // Nothing is known of these headings: the user picks the separator and each column's field.
+               auto *Separator = Dialog->findChild<QComboBox *>(u"Separator"_s);
+               Separator->setFocus();
+               QTest::keyClick(Separator, Qt::Key_Home);
+               QTest::keyClick(Separator, Qt::Key_Down);
+               auto *Header = Dialog->findChild<QCheckBox *>(u"HasHeader"_s);
+               if (!Header->isChecked())
+                   QTest::mouseClick(Header, Qt::LeftButton, {}, QPoint(6, Header->height() / 2));
+               const QStringList Typed{u"CALL"_s, u"QSO_D"_s, u"TI"_s, u"BA"_s, u"MO"_s};
+               for (int i = 0; i < Typed.size(); ++i) {
+                   auto *Field = Dialog->findChild<QComboBox *>(u"Field%1"_s.arg(i + 1));
+                   if (!Field)
+                       break;
+                   Field->setFocus();
+                   QTest::keyClicks(Field, Typed[i]);
+                   Chosen << Field->currentText();
+               }
+               QTest::mouseClick(Dialog->findChild<QPushButton *>(u"ImportButton"_s), Qt::LeftButton);
+               if (Dialog->isVisible())
+                   Dialog->close();
+           });
+    QCOMPARE(Chosen, (QStringList{u"CALL"_s, u"QSO_DATE"_s, u"TIME_ON"_s, u"BAND"_s, u"MODE"_s}));
+    QVERIFY2(FMessages.value(0).contains(u"Добавлено: 2, объединено с уже записанными: 0, пропущено: 0"_s),
+             qPrintable(FMessages.value(0)));
+    QStringList Calls;
+    for (const TQsoRecord &Qso : Form->Log()->Records())
+        Calls << Qso.Value(u"CALL") + u' ' + Qso.Value(u"QSO_DATE") + u' ' + Qso.Value(u"TIME_ON") + u' '
+                     + Qso.Value(u"MODE");
+    QCOMPARE(Calls, (QStringList{u"UA9XYZ 20240201 1015 SSB"_s, u"R1ABC 20240202 1100 CW"_s}));
+
+    // The next export of that program: the dialog offers the same columns.
+    FMessages.clear();
+    QStringList Offered;
+    Import(Form, WriteFile(u"second.csv"_s, Heading + "DL5AA;2024-03-01;09:00;15m;FT8\n"), [&](QWidget *Dialog) {
+        Offered << Dialog->findChild<QComboBox *>(u"Separator"_s)->currentText();
+        for (int i = 1; i <= 5; ++i)
+            if (auto *Field = Dialog->findChild<QComboBox *>(u"Field%1"_s.arg(i)))
+                Offered << Field->currentText();
+        QTest::mouseClick(Dialog->findChild<QPushButton *>(u"ImportButton"_s), Qt::LeftButton);
+        if (Dialog->isVisible())
+            Dialog->close();
+    });
+    QCOMPARE(Offered, (QStringList{u"Точка с запятой ( ; )"_s, u"CALL"_s, u"QSO_DATE"_s, u"TIME_ON"_s, u"BAND"_s,
+                                   u"MODE"_s}));
+    QVERIFY2(FMessages.value(0).contains(u"Добавлено: 1,"_s), qPrintable(FMessages.value(0)));
+    QCOMPARE(Form->Log()->Count(), 3);
 }
 
 QTEST_MAIN(TestLogWindow)

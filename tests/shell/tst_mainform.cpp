@@ -237,7 +237,7 @@ void TestMainForm::ribbonLayout()
                           QStringLiteral("Справка")}));
     const QStringList Groups[] = {
         {u"Буфер обмена"_s, u"Компоненты"_s, u"Действия с компонентами"_s, u"Масштаб"_s, u"Сетка"_s},
-        {u"Журнал"_s, u"Обмен"_s, u"Печать"_s},
+        {u"Журнал"_s, u"Обмен"_s, u"Печать"_s, u"Просмотр"_s},
         {u"Вид"_s, u"Сетка"_s, u"Опции"_s},
         {u"Справка"_s},
     };
@@ -261,6 +261,7 @@ void TestMainForm::ribbonLayout()
     QCOMPARE(Shown(0, 4), (QStringList{u"Выравнивать по сетке"_s, u"Показать сетку"_s, u"Размер"_s}));
     QCOMPARE(Shown(1, 0), (QStringList{u"Открыть журнал..."_s, u"Редактор журнала"_s}));
     QCOMPARE(Shown(1, 1), (QStringList{u"Импорт..."_s, u"Экспорт ADIF..."_s}));
+    QCOMPARE(Shown(1, 3), (QStringList{u"QSO на карточке"_s, u"Предыдущая"_s, u"Следующая"_s}));
     QCOMPARE(Shown(2, 1), (QStringList{u"Цвет сетки"_s, u"Стиль сетки"_s}));
     QCOMPARE(Shown(3, 0), (QStringList{u"О программе..."_s, u"Вызов справки"_s, u"Проверить обновления"_s}));
     QCOMPARE(Form->mnuZoomIn->toolTip(), QStringLiteral("<b>Увеличить</b><br>Увеличить масштаб (+)"));

@@ -8,6 +8,7 @@
 #include "TQSLCard.h"
 #include "TQSLDataLabel.h"
 #include "TQsoLog.h"
+#include "TLogFile.h"
 #include "TRibbon.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QTableView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -68,6 +70,7 @@ private slots:
     void printMarksExactlyThePrinted();
     void previewShowsTheLogOnTheCard();
     void csvColumnsChosenAndRemembered();
+    void openExportAndEdit();
 
 private:
     // Shows the "Журнал" page with a click on its tab and clicks the command's button.
@@ -410,6 +413,50 @@ void TestLogWindow::csvColumnsChosenAndRemembered()
                                    u"MODE"_s}));
     QVERIFY2(FMessages.value(0).contains(u"Добавлено: 1,"_s), qPrintable(FMessages.value(0)));
     QCOMPARE(Form->Log()->Count(), 3);
+}
+
+void TestLogWindow::openExportAndEdit()
+{
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    const QString Other = FWork.filePath(u"other.sqlite"_s), Exported = FWork.filePath(u"back.adi"_s);
+    QFile::remove(Other);
+    QFile::remove(Exported);
+    Form->AskLogFileName = [&](bool Save) { return Save ? Exported : Other; };
+
+    // "Открыть журнал..." makes a new log where the user names one.
+    ClickOnLogPage(Form, Form->mnuLogOpen);
+    QCOMPARE(FMessages, QStringList{u"Открыт журнал %1, QSO: 0."_s.arg(Other)});
+    QCOMPARE(Form->LogFile(), Other);
+    Import(Form, WriteFile(u"other.adi"_s, Adif));
+    QCOMPARE(Form->Log()->FileName(), Other);
+
+    FMessages.clear();
+    ClickOnLogPage(Form, Form->mnuLogExport);
+    QCOMPARE(FMessages, QStringList{u"Записано QSO: 5."_s});
+    TLogReadResult Read;
+    QString Error;
+    QVERIFY2(TLogFile::Read(Exported, TLogEncoding::Auto, Read, Error), qPrintable(Error));
+    QStringList Calls;
+    for (const TQsoRecord &Qso : Read.Records)
+        Calls << Qso.Value(u"CALL");
+    QCOMPARE(Calls, (QStringList{u"UA3ABC"_s, u"DL1XYZ"_s, u"K1ABC"_s, u"UA3ABC"_s, u"9A1AA"_s}));
+
+    // The table editor shows the log's rows.
+    int Rows = -1;
+    QString Shown;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *Editor = QApplication::activeModalWidget();
+        if (!Editor || Editor->objectName() != u"DBEditForm"_s)
+            return;
+        auto *Grid = Editor->findChild<QTableView *>();
+        Rows = Grid ? Grid->model()->rowCount() : -2;
+        Shown = Editor->windowTitle();
+        Editor->close();
+    });
+    ClickOnLogPage(Form, Form->mnuLogEditor);
+    QCOMPARE(Rows, 5);
+    QCOMPARE(Shown, u"Редактор данных"_s);
 }
 
 QTEST_MAIN(TestLogWindow)

@@ -267,6 +267,10 @@ void TMainForm::CreateActions()
         {&TMainForm::mnuLogPrint, u"Печать карточек..."_s,
          u"Напечатать заполненные карточки (наклейки) для выбранных QSO журнала."_s, {},
          ThemeIcon(u"document-print"_s), csDisabled, {u"Журнал/Печать"_s, riLarge}, [this](bool) { PrintLogCards(); }},
+        {&TMainForm::mnuLogMapping, u"Поля и профиль станции..."_s,
+         u"Какие поля журнала выводятся в поля карточки, и свои значения для полей, которых в журнале нет."_s, {},
+         ThemeIcon(u"document-properties"_s), csEnabled, {u"Журнал/Печать"_s, riSmall},
+         [this](bool) { EditLogMapping(); }},
         {&TMainForm::mnuLogPreview, u"QSO на карточке"_s,
          u"Показать на карточке данные QSO журнала вместо названий полей, чтобы проверить, как они поместятся. "
          u"В проект это не сохраняется."_s,

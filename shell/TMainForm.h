@@ -81,7 +81,7 @@ public:
     QAction *mnuShowOption, *mnuAutoCreateProject, *mnuMemoryOptimazation;
     QAction *mnuAbout, *mnuHelp, *mnuCheckUpdates;
     QAction *mnuLogOpen, *mnuLogImport, *mnuLogExport, *mnuLogEditor, *mnuLogPrint;
-    QAction *mnuLogPreview, *mnuLogPrevious, *mnuLogNext;
+    QAction *mnuLogPreview, *mnuLogPrevious, *mnuLogNext, *mnuLogMapping;
 
     TQSLCard *Card() const { return QSLCard1; }
     TRibbon *Ribbon() const { return Ribbon1; }
@@ -277,6 +277,11 @@ private:
     // The filled cards to the print manager in order; true when it printed them.
     bool HandOffCards(const std::vector<TQslCardData> &Cards);
     void EnableLogCommands(bool DocumentOpen);
+    // The mapping of log fields to data fields with the station profile, as
+    // the user last saved it; false (with the reason shown) when the saved
+    // one cannot be read.
+    bool LogMapping(TCardMapping &Mapping);
+    void EditLogMapping();
     // The card shows the QSOs of one card of the log in place of its placeholders.
     void SetLogPreview(bool On);
     void ShowPreviewCard(int Index);

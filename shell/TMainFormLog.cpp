@@ -11,9 +11,11 @@
 #include "TFileDialog.h"
 #include "TLogCsvForm.h"
 #include "TLogImportForm.h"
+#include "TLogMappingForm.h"
 #include "TLogPrintForm.h"
 #include "TQSLCard.h"
 #include "TQsoLog.h"
+#include "TSafeFileDevice.h"
 #include "tvnAPI.h"
 
 #include <QAction>
@@ -34,7 +36,42 @@ constexpr int ProblemsShown = 10;
 // The beginning of a CSV file shown in the column dialog.
 constexpr qint64 CsvHeadBytes = 64 * 1024;
 
+QString MappingFile()
+{
+    return GetConfigDir() + QStringLiteral("/") + GetProgramBaseName() + QStringLiteral(".cardmapping.txt");
+}
+
 } // namespace
+
+bool TMainForm::LogMapping(TCardMapping &Mapping)
+{
+    Mapping = TCardMapping();
+    QFile File(MappingFile());
+    if (!File.exists())
+        return true;
+    if (!File.open(QIODevice::ReadOnly) || !Mapping.FromText(QString::fromUtf8(File.readAll()))) {
+        ShowMessageBox(QStringLiteral("Не удалось прочитать соответствие полей карточки и журнала из файла %1. "
+                                      "Проверьте его в окне \"Поля и профиль станции...\".")
+                           .arg(QDir::toNativeSeparators(File.fileName())),
+                       mbIconError);
+        return false;
+    }
+    return true;
+}
+
+void TMainForm::EditLogMapping()
+{
+    TCardMapping Mapping;
+    // A damaged file is shown as the usual mapping and replaced only on OK.
+    LogMapping(Mapping);
+    TLogMappingForm Form(Mapping, QSLCard1->DataFields(), this);
+    if (Form.exec() != QDialog::Accepted)
+        return;
+    QString Error;
+    if (!QDir().mkpath(GetConfigDir())
+        || !TSafeFileDevice::WriteFile(MappingFile(), Form.Mapping().ToText().toUtf8(), &Error))
+        ShowMessageBox(QStringLiteral("Не удалось сохранить соответствие полей: %1").arg(Error), mbIconError);
+}
 
 bool TMainForm::OpenLog(const QString &FileName)
 {
@@ -185,7 +222,10 @@ void TMainForm::PrintLogCards()
         ShowMessageBox(FLog->ErrorText(), mbIconError);
         return;
     }
-    TLogPrintForm Form(std::move(Qsos), TCardMapping(), TCardGrouping::LinesPerCard(*QSLCard1), this);
+    TCardMapping Mapping;
+    if (!LogMapping(Mapping))
+        return;
+    TLogPrintForm Form(std::move(Qsos), Mapping, TCardGrouping::LinesPerCard(*QSLCard1), this);
     if (Form.exec() != QDialog::Accepted || Form.Cards().empty())
         return;
     const std::vector<TQslCardData> Cards = Form.Cards();
@@ -216,7 +256,8 @@ void TMainForm::EnableLogCommands(bool DocumentOpen)
 void TMainForm::SetLogPreview(bool On)
 {
     FPreviewCards.clear();
-    if (On && EnsureLog()) {
+    TCardMapping Mapping;
+    if (On && EnsureLog() && LogMapping(Mapping)) {
         const std::vector<TQsoRecord> Qsos = FLog->Records();
         // The QSOs waiting for cards; a log with none of them shows all its QSOs.
         TQslSelection Selection;
@@ -224,7 +265,7 @@ void TMainForm::SetLogPreview(bool On)
         if (Chosen.empty())
             Chosen = Qsos;
         FPreviewCards =
-            TCardGrouping::Group(Chosen, TCardMapping(), TCardGrouping::LinesPerCard(*QSLCard1), TCardOrder::Call);
+            TCardGrouping::Group(Chosen, Mapping, TCardGrouping::LinesPerCard(*QSLCard1), TCardOrder::Call);
         if (FPreviewCards.empty())
             ShowMessageBox(QStringLiteral("В журнале нет QSO для показа на карточке: сначала импортируйте журнал."),
                            mbIconWarning);

@@ -71,6 +71,7 @@ private slots:
     void previewShowsTheLogOnTheCard();
     void csvColumnsChosenAndRemembered();
     void openExportAndEdit();
+    void stationProfileFillsWhatTheLogLacks();
 
 private:
     // Shows the "Журнал" page with a click on its tab and clicks the command's button.
@@ -457,6 +458,43 @@ void TestLogWindow::openExportAndEdit()
     ClickOnLogPage(Form, Form->mnuLogEditor);
     QCOMPARE(Rows, 5);
     QCOMPARE(Shown, u"Редактор данных"_s);
+}
+
+void TestLogWindow::stationProfileFillsWhatTheLogLacks()
+{
+    QFile::remove(ConfigDir() + u"/"_s + GetProgramBaseName() + u".cardmapping.txt"_s);
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    Form->NewProject(false);
+    Form->Card()->Add(qkData, true, 10, 10, 200, 40);
+    Import(Form, WriteFile(u"profile.adi"_s, Adif));
+    QStringList Before;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *Dialog = QApplication::activeModalWidget();
+        if (!Dialog || Dialog->objectName() != u"LogMappingForm"_s)
+            return;
+        auto *Own = Dialog->findChild<QLineEdit *>(u"Profile10"_s);
+        auto *Call = Dialog->findChild<QLineEdit *>(u"Fields4"_s);
+        Before << Call->text() << Own->text();
+        Own->setFocus();
+        QTest::keyClicks(Own, u"R3XYZ"_s);
+        QTest::keyClick(Own, Qt::Key_Return);
+    });
+    ClickOnLogPage(Form, Form->mnuLogMapping);
+    QCOMPARE(Before, (QStringList{u"CALL"_s, QString()}));
+
+    // A window opened later uses it: the preview shows the own call the log lacks.
+    CloseForm();
+    Form = Start();
+    QVERIFY(Form);
+    Form->NewProject(false);
+    Form->Card()->Add(qkData, true, 10, 10, 200, 40);
+    FMessages.clear();
+    ClickOnLogPage(Form, Form->mnuLogPreview);
+    QVERIFY(Form->Card()->Preview());
+    QCOMPARE((*Form->Card()->Preview())[10], u"R3XYZ"_s);
+    QCOMPARE((*Form->Card()->Preview())[4], u"9A1AA"_s);
+    QCOMPARE(FMessages, QStringList{});
 }
 
 QTEST_MAIN(TestLogWindow)

@@ -256,9 +256,9 @@ void TMainForm::CreateActions()
 
         // Журнал: the QSO log and the filled-in cards printed from it.
         {&TMainForm::mnuLogOpen, u"Открыть журнал..."_s, u"Открыть другой журнал QSO."_s, {},
-         ThemeIcon(u"document-open"_s), csEnabled, {u"Журнал/Журнал"_s, riLarge}, [this](bool) { OpenLogFromDialog(); }},
+         ThemeIcon(u"document-open"_s), csEnabled, {u"Журнал/Журнал"_s, riSmall}, [this](bool) { OpenLogFromDialog(); }},
         {&TMainForm::mnuLogEditor, u"Редактор журнала"_s, u"Просмотреть и исправить QSO журнала в таблице."_s, {},
-         ThemeIcon(u"x-office-spreadsheet"_s), csEnabled, {u"Журнал/Журнал"_s, riLarge},
+         ThemeIcon(u"x-office-spreadsheet"_s), csEnabled, {u"Журнал/Журнал"_s, riSmall},
          [this](bool) { ShowLogEditor(); }},
         {&TMainForm::mnuLogImport, u"Импорт..."_s, u"Добавить в журнал QSO из файла ADIF, ADX или CSV."_s, {},
          ThemeIcon(u"document-import"_s), csEnabled, {u"Журнал/Обмен"_s, riSmall}, [this](bool) { ImportLog(); }},

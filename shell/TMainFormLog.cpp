@@ -91,13 +91,19 @@ bool TMainForm::EnsureLog()
         return true;
     if (!FLogFile.isEmpty() && QFileInfo::exists(FLogFile))
         return OpenLog(FLogFile);
+    const QString Default = GetConfigDir() + QStringLiteral("/log.sqlite");
+    // A log chosen before is gone: say so rather than fill another one unnoticed.
+    if (!FLogFile.isEmpty() && FLogFile != Default)
+        ShowMessageBox(QStringLiteral("Журнал %1 не найден; открыт журнал по умолчанию.")
+                           .arg(QDir::toNativeSeparators(FLogFile)),
+                       mbIconWarning);
     // The default log lives beside the settings and is made on first use.
     if (!QDir().mkpath(GetConfigDir())) {
         ShowMessageBox(QStringLiteral("Не удалось создать папку %1.").arg(QDir::toNativeSeparators(GetConfigDir())),
                        mbIconError);
         return false;
     }
-    return OpenLog(GetConfigDir() + QStringLiteral("/log.sqlite"));
+    return OpenLog(Default);
 }
 
 void TMainForm::OpenLogFromDialog()

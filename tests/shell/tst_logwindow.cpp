@@ -458,6 +458,17 @@ void TestLogWindow::openExportAndEdit()
     ClickOnLogPage(Form, Form->mnuLogEditor);
     QCOMPARE(Rows, 5);
     QCOMPARE(Shown, u"Редактор данных"_s);
+
+    // The chosen log is remembered; when it is gone, the user hears of it.
+    CloseForm();
+    QVERIFY(QFile::remove(Other));
+    FMessages.clear();
+    Form = Start();
+    QVERIFY(Form);
+    QCOMPARE(Form->LogFile(), Other);
+    Import(Form, WriteFile(u"again.adi"_s, Adif));
+    QCOMPARE(FMessages.value(0), u"Журнал %1 не найден; открыт журнал по умолчанию."_s.arg(Other));
+    QCOMPARE(Form->Log()->FileName(), ConfigDir() + u"/log.sqlite"_s);
 }
 
 void TestLogWindow::stationProfileFillsWhatTheLogLacks()

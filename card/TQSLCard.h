@@ -16,6 +16,7 @@ class QIODevice;
 class QLabel;
 class TCanvas;
 class TQSLClipboard;
+class TQSLDataLabel;
 struct TComponentRecord;
 
 // A set of values for the data fields: value i belongs to the i-th name of
@@ -134,6 +135,14 @@ public:
 
     // Fills every data component with its value (field names match ignoring case).
     void SetDataLabelsValue(const TQSLDataPrint &DataPrint);
+    // The value a data component takes from DataPrint; none when its field
+    // is not among the card's names.
+    std::optional<QString> DataLabelValue(const TQSLDataLabel &Data, const TQSLDataPrint &DataPrint) const;
+    // Values the data components show on screen instead of their captions,
+    // also components added or reloaded later; std::nullopt ends it. Only a
+    // view: captions, the card stream, undo and picture export never see it.
+    void SetPreview(std::optional<TQSLDataPrint> Values);
+    const std::optional<TQSLDataPrint> &Preview() const { return FPreview; }
 
     // Painting on any device: no grid, no handles; a data component still
     // showing its placeholder gets its text only when Printing. AtZoom draws
@@ -304,6 +313,7 @@ private:
     bool FDblClick = false;
     int FZoom = 1;
     QStringList FDataFields;
+    std::optional<TQSLDataPrint> FPreview;
     bool FCanChange = false;
     TGridStyle FGridStyle = gsDot;
     bool FAllowMouseWork = true;

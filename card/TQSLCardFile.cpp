@@ -363,27 +363,39 @@ int32_t ReadSupportedCardVersion(const QString &FileName)
 
 // Data fields.
 
+std::optional<QString> TQSLCard::DataLabelValue(const TQSLDataLabel &Data, const TQSLDataPrint &DataPrint) const
+{
+    std::optional<QString> Result;
+    const int Names = qMin<int>(FDataFields.size(), int(DataPrint.size()));
+    // The later of two equal names wins.
+    for (int i = 0; i < Names; ++i) {
+        if (Data.FieldName().compare(FDataFields.at(i), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString &Value = DataPrint[size_t(i)];
+        const qsizetype LineEnd = Data.NoGrouping() ? Value.indexOf(QStringLiteral("\r\n")) : -1;
+        Result = LineEnd < 0 ? Value : Value.left(LineEnd);
+    }
+    return Result;
+}
+
 void TQSLCard::SetDataLabelsValue(const TQSLDataPrint &DataPrint)
 {
     const TQSLDataPrint Values = DataPrint;
-    const int Names = qMin<int>(FDataFields.size(), int(Values.size()));
     for (auto &Item : FItems) {
         if (Item->CompType() != qkData)
             continue;
         auto *Data = static_cast<TQSLDataLabel *>(Item.get());
-        // The later of two equal names wins.
-        for (int i = 0; i < Names; ++i) {
-            if (Data->FieldName().compare(FDataFields.at(i), Qt::CaseInsensitive) != 0)
-                continue;
-            const QString &Value = Values[size_t(i)];
-            if (Data->NoGrouping()) {
-                const qsizetype LineEnd = Value.indexOf(QStringLiteral("\r\n"));
-                Data->SetCaption(LineEnd < 0 ? Value : Value.left(LineEnd));
-            } else {
-                Data->SetCaption(Value);
-            }
-        }
+        if (const std::optional<QString> Value = DataLabelValue(*Data, Values))
+            Data->SetCaption(*Value);
     }
+}
+
+void TQSLCard::SetPreview(std::optional<TQSLDataPrint> Values)
+{
+    FPreview = std::move(Values);
+    for (auto &Item : FItems)
+        if (Item->CompType() == qkData)
+            Item->update();
 }
 
 // Clipboard.

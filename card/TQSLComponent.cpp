@@ -567,12 +567,13 @@ void TQSLComponent::DrawCaptionLines(QPainter &Painter, const QRect &T, const QS
 
 void TQSLComponent::DrawText(QPainter &Painter, QRect T)
 {
-    if (FCaption.isEmpty())
+    const QString Caption = ShownCaption();
+    if (Caption.isEmpty())
         return;
     Painter.save();
     Painter.setFont(FFont.ToQFont());
     const QFontMetrics Metrics(Painter.font());
-    const QString Text = DisplayLines(FCaption);
+    const QString Text = DisplayLines(Caption);
     const int BaseFlags = Qt::TextExpandTabs | Qt::TextShowMnemonic | Qt::AlignTop;
     const int X = T.left(), Y = T.top();
     T.moveTo(0, 0);
@@ -584,7 +585,7 @@ void TQSLComponent::DrawText(QPainter &Painter, QRect T)
 
     if (FRotateDegree == 90) {
         // Reads upwards from a reference point set by hand.
-        const int TextWidth = Metrics.horizontalAdvance(FCaption);
+        const int TextWidth = Metrics.horizontalAdvance(Caption);
         const int TextHeight = Metrics.height();
         QPoint Start(T.left(), T.top());
         switch (FVAligment) {

@@ -162,6 +162,8 @@ protected:
     virtual void DoMove(const QRect &Rect);
     // Lets an auto-sized kind replace the requested size.
     virtual void CanAutoSize(int &NewWidth, int &NewHeight);
+    // The text drawn: the caption, unless a kind shows something else for a while.
+    virtual QString ShownCaption() const { return FCaption; }
     // Called after every change of position or size.
     virtual void Resize();
 

@@ -27,6 +27,14 @@ bool TQSLDataLabel::ShowsPlaceholder() const
     return Caption().compare(Placeholder(FFieldName), Qt::CaseInsensitive) == 0;
 }
 
+QString TQSLDataLabel::ShownCaption() const
+{
+    if (const auto *Card = qobject_cast<const TQSLCard *>(parentWidget()); Card && Card->Preview())
+        if (const std::optional<QString> Value = Card->DataLabelValue(*this, *Card->Preview()))
+            return *Value;
+    return Caption();
+}
+
 void TQSLDataLabel::SetFieldName(const QString &Value)
 {
     if (FFieldName == Value)

@@ -21,6 +21,10 @@ public:
     // The caption is still the placeholder (letter case ignored).
     bool ShowsPlaceholder() const;
 
+protected:
+    // The card's preview value for this field while the card shows one.
+    QString ShownCaption() const override;
+
 private:
     QString FFieldName;
     bool FNoGrouping = false;

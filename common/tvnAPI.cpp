@@ -39,6 +39,8 @@ using HsShowHelpFn = void (*)(const char16_t *, const char16_t *, const char16_t
 using HsSetTitleFn = void (*)(const char16_t *);
 using FmShowNoteEditorFn = uint16_t (*)(uintptr_t, const char16_t *, const char16_t *,
                                         const char16_t *, const char16_t *, QString *);
+using FmShowDBEditorFn = void (*)(uintptr_t, const char16_t *, QSqlTableModel *, const void *, const char16_t *,
+                                  const char16_t *);
 using PmClearCardFn = void (*)();
 using PmAddCardFn = void (*)(const void *, uint32_t);
 using PmSetCardFieldsFn = void (*)(const void *);
@@ -410,6 +412,14 @@ bool FmShowNoteEditor(uintptr_t ParentWindow, const QString &Path, const QString
                                     Utf16(ApplicationTitle()), Utf16(Path),
                                     Utf16(SettingsName), Utf16(SkinName), &Text)
         != 0;
+}
+
+void FmShowDBEditor(uintptr_t ParentWindow, QSqlTableModel *Table, const QString &SettingsName,
+                    const QString &SkinName)
+{
+    // No grid font: the editor keeps its own.
+    Call<FmShowDBEditorFn>(FormsLib, "fmShowDBEditor", ParentWindow, Utf16(ApplicationTitle()), Table,
+                           static_cast<const void *>(nullptr), Utf16(SkinName), Utf16(SettingsName));
 }
 
 void PmLoad()

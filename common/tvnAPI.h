@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class QFile;
+class QSqlTableModel;
 
 // The binding of the sibling libraries. Each routine loads its library by its
 // full path in the program folder, finds the export, converts the arguments,
@@ -92,6 +93,10 @@ KCOMMON_EXPORT void ShowHelpBook(const QString &Folder, const QString &Topic, co
 KCOMMON_EXPORT bool FmShowNoteEditor(uintptr_t ParentWindow, const QString &Path,
                                      const QString &SettingsName, const QString &SkinName,
                                      QString &Text);
+// The table editor of libtvnforms.so over the caller's table, modal to
+// ParentWindow; SettingsName names its settings and column layout files.
+KCOMMON_EXPORT void FmShowDBEditor(uintptr_t ParentWindow, QSqlTableModel *Table, const QString &SettingsName,
+                                   const QString &SkinName);
 
 // The print manager libtvnpmw.so.
 using TPmOptions = std::array<uint8_t, 6>;

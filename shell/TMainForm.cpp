@@ -13,6 +13,7 @@
 #include "TDialogHost.h"
 #include "TQSLCard.h"
 #include "TQSLClipboard.h"
+#include "TQsoLog.h"
 #include "TRecentList.h"
 #include "TRepository.h"
 #include "TRepositoryPanel.h"
@@ -256,6 +257,35 @@ void TMainForm::CreateActions()
          [this](bool On) { SetShowGrid(On); }},
         {&TMainForm::mnuGridSize, u"Размер"_s, u"Выберите желаемый размер сетки."_s, {}, DrawnIcon(u"grid"_s),
          csEnabled, {u"Главная/Сетка"_s, riSmall}, {}},
+
+        // Журнал: the QSO log and the filled-in cards printed from it.
+        {&TMainForm::mnuLogOpen, u"Открыть журнал..."_s, u"Открыть другой журнал QSO."_s, {},
+         ThemeIcon(u"document-open"_s), csEnabled, {u"Журнал/Журнал"_s, riSmall}, [this](bool) { OpenLogFromDialog(); }},
+        {&TMainForm::mnuLogEditor, u"Редактор журнала"_s, u"Просмотреть и исправить QSO журнала в таблице."_s, {},
+         ThemeIcon(u"x-office-spreadsheet"_s), csEnabled, {u"Журнал/Журнал"_s, riSmall},
+         [this](bool) { ShowLogEditor(); }},
+        {&TMainForm::mnuLogImport, u"Импорт..."_s, u"Добавить в журнал QSO из файла ADIF, ADX или CSV."_s, {},
+         ThemeIcon(u"document-import"_s), csEnabled, {u"Журнал/Обмен"_s, riSmall}, [this](bool) { ImportLog(); }},
+        {&TMainForm::mnuLogExport, u"Экспорт ADIF..."_s, u"Записать журнал в файл ADIF."_s, {},
+         ThemeIcon(u"document-export"_s), csEnabled, {u"Журнал/Обмен"_s, riSmall}, [this](bool) { ExportLog(); }},
+        {&TMainForm::mnuLogPrint, u"Печать карточек..."_s,
+         u"Напечатать заполненные карточки (наклейки) для выбранных QSO журнала."_s, {},
+         ThemeIcon(u"document-print"_s), csDisabled, {u"Журнал/Печать"_s, riLarge}, [this](bool) { PrintLogCards(); }},
+        {&TMainForm::mnuLogMapping, u"Поля и профиль станции..."_s,
+         u"Какие поля журнала выводятся в поля карточки, и свои значения для полей, которых в журнале нет."_s, {},
+         ThemeIcon(u"document-properties"_s), csEnabled, {u"Журнал/Печать"_s, riSmall},
+         [this](bool) { EditLogMapping(); }},
+        {&TMainForm::mnuLogPreview, u"QSO на карточке"_s,
+         u"Показать на карточке данные QSO журнала вместо названий полей, чтобы проверить, как они поместятся. "
+         u"В проект это не сохраняется."_s,
+         {}, ThemeIcon(u"document-print-preview"_s), csCheckBox | csDisabled, {u"Журнал/Просмотр"_s, riLarge},
+         [this](bool On) { SetLogPreview(On); }},
+        {&TMainForm::mnuLogPrevious, u"Предыдущая"_s, u"Показать QSO предыдущей карточки."_s,
+         Key(Qt::CTRL | Qt::Key_PageUp), ThemeIcon(u"go-previous"_s), csDisabled, {u"Журнал/Просмотр"_s, riSmall},
+         [this](bool) { ShowPreviewCard(FPreviewIndex - 1); }},
+        {&TMainForm::mnuLogNext, u"Следующая"_s, u"Показать QSO следующей карточки."_s,
+         Key(Qt::CTRL | Qt::Key_PageDown), ThemeIcon(u"go-next"_s), csDisabled, {u"Журнал/Просмотр"_s, riSmall},
+         [this](bool) { ShowPreviewCard(FPreviewIndex + 1); }},
 
         // Quick access: undo and redo. Redo also answers the keys desktop users expect.
         {&TMainForm::mnuUndo, u"Отменить"_s, u"Отменить действие."_s, Key(Qt::CTRL | Qt::Key_Z),
@@ -543,6 +573,13 @@ void TMainForm::UpdateCommands()
     mnuPreView->setEnabled(Document && FPrinterInstalled);
     mnuPast->setEnabled(Document && !TQSLClipboard::Instance().IsEmpty());
     FRepositoryPanel->SetPlacingEnabled(Document);
+    mnuLogPrint->setEnabled(Document && FPrinterInstalled);
+    mnuLogPreview->setEnabled(Document);
+    if (!Document && mnuLogPreview->isChecked())
+        mnuLogPreview->setChecked(false); // the preview ends with the document
+    const bool Previewing = Document && !FPreviewCards.empty();
+    mnuLogPrevious->setEnabled(Previewing && FPreviewIndex > 0);
+    mnuLogNext->setEnabled(Previewing && FPreviewIndex + 1 < int(FPreviewCards.size()));
 
     for (QAction *Action : {mnuBringToFront, mnuSendToBack, mnuCopy, mnuCut, mnuOptions})
         Action->setEnabled(Single);

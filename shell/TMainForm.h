@@ -3,6 +3,7 @@
 #include "KShellExport.h"
 #include "TSrzForm.h"
 #include "QSLTypes.h"
+#include "TCardGrouping.h"
 
 #include <QPointer>
 
@@ -21,6 +22,7 @@ class TDescriptionPanel;
 class TDialogHost;
 class TQSLCard;
 class TQSLComponent;
+class TQsoLog;
 class TRecentList;
 class TRepository;
 class TRepositoryPanel;
@@ -56,6 +58,7 @@ class KSHELL_EXPORT TMainForm : public TSrzForm
     Q_PROPERTY(bool _RibbonQ4 READ RibbonQ4 WRITE SetRibbonQ4)
     Q_PROPERTY(int _ExportDpi READ ExportDpi WRITE SetExportDpi)
     Q_PROPERTY(bool _RepositoryPanel READ RepositoryPanelVisible WRITE SetRepositoryPanelVisible)
+    Q_PROPERTY(QString _LogFile READ LogFile WRITE SetLogFile)
 
 public:
     // Creation: the window, its working folder and undo stores. Settings are
@@ -77,6 +80,8 @@ public:
     QAction *mnuRuler, *mnuDescriptionPanel, *mnuRepositoryPanel, *mnuGridColor, *Action2, *mnuGridDot, *mnuGridLines;
     QAction *mnuShowOption, *mnuAutoCreateProject, *mnuMemoryOptimazation;
     QAction *mnuAbout, *mnuHelp, *mnuCheckUpdates;
+    QAction *mnuLogOpen, *mnuLogImport, *mnuLogExport, *mnuLogEditor, *mnuLogPrint;
+    QAction *mnuLogPreview, *mnuLogPrevious, *mnuLogNext, *mnuLogMapping;
 
     TQSLCard *Card() const { return QSLCard1; }
     TRibbon *Ribbon() const { return Ribbon1; }
@@ -144,6 +149,16 @@ public:
     void PrintCard();
     // A system printer or the print manager's PDF output is there.
     static bool PrinterInstalled();
+
+    // The QSO log of the "Журнал" page: the one opened last, else the log in
+    // the settings folder, opened when a command first needs it. False, with
+    // the reason shown, when it cannot be opened; the log open before stays.
+    bool OpenLog(const QString &FileName);
+    TQsoLog *Log() const { return FLog.get(); }
+    QString LogFile() const { return FLogFile; }
+    void SetLogFile(const QString &Value) { FLogFile = Value; }
+    // The log file dialogs (Save for the ADIF export); tests replace them.
+    std::function<QString(bool Save)> AskLogFileName;
 
     // Persisted options.
     int DefQSLWidth() const { return FDefQSLWidth; }
@@ -263,6 +278,24 @@ private:
     void Help();
     void CheckUpdates();
 
+    // The "Журнал" page.
+    bool EnsureLog();
+    void OpenLogFromDialog();
+    void ImportLog();
+    void ExportLog();
+    void ShowLogEditor();
+    void PrintLogCards();
+    // The filled cards to the print manager in order; true when it printed them.
+    bool HandOffCards(const std::vector<TQslCardData> &Cards);
+    // The mapping of log fields to data fields with the station profile, as
+    // the user last saved it; false (with the reason shown) when the saved
+    // one cannot be read.
+    bool LogMapping(TCardMapping &Mapping);
+    void EditLogMapping();
+    // The card shows the QSOs of one card of the log in place of its placeholders.
+    void SetLogPreview(bool On);
+    void ShowPreviewCard(int Index);
+
     TRibbon *Ribbon1 = nullptr;
     TQSLCard *QSLCard1 = nullptr;
     QScrollArea *ScrollBox1 = nullptr;
@@ -288,6 +321,10 @@ private:
     std::unique_ptr<TDialogHost> FDialogHost;
     std::unique_ptr<QObject> FKeyPreview;
     bool FBuilt = false; // every command and widget exists
+    std::unique_ptr<TQsoLog> FLog;
+    QString FLogFile;
+    std::vector<TQslCardData> FPreviewCards;
+    int FPreviewIndex = 0;
     bool FDocumentLoaded = false;
     int FDefQSLWidth = 559;
     int FDefQSLHeight = 378;

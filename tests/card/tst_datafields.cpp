@@ -3,6 +3,7 @@
 #include "CardTestSupport.h"
 #include "TQSLDataLabel.h"
 
+#include <QBuffer>
 #include <QTest>
 
 class TestDataFields : public QObject
@@ -13,6 +14,7 @@ private slots:
     void fill_data();
     void fill();
     void laterNameWins();
+    void previewOnlyShows();
 };
 
 void TestDataFields::fill_data()
@@ -67,6 +69,54 @@ void TestDataFields::laterNameWins()
     Card.SetDataLabelsValue(Print);
     QCOMPARE(Data->Caption(), QStringLiteral("CW"));
     QVERIFY(Changes >= 1); // captions change through their setter
+}
+
+void TestDataFields::previewOnlyShows()
+{
+    // The same component filled for real, to compare the pictures with.
+    const auto MakeCard = [](TQSLCard &Card, bool NoGrouping) {
+        Card.resize(300, 200);
+        auto *Data = static_cast<TQSLDataLabel *>(Card.Items(Card.Add(qkData, true, 8, 8, 150, 60)));
+        Data->SetFieldName(QStringLiteral("Позывной"));
+        Data->SetNoGrouping(NoGrouping);
+        return Data;
+    };
+    TQSLDataPrint Print;
+    Print[4] = QStringLiteral("UA3ABC\r\nUA3ABC");
+    TQSLCard Filled;
+    TQSLDataLabel *Expected = MakeCard(Filled, true);
+    Filled.SetDataLabelsValue(Print);
+
+    TQSLCard Card;
+    TQSLDataLabel *Data = MakeCard(Card, true);
+    QBuffer Before;
+    Before.open(QIODevice::ReadWrite);
+    Card.SaveToStream(Before, false);
+    const QImage Placeholder = Data->grab().toImage();
+    int Changes = 0;
+    Card.OnChange = [&](QObject *) { ++Changes; };
+
+    Card.SetPreview(Print);
+    QCOMPARE(Data->grab().toImage(), Expected->grab().toImage());
+    QVERIFY(Data->grab().toImage() != Placeholder);
+    // A component added later shows it too; the captions, the stream and undo know nothing of it.
+    auto *Later = static_cast<TQSLDataLabel *>(Card.Items(Card.Add(qkData, true, 8, 100, 150, 60)));
+    Later->SetFieldName(QStringLiteral("позывной"));
+    Later->SetNoGrouping(true);
+    QCOMPARE(Later->grab().toImage(), Expected->grab().toImage());
+    Card.DeleteComponent();
+    QCOMPARE(Card.ItemCount(), 1);
+    const int ChangesBeforePreview = Changes;
+    Card.SetPreview(Print);
+    QCOMPARE(Changes, ChangesBeforePreview);
+    QCOMPARE(Data->Caption(), QStringLiteral("{Позывной}"));
+    QBuffer After;
+    After.open(QIODevice::ReadWrite);
+    Card.SaveToStream(After, false);
+    QCOMPARE(After.data(), Before.data());
+
+    Card.SetPreview(std::nullopt);
+    QCOMPARE(Data->grab().toImage(), Placeholder);
 }
 
 QTEST_MAIN(TestDataFields)

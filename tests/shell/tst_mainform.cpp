@@ -274,13 +274,15 @@ void TestMainForm::ribbonLayout()
 {
     TMainForm *Form = Start();
     QCOMPARE(Form->Ribbon()->PageCaptions(),
-             (QStringList{QStringLiteral("Главная"), QStringLiteral("Настройки"), QStringLiteral("Справка")}));
+             (QStringList{QStringLiteral("Главная"), QStringLiteral("Журнал"), QStringLiteral("Настройки"),
+                          QStringLiteral("Справка")}));
     const QStringList Groups[] = {
         {u"Буфер обмена"_s, u"Компоненты"_s, u"Действия с компонентами"_s, u"Масштаб"_s, u"Сетка"_s},
+        {u"Журнал"_s, u"Обмен"_s, u"Печать"_s, u"Просмотр"_s},
         {u"Вид"_s, u"Сетка"_s, u"Опции"_s},
         {u"Справка"_s},
     };
-    for (int Page = 0; Page < 3; ++Page) {
+    for (int Page = 0; Page < 4; ++Page) {
         QStringList Captions;
         for (const TRibbonGroup *Group : Form->Ribbon()->Page(Page)->Groups())
             Captions << Group->Caption();
@@ -298,8 +300,11 @@ void TestMainForm::ribbonLayout()
         return Texts;
     };
     QCOMPARE(Shown(0, 4), (QStringList{u"Выравнивать по сетке"_s, u"Показать сетку"_s, u"Размер"_s}));
-    QCOMPARE(Shown(1, 1), (QStringList{u"Цвет сетки"_s, u"Стиль сетки"_s}));
-    QCOMPARE(Shown(2, 0), (QStringList{u"О программе..."_s, u"Вызов справки"_s, u"Проверить обновления"_s}));
+    QCOMPARE(Shown(1, 0), (QStringList{u"Открыть журнал..."_s, u"Редактор журнала"_s}));
+    QCOMPARE(Shown(1, 1), (QStringList{u"Импорт..."_s, u"Экспорт ADIF..."_s}));
+    QCOMPARE(Shown(1, 3), (QStringList{u"QSO на карточке"_s, u"Предыдущая"_s, u"Следующая"_s}));
+    QCOMPARE(Shown(2, 1), (QStringList{u"Цвет сетки"_s, u"Стиль сетки"_s}));
+    QCOMPARE(Shown(3, 0), (QStringList{u"О программе..."_s, u"Вызов справки"_s, u"Проверить обновления"_s}));
     QCOMPARE(Form->mnuZoomIn->toolTip(), QStringLiteral("<b>Увеличить</b><br>Увеличить масштаб (+)"));
     QCOMPARE(Form->mnuOptions->shortcut(), QKeySequence(Qt::Key_F2));
     for (QAction *Command : {Form->mnuNew, Form->mnuCopy, Form->mnuZoomIn, Form->mnuUndo})
@@ -435,8 +440,11 @@ void TestMainForm::ribbonByKeyboard()
     QTest::keyPress(Window, Qt::Key_Alt, Qt::AltModifier);
     QTest::keyRelease(Window, Qt::Key_Alt);
     QCOMPARE(QApplication::focusWidget(), Tabs);
+    // "Главная", "Журнал", "Настройки".
     QTest::keyClick(Window, Qt::Key_Right);
     QCOMPARE(Tabs->currentIndex(), 1);
+    QTest::keyClick(Window, Qt::Key_Right);
+    QCOMPARE(Tabs->currentIndex(), 2);
     QCOMPARE(Card->Items(0)->pos(), QPoint(40, 40));
     // Space on a check box of the page switches its option.
     QTest::keyClick(Window, Qt::Key_Down);
@@ -472,7 +480,9 @@ void TestMainForm::ribbonByKeyboard()
 
     // Each page has its mnemonic: Alt and its first letter.
     QTest::sendKeyEvent(QTest::Click, Window, Qt::Key(u'С'), QStringLiteral("с"), Qt::AltModifier);
-    QCOMPARE(Tabs->currentIndex(), 2);
+    QCOMPARE(Tabs->tabText(Tabs->currentIndex()), QStringLiteral("&Справка"));
+    QTest::sendKeyEvent(QTest::Click, Window, Qt::Key(u'Ж'), QStringLiteral("ж"), Qt::AltModifier);
+    QCOMPARE(Tabs->tabText(Tabs->currentIndex()), QStringLiteral("&Журнал"));
 }
 
 void TestMainForm::rightClickCancelsTool()

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -287,6 +288,9 @@ private:
     void PrintLogCards();
     // The filled cards to the print manager in order; true when it printed them.
     bool HandOffCards(const std::vector<TQslCardData> &Cards);
+    // Saves the card for the print manager and runs Print with its file, in
+    // the modal state the print manager needs.
+    void HandOffToPrintManager(const std::function<void(const QString &CardFile)> &Print);
     // The mapping of log fields to data fields with the station profile, as
     // the user last saved it; false (with the reason shown) when the saved
     // one cannot be read.

@@ -298,27 +298,18 @@ void TMainForm::ShowPreviewCard(int Index)
 
 bool TMainForm::HandOffCards(const std::vector<TQslCardData> &Cards)
 {
-    QString Folder;
-    if (!tvnAPI::FsCreateTempDir(Folder))
-        throw EQSLException(QStringLiteral("Файловая ошибка"));
-    ModalStarted();
-    const TScopeGuard End([&Folder] {
-        ModalFinished();
-        tvnAPI::PmUnload();
-        tvnAPI::FsClearDir(Folder, true);
+    bool Printed = false;
+    HandOffToPrintManager([&](const QString &CardFile) {
+        // The values of each card belong to the card's own names of the data fields.
+        const QStringList Fields = QSLCard1->DataFields();
+        tvnAPI::PmClearCard();
+        for (const TQslCardData &Card : Cards)
+            tvnAPI::PmAddCard(Card.Values.data(), false);
+        Printed = tvnAPI::PmPrint(QString(), CardFile, {0, 1, 1, 0, 1, 0}, &Fields, QString());
+        // Closing the preview without printing is no failure; a refused job is.
+        if (!Printed)
+            if (const QString Error = tvnAPI::PmLastError(); !Error.isEmpty())
+                ShowMessageBox(Error, mbIconError);
     });
-    tvnAPI::PmLoad();
-    const QString CardFile = Folder + QStringLiteral("/_temp.001");
-    KeepScroll([&] { QSLCard1->SaveToFile(CardFile, false); });
-    // The values of each card belong to the card's own names of the data fields.
-    const QStringList Fields = QSLCard1->DataFields();
-    tvnAPI::PmClearCard();
-    for (const TQslCardData &Card : Cards)
-        tvnAPI::PmAddCard(Card.Values.data(), false);
-    if (tvnAPI::PmPrint(QString(), CardFile, {0, 1, 1, 0, 1, 0}, &Fields, QString()))
-        return true;
-    // Closing the preview without printing is no failure; a refused job is.
-    if (const QString Error = tvnAPI::PmLastError(); !Error.isEmpty())
-        ShowMessageBox(Error, mbIconError);
-    return false;
+    return Printed;
 }

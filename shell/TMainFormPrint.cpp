@@ -20,11 +20,8 @@ bool TMainForm::PrinterInstalled()
         || !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-void TMainForm::PrintCard()
+void TMainForm::HandOffToPrintManager(const std::function<void(const QString &CardFile)> &Print)
 {
-    // One print job at a time: the print manager is a single loaded library.
-    if (InModalState())
-        return;
     QString Folder;
     if (!tvnAPI::FsCreateTempDir(Folder))
         throw EQSLException(QStringLiteral("Файловая ошибка"));
@@ -40,12 +37,22 @@ void TMainForm::PrintCard()
     // The folder ends with a separator already; the doubled one is harmless.
     const QString CardFile = Folder + QStringLiteral("/_temp.001");
     KeepScroll([&] { QSLCard1->SaveToFile(CardFile, false); });
-    tvnAPI::PmClearCard();
-    try {
-        tvnAPI::PmAddCard(nullptr, false);
-    } catch (const EtvnAPI &E) {
-        // An older print manager without it still prints the card file.
-        ShowMessageBox(E.Message(), mbIconWarning);
-    }
-    tvnAPI::PmPrint(QString(), CardFile, {0, 1, 1, 0, 1, 0}, nullptr, QString());
+    Print(CardFile);
+}
+
+void TMainForm::PrintCard()
+{
+    // One print job at a time: the print manager is a single loaded library.
+    if (InModalState())
+        return;
+    HandOffToPrintManager([this](const QString &CardFile) {
+        tvnAPI::PmClearCard();
+        try {
+            tvnAPI::PmAddCard(nullptr, false);
+        } catch (const EtvnAPI &E) {
+            // An older print manager without it still prints the card file.
+            ShowMessageBox(E.Message(), mbIconWarning);
+        }
+        tvnAPI::PmPrint(QString(), CardFile, {0, 1, 1, 0, 1, 0}, nullptr, QString());
+    });
 }

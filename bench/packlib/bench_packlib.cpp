@@ -312,6 +312,7 @@ int main(int argc, char** argv)
     const std::string input = makeInput(kInputSize);
     std::printf("input: %zu bytes of card streams with 32-bit BMP pictures (made in %.2f s)\n", input.size(), now() - t0);
     const std::string inPath = dir + "/project.card", conPath = dir + "/project.qslproj", outPath = dir + "/back.card";
+    const std::string memPath = "/dev/shm/bench_packlib-" + std::to_string(getpid()) + ".card";
     if (!writeFile(inPath, input)) {
         std::perror("write input");
         return 1;
@@ -359,14 +360,16 @@ int main(int argc, char** argv)
             return 1;
         }
         const Span cdD = sw.stop();
-        // The same expansion into /dev/null: the container's work without the cost of
-        // storing 64 MiB in a file (which the in-memory baseline does not pay).
+        // The same expansion into a file in memory (tmpfs): the container's work
+        // without the cost of storing 64 MiB on a disk, which the in-memory
+        // baseline does not pay. Devices are refused on purpose, so not /dev/null.
         sw = Stopwatch();
-        if (cdDecompress(conPath.c_str(), "/dev/null", error) != 0xFFFF) {
-            std::printf("cdDecompress to /dev/null failed: %s\n", error);
+        if (cdDecompress(conPath.c_str(), memPath.c_str(), error) != 0xFFFF) {
+            std::printf("cdDecompress into %s failed: %s\n", memPath.c_str(), error);
             return 1;
         }
         const Span cdN = sw.stop();
+        unlink(memPath.c_str());
         if (run > 0) {
             tCdN.push_back(cdN);
             tBareC.push_back(bareC);
@@ -419,7 +422,7 @@ int main(int argc, char** argv)
     row("cdCompress, file to file (incl. fsync)", tCdC);
     row("zlib uncompress, 1 MiB chunks, memory", tBareD);
     row("cdDecompress, file to file", tCdD);
-    row("cdDecompress, file to /dev/null", tCdN);
+    row("cdDecompress, file to memory (tmpfs)", tCdN);
     std::printf("fsync of a container of this size alone: %.3f s wall\n", sy);
     const double pw = ratio(tCdC, tBareC, false), pc = ratio(tCdC, tBareC, true);
     const double ew = ratio(tCdD, tBareD, false), ec = ratio(tCdD, tBareD, true);
@@ -429,7 +432,7 @@ int main(int argc, char** argv)
     std::printf("  expand: wall %.3f (%+.1f %%), processor time %.3f (%+.1f %%); throughput ratio %.3f\n", ew,
                 (ew - 1) * 100, ec, (ec - 1) * 100, 1 / ew);
     const double nw = ratio(tCdN, tBareD, false), nc = ratio(tCdN, tBareD, true);
-    std::printf("  expand into /dev/null: wall %.3f (%+.1f %%), processor time %.3f (%+.1f %%)\n", nw, (nw - 1) * 100,
+    std::printf("  expand into memory: wall %.3f (%+.1f %%), processor time %.3f (%+.1f %%)\n", nw, (nw - 1) * 100,
                 nc, (nc - 1) * 100);
     std::printf("  load average while measuring: %s", [] {
         static char buf[128] = "?\n";

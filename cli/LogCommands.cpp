@@ -2,6 +2,7 @@
 
 #include "AdifValues.h"
 #include "CardFiles.h"
+#include "ConsoleText.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
 #include "ScopeGuard.h"
@@ -38,12 +39,6 @@ struct TFailure
 {
     QString Message;
 };
-
-void Say(FILE *To, const QString &Text)
-{
-    std::fputs(Text.toUtf8().constData(), To);
-    std::fputc('\n', To);
-}
 
 // The designer keeps its log in its settings folder.
 QString DefaultLog()
@@ -131,12 +126,12 @@ int Import(const QStringList &Args)
     TImportSummary Summary;
     if (!Log.ImportFile(QFileInfo(Files.first()).absoluteFilePath(), Chosen, Summary))
         throw TFailure{Log.ErrorText()};
-    Say(stdout, u"Добавлено: %1, объединено с уже записанными: %2, пропущено: %3 (кодировка %4)."_s.arg(Summary.Added)
+    PrintLine(stdout, u"Добавлено: %1, объединено с уже записанными: %2, пропущено: %3 (кодировка %4)."_s.arg(Summary.Added)
                     .arg(Summary.Merged)
                     .arg(Summary.Skipped)
                     .arg(Summary.Encoding));
     for (const TLogProblem &Problem : Summary.Problems)
-        Say(stdout, u"  запись %1 (смещение %2): %3"_s.arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
+        PrintLine(stdout, u"  запись %1 (смещение %2): %3"_s.arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
     return ExitOk;
 }
 
@@ -152,7 +147,7 @@ int Export(const QStringList &Args)
     int Count = 0;
     if (!Log.ExportAdif(QFileInfo(Files.first()).absoluteFilePath(), Since, &Count))
         throw TFailure{Log.ErrorText()};
-    Say(stdout, u"Записано QSO: %1."_s.arg(Count));
+    PrintLine(stdout, u"Записано QSO: %1."_s.arg(Count));
     return ExitOk;
 }
 
@@ -260,13 +255,13 @@ int Merge(const QStringList &Args)
     } else {
         TLogReadResult Read = ReadLog(LogName, Encoding(Options));
         for (const TLogProblem &Problem : Read.Problems)
-            Say(stderr, u"Запись %1 (смещение %2) пропущена: %3"_s.arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
+            PrintLine(stderr, u"Запись %1 (смещение %2) пропущена: %3"_s.arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
         Qsos = std::move(Read.Records);
     }
     const std::vector<TQsoRecord> Chosen = Selection.Select(Qsos);
     const std::vector<TQslCardData> Cards = TCardGrouping::Group(Chosen, Mapping, PerCard, Order);
     if (Cards.empty()) {
-        Say(stderr, u"Нет QSO для печати: ни одно QSO журнала не подходит под выбор."_s);
+        PrintLine(stderr, u"Нет QSO для печати: ни одно QSO журнала не подходит под выбор."_s);
         return ExitFailed;
     }
 
@@ -288,7 +283,7 @@ int Merge(const QStringList &Args)
             throw TFailure{u"Карточки напечатаны, но журнал не отмечен: %1"_s.arg(Log.ErrorText())};
     }
     const QString Sheets = Pdf.isEmpty() ? u"по раскладке принтера"_s : QString::number(PdfPages(Pdf));
-    Say(stdout, u"QSO: %1, карточек: %2, листов: %3."_s.arg(Chosen.size()).arg(Cards.size()).arg(Sheets));
+    PrintLine(stdout, u"QSO: %1, карточек: %2, листов: %3."_s.arg(Chosen.size()).arg(Cards.size()).arg(Sheets));
     return ExitOk;
 }
 
@@ -309,11 +304,11 @@ int RunLogCommand(const QString &Command, const QStringList &Args,
     } catch (const TUsageError &E) {
         return UsageError(E.Message);
     } catch (const TFailure &E) {
-        Say(stderr, E.Message);
+        PrintLine(stderr, E.Message);
     } catch (const EQSLException &E) {
-        Say(stderr, E.Message());
+        PrintLine(stderr, E.Message());
     } catch (const EtvnAPI &E) {
-        Say(stderr, E.Message());
+        PrintLine(stderr, E.Message());
     }
     return ExitFailed;
 }

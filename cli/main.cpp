@@ -3,6 +3,7 @@
 #include "CardFiles.h"
 #include "CardInfo.h"
 #include "CardLimits.h"
+#include "ConsoleText.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
 #include "LogCommands.h"
@@ -113,15 +114,9 @@ const char Usage[] = R"(Использование:
 принтер не принял задание (причина выводится); 2 — неверные аргументы.
 )";
 
-void Print(FILE *To, const QString &Text)
-{
-    std::fputs(Text.toUtf8().constData(), To);
-    std::fputc('\n', To);
-}
-
 int UsageError(const QString &Message)
 {
-    Print(stderr, Message);
+    PrintLine(stderr, Message);
     std::fputs(Usage, stderr);
     return ExitUsage;
 }
@@ -321,10 +316,10 @@ int main(int argc, char **argv)
         if (Command == QLatin1String("convert"))
             return Convert(Args);
     } catch (const EQSLException &E) {
-        Print(stderr, E.Message());
+        PrintLine(stderr, E.Message());
         return ExitFailed;
     } catch (const EtvnAPI &E) {
-        Print(stderr, E.Message());
+        PrintLine(stderr, E.Message());
         return ExitFailed;
     }
     return UsageError(QStringLiteral("Неизвестная команда: %1").arg(Command));

@@ -1,6 +1,7 @@
 #include "StaleTempFolders.h"
 
 #include "EtvnAPI.h"
+#include "TSafeFile.h"
 #include "TempFolderNames.h"
 #include "tvnAPI.h"
 
@@ -8,19 +9,11 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-bool ProcessRuns(qint64 Pid)
-{
-    // EPERM: it runs, as somebody else.
-    return ::kill(pid_t(Pid), 0) == 0 || errno == EPERM;
-}
 
 // A folder of this user, not a link, last changed before Before (seconds
 // since the epoch).
@@ -42,7 +35,7 @@ void RemoveStaleTempFolders()
     const QStringList Names = Temp.entryList({Program + QStringLiteral("-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString &Name : Names) {
         const qint64 Pid = PrivateTempOwner(Name, Program);
-        if (Pid == 0 || Pid == ::getpid() || ProcessRuns(Pid))
+        if (Pid == 0 || Pid == ::getpid() || TSafeFile::ProcessRuns(pid_t(Pid)))
             continue;
         const QString Path = Temp.filePath(Name);
         if (!OwnFolderUnchangedSince(Path, Before))

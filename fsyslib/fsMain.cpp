@@ -173,18 +173,9 @@ bool IsSpecial(const QString &path)
 // and keeps the link.
 QString LinkTarget(const QString &path)
 {
-    QString current = path;
-    // The system's own bound on links followed in one lookup.
-    for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink())
-            return current;
-        const QString next = info.symLinkTarget();
-        if (next.isEmpty())
-            return current;
-        current = next;
-    }
-    return current;
+    std::string target;
+    return TSafeFile::ResolveTarget(Native(path).toStdString(), target) == 0 ? QFile::decodeName(target.c_str())
+                                                                              : path;
 }
 
 int64_t DriveFreeBytes(const QString &path)

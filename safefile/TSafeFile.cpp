@@ -38,9 +38,9 @@ int WriteAll(int Fd, const char *Data, size_t Size)
     return 0;
 }
 
-// Follows symbolic links to the file a write replaces. A dangling link leads
-// to the name it holds, which is then created.
-int ResolveTarget(const std::string &Name, std::string &Target)
+} // namespace
+
+int TSafeFile::ResolveTarget(const std::string &Name, std::string &Target)
 {
     std::string Path = Name;
     for (int Hops = 0; Hops < 40; ++Hops) {
@@ -67,6 +67,8 @@ int ResolveTarget(const std::string &Name, std::string &Target)
     return ELOOP;
 }
 
+namespace {
+
 // Whether the permission bits of an existing target forbid writing it. The
 // superuser may write anything, so for it only the bits themselves count.
 int CheckWritable(const std::string &Target, const struct stat &St)
@@ -76,11 +78,6 @@ int CheckWritable(const std::string &Target, const struct stat &St)
     if (::faccessat(AT_FDCWD, Target.c_str(), W_OK, AT_EACCESS) == 0)
         return 0;
     return errno == EACCES ? TSafeFile::WriteProtected : errno;
-}
-
-bool IsRunning(pid_t Pid)
-{
-    return ::kill(Pid, 0) == 0 || errno == EPERM;
 }
 
 // Removes the hidden files of this program's killed runs from a folder: only
@@ -99,7 +96,7 @@ void RemoveStaleFiles(const std::string &Folder)
             continue;
         char *End = nullptr;
         const long Pid = std::strtol(Name + sizeof HiddenPrefix - 1, &End, 10);
-        if (Pid <= 0 || *End != '-' || std::strlen(End + 1) != 6 || Pid == Self || IsRunning(pid_t(Pid)))
+        if (Pid <= 0 || *End != '-' || std::strlen(End + 1) != 6 || Pid == Self || TSafeFile::ProcessRuns(pid_t(Pid)))
             continue;
         struct stat St;
         if (::fstatat(::dirfd(Dir), Name, &St, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(St.st_mode) ||
@@ -120,6 +117,12 @@ void SyncFolder(const std::string &Folder)
 }
 
 } // namespace
+
+bool TSafeFile::ProcessRuns(pid_t Pid)
+{
+    // EPERM: it runs, as somebody else.
+    return ::kill(Pid, 0) == 0 || errno == EPERM;
+}
 
 TSafeFile::~TSafeFile()
 {
@@ -160,7 +163,7 @@ int TSafeFile::Prepare(const std::string &FileName, mode_t NewMode)
     FBuffered = false;
     if (FileName.empty())
         return ENOENT;
-    if (const int Err = ResolveTarget(FileName, FTarget))
+    if (const int Err = TSafeFile::ResolveTarget(FileName, FTarget))
         return Err;
     FMode = NewMode;
     FOwner = uid_t(-1);

@@ -75,6 +75,12 @@ public:
     // across file systems (Source is removed then). A new file keeps Source's
     // permission bits, a replaced one keeps its own.
     static int Replace(const std::string &Source, const std::string &FileName);
+    // The file a write to FileName replaces: symbolic links followed, a
+    // dangling one to the name it holds. 0 or an errno (ELOOP).
+    static int ResolveTarget(const std::string &FileName, std::string &Target);
+    // Whether process Pid runs (also as another user): leftovers of a run
+    // whose process is gone may be cleaned up.
+    static bool ProcessRuns(pid_t Pid);
     // The permission bits a new file gets: 0666 less the umask.
     static mode_t NewFileMode();
     // A PDF file ends with its "%%EOF" trailer (within its last kilobyte);

@@ -1,6 +1,7 @@
 #include "TPrintOptions.h"
 
 #include "PmValues.h"
+#include "TPmSheetCatalogue.h"
 
 #include <QFileInfo>
 #include <QPageSize>
@@ -15,7 +16,8 @@ TPrintOptions::TPrintOptions()
     : FSettings{{u"printer"_s, u"pdf"_s},        {u"pdf"_s, {}},       {u"paper"_s, u"card"_s},
                 {u"orientation"_s, u"portrait"_s}, {u"layout"_s, u"single"_s}, {u"margin"_s, u"10"_s},
                 {u"gap"_s, u"0"_s},              {u"start"_s, u"1"_s}, {u"cutmarks"_s, u"0"_s},
-                {u"copies"_s, u"1"_s}}
+                {u"copies"_s, u"1"_s},           {u"centre"_s, u"0"_s}, {u"sheettype"_s, u"none"_s},
+                {u"fit"_s, u"0"_s}}
 {
 }
 
@@ -23,12 +25,14 @@ bool TPrintOptions::Take(const QStringList &Args, int &I)
 {
     const QString &Arg = Args.at(I);
     static const QStringList WithValue{u"--pdf"_s,    u"--printer"_s, u"--offset"_s, u"--paper"_s,
-                                       u"--margin"_s, u"--gap"_s,     u"--start"_s,  u"--copies"_s};
-    static const QStringList Flags{u"--landscape"_s, u"--sheet"_s, u"--cut-marks"_s};
+                                       u"--margin"_s, u"--gap"_s,     u"--gap-x"_s,  u"--gap-y"_s,
+                                       u"--start"_s,  u"--copies"_s,  u"--sheet-type"_s};
+    static const QStringList Flags{u"--landscape"_s, u"--sheet"_s, u"--cut-marks"_s, u"--center"_s, u"--fit-label"_s};
     if (!WithValue.contains(Arg) && !Flags.contains(Arg))
         return false;
     if (WithValue.contains(Arg) && I + 1 >= Args.size())
         throw TError{u"%1: не указано значение."_s.arg(Arg)};
+    FGiven << Arg;
     if (Arg == u"--pdf") {
         FSettings[u"pdf"_s] = QFileInfo(Args.at(++I)).absoluteFilePath();
         FTarget = true;
@@ -59,13 +63,24 @@ bool TPrintOptions::Take(const QStringList &Args, int &I)
         if (Paper != u"card" && Paper != u"a4" && Paper != u"letter")
             throw TError{u"--paper принимает card, a4 или letter, а не «%1»."_s.arg(Args.at(I))};
         FSettings[u"paper"_s] = Paper;
-    } else if (Arg == u"--margin" || Arg == u"--gap") {
+    } else if (Arg == u"--center") {
+        FSettings[u"centre"_s] = u"1"_s;
+    } else if (Arg == u"--fit-label") {
+        FSettings[u"fit"_s] = u"1"_s;
+    } else if (Arg == u"--sheet-type") {
+        const TPmSheetCatalogue Catalogue;
+        const std::optional<TPmSheet> Sheet = Catalogue.Find(Args.at(++I));
+        if (!Sheet)
+            throw TError{u"--sheet-type: нет листа «%1». Список листов выводит kardolan-cli print --list-sheets.%2"_s.arg(
+                Args.at(I), Catalogue.Problem().isEmpty() ? QString() : u"\n"_s + Catalogue.Problem())};
+        FSettings[u"sheettype"_s] = Sheet->Name;
+    } else if (Arg == u"--margin" || Arg.startsWith(u"--gap")) {
         double Length = 0;
         if (!PmValues::ReadNumber(Args.at(++I), 0, MaxLength, Length))
             throw TError{u"%1 принимает число миллиметров от 0 до %2, а не «%3»."_s.arg(Arg).arg(MaxLength).arg(Args.at(I))};
         if (Arg == u"--margin")
             FMargin = Length;
-        FSettings[Arg.mid(2)] = QString::number(Length);
+        FSettings[QString(Arg.mid(2)).remove(u'-')] = QString::number(Length);
     } else {
         int Count = 0;
         if (!PmValues::ReadCount(Args.at(++I), Count))
@@ -81,10 +96,22 @@ void TPrintOptions::Check(const QString &Command) const
     if (!FTarget)
         throw TError{u"%1: укажите --pdf OUT.pdf или --printer NAME."_s.arg(Command)};
     // Choices that would be dropped without a word are refused instead.
+    const bool Labels = FGiven.contains(u"--sheet-type"_s);
+    if (Labels) {
+        for (const QString &Option : {u"--paper"_s, u"--landscape"_s, u"--sheet"_s, u"--margin"_s, u"--gap"_s,
+                                      u"--gap-x"_s, u"--gap-y"_s, u"--center"_s, u"--cut-marks"_s})
+            if (FGiven.contains(Option))
+                throw TError{u"%1 не действует вместе с --sheet-type: лист этикеток сам задаёт бумагу и места карточек."_s
+                                 .arg(Option)};
+        return;
+    }
+    if (FGiven.contains(u"--fit-label"_s))
+        throw TError{u"--fit-label вписывает карточку в этикетку и действует только вместе с --sheet-type."_s};
     if (FStartGiven && !FSheet)
         throw TError{u"--start выбирает место на листе и действует только вместе с --sheet."_s};
     const bool CardPaper = FSettings.value(u"paper"_s) == u"card";
-    for (const auto &[Given, Option] : {std::pair{FSheet, "--sheet"}, std::pair{FLandscape, "--landscape"}})
+    for (const auto &[Given, Option] : {std::pair{FSheet, "--sheet"}, std::pair{FLandscape, "--landscape"},
+                                        std::pair{bool(FGiven.contains(u"--center"_s)), "--center"}})
         if (Given && CardPaper)
             throw TError{u"%1 действует только на листе (--paper a4 или letter): страница по размеру карточки держит "
                          u"одну карточку."_s.arg(QLatin1String(Option))};

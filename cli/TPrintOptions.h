@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The print manager's choices a command takes on its command line (print and
-// merge alike): the output, the paper and the sheet. Each value is checked as
+// merge alike): the output, the paper, the sheet or sheet of labels. Each value is checked as
 // the print manager would take it, so that a wrong one is a usage error, never
 // a blank page. Every choice is given to the print manager, so that the
 // window's remembered ones do not change what a script prints; only the
@@ -39,4 +39,6 @@ private:
     bool FLandscape = false;
     bool FStartGiven = false;
     double FMargin = 10;
+    // The options given, for the ones that do not go together.
+    QStringList FGiven;
 };

@@ -8,6 +8,7 @@
 #include "EtvnAPI.h"
 #include "LogCommands.h"
 #include "PictureWriter.h"
+#include "TPmSheetCatalogue.h"
 #include "TPrintOptions.h"
 #include "TQSLCard.h"
 #include "ScopeGuard.h"
@@ -72,13 +73,28 @@ const char Usage[] = R"(Использование:
                                  (по умолчанию одна на странице)
         --margin MM --gap MM     поля листа и промежуток между карточками,
                                  от 0 до 500 (по умолчанию 10 и 0)
-        --start N                место первой карточки на первом листе (с --sheet)
+        --gap-x MM --gap-y MM    промежутки между столбцами и между строками
+        --center                 карточки по центру страницы (на листе a4 или letter)
+        --sheet-type NAME        лист этикеток или открыток: он задаёт бумагу и
+                                 места карточек (вместо --paper, --sheet, --margin,
+                                 --gap, --center); список — print --list-sheets
+        --fit-label              вписать карточку другого размера в этикетку,
+                                 сохранив пропорции (с --sheet-type)
+        --start N                место первой карточки на первом листе (с --sheet
+                                 или --sheet-type)
         --cut-marks              метки обреза у углов карточек (на листе a4 или letter)
         --offset X,Y             сдвиг принтера в мм, каждый от -50 до 50 (по
                                  умолчанию — запомненный для этого принтера)
         --copies N               копии, от 1 до 9999
         --set ПОЛЕ=ЗНАЧЕНИЕ      заполняет поле данных, как для render; поля без
                                  значения печатаются без заполнителя
+  kardolan-cli print --list-sheets
+      Выводит листы этикеток и открыток для --sheet-type: готовые и свои.
+  kardolan-cli print --calibration-page (--pdf OUT.pdf | --printer NAME)
+                     [--paper a4|letter | --sheet-type NAME] [--copies N]
+      Печатает калибровочную страницу: сетку, линейки и две опорные линии в
+      20 мм от краёв, без сдвига принтера. Разность 20 мм и измеренного
+      расстояния до линии и есть сдвиг для --offset и окна печати.
   kardolan-cli log import FILE [--db LOG.sqlite] [--encoding utf-8|cp1251|latin1]
       Добавляет связи из журнала ADIF (.adi), ADX (.adx) или CSV в журнал
       связей (по умолчанию log.sqlite в папке настроек дизайнера). Связи,
@@ -105,7 +121,8 @@ const char Usage[] = R"(Использование:
         --mark-sent              отметить напечатанные связи как отправленные
                                  (база журнала)
         а также параметры листа, как у print: --paper, --landscape, --sheet,
-        --margin, --gap, --start, --cut-marks, --offset, --copies
+        --margin, --gap, --gap-x, --gap-y, --center, --sheet-type, --fit-label,
+        --start, --cut-marks, --offset, --copies
   kardolan-cli convert IN OUT [--old-format]
       Записывает карточку заново (версия 1024 или 768 с --old-format): упакованным
       проектом, если OUT оканчивается на .qslproj, иначе файлом карточки.
@@ -233,9 +250,26 @@ int Render(const QStringList &Args)
     return ExitOk;
 }
 
+// The sheets --sheet-type takes, one a line: the name, then what it is.
+int ListSheets()
+{
+    const TPmSheetCatalogue Catalogue;
+    for (const TPmSheet &Sheet : Catalogue.All())
+        PrintLine(stdout, QStringLiteral("%1  %2").arg(Sheet.Name, -20).arg(Sheet.Description.isEmpty()
+                                                                                 ? QStringLiteral("свой: %1").arg(Sheet.Summary())
+                                                                                 : Sheet.Description));
+    if (!Catalogue.Problem().isEmpty())
+        PrintLine(stderr, Catalogue.Problem());
+    return ExitOk;
+}
+
 int PrintCard(const QStringList &Args)
 {
-    if (Args.isEmpty() || Args.first().startsWith(QLatin1String("--")))
+    if (Args.size() == 1 && Args.first() == u"--list-sheets")
+        return ListSheets();
+    // The calibration page takes no card: FILE is left out.
+    const bool Calibration = !Args.isEmpty() && Args.first() == u"--calibration-page";
+    if (!Calibration && (Args.isEmpty() || Args.first().startsWith(QLatin1String("--"))))
         return UsageError(QStringLiteral("print: не указан FILE — файл карточки или проекта, он идёт первым."));
     TPrintOptions Options;
     TFieldValues Values;
@@ -246,6 +280,8 @@ int PrintCard(const QStringList &Args)
                 continue;
             if (Arg != u"--set")
                 return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
+            if (Calibration)
+                return UsageError(QStringLiteral("--set заполняет карточку, а калибровочная страница печатается без неё."));
             if (i + 1 >= Args.size())
                 return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
             if (!AddValue(Args.at(++i), Values))
@@ -259,14 +295,15 @@ int PrintCard(const QStringList &Args)
     TQSLDataPrint Print;
     if (const QString Unknown = FillValues(Values, TQSLCard::DefaultDataFields(), Print); !Unknown.isEmpty())
         return UsageError(QStringLiteral("Нет поля данных с именем «%1».").arg(Unknown));
-    const QString CardFile = CardStreamOf(Args.at(0));
+    const QString CardFile = Calibration ? QString() : CardStreamOf(Args.at(0));
     tvnAPI::PmLoad();
     const TScopeGuard Unload([] { tvnAPI::PmUnload(); });
     tvnAPI::PmClearCard();
     if (!Values.isEmpty())
         tvnAPI::PmAddCard(Print.data(), false);
     // Every option byte off: no window.
-    if (!tvnAPI::PmPrint(0, QStringLiteral("kardolan-cli"), QString(), CardFile, {}, nullptr, Options.SettingsText()))
+    const QString Settings = Options.SettingsText() + (Calibration ? QStringLiteral("calibration=1\n") : QString());
+    if (!tvnAPI::PmPrint(0, QStringLiteral("kardolan-cli"), QString(), CardFile, {}, nullptr, Settings))
         throw EQSLException(tvnAPI::PmLastError());
     return ExitOk;
 }

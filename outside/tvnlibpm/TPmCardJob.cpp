@@ -105,11 +105,12 @@ int TPmCardJob::PaintPage(QPainter &Painter, const TPmSettings &Settings, int Pa
     int Painted = 0;
     for (int i = Layout.FirstOnPage(Page); i < Total && Layout.PageOf(i) == Page; ++i, ++Painted) {
         const QRectF Rect = Layout.Place(i);
-        // Each card is drawn in its own zoom-1 pixels.
+        // Each card is drawn in its own zoom-1 pixels, on its label alone:
+        // a card larger than the label must not spill onto the next one.
         Painter.save();
-        Painter.setClipRect(Rect);
+        Painter.setClipRect(Rect.intersected(Layout.SlotOf(i)));
         Painter.translate(Rect.topLeft());
-        Painter.scale(25.4 / ScreenDpiX(), 25.4 / ScreenDpiY());
+        Painter.scale(Layout.Scale() * 25.4 / ScreenDpiX(), Layout.Scale() * 25.4 / ScreenDpiY());
         DrawCard(Painter, FEntries.empty() ? Designed : FEntries[size_t(i % PerCopy)]);
         Painter.restore();
         if (Layout.HasCutMarks()) {
@@ -121,4 +122,23 @@ int TPmCardJob::PaintPage(QPainter &Painter, const TPmSettings &Settings, int Pa
         }
     }
     return Painted;
+}
+
+void TPmCardJob::PaintGuides(QPainter &Painter, const TPmSettings &Settings, int Page) const
+{
+    Q_UNUSED(Page); // every sheet has the same labels
+    if (!Settings.LabelSheet)
+        return;
+    const TPmLayout Layout(Settings, CardSize());
+    Painter.save();
+    Painter.setPen(QPen(QColor(0, 120, 215), 0.3, Qt::DashLine));
+    Painter.setBrush(Qt::NoBrush);
+    for (const QRectF &Label : Layout.Slots())
+        Painter.drawRoundedRect(Label, Layout.Radius(), Layout.Radius());
+    Painter.restore();
+}
+
+QString TPmCardJob::Remark(const TPmSettings &Settings) const
+{
+    return TPmLayout(Settings, CardSize()).SizeDifference();
 }

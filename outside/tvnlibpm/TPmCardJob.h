@@ -39,6 +39,10 @@ public:
     QPageLayout PageLayout(const TPmSettings &Settings) const override;
     int PageCount(const TPmSettings &Settings) const override;
     int PaintPage(QPainter &Painter, const TPmSettings &Settings, int Page) override;
+    // The outlines of a label sheet's labels, rounded as they are.
+    void PaintGuides(QPainter &Painter, const TPmSettings &Settings, int Page) const override;
+    // How the card and the labels differ in size.
+    QString Remark(const TPmSettings &Settings) const override;
 
 private:
     void DrawCard(QPainter &Painter, const TEntry &Entry);

@@ -29,6 +29,21 @@ public:
     // Paints page Page (from 0) on a painter whose units are millimetres from
     // the paper's top left corner; returns the units of progress it holds.
     virtual int PaintPage(QPainter &Painter, const TPmSettings &Settings, int Page) = 0;
+    // What the preview shows over a page and the paper never gets (the
+    // outlines of labels), in the units of PaintPage.
+    virtual void PaintGuides(QPainter &Painter, const TPmSettings &Settings, int Page) const
+    {
+        Q_UNUSED(Painter);
+        Q_UNUSED(Settings);
+        Q_UNUSED(Page);
+    }
+    // What the preview says about the job beside its page count (Russian),
+    // empty when there is nothing to say.
+    virtual QString Remark(const TPmSettings &Settings) const
+    {
+        Q_UNUSED(Settings);
+        return {};
+    }
 
     // Paints every page on Printer. False when Progress cancelled; throws
     // EQSLException when the settings are refused, the printer cannot be

@@ -29,7 +29,21 @@ int Fit(double Space, double Item, double Gap)
 TPmLayout::TPmLayout(const TPmSettings &Settings, const QSizeF &CardMm)
     : FSettings(Settings)
     , FCard(CardMm)
+    , FSlot(CardMm)
 {
+    if (const std::optional<TPmSheet> &Sheet = Settings.LabelSheet) {
+        FPage = Sheet->Page;
+        FSlot = Sheet->Label;
+        FOrigin = Sheet->First;
+        FPitch = QPointF(Sheet->PitchX, Sheet->PitchY);
+        FColumns = Sheet->Columns;
+        FRows = Sheet->Rows;
+        FRadius = Sheet->Radius;
+        FSkip = (Settings.Start - 1) % PerPage();
+        if (Settings.FitToLabel && !CardMm.isEmpty())
+            FScale = qMin(FSlot.width() / CardMm.width(), FSlot.height() / CardMm.height());
+        return;
+    }
     if (Settings.Paper == TPmSettings::ppCard) {
         // The page is the card itself, one per page. Pages are whole points:
         // rounded up so that nothing of the card is cut, the card centred.
@@ -41,11 +55,17 @@ TPmLayout::TPmLayout(const TPmSettings &Settings, const QSizeF &CardMm)
                 .size(QPageSize::Millimeter);
     if (Settings.Landscape)
         FPage.transpose();
+    FPitch = QPointF(CardMm.width() + Settings.GapX, CardMm.height() + Settings.GapY);
     FOrigin = QPointF(Settings.Margin, Settings.Margin);
     if (Settings.Sheet) {
-        FColumns = Fit(FPage.width() - 2 * Settings.Margin, CardMm.width(), Settings.Gap);
-        FRows = Fit(FPage.height() - 2 * Settings.Margin, CardMm.height(), Settings.Gap);
+        FColumns = Fit(FPage.width() - 2 * Settings.Margin, CardMm.width(), Settings.GapX);
+        FRows = Fit(FPage.height() - 2 * Settings.Margin, CardMm.height(), Settings.GapY);
         FSkip = (Settings.Start - 1) % PerPage();
+    }
+    if (Settings.Centred) {
+        const QSizeF Block(FColumns * CardMm.width() + (FColumns - 1) * Settings.GapX,
+                           FRows * CardMm.height() + (FRows - 1) * Settings.GapY);
+        FOrigin = QPointF(FPage.width() - Block.width(), FPage.height() - Block.height()) / 2;
     }
 }
 
@@ -53,6 +73,14 @@ QPageLayout TPmLayout::PageLayout() const
 {
     // Named papers keep their name so that printers pick the right tray; the
     // card page is a custom size in whole points.
+    if (FSettings.LabelSheet) {
+        // A sheet of the size of a named paper is that paper; a wide sheet
+        // goes in as a landscape page of its upright size.
+        const bool Wide = FPage.width() > FPage.height();
+        const QSizeF Upright = Wide ? FPage.transposed() : FPage;
+        return QPageLayout(QPageSize(Upright, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                           Wide ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+    }
     if (FSettings.Paper == TPmSettings::ppCard)
         return QPageLayout(QPageSize(QSize(qRound(FPage.width() / MmPerPoint), qRound(FPage.height() / MmPerPoint)),
                                      QString(), QPageSize::ExactMatch),
@@ -64,10 +92,16 @@ QPageLayout TPmLayout::PageLayout() const
 
 QString TPmLayout::Refusal() const
 {
+    if (FSettings.LabelSheet)
+        return FSettings.Start > PerPage() ? QStringLiteral("Позиция %1 за пределами листа «%2»: на нём этикеток: %3.")
+                                                 .arg(FSettings.Start)
+                                                 .arg(FSettings.LabelSheet->Name)
+                                                 .arg(PerPage())
+                                           : QString();
     if (FSettings.Paper == TPmSettings::ppCard)
         return {};
     const double Room = 1e-6;
-    if (FPage.width() - 2 * FOrigin.x() + Room < FCard.width() || FPage.height() - 2 * FOrigin.y() + Room < FCard.height())
+    if (FPage.width() - 2 * FSettings.Margin + Room < FCard.width() || FPage.height() - 2 * FSettings.Margin + Room < FCard.height())
         return QStringLiteral("Карточка %1 × %2 мм не помещается на листе %3 × %4 мм с полями %5 мм.")
             .arg(FCard.width(), 0, 'f', 1)
             .arg(FCard.height(), 0, 'f', 1)
@@ -86,16 +120,35 @@ int TPmLayout::PageCount(int Cards) const
     return Cards <= 0 ? 0 : PageOf(Cards - 1) + 1;
 }
 
+QString TPmLayout::SizeDifference() const
+{
+    // A tenth of a millimetre is within what a printer holds anyway.
+    const QSizeF Card = FCard * FScale;
+    if (!FSettings.LabelSheet || (qAbs(Card.width() - FSlot.width()) < 0.1 && qAbs(Card.height() - FSlot.height()) < 0.1))
+        return {};
+    const bool Larger = Card.width() > FSlot.width() + 0.05 || Card.height() > FSlot.height() + 0.05;
+    return QStringLiteral("Карточка %1 × %2 мм, этикетка %3 × %4 мм: %5")
+        .arg(FCard.width(), 0, 'f', 1)
+        .arg(FCard.height(), 0, 'f', 1)
+        .arg(FSlot.width(), 0, 'f', 1)
+        .arg(FSlot.height(), 0, 'f', 1)
+        .arg(Larger ? QStringLiteral("края карточки за этикеткой не печатаются.")
+                    : QStringLiteral("вокруг карточки остаётся пустое место."));
+}
+
 QRectF TPmLayout::Slot(int InPage) const
 {
-    const double X = FOrigin.x() + (InPage % FColumns) * (FCard.width() + FSettings.Gap);
-    const double Y = FOrigin.y() + (InPage / FColumns) * (FCard.height() + FSettings.Gap);
-    return QRectF(QPointF(X + FSettings.OffsetX, Y + FSettings.OffsetY), FCard);
+    const double X = FOrigin.x() + (InPage % FColumns) * FPitch.x();
+    const double Y = FOrigin.y() + (InPage / FColumns) * FPitch.y();
+    return QRectF(QPointF(X + FSettings.OffsetX, Y + FSettings.OffsetY), FSlot);
 }
 
 QRectF TPmLayout::Place(int Index) const
 {
-    return Slot(Cell(Index) % PerPage());
+    const QRectF Label = SlotOf(Index);
+    QRectF Card(QPointF(), FCard * FScale);
+    Card.moveCenter(Label.center());
+    return Card;
 }
 
 QList<QRectF> TPmLayout::Slots() const

@@ -7,10 +7,13 @@
 #include <QRectF>
 #include <QString>
 
-// Where each card of a job lands: its page and its rectangle on that page in
-// millimetres from the paper's top left corner, the calibration offset
-// included. Cards fill a sheet row by row; the first sheet begins at the
-// start position so that a half-used sheet of labels can go through again.
+// Where each card of a job lands: its page, the place on the sheet it takes
+// (a label of a label sheet, or a cell of the block of cards) and its
+// rectangle, all in millimetres from the paper's top left corner with the
+// calibration offset included. Cards fill a sheet row by row; the first sheet
+// begins at the start position so that a half-used sheet of labels can go
+// through again. A card of another size than its label sits in the label's
+// middle, scaled to it with its proportions kept when the settings ask so.
 class TPmLayout
 {
 public:
@@ -25,14 +28,27 @@ public:
     int PageOf(int Index) const { return Cell(Index) / PerPage(); }
     // The index of the first card on a page.
     int FirstOnPage(int Page) const { return qMax(0, Page * PerPage() - FSkip); }
+    // The card's rectangle: its size times Scale.
     QRectF Place(int Index) const;
+    // The place the card takes; the card is drawn within it alone.
+    QRectF SlotOf(int Index) const { return Slot(Cell(Index) % PerPage()); }
     // Every place of a page, used or not, in the order cards fill them.
     QList<QRectF> Slots() const;
+    // The rounding of the places' corners (a label sheet's labels).
+    double Radius() const { return FRadius; }
+    // Paper per card millimetre: below 1 for a card scaled down to its label.
+    double Scale() const { return FScale; }
     // Why the settings cannot print this card (Russian), empty when they can:
     // a card that does not fit within the margins, a start beyond the sheet.
     QString Refusal() const;
+    // How the card and the labels differ in size (Russian), empty when they
+    // do not or the card is scaled to its label.
+    QString SizeDifference() const;
     // Whether there is paper around the cards for cut marks.
-    bool HasCutMarks() const { return FSettings.CutMarks && FSettings.Paper != TPmSettings::ppCard; }
+    bool HasCutMarks() const
+    {
+        return FSettings.CutMarks && FSettings.Paper != TPmSettings::ppCard && !FSettings.LabelSheet;
+    }
 
 private:
     int Cell(int Index) const { return Index + FSkip; }
@@ -41,8 +57,12 @@ private:
     TPmSettings FSettings;
     QSizeF FCard;
     QSizeF FPage;
-    QPointF FOrigin; // the first place's corner before the offset
+    QSizeF FSlot;     // a place's size
+    QPointF FOrigin;  // the first place's corner before the offset
+    QPointF FPitch;   // from one place's corner to the next one's
     int FColumns = 1;
     int FRows = 1;
     int FSkip = 0;
+    double FRadius = 0;
+    double FScale = 1;
 };

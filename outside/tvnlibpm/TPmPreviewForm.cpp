@@ -4,13 +4,18 @@
 #include "TPmLayout.h"
 #include "TPmOutput.h"
 #include "TPmPageView.h"
+#include "TPmCalibrationJob.h"
+#include "TPmSheetCatalogue.h"
+#include "TPmSheetForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,8 +86,19 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     FLayout->addItems({QStringLiteral("Одна карточка на странице"), QStringLiteral("Сколько поместится на листе")});
     FMargin = LengthBox(0, TPmSettings::MaxLength);
     FMargin->setObjectName(QStringLiteral("Margin"));
-    FGap = LengthBox(0, TPmSettings::MaxLength);
-    FGap->setObjectName(QStringLiteral("Gap"));
+    FGapX = LengthBox(0, TPmSettings::MaxLength);
+    FGapX->setObjectName(QStringLiteral("GapX"));
+    FGapY = LengthBox(0, TPmSettings::MaxLength);
+    FGapY->setObjectName(QStringLiteral("GapY"));
+    FCentred = new QCheckBox(QStringLiteral("По &центру страницы"));
+    FCentred->setObjectName(QStringLiteral("Centred"));
+    FSheetType = new QComboBox;
+    FSheetType->setObjectName(QStringLiteral("SheetType"));
+    FOwnSheet = new QPushButton(QStringLiteral("Свой лист..."));
+    FOwnSheet->setObjectName(QStringLiteral("OwnSheet"));
+    FOwnSheet->setAutoDefault(false);
+    FFitToLabel = new QCheckBox(QStringLiteral("&Вписать карточку в этикетку"));
+    FFitToLabel->setObjectName(QStringLiteral("FitToLabel"));
     FStart = new QSpinBox;
     FStart->setObjectName(QStringLiteral("Start"));
     FStart->setRange(1, TPmSettings::MaxCount);
@@ -105,11 +121,20 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     auto *PdfLabel = new QLabel(QStringLiteral("&Файл PDF:"));
     PdfLabel->setBuddy(FPdfFile);
     Form->addRow(PdfLabel, PdfRow);
+    auto *SheetRow = new QHBoxLayout;
+    SheetRow->addWidget(FSheetType, 1);
+    SheetRow->addWidget(FOwnSheet);
+    auto *SheetLabel = new QLabel(QStringLiteral("&Лист этикеток:"));
+    SheetLabel->setBuddy(FSheetType);
+    Form->addRow(SheetLabel, SheetRow);
+    Form->addRow(QString(), FFitToLabel);
     Form->addRow(QStringLiteral("&Бумага:"), FPaper);
     Form->addRow(QStringLiteral("&Ориентация:"), FOrientation);
     Form->addRow(QStringLiteral("&Размещение:"), FLayout);
     Form->addRow(QStringLiteral("Пол&я:"), FMargin);
-    Form->addRow(QStringLiteral("Про&межуток:"), FGap);
+    Form->addRow(QStringLiteral("Промежуток по &горизонтали:"), FGapX);
+    Form->addRow(QStringLiteral("Промежуток по в&ертикали:"), FGapY);
+    Form->addRow(QString(), FCentred);
     Form->addRow(QStringLiteral("Начать с &позиции:"), FStart);
     Form->addRow(QString(), FCutMarks);
     Form->addRow(QStringLiteral("Сдвиг принтера по &X:"), FOffsetX);
@@ -130,6 +155,9 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     auto *Next = ToolButton(QStringLiteral("▶"), QStringLiteral("Следующая страница"));
     FPageLabel = new QLabel;
     FPageLabel->setObjectName(QStringLiteral("PageLabel"));
+    FRemark = new QLabel;
+    FRemark->setObjectName(QStringLiteral("SheetRemark"));
+    FRemark->setWordWrap(true);
     auto *Tools = new QHBoxLayout;
     for (QWidget *W : std::initializer_list<QWidget *>{ZoomOut, ZoomIn, Fit, Previous, FPageLabel, Next})
         Tools->addWidget(W);
@@ -140,11 +168,15 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     FPrint = Buttons->addButton(QStringLiteral("Печать"), QDialogButtonBox::ActionRole);
     FPrint->setObjectName(QStringLiteral("PrintButton"));
     FPrint->setToolTip(QStringLiteral("Печать (Ctrl+P)"));
+    QPushButton *Calibration = Buttons->addButton(QStringLiteral("Калибровочная страница..."), QDialogButtonBox::ActionRole);
+    Calibration->setObjectName(QStringLiteral("CalibrationButton"));
+    Calibration->setToolTip(QStringLiteral("Сетка и линейки в миллиметрах на простой бумаге: по ней измеряется сдвиг принтера"));
+    Calibration->setEnabled(Editable && Job.HasCardLayout());
     QPushButton *Close = Buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
     Close->setObjectName(QStringLiteral("CloseButton"));
     // Enter in a field only applies its value: no button is the default, and
     // a job starts from "Печать" or its shortcut alone.
-    for (QPushButton *Button : {FPrint, Close}) {
+    for (QPushButton *Button : {FPrint, Calibration, Close}) {
         Button->setAutoDefault(false);
         Button->setDefault(false);
     }
@@ -153,6 +185,7 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     auto *Right = new QVBoxLayout;
     Right->addLayout(Tools);
     Right->addWidget(FPreview, 1);
+    Right->addWidget(FRemark);
     auto *Columns = new QHBoxLayout;
     Columns->addLayout(Form);
     Columns->addLayout(Right, 1);
@@ -160,6 +193,7 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     Main->addLayout(Columns, 1);
     Main->addWidget(Buttons);
 
+    ListSheets();
     ShowSettings();
 
     connect(ZoomIn, &QToolButton::clicked, this, [this] { FPreview->ZoomIn(); });
@@ -169,6 +203,8 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     connect(Next, &QToolButton::clicked, this, [this] { GoToPage(FPreview->CurrentPage() + 1); });
     connect(FBrowse, &QToolButton::clicked, this, &TPmPreviewForm::BrowsePdf);
     connect(FPrint, &QPushButton::clicked, this, &TPmPreviewForm::Print);
+    connect(Calibration, &QPushButton::clicked, this, &TPmPreviewForm::PrintCalibration);
+    connect(FOwnSheet, &QPushButton::clicked, this, &TPmPreviewForm::DefineSheet);
     connect(PrintKey, &QShortcut::activated, FPrint, &QPushButton::click);
     connect(Close, &QPushButton::clicked, this, &QDialog::reject);
     connect(FPrinter, &QComboBox::currentIndexChanged, this, &TPmPreviewForm::PrinterChanged);
@@ -179,19 +215,20 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
         ShowSettings();
         Refresh();
     };
-    for (QComboBox *Box : {FPaper, FOrientation, FLayout})
+    for (QComboBox *Box : {FPaper, FOrientation, FLayout, FSheetType})
         connect(Box, &QComboBox::currentIndexChanged, this, Changed);
-    for (QDoubleSpinBox *Box : {FMargin, FGap, FOffsetX, FOffsetY})
+    for (QDoubleSpinBox *Box : {FMargin, FGapX, FGapY, FOffsetX, FOffsetY})
         connect(Box, &QDoubleSpinBox::valueChanged, this, Changed);
     for (QSpinBox *Box : {FStart, FCopies})
         connect(Box, &QSpinBox::valueChanged, this, Changed);
     // A number applies when it is complete (Enter, Tab, arrows), not at each
     // digit typed: "9999" copies is one layout, not four.
-    for (QAbstractSpinBox *Box : std::initializer_list<QAbstractSpinBox *>{FMargin, FGap, FOffsetX, FOffsetY, FStart,
-                                                                          FCopies})
+    for (QAbstractSpinBox *Box : std::initializer_list<QAbstractSpinBox *>{FMargin, FGapX, FGapY, FOffsetX, FOffsetY,
+                                                                          FStart, FCopies})
         Box->setKeyboardTracking(false);
     Refresh();
-    connect(FCutMarks, &QCheckBox::toggled, this, Changed);
+    for (QCheckBox *Box : {FCutMarks, FCentred, FFitToLabel})
+        connect(Box, &QCheckBox::toggled, this, Changed);
     connect(FPdfFile, &QLineEdit::textChanged, this, [this](const QString &Text) { FSettings.PdfFile = Text; });
 }
 
@@ -216,20 +253,33 @@ void TPmPreviewForm::ShowSettings()
     FOrientation->setCurrentIndex(FSettings.Landscape ? 1 : 0);
     FLayout->setCurrentIndex(FSettings.Sheet ? 1 : 0);
     FMargin->setValue(FSettings.Margin);
-    FGap->setValue(FSettings.Gap);
+    FGapX->setValue(FSettings.GapX);
+    FGapY->setValue(FSettings.GapY);
+    FCentred->setChecked(FSettings.Centred);
+    FSheetType->setCurrentIndex(qMax(0, FSheetType->findData(FSettings.LabelSheet ? FSettings.LabelSheet->Name : QString())));
+    FFitToLabel->setChecked(FSettings.FitToLabel);
     FStart->setValue(FSettings.Start);
     FCutMarks->setChecked(FSettings.CutMarks);
     // Only the choices that mean something for the paper and the layout are
     // offered: a page of the card's size has no sheet to place cards on and
-    // no paper around the card for marks; a table's "card" paper is A4.
-    const bool Sheet = FSettings.Paper != TPmSettings::ppCard || !FJob.HasCardLayout();
-    const bool CardSheet = FEditable && FJob.HasCardLayout() && Sheet;
+    // no paper around the card for marks; a table's "card" paper is A4; a
+    // sheet of labels brings its own paper and places.
+    const bool Cards = FEditable && FJob.HasCardLayout();
+    const bool Labels = Cards && FSettings.LabelSheet;
+    const bool Sheet = (FSettings.Paper != TPmSettings::ppCard || !FJob.HasCardLayout()) && !Labels;
+    const bool CardSheet = Cards && Sheet;
+    FSheetType->setEnabled(Cards);
+    FOwnSheet->setEnabled(Cards);
+    FFitToLabel->setEnabled(Labels);
+    FPaper->setEnabled(FEditable && !Labels);
     FOrientation->setEnabled(FEditable && Sheet);
     FMargin->setEnabled(FEditable && Sheet);
     FLayout->setEnabled(CardSheet);
     FCutMarks->setEnabled(CardSheet);
-    FGap->setEnabled(CardSheet && FSettings.Sheet);
-    FStart->setEnabled(CardSheet && FSettings.Sheet);
+    FCentred->setEnabled(CardSheet);
+    FGapX->setEnabled(CardSheet && FSettings.Sheet);
+    FGapY->setEnabled(CardSheet && FSettings.Sheet);
+    FStart->setEnabled((CardSheet && FSettings.Sheet) || Labels);
     FOffsetX->setValue(FSettings.OffsetX);
     FOffsetY->setValue(FSettings.OffsetY);
     FCopies->setValue(FSettings.Copies);
@@ -244,7 +294,11 @@ void TPmPreviewForm::ReadControls()
     FSettings.Landscape = FOrientation->currentIndex() == 1;
     FSettings.Sheet = FLayout->currentIndex() == 1;
     FSettings.Margin = FMargin->value();
-    FSettings.Gap = FGap->value();
+    FSettings.GapX = FGapX->value();
+    FSettings.GapY = FGapY->value();
+    FSettings.Centred = FCentred->isChecked();
+    FSettings.LabelSheet = TPmSheetCatalogue().Find(FSheetType->currentData().toString());
+    FSettings.FitToLabel = FFitToLabel->isChecked();
     FSettings.Start = FStart->value();
     FSettings.CutMarks = FCutMarks->isChecked();
     FSettings.OffsetX = FOffsetX->value();
@@ -269,8 +323,77 @@ void TPmPreviewForm::Refresh()
     FRefusal = FJob.Refusal(FSettings);
     const int Pages = FRefusal.isEmpty() ? FJob.PageCount(FSettings) : 0;
     FPreview->SetPages(Pages, FJob.PageLayout(FSettings).fullRect(QPageLayout::Millimeter).size(),
-                       [this](QPainter &Painter, int Page) { FJob.PaintPage(Painter, FSettings, Page); });
+                       [this](QPainter &Painter, int Page) {
+                           FJob.PaintPage(Painter, FSettings, Page);
+                           FJob.PaintGuides(Painter, FSettings, Page);
+                       });
     UpdatePageLabel();
+    QStringList Remarks{FJob.Remark(FSettings), FSheetsProblem};
+    Remarks.removeAll(QString());
+    FRemark->setText(Remarks.join(QLatin1Char('\n')));
+}
+
+void TPmPreviewForm::ListSheets()
+{
+    const TPmSheetCatalogue Catalogue;
+    FSheetsProblem = Catalogue.Problem();
+    const bool Was = FShowing;
+    FShowing = true;
+    FSheetType->clear();
+    FSheetType->addItem(QStringLiteral("Нет: бумага и размещение ниже"), QString());
+    for (const TPmSheet &S : Catalogue.All())
+        FSheetType->addItem(QStringLiteral("%1 — %2").arg(S.Name, S.Description.isEmpty() ? S.Summary() : S.Description),
+                            S.Name);
+    FShowing = Was;
+}
+
+void TPmPreviewForm::DefineSheet()
+{
+    TPmSheetCatalogue Catalogue;
+    // A new sheet starts from the one chosen, or from the first built-in one.
+    const TPmSheet Start = FSettings.LabelSheet ? *FSettings.LabelSheet : TPmSheetCatalogue::BuiltIn().first();
+    TPmSheetForm Form(Catalogue, Start, this);
+    if (Form.exec() != QDialog::Accepted)
+        return;
+    ReadControls();
+    if (Form.Deleted()) {
+        if (FSettings.LabelSheet && FSettings.LabelSheet->Name.compare(Form.Sheet().Name, Qt::CaseInsensitive) == 0)
+            FSettings.LabelSheet.reset();
+    } else {
+        FSettings.LabelSheet = Form.Sheet();
+    }
+    ListSheets();
+    ShowSettings();
+    Refresh();
+}
+
+void TPmPreviewForm::PrintCalibration()
+{
+    for (QAbstractSpinBox *Box : findChildren<QAbstractSpinBox *>())
+        Box->interpretText();
+    ReadControls();
+    TPmSettings Settings = FSettings;
+    Settings.Copies = 1;
+    if (Settings.IsPdf()) {
+        const QFileInfo Pdf(Settings.PdfFile);
+        Settings.PdfFile = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Калибровочная страница"),
+            (Settings.PdfFile.isEmpty() ? QDir::home() : Pdf.dir()).filePath(QStringLiteral("калибровка.pdf")),
+            QStringLiteral("Документы PDF (*.pdf)"));
+        if (Settings.PdfFile.isEmpty())
+            return;
+    }
+    TPmCalibrationJob Job;
+    try {
+        PrintJob(Job, Settings, QStringLiteral("Калибровочная страница"));
+    } catch (const EQSLException &E) {
+        QMessageBox::critical(this, windowTitle(), E.Message());
+        return;
+    }
+    FRemark->setText(QStringLiteral("Калибровочная страница %1. Измерьте, как далеко от краёв бумаги легли жирные линии, "
+                                    "и введите сдвиг принтера по X и Y.")
+                         .arg(Settings.IsPdf() ? QStringLiteral("записана в файл %1").arg(QDir::toNativeSeparators(Settings.PdfFile))
+                                               : QStringLiteral("отправлена на принтер «%1»").arg(Settings.Printer)));
 }
 
 void TPmPreviewForm::UpdatePageLabel()

@@ -46,6 +46,10 @@ private:
     void GoToPage(int Page);
     void BrowsePdf();
     void Print();
+    // Fills the list of sheets and selects the one of the settings.
+    void ListSheets();
+    void DefineSheet();
+    void PrintCalibration();
 
     TPmJob &FJob;
     TPmSettings FSettings;
@@ -60,7 +64,12 @@ private:
     QComboBox *FOrientation;
     QComboBox *FLayout;
     QDoubleSpinBox *FMargin;
-    QDoubleSpinBox *FGap;
+    QDoubleSpinBox *FGapX;
+    QDoubleSpinBox *FGapY;
+    QCheckBox *FCentred;
+    QComboBox *FSheetType;
+    QPushButton *FOwnSheet;
+    QCheckBox *FFitToLabel;
     QSpinBox *FStart;
     QCheckBox *FCutMarks;
     QDoubleSpinBox *FOffsetX;
@@ -69,5 +78,7 @@ private:
     TPmPageView *FPreview;
     QLabel *FPageLabel;
     QString FRefusal; // why the settings cannot print, shown on the page label
+    QLabel *FRemark;  // how card and label differ, a sheets file not read
+    QString FSheetsProblem;
     QPushButton *FPrint;
 };

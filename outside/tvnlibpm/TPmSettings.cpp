@@ -1,5 +1,7 @@
 #include "TPmSettings.h"
 
+#include "TPmSheetCatalogue.h"
+
 #include <QSettings>
 #include <QStringList>
 
@@ -15,6 +17,14 @@ using PmValues::ReadCount;
 bool ReadLength(const QString &Text, double Limit, double &Value)
 {
     return PmValues::ReadNumber(Text, -Limit, Limit, Value);
+}
+
+bool ReadFlag(const QString &Text, bool &Value)
+{
+    if (Text != u"0" && Text != u"1")
+        return false;
+    Value = Text == u"1";
+    return true;
 }
 
 QString OffsetKey(const QString &Printer)
@@ -53,14 +63,35 @@ bool TPmSettings::Apply(const QString &Name, const QString &Value, QString &Erro
     } else if (Key == u"margin") {
         Ok = ReadLength(V, MaxLength, Margin) && Margin >= 0;
     } else if (Key == u"gap") {
-        Ok = ReadLength(V, MaxLength, Gap) && Gap >= 0;
+        Ok = ReadLength(V, MaxLength, GapX) && GapX >= 0;
+        GapY = GapX;
+    } else if (Key == u"gapx") {
+        Ok = ReadLength(V, MaxLength, GapX) && GapX >= 0;
+    } else if (Key == u"gapy") {
+        Ok = ReadLength(V, MaxLength, GapY) && GapY >= 0;
+    } else if (Key == u"centre") {
+        Ok = ReadFlag(V, Centred);
+    } else if (Key == u"fit") {
+        Ok = ReadFlag(V, FitToLabel);
+    } else if (Key == u"calibration") {
+        Ok = ReadFlag(V, Calibration);
+    } else if (Key == u"sheettype") {
+        if (V.isEmpty() || V == u"none") {
+            LabelSheet.reset();
+            return true;
+        }
+        const TPmSheetCatalogue Catalogue;
+        LabelSheet = Catalogue.Find(V);
+        if (!LabelSheet) {
+            Error = QStringLiteral("Нет листа «%1» ни среди готовых, ни среди своих.").arg(V);
+            return false;
+        }
     } else if (Key == u"start") {
         Ok = ReadCount(V, Start);
     } else if (Key == u"copies") {
         Ok = ReadCount(V, Copies);
     } else if (Key == u"cutmarks") {
-        Ok = V == u"0" || V == u"1";
-        CutMarks = V == u"1";
+        Ok = ReadFlag(V, CutMarks);
     } else if (Key == u"offsetx") {
         Ok = ReadLength(V, MaxOffset, OffsetX);
     } else if (Key == u"offsety") {
@@ -101,7 +132,14 @@ void TPmSettings::Load(QSettings &Settings)
     Landscape = Settings.value(QStringLiteral("Landscape"), Defaults.Landscape).toBool();
     Sheet = Settings.value(QStringLiteral("Sheet"), Defaults.Sheet).toBool();
     Margin = qBound(0.0, Settings.value(QStringLiteral("Margin"), Defaults.Margin).toDouble(), MaxLength);
-    Gap = qBound(0.0, Settings.value(QStringLiteral("Gap"), Defaults.Gap).toDouble(), MaxLength);
+    // One gap for both directions before there were two.
+    const double Gap = Settings.value(QStringLiteral("Gap"), Defaults.GapX).toDouble();
+    GapX = qBound(0.0, Settings.value(QStringLiteral("GapX"), Gap).toDouble(), MaxLength);
+    GapY = qBound(0.0, Settings.value(QStringLiteral("GapY"), Gap).toDouble(), MaxLength);
+    Centred = Settings.value(QStringLiteral("Centred"), Defaults.Centred).toBool();
+    FitToLabel = Settings.value(QStringLiteral("FitToLabel"), Defaults.FitToLabel).toBool();
+    // A sheet of the user's that is gone leaves the paper chosen before it.
+    LabelSheet = TPmSheetCatalogue().Find(Settings.value(QStringLiteral("SheetType")).toString());
     Start = qBound(1, Settings.value(QStringLiteral("Start"), Defaults.Start).toInt(), MaxCount);
     CutMarks = Settings.value(QStringLiteral("CutMarks"), Defaults.CutMarks).toBool();
     Copies = qBound(1, Settings.value(QStringLiteral("Copies"), Defaults.Copies).toInt(), MaxCount);
@@ -123,7 +161,12 @@ void TPmSettings::Save(QSettings &Settings) const
     Settings.setValue(QStringLiteral("Landscape"), Landscape);
     Settings.setValue(QStringLiteral("Sheet"), Sheet);
     Settings.setValue(QStringLiteral("Margin"), Margin);
-    Settings.setValue(QStringLiteral("Gap"), Gap);
+    Settings.remove(QStringLiteral("Gap"));
+    Settings.setValue(QStringLiteral("GapX"), GapX);
+    Settings.setValue(QStringLiteral("GapY"), GapY);
+    Settings.setValue(QStringLiteral("Centred"), Centred);
+    Settings.setValue(QStringLiteral("FitToLabel"), FitToLabel);
+    Settings.setValue(QStringLiteral("SheetType"), LabelSheet ? LabelSheet->Name : QString());
     Settings.setValue(QStringLiteral("Start"), Start);
     Settings.setValue(QStringLiteral("CutMarks"), CutMarks);
     Settings.setValue(QStringLiteral("Copies"), Copies);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "PmValues.h"
+#include "TPmSheet.h"
 
 #include <QString>
+
+#include <optional>
 
 class QSettings;
 
@@ -23,7 +26,14 @@ struct TPmSettings
     bool Landscape = false;
     bool Sheet = false; // as many cards per sheet as fit, else one per page
     double Margin = 10;
-    double Gap = 0;
+    double GapX = 0; // between the columns
+    double GapY = 0; // between the rows
+    bool Centred = false; // the block of cards in the middle of the page
+    // A sheet of labels: it gives the paper and the places, and the paper,
+    // layout, margin and gaps above do not apply.
+    std::optional<TPmSheet> LabelSheet;
+    bool FitToLabel = false; // a card of another size is scaled to its label
+    bool Calibration = false; // the job is the calibration page
     int Start = 1; // the first position used on the first sheet, from 1
     bool CutMarks = false;
     double OffsetX = 0; // the calibration offset of Printer

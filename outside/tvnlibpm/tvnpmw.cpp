@@ -3,6 +3,7 @@
 #include "tvnpmw.h"
 
 #include "EQSLException.h"
+#include "TPmCalibrationJob.h"
 #include "TPmCardJob.h"
 #include "TPmOutput.h"
 #include "TPmPreviewForm.h"
@@ -117,10 +118,8 @@ TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_
         Settings.Start = start;
     const QString CardFile = Text(cardFile);
     try {
-        if (CardFile.isEmpty()) {
+        if (CardFile.isEmpty() && State().Fields) {
             const auto *Model = static_cast<const QAbstractItemModel *>(State().Fields);
-            if (!Model)
-                return Fail(QStringLiteral("Нет ни карточки, ни таблицы для печати."), Window, Owner, Title);
             TPmTableJob Job(*Model, Text(settings).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
             return RunJob(Job, Settings, options, Owner, Title);
         }
@@ -135,6 +134,12 @@ TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_
             Settings.LoadOffset(Stored);
             Settings.ApplyText(Text(settings), Error);
         }
+        if (Settings.Calibration) {
+            TPmCalibrationJob Job;
+            return RunJob(Job, Settings, options, Owner, Title);
+        }
+        if (CardFile.isEmpty())
+            return Fail(QStringLiteral("Нет ни карточки, ни таблицы для печати."), Window, Owner, Title);
         TPmCardJob Job(CardFile);
         if (State().Fields)
             Job.SetFieldNames(*static_cast<const QStringList *>(State().Fields));

@@ -44,7 +44,8 @@ TVNPMW_API void pmSetCardFields(const void *fields);
 //           modal to it.
 //  skin     the caller's skin name; an empty text or an unknown name keeps the
 //           system's look.
-//  cardFile the card file (the card stream, not packed). Empty: a table job.
+//  cardFile the card file (the card stream, not packed). Empty: a table job
+//           (see pmSetCardFields) or the calibration page (see settings).
 //  title    the caller's title, shown in the preview's caption and used as the
 //           document name of the print job.
 //  options  six bytes (only the first six of a longer block are read):
@@ -74,6 +75,19 @@ TVNPMW_API void pmSetCardFields(const void *fields);
 //                                 (margins that leave no room for the card and a
 //                                 start beyond the places of a sheet fail the job;
 //                                 cut marks need a sheet)
+//             gapx=MM gapy=MM     the gaps between columns and between rows
+//                                 (gap= sets both)
+//             centre=0|1          the block of cards in the middle of the page
+//             sheettype=NAME|none a sheet of labels, built in or the user's own:
+//                                 it gives the paper and the places of the
+//                                 cards; an unknown name fails the job
+//             fit=0|1             a card of another size than the labels is
+//                                 scaled to them, its proportions kept (else it
+//                                 sits in the label's middle, cut at its edges)
+//             calibration=0|1     prints the calibration page instead of the
+//                                 cards (the card file may then be empty): a
+//                                 grid, rulers and reference lines in mm on the
+//                                 paper or sheet chosen, without the offset
 //             offsetx=MM offsety=MM  the calibration offset of this printer;
 //                                 without them, the one remembered for the
 //                                 printer the job goes to

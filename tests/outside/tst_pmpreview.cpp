@@ -197,13 +197,16 @@ void TestPmPreview::vanishedPrinterKeepsNoCalibration()
 }
 
 // Only what means something for the paper and the layout is offered: on a
-// page of the card's size no sheet, no margins, no cut marks; the gap and the
-// start only for cards placed on a sheet.
+// page of the card's size no sheet, no margins, no cut marks; the gaps and the
+// start only for cards placed on a sheet; a sheet of labels brings its own
+// paper and places, and leaves the start and the fitting to the label.
 void TestPmPreview::choicesFollowThePaper()
 {
     Stored().setValue(QStringLiteral("CutMarks"), true);
-    const QStringList Names{QStringLiteral("Orientation"), QStringLiteral("Layout"), QStringLiteral("Margin"),
-                            QStringLiteral("Gap"), QStringLiteral("Start"), QStringLiteral("CutMarks")};
+    const QStringList Names{QStringLiteral("Paper"),     QStringLiteral("Orientation"), QStringLiteral("Layout"),
+                            QStringLiteral("Margin"),    QStringLiteral("GapX"),        QStringLiteral("GapY"),
+                            QStringLiteral("Start"),     QStringLiteral("Centred"),     QStringLiteral("CutMarks"),
+                            QStringLiteral("FitToLabel")};
     QStringList Offered;
     Open([&](QWidget *Window) {
         const auto Look = [&] {
@@ -222,11 +225,16 @@ void TestPmPreview::choicesFollowThePaper()
         Layout->setFocus();
         QTest::keyClick(Layout, Qt::Key_Down); // as many as fit
         Look();
+        auto *Sheet = Window->findChild<QComboBox *>(QStringLiteral("SheetType"));
+        Sheet->setFocus();
+        QTest::keyClick(Sheet, Qt::Key_Down); // the first sheet of labels
+        Look();
         QTest::keyClick(Window, Qt::Key_Escape);
     });
     QVERIFY2(FFailure.isEmpty(), qPrintable(FFailure));
-    QCOMPARE(Offered, (QStringList{QString(), QStringLiteral("Orientation Layout Margin CutMarks"),
-                                   QStringLiteral("Orientation Layout Margin Gap Start CutMarks")}));
+    QCOMPARE(Offered, (QStringList{QStringLiteral("Paper"), QStringLiteral("Paper Orientation Layout Margin Centred CutMarks"),
+                                   QStringLiteral("Paper Orientation Layout Margin GapX GapY Start Centred CutMarks"),
+                                   QStringLiteral("Start FitToLabel")}));
 }
 
 void TestPmPreview::settingsTextRefusesNonNumbers_data()

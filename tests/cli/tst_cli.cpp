@@ -353,6 +353,25 @@ void TestCli::errors_data()
                                          << "--sheet действует только на листе (--paper a4 или letter)";
     QTest::newRow("landscape card paper") << PrintArgs({"--landscape"}) << 2
                                           << "--landscape действует только на листе (--paper a4 или letter)";
+    QTest::newRow("unknown sheet type") << PrintArgs({"--sheet-type", "A4-9x9"}) << 2
+                                        << "--sheet-type: нет листа «A4-9x9». Список листов выводит kardolan-cli print "
+                                           "--list-sheets.";
+    QTest::newRow("sheet type with a paper") << PrintArgs({"--sheet-type", "a4-3x7", "--paper", "letter"}) << 2
+                                             << "--paper не действует вместе с --sheet-type: лист этикеток сам задаёт "
+                                                "бумагу и места карточек.";
+    QTest::newRow("sheet type with a gap") << PrintArgs({"--sheet-type", "A4-3x7", "--gap-y", "2"}) << 2
+                                           << "--gap-y не действует вместе с --sheet-type";
+    QTest::newRow("fit without a sheet type") << PrintArgs({"--paper", "a4", "--fit-label"}) << 2
+                                              << "--fit-label вписывает карточку в этикетку и действует только вместе "
+                                                 "с --sheet-type.";
+    QTest::newRow("centre of card paper") << PrintArgs({"--center"}) << 2
+                                          << "--center действует только на листе (--paper a4 или letter)";
+    QTest::newRow("horizontal gap of letters") << PrintArgs({"--paper", "a4", "--gap-x", "x"}) << 2
+                                               << "--gap-x принимает число миллиметров от 0 до 500, а не «x».";
+    QTest::newRow("calibration page with a card's values")
+        << QStringList{QStringLiteral("print"), QStringLiteral("--calibration-page"), QStringLiteral("--pdf"),
+                       QStringLiteral("never.pdf"), QStringLiteral("--set"), QStringLiteral("Позывной=R1A")}
+        << 2 << "--set заполняет карточку, а калибровочная страница печатается без неё.";
     QTest::newRow("copies without a value") << PrintArgs({"--copies"}) << 2 << "--copies: не указано значение.";
     QTest::newRow("no output") << QStringList{QStringLiteral("print"), QString()} << 2
                                << "print: укажите --pdf OUT.pdf или --printer NAME.";

@@ -44,9 +44,9 @@ TRun Run(const QString &Program, const QStringList &Args, const QProcessEnvironm
 }
 
 // A pixel of the page, or white outside it.
-bool Inked(const QImage &Page, double Xmm, double Ymm)
+bool Inked(const QImage &Page, double Xmm, double Ymm, double PerMm = PxPerMm)
 {
-    const QPoint P(int(Xmm * PxPerMm), int(Ymm * PxPerMm));
+    const QPoint P(int(Xmm * PerMm), int(Ymm * PerMm));
     if (!Page.rect().contains(P))
         return false;
     const QColor C = Page.pixelColor(P);
@@ -91,6 +91,9 @@ private slots:
     void pageHoldsTheWholeCard();
     void cutMarksStayOffTheCards();
     void calibrationOfThePrinterPrintedTo();
+    void labelPositions_data();
+    void labelPositions();
+    void calibrationPage();
     void printerQueueAnswers();
 
 private:
@@ -101,6 +104,7 @@ private:
 
     QTemporaryDir FDir;
     QString FCard;
+    QString FLabelCard; // 63.5 x 38.1 mm, coloured to its edges
     QImage FPicture;
     QProcessEnvironment FEnv;
 };
@@ -140,6 +144,13 @@ void TestPrintManager::initTestCase()
     Rect->SetForeColor(0x000000FF);
     FCard = Path(QStringLiteral("card.qsl"));
     Card.SaveToFile(FCard, false);
+
+    TQSLCard Label;
+    Label.resize(240, 144);
+    Label.SetColor(0x00306090);
+    Label.SetBorder(false);
+    FLabelCard = Path(QStringLiteral("label.qsl"));
+    Label.SaveToFile(FLabelCard, false);
 }
 
 TRun TestPrintManager::Print(const QStringList &Options, const QString &Card)
@@ -531,6 +542,164 @@ void TestPrintManager::printerQueueAnswers()
     const QString Prefix = QStringLiteral("Принтер «%1» не принял задание: ").arg(Queue);
     QVERIFY2(Said.startsWith(Prefix) && Said.size() > Prefix.size() + 10, qPrintable(Said));
     QCOMPARE(Cups.Documents().size(), 1);
+}
+
+namespace {
+
+// Rasters for label positions: 10 pixels per millimetre.
+constexpr double LabelDpi = 254;
+constexpr double LabelPerMm = LabelDpi / 25.4;
+
+// The inked run that starts at or after FromMm along a row (Across) or a
+// column through AtMm: its first and its last millimetre; {-1, -1} when none.
+std::pair<double, double> InkedRun(const QImage &Page, bool Across, double FromMm, double AtMm)
+{
+    const int Length = Across ? Page.width() : Page.height();
+    const auto At = [&](int i) {
+        const double Mm = (i + 0.5) / LabelPerMm;
+        return Across ? Inked(Page, Mm, AtMm, LabelPerMm) : Inked(Page, AtMm, Mm, LabelPerMm);
+    };
+    int First = qMax(0, int(FromMm * LabelPerMm));
+    while (First < Length && !At(First))
+        ++First;
+    if (First == Length)
+        return {-1, -1};
+    int End = First;
+    while (End < Length && At(End))
+        ++End;
+    return {First / LabelPerMm, End / LabelPerMm};
+}
+
+} // namespace
+
+void TestPrintManager::labelPositions_data()
+{
+    QTest::addColumn<QString>("card"); // "label": 63.5 x 38.1 mm; "large": 147.9 x 100 mm
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("pages");
+    // The cards' rectangles to find: page, x, y, width, height in mm.
+    QTest::addColumn<QList<QList<double>>>("cards");
+    // Points that must stay blank: page, x, y in mm.
+    QTest::addColumn<QList<QList<double>>>("blank");
+
+    const auto Options = [](std::initializer_list<const char *> List) {
+        QStringList Result;
+        for (const char *Item : List)
+            Result << QString::fromUtf8(Item);
+        return Result;
+    };
+    // A4 3 x 7: the first label at 7.21, 15.15 mm, 66.04 by 38.1 mm apart.
+    // Labels touch from row to row: the cards checked have none below.
+    QTest::newRow("A4 3x7: last row from the 19th label, then the next sheet")
+        << QStringLiteral("label") << Options({"--sheet-type", "A4-3x7", "--start", "19", "--copies", "5"}) << 2
+        << QList<QList<double>>{{1, 7.21, 243.75, 63.5, 38.1},
+                                {1, 73.25, 243.75, 63.5, 38.1},
+                                {1, 139.29, 243.75, 63.5, 38.1},
+                                {2, 7.21, 15.15, 63.5, 38.1},
+                                {2, 73.25, 15.15, 63.5, 38.1}}
+        << QList<QList<double>>{{1, 30, 230}, {1, 72, 260}, {2, 150, 30}};
+    QTest::newRow("A4 3x7 from the fifth label with the printer's offset")
+        << QStringLiteral("label") << Options({"--sheet-type", "a4-3x7", "--start", "5", "--offset", "1.5,-0.5"}) << 1
+        << QList<QList<double>>{{1, 74.75, 52.75, 63.5, 38.1}} << QList<QList<double>>{{1, 30, 30}, {1, 150, 70}};
+    // Letter 3 x 10: 2 5/8 x 1 inch labels, 3/16 and 1/2 inch in, 2 3/4 inch
+    // apart; the card, taller than they are, cut at their edges.
+    QTest::newRow("Letter 3x10, last row, a card of another size")
+        << QStringLiteral("label") << Options({"--sheet-type", "Letter-3x10", "--start", "28", "--copies", "3"}) << 1
+        << QList<QList<double>>{{1, 6.35, 241.3, 63.5, 25.4}, {1, 76.2, 241.3, 63.5, 25.4}, {1, 146.05, 241.3, 63.5, 25.4}}
+        << QList<QList<double>>{{1, 5.5, 250}, {1, 71, 250}, {1, 30, 230}};
+    // A card larger than its label: cut at the label's edges, or scaled to it.
+    QTest::newRow("large card on A4 2x7 stays on its label")
+        << QStringLiteral("large") << Options({"--sheet-type", "A4-2x7", "--copies", "2"}) << 1
+        << QList<QList<double>>{{1, 4.65, 15.15, 99.1, 38.1}, {1, 106.25, 15.15, 99.1, 38.1}}
+        << QList<QList<double>>{{1, 105, 30}, {1, 50, 54}};
+    QTest::newRow("large card fitted to A4 3x7")
+        << QStringLiteral("large") << Options({"--sheet-type", "A4-3x7", "--fit-label"}) << 1
+        << QList<QList<double>>{{1, 7.21 + (63.5 - CardWidthMm * 38.1 / CardHeightMm) / 2, 15.15,
+                                 CardWidthMm * 38.1 / CardHeightMm, 38.1}}
+        << QList<QList<double>>{{1, 8, 30}};
+    // The block of as many as fit, in the page's middle, gaps of their own.
+    QTest::newRow("centred block with separate gaps")
+        << QStringLiteral("label")
+        << Options({"--paper", "a4", "--sheet", "--gap-x", "4", "--gap-y", "6", "--center", "--copies", "3"}) << 1
+        << QList<QList<double>>{{1, 39.5, 19.2, 63.5, 38.1}, {1, 107, 19.2, 63.5, 38.1}, {1, 39.5, 63.3, 63.5, 38.1}}
+        << QList<QList<double>>{{1, 105, 30}, {1, 50, 60}};
+}
+
+// Cards found on the rasterised page where the sheet's labels are, within 0.2 mm.
+void TestPrintManager::labelPositions()
+{
+    QFETCH(QString, card);
+    QFETCH(QStringList, options);
+    QFETCH(int, pages);
+    QFETCH(QList<QList<double>>, cards);
+    QFETCH(QList<QList<double>>, blank);
+    const QString Pdf = Path(QStringLiteral("labels.pdf"));
+    const TRun R = Print(QStringList{QStringLiteral("--pdf"), Pdf} + options, card == u"label" ? FLabelCard : FCard);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    const QString Info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {Pdf}).Out);
+    QVERIFY2(Info.contains(QRegularExpression(QStringLiteral("Pages: +%1\n").arg(pages))), qPrintable(Info));
+    QList<QImage> Pages;
+    for (int Page = 1; Page <= pages; ++Page)
+        Pages << Raster(Pdf, Page, LabelDpi);
+    for (const QList<double> &Card : cards) {
+        const QImage &Page = Pages.at(int(Card[0]) - 1);
+        const QRectF Want(Card[1], Card[2], Card[3], Card[4]);
+        const auto [Left, Right] = InkedRun(Page, true, Want.left() - 1, Want.center().y());
+        const auto [Top, Bottom] = InkedRun(Page, false, Want.top() - 1, Want.center().x());
+        const QString Found = QStringLiteral("expected %1, %2 to %3, %4 mm; found %5, %6 to %7, %8")
+                                  .arg(Want.left())
+                                  .arg(Want.top())
+                                  .arg(Want.right())
+                                  .arg(Want.bottom())
+                                  .arg(Left)
+                                  .arg(Top)
+                                  .arg(Right)
+                                  .arg(Bottom);
+        for (const auto &[Is, Should] : {std::pair{Left, Want.left()}, std::pair{Right, Want.right()},
+                                         std::pair{Top, Want.top()}, std::pair{Bottom, Want.bottom()}})
+            QVERIFY2(qAbs(Is - Should) <= 0.2, qPrintable(Found));
+    }
+    for (const QList<double> &Point : blank)
+        QVERIFY2(!Inked(Pages.at(int(Point[0]) - 1), Point[1], Point[2], LabelPerMm),
+                 qPrintable(QStringLiteral("%1, %2 mm").arg(Point[1]).arg(Point[2])));
+}
+
+// The calibration page: the reference lines 20 mm from the paper's edges
+// whatever offset is given, the grid, and the label sheet's outlines.
+void TestPrintManager::calibrationPage()
+{
+    const QString Pdf = Path(QStringLiteral("calibration.pdf"));
+    const TRun R = Run(QStringLiteral(KARDOLAN_CLI),
+                       {QStringLiteral("print"), QStringLiteral("--calibration-page"), QStringLiteral("--pdf"), Pdf,
+                        QStringLiteral("--sheet-type"), QStringLiteral("A4-3x7"), QStringLiteral("--offset"),
+                        QStringLiteral("3,3")},
+                       FEnv);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    const QString Info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {Pdf}).Out);
+    QVERIFY2(Info.contains(QStringLiteral("595 x 842 pts (A4)")) && Info.contains(QRegularExpression(QStringLiteral("Pages: +1\n"))),
+             qPrintable(Info));
+    const QImage Page = Raster(Pdf, 1, LabelDpi);
+    const auto Dark = [&](double Xmm, double Ymm) {
+        const QRgb P = Page.pixel(int(Xmm * LabelPerMm), int(Ymm * LabelPerMm));
+        return qMax(qRed(P), qMax(qGreen(P), qBlue(P))) < 90;
+    };
+    // The thick vertical line, found across a row clear of text and rulers.
+    QList<double> Lines;
+    for (double X = 1; X < 60; X += 0.1)
+        if (Dark(X, 250) && !Dark(X - 0.1, 250))
+            Lines << X;
+    QVERIFY2(!Lines.isEmpty() && qAbs(Lines.first() - 19.8) <= 0.2, qPrintable(QString::number(Lines.value(0))));
+    QList<double> Rows;
+    for (double Y = 1; Y < 60; Y += 0.1)
+        if (Dark(180, Y) && !Dark(180, Y - 0.1))
+            Rows << Y;
+    QVERIFY2(!Rows.isEmpty() && qAbs(Rows.first() - 19.8) <= 0.2, qPrintable(QString::number(Rows.value(0))));
+    // The label outlines in blue at the sheet's own places, without the offset.
+    const QRgb Outline = Page.pixel(int(7.21 * LabelPerMm), int(200 * LabelPerMm));
+    QVERIFY2(qBlue(Outline) > qRed(Outline) + 60, qPrintable(QString::number(Outline, 16)));
+    const QString Text = QString::fromUtf8(Run(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}).Out);
+    QVERIFY2(Text.contains(QStringLiteral("Калибровочная страница")) && Text.contains(QStringLiteral("A4-3x7")),
+             qPrintable(Text));
 }
 
 QTEST_MAIN(TestPrintManager)

@@ -1,6 +1,7 @@
 // The print manager's window, driven with real keys and the mouse as a user
 // drives it, in the process as the designer calls it.
 
+#include "PageRaster.h"
 #include "TQSLCard.h"
 #include "tvnpmw.h"
 
@@ -8,6 +9,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -34,6 +41,10 @@ private slots:
     void choicesFollowThePaper();
     void settingsTextRefusesNonNumbers_data();
     void settingsTextRefusesNonNumbers();
+    void userSheetKeptAndReused();
+    void damagedSheetsFileLosesNothing_data();
+    void damagedSheetsFileLosesNothing();
+    void calibrationPageFromThePreview();
 
 private:
     // Opens the window as the designer does and runs Drive in it; the result of pmPrint.
@@ -43,6 +54,7 @@ private:
         return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnpmw"));
     }
     int Pages(const QString &Pdf);
+    QString SheetsFile() const { return FDir.filePath(QStringLiteral("config/Tervani/tvnpmw.sheets.json")); }
 
     QTemporaryDir FDir;
     QString FCard;
@@ -54,6 +66,8 @@ void TestPmPreview::initTestCase()
 {
     QVERIFY(FDir.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(FDir.filePath(QStringLiteral("config"))));
+    // Qt's own file dialog, driven with keys like the rest of the window.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     TQSLCard Card;
     Card.resize(559, 378);
     Card.SetColor(0x00E0C080);
@@ -67,6 +81,7 @@ void TestPmPreview::initTestCase()
 void TestPmPreview::init()
 {
     QFile::remove(FPdf);
+    QFile::remove(SheetsFile());
     FFailure.clear();
     QSettings S = Stored();
     S.clear();
@@ -97,6 +112,64 @@ uint16_t TestPmPreview::Open(const std::function<void(QWidget *)> &Drive)
     return pmPrint(0, u"", reinterpret_cast<const char16_t *>(FCard.utf16()), u"Kardolan", Options, 0, 0, 0, 0, 0,
                    0, u"");
 }
+
+namespace {
+
+constexpr double PerMm = 10; // rasters of 254 dpi
+
+// Runs Drive on the next modal window of class ClassName once it is up (a
+// window opened from within the one being driven); gives up after 10 s.
+void WhenModal(const char *ClassName, const std::function<void(QWidget *)> &Drive)
+{
+    auto *Poll = new QTimer;
+    auto *Clock = new QElapsedTimer;
+    Clock->start();
+    QObject::connect(Poll, &QTimer::timeout, [Poll, Clock, ClassName, Drive] {
+        QWidget *Window = QApplication::activeModalWidget();
+        const bool Up = Window && Window->inherits(ClassName);
+        if (!Up && Clock->elapsed() < 10000)
+            return;
+        Poll->stop();
+        Poll->deleteLater();
+        delete Clock;
+        if (Up)
+            Drive(Window);
+    });
+    Poll->start(20);
+}
+
+// Replaces what a field of a form holds with Text, as a user types it.
+void TypeInto(QWidget *Form, const QString &Name, const QString &Text)
+{
+    auto *Field = Form->findChild<QWidget *>(Name);
+    Field->setFocus();
+    QTest::keyClick(Field, Qt::Key_A, Qt::ControlModifier);
+    // Letters beyond ASCII arrive as the text of a key, as an input method sends them.
+    for (const QChar Letter : Text)
+        QTest::sendKeyEvent(QTest::Click, Field, Qt::Key_unknown, QString(Letter), Qt::NoModifier);
+    QTest::keyClick(Field, Qt::Key_Tab);
+}
+
+// The rectangle of the inked run through a point inside it, in mm.
+QRectF InkedRect(const QImage &Page, const QPointF &Inside, const QPointF &From)
+{
+    const auto [Left, Right] = InkedRun(Page, true, From.x(), Inside.y(), PerMm);
+    const auto [Top, Bottom] = InkedRun(Page, false, From.y(), Inside.x(), PerMm);
+    return QRectF(QPointF(Left, Top), QPointF(Right, Bottom));
+}
+
+bool Near(const QRectF &Found, const QRectF &Want)
+{
+    return qAbs(Found.left() - Want.left()) <= 0.2 && qAbs(Found.top() - Want.top()) <= 0.2
+           && qAbs(Found.right() - Want.right()) <= 0.2 && qAbs(Found.bottom() - Want.bottom()) <= 0.2;
+}
+
+QString Describe(const QRectF &R)
+{
+    return QStringLiteral("%1, %2 to %3, %4 mm").arg(R.left()).arg(R.top()).arg(R.right()).arg(R.bottom());
+}
+
+} // namespace
 
 int TestPmPreview::Pages(const QString &Pdf)
 {
@@ -266,6 +339,214 @@ void TestPmPreview::settingsTextRefusesNonNumbers()
     pmLastError(Error, 256);
     QCOMPARE(QString::fromUtf16(Error), message);
     QVERIFY(!QFile::exists(FPdf));
+}
+
+// The user defines a sheet in the window: the form says what is wrong while
+// the labels run off the page, keeps the sheet when they fit, the preview
+// outlines its labels and prints on them; the next window and kardolan-cli,
+// started anew, offer it and print on it.
+void TestPmPreview::userSheetKeptAndReused()
+{
+    QStringList Problems;
+    bool SavedWhileOff = true;
+    QString Chosen, Remark;
+    QList<QRgb> Outline;
+    const uint16_t Result = Open([&](QWidget *Window) {
+        WhenModal("TPmSheetForm", [&](QWidget *Form) {
+            auto *Problem = Form->findChild<QLabel *>(QStringLiteral("SheetProblem"));
+            auto *Save = Form->findChild<QPushButton *>(QStringLiteral("SaveSheet"));
+            Problems << Problem->text();
+            TypeInto(Form, QStringLiteral("SheetName"), QStringLiteral("Мои наклейки"));
+            const QList<std::pair<const char *, const char *>> Geometry{
+                {"LabelWidth", "60"}, {"LabelHeight", "30"}, {"Columns", "4"}, {"Rows", "8"}, {"Left", "10"},
+                {"Top", "20"},        {"PitchX", "65"},      {"PitchY", "33"}, {"Radius", "3"}};
+            for (const auto &[Field, Value] : Geometry)
+                TypeInto(Form, QLatin1String(Field), QLatin1String(Value));
+            Problems << Problem->text();
+            SavedWhileOff = Save->isEnabled();
+            TypeInto(Form, QStringLiteral("Columns"), QStringLiteral("3"));
+            Problems << Problem->text();
+            QTest::mouseClick(Save, Qt::LeftButton);
+        });
+        QTest::mouseClick(Window->findChild<QPushButton *>(QStringLiteral("OwnSheet")), Qt::LeftButton);
+        Chosen = Window->findChild<QComboBox *>(QStringLiteral("SheetType"))->currentData().toString();
+        Remark = Window->findChild<QLabel *>(QStringLiteral("SheetRemark"))->text();
+        // The second label's top edge, unused, outlined on the page shown.
+        const QImage Page = Window->findChild<QLabel *>(QStringLiteral("PageImage"))->pixmap().toImage();
+        const double Zoom = Page.width() / 210.0;
+        for (double X = 95; X < 115; X += 0.2)
+            Outline << Page.pixel(int(X * Zoom), int(20 * Zoom));
+        // The window the sheet's form returned to takes the keys again.
+        Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Window));
+        QTest::keyClick(Window, Qt::Key_P, Qt::ControlModifier);
+    });
+    QVERIFY2(FFailure.isEmpty(), qPrintable(FFailure));
+    QCOMPARE(Problems.value(0), QStringLiteral("У листа нет имени."));
+    QVERIFY2(Problems.value(1).startsWith(QStringLiteral("Этикетки листа «Мои наклейки» не помещаются на странице 210 × 297 мм")),
+             qPrintable(Problems.value(1)));
+    QVERIFY(!SavedWhileOff);
+    QCOMPARE(Problems.value(2), QString());
+    QCOMPARE(Chosen, QStringLiteral("Мои наклейки"));
+    QVERIFY2(Remark.contains(QStringLiteral("этикетка 60.0 × 30.0 мм: края карточки за этикеткой не печатаются")),
+             qPrintable(Remark));
+    QVERIFY(std::any_of(Outline.cbegin(), Outline.cend(), [](QRgb P) { return qBlue(P) > qRed(P) + 60; }));
+    QCOMPARE(Result, uint16_t(0xFFFF));
+    // The card on the first label, cut at its edges.
+    QImage Page = RasterPdf(FPdf, 1, 254, FDir.filePath(QStringLiteral("first")));
+    QRectF Found = InkedRect(Page, {40, 35}, {9, 19});
+    QVERIFY2(Near(Found, {10, 20, 60, 30}), qPrintable(Describe(Found)));
+
+    // The next window shows the sheet chosen last.
+    Open([&](QWidget *Window) {
+        Chosen = Window->findChild<QComboBox *>(QStringLiteral("SheetType"))->currentText();
+        QTest::keyClick(Window, Qt::Key_Escape);
+    });
+    QCOMPARE(Chosen, QStringLiteral("Мои наклейки — 3 × 8 этикеток 60 × 30 мм на листе 210 × 297 мм"));
+
+    // kardolan-cli, another process, lists it and prints on its second label.
+    QProcess Cli;
+    Cli.start(QStringLiteral(KARDOLAN_CLI), {QStringLiteral("print"), QStringLiteral("--list-sheets")});
+    QVERIFY(Cli.waitForFinished(60000));
+    QVERIFY2(QString::fromUtf8(Cli.readAllStandardOutput())
+                 .contains(QStringLiteral("Мои наклейки          свой: 3 × 8 этикеток 60 × 30 мм на листе 210 × 297 мм")),
+             Cli.readAllStandardError().constData());
+    const QString Second = FDir.filePath(QStringLiteral("second.pdf"));
+    Cli.start(QStringLiteral(KARDOLAN_CLI), {QStringLiteral("print"), FCard, QStringLiteral("--pdf"), Second,
+                                             QStringLiteral("--sheet-type"), QStringLiteral("МОИ НАКЛЕЙКИ"),
+                                             QStringLiteral("--start"), QStringLiteral("2")});
+    QVERIFY(Cli.waitForFinished(60000));
+    QVERIFY2(Cli.exitCode() == 0, Cli.readAllStandardError().constData());
+    Page = RasterPdf(Second, 1, 254, FDir.filePath(QStringLiteral("second")));
+    Found = InkedRect(Page, {105, 35}, {72, 19});
+    QVERIFY2(Near(Found, {75, 20, 60, 30}), qPrintable(Describe(Found)));
+}
+
+void TestPmPreview::damagedSheetsFileLosesNothing_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<bool>("kept"); // whether a new sheet can be kept in the file
+    QTest::newRow("not JSON") << QByteArray(R"({"sheets": [{"name": "Мой", "columns": 3)") << QStringLiteral("не прочитан")
+                              << false;
+    const QJsonObject Good{{QStringLiteral("name"), QStringLiteral("Хороший")},
+                           {QStringLiteral("pageWidth"), 210},
+                           {QStringLiteral("pageHeight"), 297},
+                           {QStringLiteral("labelWidth"), 70},
+                           {QStringLiteral("labelHeight"), 37},
+                           {QStringLiteral("columns"), 3},
+                           {QStringLiteral("rows"), 8},
+                           {QStringLiteral("left"), 0},
+                           {QStringLiteral("top"), 0.5},
+                           {QStringLiteral("pitchX"), 70},
+                           {QStringLiteral("pitchY"), 37},
+                           {QStringLiteral("radius"), 0}};
+    QJsonObject OffThePage = Good;
+    OffThePage[QStringLiteral("name")] = QStringLiteral("Кривой");
+    OffThePage[QStringLiteral("columns")] = 4;
+    QTest::newRow("a sheet off its page")
+        << QJsonDocument(QJsonObject{{QStringLiteral("sheets"), QJsonArray{Good, OffThePage}}}).toJson()
+        << QStringLiteral("пропущены записи (они сохранятся в файле как есть): лист «Кривой»") << true;
+}
+
+// A sheets file that cannot be read is said so in the window and is never
+// written over; an entry that is no sheet is skipped and written back as it was.
+void TestPmPreview::damagedSheetsFileLosesNothing()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, remark);
+    QFETCH(bool, kept);
+    QVERIFY(QDir().mkpath(QFileInfo(SheetsFile()).absolutePath()));
+    {
+        QFile File(SheetsFile());
+        QVERIFY(File.open(QIODevice::WriteOnly));
+        File.write(file);
+    }
+    QString Shown, Refused;
+    QStringList Offered;
+    Open([&](QWidget *Window) {
+        Shown = Window->findChild<QLabel *>(QStringLiteral("SheetRemark"))->text();
+        WhenModal("TPmSheetForm", [&](QWidget *Form) {
+            TypeInto(Form, QStringLiteral("SheetName"), QStringLiteral("Новый"));
+            WhenModal("QMessageBox", [&](QWidget *Box) {
+                Refused = static_cast<QMessageBox *>(Box)->text();
+                QTest::keyClick(Box, Qt::Key_Escape);
+            });
+            QTest::mouseClick(Form->findChild<QPushButton *>(QStringLiteral("SaveSheet")), Qt::LeftButton);
+            if (Form->isVisible())
+                QTest::keyClick(Form, Qt::Key_Escape);
+        });
+        QTest::mouseClick(Window->findChild<QPushButton *>(QStringLiteral("OwnSheet")), Qt::LeftButton);
+        auto *Sheets = Window->findChild<QComboBox *>(QStringLiteral("SheetType"));
+        for (int i = 0; i < Sheets->count(); ++i)
+            Offered << Sheets->itemData(i).toString();
+        QTest::keyClick(Window, Qt::Key_Escape);
+    });
+    QVERIFY2(FFailure.isEmpty(), qPrintable(FFailure));
+    QVERIFY2(Shown.contains(remark), qPrintable(Shown));
+    QFile File(SheetsFile());
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    const QByteArray Now = File.readAll();
+    if (!kept) {
+        QVERIFY2(Refused.contains(QStringLiteral("не будет перезаписан")), qPrintable(Refused));
+        QCOMPARE(Now, file);
+        QVERIFY(!Offered.contains(QStringLiteral("Новый")));
+        return;
+    }
+    QCOMPARE(Refused, QString());
+    QVERIFY(Offered.contains(QStringLiteral("Хороший")) && Offered.contains(QStringLiteral("Новый")));
+    QVERIFY(!Offered.contains(QStringLiteral("Кривой")));
+    // Every entry of the old file is still there, the skipped one as it was.
+    const QJsonArray Before = QJsonDocument::fromJson(file).object().value(QStringLiteral("sheets")).toArray();
+    const QJsonArray After = QJsonDocument::fromJson(Now).object().value(QStringLiteral("sheets")).toArray();
+    QCOMPARE(After.size(), 3);
+    QVERIFY(After.contains(Before.at(1)));
+    QStringList Names;
+    for (const QJsonValue &Entry : After)
+        Names << Entry.toObject().value(QStringLiteral("name")).toString();
+    QCOMPARE(Names, (QStringList{QStringLiteral("Хороший"), QStringLiteral("Новый"), QStringLiteral("Кривой")}));
+}
+
+// "Калибровочная страница..." writes the page for the sheet chosen into the
+// file the user names; the cards are not printed and the window stays.
+void TestPmPreview::calibrationPageFromThePreview()
+{
+    const QString Calibration = FDir.filePath(QStringLiteral("calibration.pdf"));
+    QString Remark;
+    bool Open_ = false;
+    Open([&](QWidget *Window) {
+        auto *Sheets = Window->findChild<QComboBox *>(QStringLiteral("SheetType"));
+        Sheets->setFocus();
+        QTest::keyClick(Sheets, Qt::Key_Down);
+        QTest::keyClick(Sheets, Qt::Key_Down); // A4-3x7
+        WhenModal("QFileDialog", [&](QWidget *Dialog) {
+            auto *Name = Dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            Name->setFocus();
+            QTest::keyClick(Name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(Name, Calibration);
+            // The first Return may only close the list of completions.
+            for (int i = 0; i < 3 && Dialog->isVisible(); ++i)
+                QTest::keyClick(Name, Qt::Key_Return);
+        });
+        QTest::mouseClick(Window->findChild<QPushButton *>(QStringLiteral("CalibrationButton")), Qt::LeftButton);
+        Remark = Window->findChild<QLabel *>(QStringLiteral("SheetRemark"))->text();
+        Open_ = Window->isVisible();
+        QTest::keyClick(Window, Qt::Key_Escape);
+    });
+    QVERIFY2(FFailure.isEmpty(), qPrintable(FFailure));
+    QVERIFY(Open_);
+    QVERIFY2(Remark.startsWith(QStringLiteral("Калибровочная страница записана в файл %1.").arg(Calibration)),
+             qPrintable(Remark));
+    QVERIFY(!QFile::exists(FPdf));
+    QCOMPARE(Pages(Calibration), 1);
+    const QImage Page = RasterPdf(Calibration, 1, 254, FDir.filePath(QStringLiteral("calibration")));
+    // The thick reference line 20 mm from the left edge, on a row clear of
+    // the text and between the grid's lines.
+    const auto [Left, Right] = InkedRun(Page, true, 19, 252.5, PerMm);
+    QVERIFY2(qAbs((Left + Right) / 2 - 20) <= 0.2, qPrintable(QStringLiteral("%1 to %2 mm").arg(Left).arg(Right)));
+    // The first label's left edge of A4 3 x 7, outlined in blue.
+    const QRgb Outline = Page.pixel(int(7.21 * PerMm), int(200 * PerMm));
+    QVERIFY2(qBlue(Outline) > qRed(Outline) + 60, qPrintable(QString::number(Outline, 16)));
 }
 
 QTEST_MAIN(TestPmPreview)

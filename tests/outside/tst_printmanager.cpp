@@ -2,6 +2,7 @@
 // the poppler tools against the card's own rendering and the layout in mm.
 
 #include "CupsTestSupport.h"
+#include "PageRaster.h"
 #include "TQSLCard.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
@@ -24,6 +25,9 @@ constexpr double CardHeightMm = CardHeight * 25.4 / 96;
 // Rasters for positions: 5 pixels per millimetre.
 constexpr double LayoutDpi = 127;
 constexpr double PxPerMm = LayoutDpi / 25.4;
+// Rasters for label positions: 10 pixels per millimetre.
+constexpr double LabelDpi = 254;
+constexpr double LabelPerMm = LabelDpi / 25.4;
 
 struct TRun
 {
@@ -44,13 +48,9 @@ TRun Run(const QString &Program, const QStringList &Args, const QProcessEnvironm
 }
 
 // A pixel of the page, or white outside it.
-bool Inked(const QImage &Page, double Xmm, double Ymm, double PerMm = PxPerMm)
+bool Inked(const QImage &Page, double Xmm, double Ymm)
 {
-    const QPoint P(int(Xmm * PerMm), int(Ymm * PerMm));
-    if (!Page.rect().contains(P))
-        return false;
-    const QColor C = Page.pixelColor(P);
-    return qMin(C.red(), qMin(C.green(), C.blue())) < 235;
+    return InkedAt(Page, Xmm, Ymm, PxPerMm);
 }
 
 // The first inked column of a row, scanning right from FromMm; -1 when none.
@@ -161,14 +161,7 @@ TRun TestPrintManager::Print(const QStringList &Options, const QString &Card)
 
 QImage TestPrintManager::Raster(const QString &Pdf, int Page, double Dpi)
 {
-    const QString Prefix = Path(QStringLiteral("raster"));
-    const TRun R = Run(QStringLiteral("pdftoppm"),
-                       {QStringLiteral("-r"), QString::number(Dpi), QStringLiteral("-f"), QString::number(Page),
-                        QStringLiteral("-l"), QString::number(Page), QStringLiteral("-singlefile"),
-                        QStringLiteral("-png"), Pdf, Prefix});
-    if (R.Code != 0)
-        return {};
-    return QImage(Prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+    return RasterPdf(Pdf, Page, Dpi, Path(QStringLiteral("raster")));
 }
 
 void TestPrintManager::pdfIsTheCardsOwnRendering()
@@ -544,34 +537,6 @@ void TestPrintManager::printerQueueAnswers()
     QCOMPARE(Cups.Documents().size(), 1);
 }
 
-namespace {
-
-// Rasters for label positions: 10 pixels per millimetre.
-constexpr double LabelDpi = 254;
-constexpr double LabelPerMm = LabelDpi / 25.4;
-
-// The inked run that starts at or after FromMm along a row (Across) or a
-// column through AtMm: its first and its last millimetre; {-1, -1} when none.
-std::pair<double, double> InkedRun(const QImage &Page, bool Across, double FromMm, double AtMm)
-{
-    const int Length = Across ? Page.width() : Page.height();
-    const auto At = [&](int i) {
-        const double Mm = (i + 0.5) / LabelPerMm;
-        return Across ? Inked(Page, Mm, AtMm, LabelPerMm) : Inked(Page, AtMm, Mm, LabelPerMm);
-    };
-    int First = qMax(0, int(FromMm * LabelPerMm));
-    while (First < Length && !At(First))
-        ++First;
-    if (First == Length)
-        return {-1, -1};
-    int End = First;
-    while (End < Length && At(End))
-        ++End;
-    return {First / LabelPerMm, End / LabelPerMm};
-}
-
-} // namespace
-
 void TestPrintManager::labelPositions_data()
 {
     QTest::addColumn<QString>("card"); // "label": 63.5 x 38.1 mm; "large": 147.9 x 100 mm
@@ -644,8 +609,8 @@ void TestPrintManager::labelPositions()
     for (const QList<double> &Card : cards) {
         const QImage &Page = Pages.at(int(Card[0]) - 1);
         const QRectF Want(Card[1], Card[2], Card[3], Card[4]);
-        const auto [Left, Right] = InkedRun(Page, true, Want.left() - 1, Want.center().y());
-        const auto [Top, Bottom] = InkedRun(Page, false, Want.top() - 1, Want.center().x());
+        const auto [Left, Right] = InkedRun(Page, true, Want.left() - 1, Want.center().y(), LabelPerMm);
+        const auto [Top, Bottom] = InkedRun(Page, false, Want.top() - 1, Want.center().x(), LabelPerMm);
         const QString Found = QStringLiteral("expected %1, %2 to %3, %4 mm; found %5, %6 to %7, %8")
                                   .arg(Want.left())
                                   .arg(Want.top())
@@ -660,7 +625,7 @@ void TestPrintManager::labelPositions()
             QVERIFY2(qAbs(Is - Should) <= 0.2, qPrintable(Found));
     }
     for (const QList<double> &Point : blank)
-        QVERIFY2(!Inked(Pages.at(int(Point[0]) - 1), Point[1], Point[2], LabelPerMm),
+        QVERIFY2(!InkedAt(Pages.at(int(Point[0]) - 1), Point[1], Point[2], LabelPerMm),
                  qPrintable(QStringLiteral("%1, %2 mm").arg(Point[1]).arg(Point[2])));
 }
 

@@ -126,15 +126,20 @@ int TPmCardJob::PaintPage(QPainter &Painter, const TPmSettings &Settings, int Pa
 
 void TPmCardJob::PaintGuides(QPainter &Painter, const TPmSettings &Settings, int Page) const
 {
-    Q_UNUSED(Page); // every sheet has the same labels
     if (!Settings.LabelSheet)
         return;
     const TPmLayout Layout(Settings, CardSize());
     Painter.save();
-    Painter.setPen(QPen(QColor(0, 120, 215), 0.3, Qt::DashLine));
     Painter.setBrush(Qt::NoBrush);
+    Painter.setPen(QPen(QColor(0, 120, 215), 0.3, Qt::DashLine));
     for (const QRectF &Label : Layout.Slots())
         Painter.drawRoundedRect(Label, Layout.Radius(), Layout.Radius());
+    // A card larger than its label: where the rest of it would fall.
+    Painter.setPen(QPen(QColor(220, 0, 0), 0.3, Qt::DotLine));
+    const int Total = Count(Settings);
+    for (int i = Layout.FirstOnPage(Page); i < Total && Layout.PageOf(i) == Page; ++i)
+        if (!Layout.SlotOf(i).contains(Layout.Place(i).adjusted(0.05, 0.05, -0.05, -0.05)))
+            Painter.drawRect(Layout.Place(i));
     Painter.restore();
 }
 

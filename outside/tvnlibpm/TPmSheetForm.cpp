@@ -47,6 +47,7 @@ TPmSheetForm::TPmSheetForm(TPmSheetCatalogue &Catalogue, const TPmSheet &Sheet, 
     FName = new QLineEdit(TPmSheetCatalogue::IsBuiltIn(Sheet.Name) ? QString() : Sheet.Name);
     FName->setObjectName(QStringLiteral("SheetName"));
     FName->setPlaceholderText(QStringLiteral("например, Мои наклейки 3×7"));
+    FName->setMinimumWidth(FName->fontMetrics().horizontalAdvance(FName->placeholderText()) + 24);
     FPageWidth = SheetLength("PageWidth", Sheet.Page.width());
     FPageHeight = SheetLength("PageHeight", Sheet.Page.height());
     FLabelWidth = SheetLength("LabelWidth", Sheet.Label.width());
@@ -66,13 +67,13 @@ TPmSheetForm::TPmSheetForm(TPmSheetCatalogue &Catalogue, const TPmSheet &Sheet, 
     auto *Form = new QFormLayout;
     Form->addRow(QStringLiteral("&Имя:"), FName);
     Form->addRow(QStringLiteral("Ширина &страницы:"), FPageWidth);
-    Form->addRow(QStringLiteral("Высота с&траницы:"), FPageHeight);
+    Form->addRow(QStringLiteral("Высота страни&цы:"), FPageHeight);
     Form->addRow(QStringLiteral("Ширина &этикетки:"), FLabelWidth);
-    Form->addRow(QStringLiteral("Высота э&тикетки:"), FLabelHeight);
+    Form->addRow(QStringLiteral("Высота эти&кетки:"), FLabelHeight);
     Form->addRow(QStringLiteral("Сто&лбцов:"), FColumns);
     Form->addRow(QStringLiteral("Ст&рок:"), FRows);
-    Form->addRow(QStringLiteral("Первая этикетка от &левого края:"), FLeft);
-    Form->addRow(QStringLiteral("Первая этикетка от &верхнего края:"), FTop);
+    Form->addRow(QStringLiteral("Первая этикетка от ле&вого края:"), FLeft);
+    Form->addRow(QStringLiteral("Первая этикетка от верх&него края:"), FTop);
     Form->addRow(QStringLiteral("Шаг по &горизонтали:"), FPitchX);
     Form->addRow(QStringLiteral("Шаг по в&ертикали:"), FPitchY);
     Form->addRow(QStringLiteral("Радиус &углов:"), FRadius);

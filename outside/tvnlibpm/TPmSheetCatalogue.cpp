@@ -60,14 +60,14 @@ QJsonObject ToJson(const TPmSheet &S)
             {QStringLiteral("pitchY"), S.PitchY},       {QStringLiteral("radius"), S.Radius}};
 }
 
-// A sheet from an entry of the file; the reason (Russian) when it is none.
+// A sheet from an entry of the file; the reason (a Russian sentence) when it is none.
 QString FromJson(const QJsonValue &Entry, TPmSheet &S)
 {
     if (!Entry.isObject())
-        return QStringLiteral("запись не является описанием листа");
+        return QStringLiteral("Запись не является описанием листа.");
     const QJsonObject O = Entry.toObject();
     if (!O.value(QStringLiteral("name")).isString())
-        return QStringLiteral("у листа нет имени");
+        return QStringLiteral("Запись без имени листа.");
     S.Name = O.value(QStringLiteral("name")).toString().trimmed();
     double V[10];
     const char *Keys[10] = {"pageWidth", "pageHeight", "labelWidth", "labelHeight", "left",
@@ -75,12 +75,12 @@ QString FromJson(const QJsonValue &Entry, TPmSheet &S)
     for (int i = 0; i < 10; ++i) {
         const QJsonValue Value = O.value(QLatin1String(Keys[i]));
         if (!Value.isDouble())
-            return QStringLiteral("лист «%1»: нет числа «%2»").arg(S.Name, QLatin1String(Keys[i]));
+            return QStringLiteral("Лист «%1»: нет числа «%2».").arg(S.Name, QLatin1String(Keys[i]));
         V[i] = Value.toDouble();
     }
     const QJsonValue Rows = O.value(QStringLiteral("rows"));
     if (!Rows.isDouble())
-        return QStringLiteral("лист «%1»: нет числа «rows»").arg(S.Name);
+        return QStringLiteral("Лист «%1»: нет числа «rows».").arg(S.Name);
     // Counts beyond the bounds become 0 and are refused by Problem.
     const auto Count = [](double D) { return D >= 1 && D <= TPmSheet::MaxLabels && D == int(D) ? int(D) : 0; };
     S.Page = {V[0], V[1]};
@@ -92,8 +92,7 @@ QString FromJson(const QJsonValue &Entry, TPmSheet &S)
     S.Columns = Count(V[9]);
     S.Rows = Count(Rows.toDouble());
     S.Description.clear();
-    const QString Problem = S.Problem();
-    return Problem.isEmpty() ? QString() : QStringLiteral("лист «%1»: %2").arg(S.Name, Problem);
+    return S.Problem();
 }
 
 QString Key(const QString &Name)
@@ -147,7 +146,7 @@ TPmSheetCatalogue::TPmSheetCatalogue(const QString &FileName)
         TPmSheet S;
         QString Why = FromJson(Entry, S);
         if (Why.isEmpty() && (IsBuiltIn(S.Name) || Find(S.Name)))
-            Why = QStringLiteral("лист «%1»: такое имя уже занято").arg(S.Name);
+            Why = QStringLiteral("Лист «%1»: такое имя уже занято.").arg(S.Name);
         if (Why.isEmpty()) {
             FOwn << S;
         } else {
@@ -156,8 +155,8 @@ TPmSheetCatalogue::TPmSheetCatalogue(const QString &FileName)
         }
     }
     if (!Skipped.isEmpty())
-        FProblem = QStringLiteral("В файле своих листов %1 пропущены записи (они сохранятся в файле как есть): %2.")
-                       .arg(QDir::toNativeSeparators(FFile), Skipped.join(QStringLiteral("; ")));
+        FProblem = QStringLiteral("В файле своих листов %1 пропущены записи (они сохранятся в файле как есть). %2")
+                       .arg(QDir::toNativeSeparators(FFile), Skipped.join(QLatin1Char(' ')));
 }
 
 std::optional<TPmSheet> TPmSheetCatalogue::Find(const QString &Name) const

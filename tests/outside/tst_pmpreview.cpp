@@ -441,12 +441,21 @@ void TestPmPreview::damagedSheetsFileLosesNothing_data()
                            {QStringLiteral("pitchX"), 70},
                            {QStringLiteral("pitchY"), 37},
                            {QStringLiteral("radius"), 0}};
-    QJsonObject OffThePage = Good;
-    OffThePage[QStringLiteral("name")] = QStringLiteral("Кривой");
-    OffThePage[QStringLiteral("columns")] = 4;
-    QTest::newRow("a sheet off its page")
-        << QJsonDocument(QJsonObject{{QStringLiteral("sheets"), QJsonArray{Good, OffThePage}}}).toJson()
-        << QStringLiteral("пропущены записи (они сохранятся в файле как есть): лист «Кривой»") << true;
+    // A second entry, "Кривой", that is no sheet, and the reason it is skipped.
+    const QList<std::tuple<const char *, const char *, QJsonValue, QString>> Bad{
+        {"labels off the page", "columns", 4, QStringLiteral("Этикетки листа «Кривой» не помещаются на странице 210 × 297 мм")},
+        {"labels that overlap", "pitchX", 60, QStringLiteral("Этикетки листа «Кривой» налезают друг на друга")},
+        {"corners rounder than the label", "radius", 20, QStringLiteral("Радиус углов листа «Кривой» должен быть от 0")},
+        {"columns no whole number", "columns", 2.5, QStringLiteral("На листе «Кривой» должно быть от 1 до 100 столбцов и строк")},
+        {"a length as text", "pageWidth", QStringLiteral("210"), QStringLiteral("Лист «Кривой»: нет числа «pageWidth».")}};
+    for (const auto &[Row, Key, Value, Reason] : Bad) {
+        QJsonObject Wrong = Good;
+        Wrong[QStringLiteral("name")] = QStringLiteral("Кривой");
+        Wrong[QLatin1String(Key)] = Value;
+        QTest::newRow(Row) << QJsonDocument(QJsonObject{{QStringLiteral("sheets"), QJsonArray{Good, Wrong}}}).toJson()
+                           << QStringLiteral("пропущены записи (они сохранятся в файле как есть). ") + Reason
+                           << true;
+    }
 }
 
 // A sheets file that cannot be read is said so in the window and is never

@@ -265,8 +265,8 @@ int ListSheets()
 
 int PrintCard(const QStringList &Args)
 {
-    if (Args.size() == 1 && Args.first() == u"--list-sheets")
-        return ListSheets();
+    if (!Args.isEmpty() && Args.first() == u"--list-sheets")
+        return Args.size() == 1 ? ListSheets() : UsageError(QStringLiteral("--list-sheets не принимает других параметров."));
     // The calibration page takes no card: FILE is left out.
     const bool Calibration = !Args.isEmpty() && Args.first() == u"--calibration-page";
     if (!Calibration && (Args.isEmpty() || Args.first().startsWith(QLatin1String("--"))))

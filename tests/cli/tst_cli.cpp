@@ -368,6 +368,9 @@ void TestCli::errors_data()
                                           << "--center действует только на листе (--paper a4 или letter)";
     QTest::newRow("horizontal gap of letters") << PrintArgs({"--paper", "a4", "--gap-x", "x"}) << 2
                                                << "--gap-x принимает число миллиметров от 0 до 500, а не «x».";
+    QTest::newRow("list of sheets with a file")
+        << QStringList{QStringLiteral("print"), QStringLiteral("--list-sheets"), QString()} << 2
+        << "--list-sheets не принимает других параметров.";
     QTest::newRow("calibration page with a card's values")
         << QStringList{QStringLiteral("print"), QStringLiteral("--calibration-page"), QStringLiteral("--pdf"),
                        QStringLiteral("never.pdf"), QStringLiteral("--set"), QStringLiteral("Позывной=R1A")}

@@ -80,7 +80,9 @@ TVNPMW_API void pmSetCardFields(const void *fields);
 //             centre=0|1          the block of cards in the middle of the page
 //             sheettype=NAME|none a sheet of labels, built in or the user's own:
 //                                 it gives the paper and the places of the
-//                                 cards; an unknown name fails the job
+//                                 cards (paper, orientation, layout, margin,
+//                                 gaps, centre and cut marks do not apply);
+//                                 an unknown name fails the job
 //             fit=0|1             a card of another size than the labels is
 //                                 scaled to them, its proportions kept (else it
 //                                 sits in the label's middle, cut at its edges)

@@ -18,6 +18,8 @@ class TPmJob
 {
 public:
     virtual ~TPmJob() = default;
+    // Whether the pages are fronts and backs of the same sheets (TPmSides).
+    virtual bool TwoSided() const { return false; }
     // Whether the card layout (sheet, margins, start, cut marks, offset) applies.
     virtual bool HasCardLayout() const = 0;
     // The units the progress counts.

@@ -1,6 +1,7 @@
 #include "TPmPreviewForm.h"
 
 #include "EQSLException.h"
+#include "TPmDuplexTestJob.h"
 #include "TPmLayout.h"
 #include "TPmOutput.h"
 #include "TPmPageView.h"
@@ -95,6 +96,17 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     FCopies = new QSpinBox;
     FCopies->setObjectName(QStringLiteral("Copies"));
     FCopies->setRange(1, TPmSettings::MaxCount);
+    FDuplex = new QComboBox;
+    FDuplex->setObjectName(QStringLiteral("Duplex"));
+    FDuplex->addItems({QStringLiteral("Принтер переворачивает лист через длинный край"),
+                       QStringLiteral("Принтер переворачивает лист через короткий край"),
+                       QStringLiteral("В два прохода: лицевые, затем оборотные")});
+    FDuplex->setToolTip(QStringLiteral("Как оборотные стороны попадают на бумагу. Пробный лист со стрелками "
+                                       "покажет, какой способ подходит вашему принтеру."));
+    FDuplexTest = new QPushButton(QStringLiteral("Пробный &лист"));
+    FDuplexTest->setObjectName(QStringLiteral("DuplexTest"));
+    FDuplexTest->setAutoDefault(false);
+    FDuplexTest->setToolTip(QStringLiteral("Напечатать лист со стрелками на обеих сторонах выбранным способом"));
 
     auto *PdfRow = new QHBoxLayout;
     PdfRow->addWidget(FPdfFile);
@@ -115,9 +127,11 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     Form->addRow(QStringLiteral("Сдвиг принтера по &X:"), FOffsetX);
     Form->addRow(QStringLiteral("Сдвиг принтера по &Y:"), FOffsetY);
     Form->addRow(QStringLiteral("&Копии:"), FCopies);
+    Form->addRow(QStringLiteral("&Двусторонняя печать:"), FDuplex);
+    Form->addRow(QString(), FDuplexTest);
     for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FCopies})
         W->setEnabled(Editable);
-    for (QWidget *W : std::initializer_list<QWidget *>{FOffsetX, FOffsetY})
+    for (QWidget *W : std::initializer_list<QWidget *>{FOffsetX, FOffsetY, FDuplex, FDuplexTest})
         W->setEnabled(Editable && Job.HasCardLayout());
 
     FPreview = new TPmPageView(this);
@@ -179,7 +193,8 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
         ShowSettings();
         Refresh();
     };
-    for (QComboBox *Box : {FPaper, FOrientation, FLayout})
+    connect(FDuplexTest, &QPushButton::clicked, this, &TPmPreviewForm::PrintDuplexTest);
+    for (QComboBox *Box : {FPaper, FOrientation, FLayout, FDuplex})
         connect(Box, &QComboBox::currentIndexChanged, this, Changed);
     for (QDoubleSpinBox *Box : {FMargin, FGap, FOffsetX, FOffsetY})
         connect(Box, &QDoubleSpinBox::valueChanged, this, Changed);
@@ -233,6 +248,7 @@ void TPmPreviewForm::ShowSettings()
     FOffsetX->setValue(FSettings.OffsetX);
     FOffsetY->setValue(FSettings.OffsetY);
     FCopies->setValue(FSettings.Copies);
+    FDuplex->setCurrentIndex(int(FSettings.Duplex));
     FShowing = false;
 }
 
@@ -250,6 +266,7 @@ void TPmPreviewForm::ReadControls()
     FSettings.OffsetX = FOffsetX->value();
     FSettings.OffsetY = FOffsetY->value();
     FSettings.Copies = FCopies->value();
+    FSettings.Duplex = TPmSettings::TDuplex(FDuplex->currentIndex());
 }
 
 void TPmPreviewForm::PrinterChanged()
@@ -327,6 +344,25 @@ void TPmPreviewForm::Print()
     }
     FPrinted = true;
     accept();
+}
+
+void TPmPreviewForm::PrintDuplexTest()
+{
+    for (QAbstractSpinBox *Box : findChildren<QAbstractSpinBox *>())
+        Box->interpretText();
+    ReadControls();
+    if (FSettings.IsPdf() && FSettings.PdfFile.isEmpty()) {
+        BrowsePdf();
+        ReadControls();
+        if (FSettings.PdfFile.isEmpty())
+            return;
+    }
+    TPmDuplexTestJob Test;
+    try {
+        PrintJob(Test, FSettings, QStringLiteral("Пробный лист двусторонней печати"));
+    } catch (const EQSLException &E) {
+        QMessageBox::critical(this, windowTitle(), E.Message());
+    }
 }
 
 void TPmPreviewForm::RestorePlacement(QSettings &Settings)

@@ -46,6 +46,8 @@ private:
     void GoToPage(int Page);
     void BrowsePdf();
     void Print();
+    // The sheet with arrows that shows how the printer turns the paper.
+    void PrintDuplexTest();
 
     TPmJob &FJob;
     TPmSettings FSettings;
@@ -66,6 +68,8 @@ private:
     QDoubleSpinBox *FOffsetX;
     QDoubleSpinBox *FOffsetY;
     QSpinBox *FCopies;
+    QComboBox *FDuplex;
+    QPushButton *FDuplexTest;
     TPmPageView *FPreview;
     QLabel *FPageLabel;
     QString FRefusal; // why the settings cannot print, shown on the page label

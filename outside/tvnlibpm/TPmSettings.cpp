@@ -61,6 +61,14 @@ bool TPmSettings::Apply(const QString &Name, const QString &Value, QString &Erro
     } else if (Key == u"cutmarks") {
         Ok = V == u"0" || V == u"1";
         CutMarks = V == u"1";
+    } else if (Key == u"duplex") {
+        const QString D = V.toLower();
+        Ok = D == u"long" || D == u"short" || D == u"passes";
+        if (Ok)
+            Duplex = D == u"long" ? dxLong : D == u"short" ? dxShort : dxTwoPass;
+    } else if (Key == u"back") {
+        BackFile = V;
+        Ok = !V.isEmpty();
     } else if (Key == u"offsetx") {
         Ok = ReadLength(V, MaxOffset, OffsetX);
     } else if (Key == u"offsety") {
@@ -105,6 +113,7 @@ void TPmSettings::Load(QSettings &Settings)
     Start = qBound(1, Settings.value(QStringLiteral("Start"), Defaults.Start).toInt(), MaxCount);
     CutMarks = Settings.value(QStringLiteral("CutMarks"), Defaults.CutMarks).toBool();
     Copies = qBound(1, Settings.value(QStringLiteral("Copies"), Defaults.Copies).toInt(), MaxCount);
+    Duplex = TDuplex(qBound(0, Settings.value(QStringLiteral("Duplex"), int(Defaults.Duplex)).toInt(), int(dxTwoPass)));
     LoadOffset(Settings);
 }
 
@@ -127,6 +136,7 @@ void TPmSettings::Save(QSettings &Settings) const
     Settings.setValue(QStringLiteral("Start"), Start);
     Settings.setValue(QStringLiteral("CutMarks"), CutMarks);
     Settings.setValue(QStringLiteral("Copies"), Copies);
+    Settings.setValue(QStringLiteral("Duplex"), int(Duplex));
     const QString Key = OffsetKey(Printer);
     Settings.setValue(Key + QStringLiteral("/X"), OffsetX);
     Settings.setValue(Key + QStringLiteral("/Y"), OffsetY);

@@ -135,7 +135,7 @@ TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_
             Settings.LoadOffset(Stored);
             Settings.ApplyText(Text(settings), Error);
         }
-        TPmCardJob Job(CardFile);
+        TPmCardJob Job(CardFile, Settings.BackFile);
         if (State().Fields)
             Job.SetFieldNames(*static_cast<const QStringList *>(State().Fields));
         std::vector<TPmCardJob::TEntry> Entries = State().Queue;

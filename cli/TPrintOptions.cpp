@@ -15,7 +15,7 @@ TPrintOptions::TPrintOptions()
     : FSettings{{u"printer"_s, u"pdf"_s},        {u"pdf"_s, {}},       {u"paper"_s, u"card"_s},
                 {u"orientation"_s, u"portrait"_s}, {u"layout"_s, u"single"_s}, {u"margin"_s, u"10"_s},
                 {u"gap"_s, u"0"_s},              {u"start"_s, u"1"_s}, {u"cutmarks"_s, u"0"_s},
-                {u"copies"_s, u"1"_s}}
+                {u"copies"_s, u"1"_s},           {u"duplex"_s, u"long"_s}}
 {
 }
 
@@ -23,7 +23,8 @@ bool TPrintOptions::Take(const QStringList &Args, int &I)
 {
     const QString &Arg = Args.at(I);
     static const QStringList WithValue{u"--pdf"_s,    u"--printer"_s, u"--offset"_s, u"--paper"_s,
-                                       u"--margin"_s, u"--gap"_s,     u"--start"_s,  u"--copies"_s};
+                                       u"--margin"_s, u"--gap"_s,     u"--start"_s,  u"--copies"_s,
+                                       u"--duplex"_s};
     static const QStringList Flags{u"--landscape"_s, u"--sheet"_s, u"--cut-marks"_s};
     if (!WithValue.contains(Arg) && !Flags.contains(Arg))
         return false;
@@ -59,6 +60,12 @@ bool TPrintOptions::Take(const QStringList &Args, int &I)
         if (Paper != u"card" && Paper != u"a4" && Paper != u"letter")
             throw TError{u"--paper принимает card, a4 или letter, а не «%1»."_s.arg(Args.at(I))};
         FSettings[u"paper"_s] = Paper;
+    } else if (Arg == u"--duplex") {
+        const QString Duplex = Args.at(++I).toLower();
+        if (Duplex != u"long" && Duplex != u"short" && Duplex != u"passes")
+            throw TError{u"--duplex принимает long, short или passes, а не «%1»."_s.arg(Args.at(I))};
+        FSettings[u"duplex"_s] = Duplex;
+        FDuplexGiven = true;
     } else if (Arg == u"--margin" || Arg == u"--gap") {
         double Length = 0;
         if (!PmValues::ReadNumber(Args.at(++I), 0, MaxLength, Length))
@@ -101,6 +108,17 @@ void TPrintOptions::Check(const QString &Command) const
                              .arg(Page.width())
                              .arg(Page.height())};
     }
+}
+
+void TPrintOptions::SetBack(const QString &BackFile)
+{
+    if (BackFile.isEmpty()) {
+        if (FDuplexGiven)
+            throw TError{u"--duplex действует только для карточки с оборотной стороной, а у этой её нет."_s};
+        FSettings.remove(u"back"_s);
+        return;
+    }
+    FSettings[u"back"_s] = BackFile;
 }
 
 QString TPrintOptions::SettingsText() const

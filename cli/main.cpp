@@ -121,10 +121,11 @@ const char Usage[] = R"(Использование:
                                  (база журнала)
         а также параметры листа, как у print: --paper, --landscape, --sheet,
         --margin, --gap, --start, --cut-marks, --offset, --copies, --duplex
-  kardolan-cli convert IN OUT [--old-format]
+  kardolan-cli convert IN OUT [--old-format] [--back ФАЙЛ]
       Записывает карточку заново (версия 1024 или 768 с --old-format): упакованным
       проектом (с оборотной стороной, если она есть), если OUT оканчивается на
-      .qslproj, иначе файлом карточки (только лицевая сторона).
+      .qslproj, иначе файлом карточки (только лицевая сторона). --back делает
+      оборотной стороной проекта карточку из ФАЙЛ (его лицевую сторону).
 
 Коды выхода: 0 — готово; 1 — файл не удалось прочитать или записать либо
 принтер не принял задание (причина выводится); 2 — неверные аргументы.
@@ -315,18 +316,30 @@ int PrintCard(const QStringList &Args)
 
 int Convert(const QStringList &Args)
 {
-    if (Args.size() < 2 || Args.size() > 3 || (Args.size() == 3 && Args.at(2) != QLatin1String("--old-format")))
-        return UsageError(QStringLiteral("convert принимает IN OUT [--old-format]."));
+    bool OldFormat = false;
+    QString BackSource;
+    for (int i = 2; i < Args.size(); ++i) {
+        if (Args.at(i) == u"--old-format")
+            OldFormat = true;
+        else if (Args.at(i) == u"--back" && i + 1 < Args.size())
+            BackSource = QFileInfo(Args.at(++i)).absoluteFilePath();
+        else
+            return UsageError(QStringLiteral("convert принимает IN OUT [--old-format] [--back ФАЙЛ]."));
+    }
+    if (Args.size() < 2)
+        return UsageError(QStringLiteral("convert принимает IN OUT [--old-format] [--back ФАЙЛ]."));
     TQSLCard Card;
     Card.LoadFromFile(CardStreamOf(Args.at(0)));
     Card.SetZoom(1);
+    // The back: the one of another file (its front) when named, else IN's own.
     std::unique_ptr<TQSLCard> Back;
-    if (const QString BackFile = BackStreamOf(Args.at(0)); !BackFile.isEmpty()) {
+    if (const QString BackFile = BackSource.isEmpty() ? BackStreamOf(Args.at(0)) : CardStreamOf(BackSource);
+        !BackFile.isEmpty()) {
         Back = std::make_unique<TQSLCard>();
         Back->LoadFromFile(BackFile);
         Back->SetZoom(1);
     }
-    Write(Card, Back.get(), Args.at(1), Args.size() == 3);
+    Write(Card, Back.get(), Args.at(1), OldFormat);
     return ExitOk;
 }
 

@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -558,15 +557,9 @@ QString TestPrintManager::TwoSidedProject()
     const QString BackFile = Path(QStringLiteral("back.qsl"));
     Back.SaveToFile(BackFile, false);
 
-    QLibrary Pack(QStringLiteral(TVNEACD_PATH));
-    using TPackWithEntry = uint16_t (*)(const char *, const char *, const char *, const char *, char *);
-    const auto PackWithEntry = reinterpret_cast<TPackWithEntry>(Pack.resolve("cdCompressWithEntry"));
-    char Error[1024] = {};
-    if (!PackWithEntry
-        || !PackWithEntry(QFile::encodeName(FCard).constData(), "back", QFile::encodeName(BackFile).constData(),
-                          QFile::encodeName(Project).constData(), Error))
-        return {};
-    return Project;
+    const TRun R = Run(QStringLiteral(KARDOLAN_CLI),
+                       {QStringLiteral("convert"), FCard, Project, QStringLiteral("--back"), BackFile}, FEnv);
+    return R.Code == 0 ? Project : QString();
 }
 
 // Fronts and backs of a sheet of two cards, three cards in all (two sheets,

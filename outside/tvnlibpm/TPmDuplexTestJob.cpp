@@ -37,7 +37,7 @@ void DrawArrow(QPainter &Painter, const QRectF &Box)
 
 QRectF TPmDuplexTestJob::FrontArrow(const QSizeF &Page)
 {
-    return QRectF(Page.width() * 0.2, Page.height() * 0.15, 30, 40);
+    return QRectF(Page.width() * 0.2, Page.height() * 0.1, 30, 40);
 }
 
 QPageLayout TPmDuplexTestJob::PageLayout(const TPmSettings &Settings) const
@@ -67,7 +67,9 @@ int TPmDuplexTestJob::PaintPage(QPainter &Painter, const TPmSettings &Settings, 
     Painter.setPen(Qt::black);
     // Font sizes are in points, the page in millimetres: text keeps its size.
     const double Scale = 25.4 / 72;
-    const QRectF TextBox(20, Paper.height() / 2, Paper.width() - 40, Paper.height() / 2 - 20);
+    // The text keeps to the middle band of the page, clear of every place
+    // the arrows can take.
+    const QRectF TextBox(20, Paper.height() * 0.34, Paper.width() - 40, Paper.height() * 0.32);
     const QString Text =
         Back ? QStringLiteral("ОБОРОТНАЯ СТОРОНА\n\nПосмотрите лист на просвет. Если эта стрелка закрывает стрелку "
                               "лицевой стороны, выбранный способ двусторонней печати подходит вашему принтеру, и "

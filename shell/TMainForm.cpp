@@ -245,16 +245,16 @@ void TMainForm::CreateActions()
 
         // Главная: the two sides of the card.
         {&TMainForm::mnuFrontSide, u"Лицевая сторона"_s, u"Показать лицевую сторону карточки."_s,
-         Key(Qt::CTRL | Qt::Key_1), DrawnIcon(u"card-layout"_s), csDisabled, {u"Главная/Стороны"_s, riSmall},
+         Key(Qt::CTRL | Qt::Key_1), DrawnIcon(u"card-front"_s), csDisabled, {u"Главная/Стороны"_s, riSmall},
          [this](bool) { ShowSide(0); }},
         {&TMainForm::mnuBackSide, u"Оборотная сторона"_s,
          u"Показать оборотную сторону карточки. У проекта без неё оборотная сторона того же размера "
          u"добавляется."_s,
-         Key(Qt::CTRL | Qt::Key_2), ThemeIcon(u"object-flip-horizontal"_s), csDisabled,
+         Key(Qt::CTRL | Qt::Key_2), DrawnIcon(u"card-back"_s), csDisabled,
          {u"Главная/Стороны"_s, riSmall}, [this](bool) { ShowSide(1); }},
         {&TMainForm::mnuRemoveBack, u"Удалить оборотную сторону"_s,
          u"Сделать карточку односторонней: оборотная сторона удаляется (это можно отменить)."_s, {},
-         ThemeIcon(u"edit-delete"_s), csDisabled, {u"Главная/Стороны"_s, riSmall}, [this](bool) { RemoveBack(); }},
+         ThemeIcon(u"edit-delete"_s), csDisabled, {}, [this](bool) { RemoveBack(); }},
 
         // Главная: zoom and grid.
         {&TMainForm::mnuZoomIn, u"Увеличить"_s, u"Увеличить масштаб (+)"_s, Key(Qt::Key_Plus),
@@ -546,6 +546,8 @@ void TMainForm::CreateMenus()
     FComponentMenu->addAction(mnuDelete);
     FCardMenu = new QMenu(this);
     FCardMenu->addAction(mnuModelOptions);
+    FCardMenu->addSeparator();
+    FCardMenu->addActions({mnuFrontSide, mnuBackSide, mnuRemoveBack});
 }
 
 void TMainForm::RunGuarded(const std::function<void()> &Command)

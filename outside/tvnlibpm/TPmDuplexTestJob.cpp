@@ -61,12 +61,12 @@ int TPmDuplexTestJob::PaintPage(QPainter &Painter, const TPmSettings &Settings, 
     const QRectF Arrow = Back ? Sides.BackPlace(Front, Paper, QPointF()) : Front;
     DrawArrow(Painter, Arrow);
 
+    // Text is measured in tenths of a millimetre: a size in pixels holds in
+    // the page's own units on every device, where points would follow the
+    // printer's resolution.
+    const double Tenth = 0.1;
     QFont Font = Painter.font();
-    Font.setPointSizeF(12);
-    Painter.setFont(Font);
-    Painter.setPen(Qt::black);
-    // Font sizes are in points, the page in millimetres: text keeps its size.
-    const double Scale = 25.4 / 72;
+    Font.setPixelSize(42); // 12 points
     // The text keeps to the middle band of the page, clear of every place
     // the arrows can take.
     const QRectF TextBox(20, Paper.height() * 0.34, Paper.width() - 40, Paper.height() * 0.32);
@@ -75,13 +75,15 @@ int TPmDuplexTestJob::PaintPage(QPainter &Painter, const TPmSettings &Settings, 
                               "лицевой стороны, выбранный способ двусторонней печати подходит вашему принтеру, и "
                               "оборот каждой карточки ляжет за её лицевой стороной.\nЕсли нет, выберите другой "
                               "способ и напечатайте пробный лист снова.")
-             : QStringLiteral("ЛИЦЕВАЯ СТОРОНА\n\nСтрелка указывает на верхний край листа, каким он вошёл в "
-                              "принтер. Положите лист в лоток так же, как бумагу для карточек.\nПри печати в два "
+             : QStringLiteral("ЛИЦЕВАЯ СТОРОНА\n\nСтрелка указывает на верхний край страницы. Положите лист в "
+                              "лоток так же, как бумагу для карточек.\nПри печати в два "
                               "прохода переверните напечатанный лист через длинный край и положите в лоток снова.");
     Painter.save();
     Painter.translate(TextBox.topLeft());
-    Painter.scale(Scale, Scale);
-    Painter.drawText(QRectF(QPointF(), TextBox.size() / Scale), Qt::TextWordWrap, Text);
+    Painter.scale(Tenth, Tenth);
+    Painter.setFont(Font);
+    Painter.setPen(Qt::black);
+    Painter.drawText(QRectF(QPointF(), TextBox.size() / Tenth), Qt::TextWordWrap, Text);
     Painter.restore();
     return 1;
 }

@@ -292,10 +292,13 @@ void TPmPreviewForm::Refresh()
 
 void TPmPreviewForm::UpdatePageLabel()
 {
-    FPageLabel->setText(FRefusal.isEmpty() ? QStringLiteral("Страница %1 из %2")
-                                                 .arg(FPreview->CurrentPage())
-                                                 .arg(FPreview->PageCount())
-                                           : FRefusal);
+    QString Text = FRefusal;
+    if (Text.isEmpty()) {
+        Text = QStringLiteral("Страница %1 из %2").arg(FPreview->CurrentPage()).arg(FPreview->PageCount());
+        if (const QString Note = FJob.PageNote(FSettings, FPreview->CurrentPage() - 1); !Note.isEmpty())
+            Text += QStringLiteral(" — ") + Note;
+    }
+    FPageLabel->setText(Text);
 }
 
 void TPmPreviewForm::GoToPage(int Page)

@@ -239,7 +239,12 @@ void TestPmPreview::duplexChoiceAndTestSheet()
     QStringList Seen;
     Open(
         [&](QWidget *Window) {
-            Seen << Window->findChild<QLabel *>(QStringLiteral("PageLabel"))->text();
+            auto *Label = Window->findChild<QLabel *>(QStringLiteral("PageLabel"));
+            Seen << Label->text();
+            for (QToolButton *Button : Window->findChildren<QToolButton *>())
+                if (Button->toolTip() == QStringLiteral("Следующая страница"))
+                    QTest::mouseClick(Button, Qt::LeftButton);
+            Seen << Label->text();
             auto *Duplex = Window->findChild<QComboBox *>(QStringLiteral("Duplex"));
             QVERIFY(Duplex->isEnabled());
             Duplex->setFocus();
@@ -250,7 +255,8 @@ void TestPmPreview::duplexChoiceAndTestSheet()
         },
         QStringLiteral("back=") + FCard);
     QVERIFY2(FFailure.isEmpty(), qPrintable(FFailure));
-    QCOMPARE(Seen, (QStringList{QStringLiteral("Страница 1 из 2"),
+    QCOMPARE(Seen, (QStringList{QStringLiteral("Страница 1 из 2 — лицевая сторона"),
+                                QStringLiteral("Страница 2 из 2 — оборотная сторона"),
                                 QStringLiteral("Принтер переворачивает лист через короткий край")}));
     QCOMPARE(Stored().value(QStringLiteral("Duplex")).toInt(), 1);
 

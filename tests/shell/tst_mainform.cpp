@@ -299,8 +299,7 @@ void TestMainForm::ribbonLayout()
         }
         return Texts;
     };
-    QCOMPARE(Shown(0, 3),
-             (QStringList{u"Лицевая сторона"_s, u"Оборотная сторона"_s, u"Удалить оборотную сторону"_s}));
+    QCOMPARE(Shown(0, 3), (QStringList{u"Лицевая сторона"_s, u"Оборотная сторона"_s}));
     QCOMPARE(Shown(0, 5), (QStringList{u"Выравнивать по сетке"_s, u"Показать сетку"_s, u"Размер"_s}));
     QCOMPARE(Shown(1, 0), (QStringList{u"Открыть журнал..."_s, u"Редактор журнала"_s}));
     QCOMPARE(Shown(1, 1), (QStringList{u"Импорт..."_s, u"Экспорт ADIF..."_s}));

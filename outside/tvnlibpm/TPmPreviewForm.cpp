@@ -315,7 +315,7 @@ void TPmPreviewForm::BrowsePdf()
         FPdfFile->setText(Name);
 }
 
-void TPmPreviewForm::Print()
+bool TPmPreviewForm::ReadyToPrint()
 {
     // What a field shows is what prints, Enter pressed or not.
     for (QAbstractSpinBox *Box : findChildren<QAbstractSpinBox *>())
@@ -324,9 +324,14 @@ void TPmPreviewForm::Print()
     if (FSettings.IsPdf() && FSettings.PdfFile.isEmpty()) {
         BrowsePdf();
         ReadControls();
-        if (FSettings.PdfFile.isEmpty())
-            return;
     }
+    return !FSettings.IsPdf() || !FSettings.PdfFile.isEmpty();
+}
+
+void TPmPreviewForm::Print()
+{
+    if (!ReadyToPrint())
+        return;
     const int Total = FJob.Count(FSettings);
     QProgressDialog Progress(QStringLiteral("Печать..."), QStringLiteral("Отмена"), 0, Total, this);
     Progress.setWindowTitle(windowTitle());
@@ -351,15 +356,8 @@ void TPmPreviewForm::Print()
 
 void TPmPreviewForm::PrintDuplexTest()
 {
-    for (QAbstractSpinBox *Box : findChildren<QAbstractSpinBox *>())
-        Box->interpretText();
-    ReadControls();
-    if (FSettings.IsPdf() && FSettings.PdfFile.isEmpty()) {
-        BrowsePdf();
-        ReadControls();
-        if (FSettings.PdfFile.isEmpty())
-            return;
-    }
+    if (!ReadyToPrint())
+        return;
     TPmDuplexTestJob Test;
     try {
         PrintJob(Test, FSettings, QStringLiteral("Пробный лист двусторонней печати"));

@@ -45,6 +45,9 @@ private:
     void UpdatePageLabel();
     void GoToPage(int Page);
     void BrowsePdf();
+    // The fields' values read, and a PDF file named when the output is one;
+    // false when the user named none.
+    bool ReadyToPrint();
     void Print();
     // The sheet with arrows that shows how the printer turns the paper.
     void PrintDuplexTest();

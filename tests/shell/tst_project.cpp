@@ -226,6 +226,18 @@ void TestProject::twoSidedProject()
     };
     Form->mnuSaveAsPicture->trigger();
     QCOMPARE(Suggested, QStringLiteral("two-sided (оборот)"));
+
+    // The clipboard carries a component from the back to the front.
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+    Card->setFocus();
+    QTest::keyClick(Form->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    ClickRibbonButton(Form, Form->mnuFrontSide);
+    const int FrontCount = Card->ItemCount();
+    Card->setFocus();
+    QTest::keyClick(Form->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(Card->ItemCount(), FrontCount + 1);
+    QCOMPARE(Card->Items(FrontCount)->CompType(), qkHLine);
 }
 
 // Adding and removing the back are undo steps; undo across a switch brings

@@ -30,6 +30,8 @@ public:
     int32_t Read(void* buffer, int32_t count) override
     {
         const int64_t n = std::clamp<int64_t>(GetSize() - FPos, 0, std::max(count, 0));
+        if (n == 0)
+            return 0;
         std::memcpy(buffer, FBytes.data() + FPos, static_cast<size_t>(n));
         FPos += n;
         return static_cast<int32_t>(n);

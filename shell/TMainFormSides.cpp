@@ -72,7 +72,6 @@ void TMainForm::SwapSides(int Side)
     FStatus[1]->clear();
     FDescription.clear();
     RelayoutDescription();
-    ShowSideStatus();
 }
 
 void TMainForm::ShowSide(int Side)
@@ -101,7 +100,6 @@ void TMainForm::AddBack()
     QSLCard1->DeleteAllComponents();
     QSLCard1->SetPicture(nullptr);
     FStatus[1]->clear();
-    ShowSideStatus();
 }
 
 void TMainForm::RemoveBack()
@@ -119,14 +117,12 @@ void TMainForm::RemoveBack()
     FOtherSide.reset();
     FSide = 0;
     FStatus[1]->clear();
-    ShowSideStatus();
 }
 
 void TMainForm::ForgetBack()
 {
     FOtherSide.reset();
     FSide = 0;
-    ShowSideStatus();
 }
 
 void TMainForm::FollowCardSize()
@@ -183,7 +179,6 @@ void TMainForm::LoadSnapshot(QIODevice &Stream)
     LoadCardBytes(*QSLCard1, Shown);
     FOtherSide = std::move(Other);
     FSide = Side;
-    ShowSideStatus();
 }
 
 int TMainForm::QsoLinesPerCard()

@@ -249,6 +249,7 @@ void TestProject::sidesUndoAndSize()
     Form->NewProject(false);
     TQSLCard *Card = Form->Card();
     Card->Add(qkText, true, 10, 10, 81, 41);
+    const int TextWidth = Card->Items(0)->Width();
     const QByteArray Front = CardBytes(Card);
     Form->mnuBackSide->trigger();
     QVERIFY(Form->HasBack());
@@ -282,6 +283,16 @@ void TestProject::sidesUndoAndSize()
     Form->mnuUndo->trigger();
     QVERIFY(Form->HasBack());
     QCOMPARE(CardBytes(Card), Back);
+
+    // Switching keeps the zoom: the other side shows at the same factor.
+    const QSize Unzoomed = Card->size();
+    Form->mnuZoomIn->trigger();
+    Form->mnuFrontSide->trigger();
+    QCOMPARE(Card->Zoom(), 2);
+    QCOMPARE(Card->size(), Unzoomed * 2);
+    QCOMPARE(Card->Items(0)->Width(), 2 * TextWidth);
+    Form->mnuZoomOut->trigger();
+    Form->mnuBackSide->trigger();
 
     // A new size on the back is the front's size too.
     WhenModal<TModelOptionsForm>([](TModelOptionsForm *Layout) {

@@ -1,5 +1,6 @@
 #include "CardFiles.h"
 
+#include "CardSides.h"
 #include "EQSLException.h"
 #include "TCardStream.h"
 #include "TQSLCard.h"
@@ -55,6 +56,23 @@ QString CardStreamOf(const QString &FileName)
     QString Error;
     if (!tvnAPI::CdDecompress(FileName, Target, Error))
         throw EQSLException(tvnAPI::PackErrorMessage(Error));
+    ReadSupportedCardVersion(Target);
+    return Target;
+}
+
+QString BackStreamOf(const QString &FileName)
+{
+    if (!QFileInfo(FileName).isFile())
+        throw EQSLException(EQSLException::FileAccess());
+    if (IsCardStream(FileName))
+        return {};
+    const QString Target = WorkDir().filePath(QStringLiteral("expanded-back.card"));
+    QFile::remove(Target);
+    QString Error;
+    if (!tvnAPI::CdDecompressEntry(FileName, BackEntryName(), Target, Error))
+        throw EQSLException(tvnAPI::PackErrorMessage(Error));
+    if (!QFileInfo::exists(Target))
+        return {};
     ReadSupportedCardVersion(Target);
     return Target;
 }

@@ -13,3 +13,6 @@ QTemporaryDir &WorkDir();
 // only a project, packed by the compression library, is expanded into the
 // private folder first.
 QString CardStreamOf(const QString &FileName);
+// The card stream of a project's back, expanded into the private folder;
+// empty when the file has no back (a plain card stream never has one).
+QString BackStreamOf(const QString &FileName);

@@ -229,8 +229,22 @@ int Merge(const QStringList &Args)
     const QString CardFile = CardStreamOf(QFileInfo(Files.at(0)).absoluteFilePath());
     TQSLCard Card;
     Card.LoadFromFile(CardFile);
-    if (PerCard == 0)
+    // Both sides of a card show the same QSOs: the side with the taller
+    // table decides how many go on one card.
+    const QString BackFile = BackStreamOf(QFileInfo(Files.at(0)).absoluteFilePath());
+    try {
+        Print.SetBack(BackFile);
+    } catch (const TPrintOptions::TError &Error) {
+        throw TUsageError{Error.Message};
+    }
+    if (PerCard == 0) {
         PerCard = TCardGrouping::LinesPerCard(Card);
+        if (!BackFile.isEmpty()) {
+            TQSLCard Back;
+            Back.LoadFromFile(BackFile);
+            PerCard = qMax(PerCard, TCardGrouping::LinesPerCard(Back));
+        }
+    }
     // --set gives the station profile: values a QSO lacks.
     TCardMapping Mapping;
     const QStringList Names = Card.DataFields();

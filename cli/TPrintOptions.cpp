@@ -17,7 +17,7 @@ TPrintOptions::TPrintOptions()
                 {u"orientation"_s, u"portrait"_s}, {u"layout"_s, u"single"_s}, {u"margin"_s, u"10"_s},
                 {u"gap"_s, u"0"_s},              {u"start"_s, u"1"_s}, {u"cutmarks"_s, u"0"_s},
                 {u"copies"_s, u"1"_s},           {u"centre"_s, u"0"_s}, {u"sheettype"_s, u"none"_s},
-                {u"fit"_s, u"0"_s}}
+                {u"fit"_s, u"0"_s},              {u"duplex"_s, u"long"_s}}
 {
 }
 
@@ -26,7 +26,7 @@ bool TPrintOptions::Take(const QStringList &Args, int &I)
     const QString &Arg = Args.at(I);
     static const QStringList WithValue{u"--pdf"_s,    u"--printer"_s, u"--offset"_s, u"--paper"_s,
                                        u"--margin"_s, u"--gap"_s,     u"--gap-x"_s,  u"--gap-y"_s,
-                                       u"--start"_s,  u"--copies"_s,  u"--sheet-type"_s};
+                                       u"--start"_s,  u"--copies"_s,  u"--sheet-type"_s, u"--duplex"_s};
     static const QStringList Flags{u"--landscape"_s, u"--sheet"_s, u"--cut-marks"_s, u"--center"_s, u"--fit-label"_s};
     if (!WithValue.contains(Arg) && !Flags.contains(Arg))
         return false;
@@ -74,6 +74,12 @@ bool TPrintOptions::Take(const QStringList &Args, int &I)
             throw TError{u"--sheet-type: нет листа «%1». Список листов выводит kardolan-cli print --list-sheets.%2"_s.arg(
                 Args.at(I), Catalogue.Problem().isEmpty() ? QString() : u"\n"_s + Catalogue.Problem())};
         FSettings[u"sheettype"_s] = Sheet->Name;
+    } else if (Arg == u"--duplex") {
+        const QString Duplex = Args.at(++I).toLower();
+        if (Duplex != u"long" && Duplex != u"short" && Duplex != u"passes")
+            throw TError{u"--duplex принимает long, short или passes, а не «%1»."_s.arg(Args.at(I))};
+        FSettings[u"duplex"_s] = Duplex;
+        FDuplexGiven = true;
     } else if (Arg == u"--margin" || Arg.startsWith(u"--gap")) {
         double Length = 0;
         if (!PmValues::ReadNumber(Args.at(++I), 0, MaxLength, Length))
@@ -128,6 +134,17 @@ void TPrintOptions::Check(const QString &Command) const
                              .arg(Page.width())
                              .arg(Page.height())};
     }
+}
+
+void TPrintOptions::SetBack(const QString &BackFile)
+{
+    if (BackFile.isEmpty()) {
+        if (FDuplexGiven)
+            throw TError{u"--duplex действует только для карточки с оборотной стороной, а у этой её нет."_s};
+        FSettings.remove(u"back"_s);
+        return;
+    }
+    FSettings[u"back"_s] = BackFile;
 }
 
 QString TPrintOptions::SettingsText() const

@@ -26,6 +26,9 @@ public:
     // Checks what was given together; Command names the command in the
     // messages. Throws TError.
     void Check(const QString &Command) const;
+    // A two-sided card: its back's card file goes with the job. A --duplex
+    // for a card without a back would be dropped without a word: TError.
+    void SetBack(const QString &BackFile);
     // The settings text for the print manager.
     QString SettingsText() const;
     // The PDF file named with --pdf (absolute), empty for a printer.
@@ -38,6 +41,7 @@ private:
     bool FCutMarks = false;
     bool FLandscape = false;
     bool FStartGiven = false;
+    bool FDuplexGiven = false;
     double FMargin = 10;
     // The options given, for the ones that do not go together.
     QStringList FGiven;

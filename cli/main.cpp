@@ -1,6 +1,7 @@
 // kardolan-cli: inspect, render and convert card files without a display.
 
 #include "CardFiles.h"
+#include "CardSides.h"
 #include "CardInfo.h"
 #include "CardLimits.h"
 #include "ConsoleText.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <memory>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -36,19 +38,25 @@ namespace {
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
 // Writes the card as the designer saves it: a packed project when the name
-// ends in ".qslproj", otherwise a plain card stream. The target is replaced
-// only by a finished file.
-void Write(TQSLCard &Card, const QString &FileName, bool OldFormat)
+// ends in ".qslproj", with the back when there is one, otherwise a plain card
+// stream, which holds one side. The target is replaced only by a finished file.
+void Write(TQSLCard &Card, TQSLCard *Back, const QString &FileName, bool OldFormat)
 {
     if (!FileName.endsWith(QLatin1String(".qslproj"), Qt::CaseInsensitive)) {
+        if (Back)
+            PrintLine(stderr, QStringLiteral("Оборотная сторона не записана: файл карточки хранит одну сторону."));
         Card.SaveToFile(FileName, OldFormat);
         return;
     }
     const QString Stream = WorkDir().filePath(QStringLiteral("qsl.temp"));
+    const QString BackStream = WorkDir().filePath(QStringLiteral("back.temp"));
     const QString Packed = WorkDir().filePath(QStringLiteral("packed.qslproj"));
     Card.SaveToFile(Stream, OldFormat);
+    if (Back)
+        Back->SaveToFile(BackStream, OldFormat);
     QString Error;
-    if (!tvnAPI::CdCompress(Stream, Packed, Error))
+    if (!(Back ? tvnAPI::CdCompressWithEntry(Stream, BackEntryName(), BackStream, Packed, Error)
+               : tvnAPI::CdCompress(Stream, Packed, Error)))
         throw EQSLException(tvnAPI::PackErrorMessage(Error));
     if (!tvnAPI::FsMoveFrom(Packed, FileName, Error))
         throw EQSLException(Error);
@@ -56,17 +64,20 @@ void Write(TQSLCard &Card, const QString &FileName, bool OldFormat)
 
 const char Usage[] = R"(Использование:
   kardolan-cli info FILE
-      Выводит карточку в JSON (размеры при 100 % на этом экране).
+      Выводит карточку в JSON (размеры при 100 % на этом экране); "sides": 2
+      и "back" — у проекта с оборотной стороной.
       FILE — проект (.qslproj, .qslx) или файл карточки без упаковки.
-  kardolan-cli render FILE OUT [--zoom N | --dpi D] [--set ПОЛЕ=ЗНАЧЕНИЕ ...]
+  kardolan-cli render FILE OUT [--zoom N | --dpi D] [--side front|back] [--set ПОЛЕ=ЗНАЧЕНИЕ ...]
       Рисует карточку в рисунок; формат задаёт расширение OUT: .bmp, .jpg,
       .png, .gif (точки), .emf, .pdf, .svg (вектор: размер карточки в мм,
       текст остаётся текстом). Точечные рисунки рисуются в масштабе N (1..5)
       или с D точками на дюйм (для печати: 300, 600; 50..1200). --set
       заполняет поле данных ПОЛЕ (регистр букв не важен) значением ЗНАЧЕНИЕ;
-      "\n" в значении начинает новую строку.
+      "\n" в значении начинает новую строку. --side back рисует оборотную
+      сторону двустороннего проекта.
   kardolan-cli print FILE (--pdf OUT.pdf | --printer NAME) [параметры]
-      Печатает карточку без окна через диспетчер печати.
+      Печатает карточку без окна через диспетчер печати; у проекта с оборотной
+      стороной — обе стороны каждой карточки.
         --paper card|a4|letter   страница: по размеру карточки (по умолчанию) или лист
         --landscape              лист альбомной ориентации (a4 или letter)
         --sheet                  сколько карточек поместится на листе a4 или letter
@@ -86,6 +97,10 @@ const char Usage[] = R"(Использование:
         --offset X,Y             сдвиг принтера в мм, каждый от -50 до 50 (по
                                  умолчанию — запомненный для этого принтера)
         --copies N               копии, от 1 до 9999
+        --duplex long|short|passes  двусторонняя печать: принтер переворачивает
+                                 лист через длинный (по умолчанию) или короткий
+                                 край, либо два прохода — сначала все лицевые,
+                                 затем оборотные на перевёрнутой стопке
         --set ПОЛЕ=ЗНАЧЕНИЕ      заполняет поле данных, как для render; поля без
                                  значения печатаются без заполнителя
   kardolan-cli print --list-sheets
@@ -122,10 +137,12 @@ const char Usage[] = R"(Использование:
                                  (база журнала)
         а также параметры листа, как у print: --paper, --landscape, --sheet,
         --margin, --gap, --gap-x, --gap-y, --center, --sheet-type, --fit-label,
-        --start, --cut-marks, --offset, --copies
-  kardolan-cli convert IN OUT [--old-format]
+        --start, --cut-marks, --offset, --copies, --duplex
+  kardolan-cli convert IN OUT [--old-format] [--back ФАЙЛ]
       Записывает карточку заново (версия 1024 или 768 с --old-format): упакованным
-      проектом, если OUT оканчивается на .qslproj, иначе файлом карточки.
+      проектом (с оборотной стороной, если она есть), если OUT оканчивается на
+      .qslproj, иначе файлом карточки (только лицевая сторона). --back делает
+      оборотной стороной проекта карточку из ФАЙЛ (его лицевую сторону).
 
 Коды выхода: 0 — готово; 1 — файл не удалось прочитать или записать либо
 принтер не принял задание (причина выводится); 2 — неверные аргументы.
@@ -169,12 +186,22 @@ QString FillValues(const TFieldValues &Values, const QStringList &Names, TQSLDat
     return {};
 }
 
-int Info(const QString &FileName)
+QJsonObject InfoOf(const QString &CardFile)
 {
-    QFile File(CardStreamOf(FileName));
+    QFile File(CardFile);
     if (!File.open(QIODevice::ReadOnly))
         throw EQSLException(EQSLException::FileAccess());
-    const QJsonObject Json = CardInfo(File);
+    return CardInfo(File);
+}
+
+int Info(const QString &FileName)
+{
+    QJsonObject Json = InfoOf(CardStreamOf(FileName));
+    // A two-sided project shows its back beside the front.
+    const QString Back = BackStreamOf(FileName);
+    Json[QStringLiteral("sides")] = Back.isEmpty() ? 1 : 2;
+    if (!Back.isEmpty())
+        Json[QStringLiteral("back")] = InfoOf(Back);
     std::fputs(QJsonDocument(Json).toJson(QJsonDocument::Indented).constData(), stdout);
     return ExitOk;
 }
@@ -189,9 +216,10 @@ int Render(const QStringList &Args)
     int Zoom = 1;
     int Dpi = 0;
     TFieldValues Values;
+    QString Side = QStringLiteral("front");
     for (int i = 2; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
-        if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--set") && i + 1 >= Args.size())
+        if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--set" || Arg == u"--side") && i + 1 >= Args.size())
             return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
         if (Arg == QLatin1String("--zoom")) {
             bool Ok = false;
@@ -206,6 +234,10 @@ int Render(const QStringList &Args)
         } else if (Arg == QLatin1String("--set")) {
             if (!AddValue(Args.at(++i), Values))
                 return UsageError(QStringLiteral("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
+        } else if (Arg == QLatin1String("--side")) {
+            Side = Args.at(++i);
+            if (Side != u"front" && Side != u"back")
+                return UsageError(QStringLiteral("--side принимает front или back, а не «%1».").arg(Side));
         } else {
             return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
         }
@@ -216,8 +248,14 @@ int Render(const QStringList &Args)
     if ((Zoom > 1 || Dpi > 0) && !IsRasterFormat(Format))
         return UsageError(QStringLiteral("--zoom и --dpi действуют только для .bmp, .jpg, .png и .gif."));
 
+    QString CardFile = CardStreamOf(Args.at(0));
+    if (Side == u"back") {
+        CardFile = BackStreamOf(Args.at(0));
+        if (CardFile.isEmpty())
+            throw EQSLException(QStringLiteral("У карточки нет оборотной стороны."));
+    }
     TQSLCard Card;
-    Card.LoadFromFile(CardStreamOf(Args.at(0)));
+    Card.LoadFromFile(CardFile);
     Card.SetZoom(1);
     for (int z = 1; z < Zoom; ++z)
         Card.ZoomIn();
@@ -296,6 +334,11 @@ int PrintCard(const QStringList &Args)
     if (const QString Unknown = FillValues(Values, TQSLCard::DefaultDataFields(), Print); !Unknown.isEmpty())
         return UsageError(QStringLiteral("Нет поля данных с именем «%1».").arg(Unknown));
     const QString CardFile = Calibration ? QString() : CardStreamOf(Args.at(0));
+    try {
+        Options.SetBack(Calibration ? QString() : BackStreamOf(Args.at(0)));
+    } catch (const TPrintOptions::TError &Error) {
+        return UsageError(Error.Message);
+    }
     tvnAPI::PmLoad();
     const TScopeGuard Unload([] { tvnAPI::PmUnload(); });
     tvnAPI::PmClearCard();
@@ -310,12 +353,30 @@ int PrintCard(const QStringList &Args)
 
 int Convert(const QStringList &Args)
 {
-    if (Args.size() < 2 || Args.size() > 3 || (Args.size() == 3 && Args.at(2) != QLatin1String("--old-format")))
-        return UsageError(QStringLiteral("convert принимает IN OUT [--old-format]."));
+    bool OldFormat = false;
+    QString BackSource;
+    for (int i = 2; i < Args.size(); ++i) {
+        if (Args.at(i) == u"--old-format")
+            OldFormat = true;
+        else if (Args.at(i) == u"--back" && i + 1 < Args.size())
+            BackSource = QFileInfo(Args.at(++i)).absoluteFilePath();
+        else
+            return UsageError(QStringLiteral("convert принимает IN OUT [--old-format] [--back ФАЙЛ]."));
+    }
+    if (Args.size() < 2)
+        return UsageError(QStringLiteral("convert принимает IN OUT [--old-format] [--back ФАЙЛ]."));
     TQSLCard Card;
     Card.LoadFromFile(CardStreamOf(Args.at(0)));
     Card.SetZoom(1);
-    Write(Card, Args.at(1), Args.size() == 3);
+    // The back: the one of another file (its front) when named, else IN's own.
+    std::unique_ptr<TQSLCard> Back;
+    if (const QString BackFile = BackSource.isEmpty() ? BackStreamOf(Args.at(0)) : CardStreamOf(BackSource);
+        !BackFile.isEmpty()) {
+        Back = std::make_unique<TQSLCard>();
+        Back->LoadFromFile(BackFile);
+        Back->SetZoom(1);
+    }
+    Write(Card, Back.get(), Args.at(1), OldFormat);
     return ExitOk;
 }
 

@@ -35,6 +35,8 @@ constexpr uint32_t True32 = 0xFFFFFFFF;
 
 // Export signatures of the libraries built elsewhere in the tree.
 using CdPackFn = uint16_t (*)(const char *, const char *, char *);
+using CdEntryPackFn = uint16_t (*)(const char *, const char *, const char *, const char *, char *);
+using CdEntryExpandFn = uint16_t (*)(const char *, const char *, const char *, char *);
 using HsShowHelpFn = void (*)(const char16_t *, const char16_t *, const char16_t *);
 using HsSetTitleFn = void (*)(const char16_t *);
 using FmShowNoteEditorFn = uint16_t (*)(uintptr_t, const char16_t *, const char16_t *,
@@ -145,16 +147,24 @@ QString &ApplicationTitleSetting()
     return title;
 }
 
-bool Packing(const char *name, const QString &from, const QString &to, QString &errorText)
+using TPackError = std::array<char, PackErrorBuffer>;
+
+// The compression library's result: true, or false with its error text.
+bool PackResult(uint16_t ok, const TPackError &error, QString &errorText)
 {
-    std::array<char, PackErrorBuffer> error{};
-    const uint16_t ok = Call<CdPackFn>(PackLib, name, QFile::encodeName(from).constData(),
-                                       QFile::encodeName(to).constData(), error.data());
     if (ok)
         return true;
     const auto end = std::find(error.begin(), error.end() - 1, '\0');
     errorText = QString::fromLocal8Bit(error.data(), end - error.begin());
     return false;
+}
+
+bool Packing(const char *name, const QString &from, const QString &to, QString &errorText)
+{
+    TPackError error{};
+    const uint16_t ok = Call<CdPackFn>(PackLib, name, QFile::encodeName(from).constData(),
+                                       QFile::encodeName(to).constData(), error.data());
+    return PackResult(ok, error, errorText);
 }
 
 bool Transfer(bool move, const QString &source, const QString &destination, QString &errorText)
@@ -380,6 +390,27 @@ bool CdCompress(const QString &SourceFile, const QString &ContainerFile, QString
 bool CdDecompress(const QString &ContainerFile, const QString &DestinationFile, QString &ErrorText)
 {
     return Packing("cdDecompress", ContainerFile, DestinationFile, ErrorText);
+}
+
+bool CdCompressWithEntry(const QString &SourceFile, const QString &EntryName, const QString &EntryFile,
+                         const QString &ContainerFile, QString &ErrorText)
+{
+    TPackError error{};
+    const uint16_t ok =
+        Call<CdEntryPackFn>(PackLib, "cdCompressWithEntry", QFile::encodeName(SourceFile).constData(),
+                        EntryName.toLatin1().constData(), QFile::encodeName(EntryFile).constData(),
+                        QFile::encodeName(ContainerFile).constData(), error.data());
+    return PackResult(ok, error, ErrorText);
+}
+
+bool CdDecompressEntry(const QString &ContainerFile, const QString &EntryName, const QString &DestinationFile,
+                       QString &ErrorText)
+{
+    TPackError error{};
+    const uint16_t ok = Call<CdEntryExpandFn>(PackLib, "cdDecompressEntry", QFile::encodeName(ContainerFile).constData(),
+                                        EntryName.toLatin1().constData(),
+                                        QFile::encodeName(DestinationFile).constData(), error.data());
+    return PackResult(ok, error, ErrorText);
 }
 
 void ShowHelp(const QString &Topic)

@@ -80,6 +80,14 @@ KCOMMON_EXPORT bool CdCompress(const QString &SourceFile, const QString &Contain
                                QString &ErrorText);
 KCOMMON_EXPORT bool CdDecompress(const QString &ContainerFile, const QString &DestinationFile,
                                  QString &ErrorText);
+// A second file carried in the container as the named entry EntryName; a
+// reader that knows no entries still expands SourceFile from it.
+KCOMMON_EXPORT bool CdCompressWithEntry(const QString &SourceFile, const QString &EntryName,
+                                        const QString &EntryFile, const QString &ContainerFile,
+                                        QString &ErrorText);
+// Expands the entry EntryName; a file without it succeeds and writes nothing.
+KCOMMON_EXPORT bool CdDecompressEntry(const QString &ContainerFile, const QString &EntryName,
+                                      const QString &DestinationFile, QString &ErrorText);
 
 // Shows a help topic through libtvnhelpsysw.so with the help book in the
 // program folder's "Help" subfolder, whose Id.dat names the book.

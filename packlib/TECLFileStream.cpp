@@ -42,4 +42,12 @@ void TECLFileStream::Close()
     FFile.reset();
 }
 
+void TECLFileStream::WriteDataArea(const std::string& area)
+{
+    if (!FTarget || !FInner || static_cast<int64_t>(area.size()) != FInner->Header().DataOffset)
+        throw EECLError(msg::WriteError);
+    FTarget->SetPosition(kHeaderSize);
+    FTarget->WriteBuffer(area.data(), static_cast<int64_t>(area.size()));
+}
+
 } // namespace tvneacd

@@ -24,6 +24,9 @@ public:
     // The same as the destructor, but reporting a failure to flush or to put the file in
     // place ("Stream write error" / "Cannot create file"). The stream is unusable afterwards.
     void Close();
+    // Create mode: fills the DataOffset bytes between the header and the first
+    // block; `area` must be exactly that long.
+    void WriteDataArea(const std::string& area);
 
     const std::string& FileName() const { return FFileName; }
     TECLFileMode Mode() const { return FMode; }

@@ -3,7 +3,9 @@
 #include "tvneacd.h"
 
 #include "CardLimits.h"
+#include "TECLEntries.h"
 #include "TECLFileStream.h"
+#include "TECLMemoryStream.h"
 
 #include <cstring>
 #include <new>
@@ -48,6 +50,31 @@ uint16_t Guarded(char* errorText, Work&& work) noexcept
     return 0;
 }
 
+const char* Name(const char* text)
+{
+    return text ? text : "";
+}
+
+// The DataOffset bytes of a container file, or an empty text when the file is
+// no container or carries none.
+std::string DataArea(const std::string& containerFile)
+{
+    const auto file = THandleStream::OpenRead(containerFile);
+    const int64_t size = file->GetSize();
+    if (size < kHeaderSize)
+        return {};
+    TECLHeader header;
+    file->SetPosition(0);
+    file->ReadBuffer(&header, kHeaderSize);
+    if (std::memcmp(header.Signature, "AACS", 4) != 0 || header.Level == 0 || header.DataOffset <= 0)
+        return {};
+    if (header.DataOffset > size - kHeaderSize)
+        throw EECLError(msg::DecompressionError);
+    std::string area(static_cast<size_t>(header.DataOffset), '\0');
+    file->ReadBuffer(area.data(), header.DataOffset);
+    return area;
+}
+
 } // namespace
 
 extern "C" uint16_t cdCompress(const char* sourceFile, const char* containerFile, char* errorText)
@@ -69,5 +96,51 @@ extern "C" uint16_t cdDecompress(const char* containerFile, const char* destinat
         if (container.GetSize() > MaxCardStreamSize)
             throw EECLError(msg::ContentTooLarge);
         container.SaveToFile(destinationFile ? destinationFile : "");
+    });
+}
+
+extern "C" uint16_t cdCompressWithEntry(const char* sourceFile, const char* entryName, const char* entryFile,
+                                        const char* containerFile, char* errorText)
+{
+    return Guarded(errorText, [&] {
+        // The entry is a container of its own, packed in memory first: its size
+        // fixes DataOffset before the outer container's first block is written.
+        TECLMemoryStream packed;
+        {
+            const auto source = THandleStream::OpenRead(Name(entryFile));
+            TECLStream entry(&packed, std::string(), 2, 0, true);
+            entry.LoadFromStream(*source);
+        }
+        TECLEntries entries;
+        entries.Add(Name(entryName), packed.Bytes());
+        const std::string area = entries.Pack();
+        TECLFileStream container(Name(containerFile), TECLFileMode::fmCreate, std::string(), 2,
+                                 static_cast<int32_t>(area.size()));
+        container.WriteDataArea(area);
+        container.LoadFromFile(Name(sourceFile));
+        container.Close();
+    });
+}
+
+extern "C" uint16_t cdDecompressEntry(const char* containerFile, const char* entryName, const char* destinationFile,
+                                      char* errorText)
+{
+    return Guarded(errorText, [&] {
+        const TECLEntries entries = TECLEntries::Parse(DataArea(Name(containerFile)));
+        const std::string* packed = entries.Find(Name(entryName));
+        if (!packed)
+            return;
+        TECLMemoryStream bytes(*packed);
+        TECLStream entry(&bytes, std::string(), 0, 0, false);
+        if (entry.PlainMode() || entry.GetSize() > MaxCardStreamSize)
+            throw EECLError(entry.PlainMode() ? msg::DecompressionError : msg::ContentTooLarge);
+        const auto target = TTargetFile::Create(Name(destinationFile));
+        try {
+            entry.SaveToStream(*target);
+        } catch (...) {
+            target->Discard();
+            throw;
+        }
+        target->Commit();
     });
 }

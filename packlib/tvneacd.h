@@ -24,8 +24,24 @@ __attribute__((visibility("default"))) uint16_t cdCompress(const char* sourceFil
 __attribute__((visibility("default"))) uint16_t cdDecompress(const char* containerFile, const char* destinationFile,
                                                              char* errorText);
 
+/* Named entries: extra files carried in the container's DataOffset bytes,
+ * which every reader skips, so cdDecompress (also of older versions) still
+ * expands exactly sourceFile's content.
+ * cdCompressWithEntry packs sourceFile as cdCompress does, and entryFile as
+ * the entry entryName (1..64 ASCII characters). */
+__attribute__((visibility("default"))) uint16_t cdCompressWithEntry(const char* sourceFile, const char* entryName,
+                                                                    const char* entryFile, const char* containerFile,
+                                                                    char* errorText);
+/* Expands the entry entryName of containerFile into destinationFile. A file
+ * without that entry (no container, no entries, other names) succeeds and
+ * creates no destination; a damaged entry area fails. */
+__attribute__((visibility("default"))) uint16_t cdDecompressEntry(const char* containerFile, const char* entryName,
+                                                                  const char* destinationFile, char* errorText);
+
 typedef uint16_t (*TcdCompress)(const char*, const char*, char*);
 typedef uint16_t (*TcdDecompress)(const char*, const char*, char*);
+typedef uint16_t (*TcdCompressWithEntry)(const char*, const char*, const char*, const char*, char*);
+typedef uint16_t (*TcdDecompressEntry)(const char*, const char*, const char*, char*);
 
 #ifdef __cplusplus
 }

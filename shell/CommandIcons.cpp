@@ -198,6 +198,32 @@ void Layout(QPainter &P)
     P.drawLine(QPointF(7, 17), QPointF(24, 17));
 }
 
+// A card with its picture: the front.
+void CardFront(QPainter &P)
+{
+    P.setPen(QPen(Ink, 1.5));
+    P.setBrush(QColor(0xFF, 0xFD, 0xF2));
+    P.drawRoundedRect(QRectF(3, 7, 26, 18), 2, 2);
+    P.setPen(Qt::NoPen);
+    P.setBrush(Accent);
+    P.drawEllipse(QRectF(7, 10, 8, 8));
+    P.drawPolygon(QPolygonF{QPointF(12, 23), QPointF(19, 14), QPointF(26, 23)});
+}
+
+// A card with the table of QSOs: the back.
+void CardBack(QPainter &P)
+{
+    P.setPen(QPen(Ink, 1.5));
+    P.setBrush(QColor(0xFF, 0xFD, 0xF2));
+    P.drawRoundedRect(QRectF(3, 7, 26, 18), 2, 2);
+    P.setPen(QPen(Accent, 1.2));
+    P.setBrush(Qt::NoBrush);
+    P.drawRect(QRectF(6, 12, 20, 10));
+    P.drawLine(QPointF(6, 17), QPointF(26, 17));
+    P.drawLine(QPointF(13, 12), QPointF(13, 22));
+    P.drawLine(QPointF(19, 12), QPointF(19, 22));
+}
+
 } // namespace
 
 QIcon ThemeIcon(const QString &Name)
@@ -229,5 +255,9 @@ QIcon DrawnIcon(const QString &Name)
         return Drawn(ZoomOut);
     if (Name == QLatin1String("card-layout"))
         return Drawn(Layout);
+    if (Name == QLatin1String("card-front"))
+        return Drawn(CardFront);
+    if (Name == QLatin1String("card-back"))
+        return Drawn(CardBack);
     return QIcon(QPixmap::fromImage(TLogoForm::Logo(32)));
 }

@@ -243,6 +243,19 @@ void TMainForm::CreateActions()
         {&TMainForm::mnuMoveToRepository, u"Переместить в репозиторий"_s, {}, Key(Qt::CTRL | Qt::ALT | Qt::Key_R),
          ThemeIcon(u"go-jump"_s), csDisabled, {}, [this](bool) { AddToRepository(true); }},
 
+        // Главная: the two sides of the card.
+        {&TMainForm::mnuFrontSide, u"Лицевая сторона"_s, u"Показать лицевую сторону карточки."_s,
+         Key(Qt::CTRL | Qt::Key_1), DrawnIcon(u"card-front"_s), csDisabled, {u"Главная/Стороны"_s, riSmall},
+         [this](bool) { ShowSide(0); }},
+        {&TMainForm::mnuBackSide, u"Оборотная сторона"_s,
+         u"Показать оборотную сторону карточки. У проекта без неё оборотная сторона того же размера "
+         u"добавляется."_s,
+         Key(Qt::CTRL | Qt::Key_2), DrawnIcon(u"card-back"_s), csDisabled,
+         {u"Главная/Стороны"_s, riSmall}, [this](bool) { ShowSide(1); }},
+        {&TMainForm::mnuRemoveBack, u"Удалить оборотную сторону"_s,
+         u"Сделать карточку односторонней: оборотная сторона удаляется (это можно отменить)."_s, {},
+         ThemeIcon(u"edit-delete"_s), csDisabled, {}, [this](bool) { RemoveBack(); }},
+
         // Главная: zoom and grid.
         {&TMainForm::mnuZoomIn, u"Увеличить"_s, u"Увеличить масштаб (+)"_s, Key(Qt::Key_Plus),
          DrawnIcon(u"zoom-in"_s), csDisabled, {u"Главная/Масштаб"_s, riLarge}, [this](bool) { Zoom(true); }},
@@ -356,6 +369,10 @@ void TMainForm::CreateActions()
                     [this, Run = Command.Run](bool Checked) { RunGuarded([&] { Run(Checked); }); });
         addAction(Action);
     }
+
+    // The side buttons show which side is on the card; UpdateCommands sets the marks.
+    mnuFrontSide->setCheckable(true);
+    mnuBackSide->setCheckable(true);
 
     // The radio groups behind the two drop-downs of the grid.
     const auto RadioMenu = [this](QAction *Owner, const QStringList &Names, const std::function<void(int)> &Choose) {
@@ -495,6 +512,10 @@ void TMainForm::CreateWorkArea()
     FStatus[3]->setMinimumWidth(90);
     FStatus[4]->setMinimumWidth(50);
     FStatusBar->addWidget(FStatus[0], 1);
+    FSideStatus = new QLabel(FStatusBar);
+    FSideStatus->setObjectName(QStringLiteral("SideStatus"));
+    FSideStatus->hide();
+    FStatusBar->addPermanentWidget(FSideStatus);
     for (int i = 1; i < 5; ++i)
         FStatusBar->addPermanentWidget(FStatus[i]);
     FStatus[4]->setText(QStringLiteral("100%"));
@@ -525,6 +546,8 @@ void TMainForm::CreateMenus()
     FComponentMenu->addAction(mnuDelete);
     FCardMenu = new QMenu(this);
     FCardMenu->addAction(mnuModelOptions);
+    FCardMenu->addSeparator();
+    FCardMenu->addActions({mnuFrontSide, mnuBackSide, mnuRemoveBack});
 }
 
 void TMainForm::RunGuarded(const std::function<void()> &Command)
@@ -588,6 +611,13 @@ void TMainForm::UpdateCommands()
         Action->setEnabled(Single || Multi);
     mnuSelectAll->setEnabled(Document && QSLCard1->ItemCount() > 0);
     FStatus[3]->setText(Single ? QStringLiteral("F2 - свойства") : QString());
+
+    mnuFrontSide->setEnabled(Document);
+    mnuBackSide->setEnabled(Document);
+    mnuFrontSide->setChecked(Document && FSide == 0);
+    mnuBackSide->setChecked(Document && FSide == 1);
+    mnuRemoveBack->setEnabled(Document && HasBack());
+    ShowSideStatus();
 
     mnuZoomIn->setEnabled(Document && Zoom < 5);
     mnuZoomOut->setEnabled(Document && Zoom > 1);

@@ -5,6 +5,7 @@
 #include "QSLTypes.h"
 #include "TCardGrouping.h"
 
+#include <QByteArray>
 #include <QPointer>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <optional>
 
 class QAction;
+class QIODevice;
 class QActionGroup;
 class QLabel;
 class QMenu;
@@ -74,6 +76,7 @@ public:
     QAction *mnuPoint, *mnuLabel, *mnuDataLabel, *mnuHorLine, *mnuVerLine, *mnuSquare, *mnuCircle, *mnuImage;
     QAction *mnuOptions, *mnuBringToFront, *mnuSendToBack, *mnuAlignToGrid, *mnuSelectAll, *mnuDelete;
     QAction *mnuAddToRepository, *mnuMoveToRepository;
+    QAction *mnuFrontSide, *mnuBackSide, *mnuRemoveBack;
     QAction *mnuZoomIn, *mnuZoomOut;
     QAction *mnuGridAlignment, *mnuGrid, *mnuGridSize;
     std::array<QAction *, 4> mnuGridSz;
@@ -109,6 +112,17 @@ public:
     int ComponentType() const { return FComponentType; }
     bool OldVersion() const { return FOldVersion; }
 
+    // Sides: the card on the surface is the front (0) or the back (1); a
+    // project without a back shows its front.
+    bool HasBack() const { return FOtherSide.has_value(); }
+    int Side() const { return FSide; }
+    static QString SideName(int Side);
+    // "Лицевая сторона" / "Оборотная сторона": the back of a project without
+    // one is added first, as an undo step.
+    void ShowSide(int Side);
+    void AddBack();
+    void RemoveBack();
+
     // Window operations other parts use.
     void SetWindowTitle(int Kind);
     // Every command's enabled state and the tool check marks, worked out from
@@ -127,6 +141,9 @@ public:
     void NewProject(bool WithLayoutDialog);
     bool OpenProject(const QString &FileName);
     void AfterProjectOpened();
+    // Writes one side as a card file: the shown card, or the other side's
+    // stream. Empty when that side does not exist.
+    QString WriteSideFile(int Side, const QString &FileName, bool OldFormat);
     // The look after a failed open: no document, nothing to save, undo or paste into.
     void CloseDocument();
     bool SaveProject(const QString &Target, bool SaveAs, bool OldFormat = false);
@@ -246,6 +263,17 @@ private:
     bool RepositoryDragEvent(QEvent *Event);
     void OnIdle();
 
+    // Sides.
+    void SwapSides(int Side);
+    void ForgetBack();
+    // After the card's size changed: the hidden side takes it too.
+    void FollowCardSize();
+    void ShowSideStatus();
+    // An undo step: the shown card's stream, or for a two-sided project both
+    // sides and which one is shown.
+    void WriteSnapshot(QIODevice &Stream);
+    void LoadSnapshot(QIODevice &Stream);
+
     // Card interaction.
     void ChooseTool(int Kind);
     void CardMouseDown(Qt::MouseButton Button);
@@ -290,7 +318,8 @@ private:
     bool HandOffCards(const std::vector<TQslCardData> &Cards);
     // Saves the card for the print manager and runs Print with its file, in
     // the modal state the print manager needs.
-    void HandOffToPrintManager(const std::function<void(const QString &CardFile)> &Print);
+    // A back goes too: Settings then names its card file for the print manager.
+    void HandOffToPrintManager(const std::function<void(const QString &CardFile, const QString &Settings)> &Print);
     // The mapping of log fields to data fields with the station profile, as
     // the user last saved it; false (with the reason shown) when the saved
     // one cannot be read.
@@ -299,6 +328,9 @@ private:
     // The card shows the QSOs of one card of the log in place of its placeholders.
     void SetLogPreview(bool On);
     void ShowPreviewCard(int Index);
+    // How many QSOs go on one card: both sides show the same ones, so the
+    // side with the taller table decides.
+    int QsoLinesPerCard();
 
     TRibbon *Ribbon1 = nullptr;
     TQSLCard *QSLCard1 = nullptr;
@@ -311,6 +343,7 @@ private:
     TRepositoryPanel *FRepositoryPanel = nullptr;
     QStatusBar *FStatusBar = nullptr;
     std::array<QLabel *, 5> FStatus{};
+    QLabel *FSideStatus = nullptr;
     QMenu *FComponentMenu = nullptr;
     QMenu *FCardMenu = nullptr;
     QMenu *FRecentMenu = nullptr;
@@ -346,6 +379,8 @@ private:
     bool FAltAlone = false; // Alt is down and no other key came with it
     bool FZoomer = false;
     bool FOldVersion = false;
+    int FSide = 0;
+    std::optional<QByteArray> FOtherSide; // the side not shown, as a card stream
     QPoint FWheelRest; // wheel turns not yet scrolled: eighths of a degree times the view's size
     bool FPrinterInstalled = false; // looked up when a project opens
     int FExportFilter = 1;

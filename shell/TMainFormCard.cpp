@@ -507,5 +507,8 @@ bool TMainForm::EditCardLayout()
 {
     if (!mnuModelOptions->isEnabled())
         return false;
-    return ::EditCardLayout(*FDialogHost, *QSLCard1, QSize(FDefQSLWidth, FDefQSLHeight), this);
+    if (!::EditCardLayout(*FDialogHost, *QSLCard1, QSize(FDefQSLWidth, FDefQSLHeight), this))
+        return false;
+    FollowCardSize();
+    return true;
 }

@@ -231,7 +231,7 @@ void TMainForm::PrintLogCards()
     TCardMapping Mapping;
     if (!LogMapping(Mapping))
         return;
-    TLogPrintForm Form(std::move(Qsos), Mapping, TCardGrouping::LinesPerCard(*QSLCard1), this);
+    TLogPrintForm Form(std::move(Qsos), Mapping, QsoLinesPerCard(), this);
     if (Form.exec() != QDialog::Accepted || Form.Cards().empty())
         return;
     const std::vector<TQslCardData> Cards = Form.Cards();
@@ -263,7 +263,7 @@ void TMainForm::SetLogPreview(bool On)
         if (Chosen.empty())
             Chosen = Qsos;
         FPreviewCards =
-            TCardGrouping::Group(Chosen, Mapping, TCardGrouping::LinesPerCard(*QSLCard1), TCardOrder::Call);
+            TCardGrouping::Group(Chosen, Mapping, QsoLinesPerCard(), TCardOrder::Call);
         if (FPreviewCards.empty())
             ShowMessageBox(QStringLiteral("В журнале нет QSO для показа на карточке: сначала импортируйте журнал."),
                            mbIconWarning);
@@ -299,13 +299,13 @@ void TMainForm::ShowPreviewCard(int Index)
 bool TMainForm::HandOffCards(const std::vector<TQslCardData> &Cards)
 {
     bool Printed = false;
-    HandOffToPrintManager([&](const QString &CardFile) {
+    HandOffToPrintManager([&](const QString &CardFile, const QString &Settings) {
         // The values of each card belong to the card's own names of the data fields.
         const QStringList Fields = QSLCard1->DataFields();
         tvnAPI::PmClearCard();
         for (const TQslCardData &Card : Cards)
             tvnAPI::PmAddCard(Card.Values.data(), false);
-        Printed = tvnAPI::PmPrint(QString(), CardFile, {0, 1, 1, 0, 1, 0}, &Fields, QString());
+        Printed = tvnAPI::PmPrint(QString(), CardFile, {0, 1, 1, 0, 1, 0}, &Fields, Settings);
         // Closing the preview without printing is no failure; a refused job is.
         if (!Printed)
             if (const QString Error = tvnAPI::PmLastError(); !Error.isEmpty())

@@ -6,7 +6,6 @@
 #include "EQSLException.h"
 #include "EtvnAPI.h"
 #include "ScopeGuard.h"
-#include "TQSLCard.h"
 #include "tvnAPI.h"
 
 #include <QDir>
@@ -20,7 +19,7 @@ bool TMainForm::PrinterInstalled()
         || !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-void TMainForm::HandOffToPrintManager(const std::function<void(const QString &CardFile)> &Print)
+void TMainForm::HandOffToPrintManager(const std::function<void(const QString &CardFile, const QString &Settings)> &Print)
 {
     QString Folder;
     if (!tvnAPI::FsCreateTempDir(Folder))
@@ -35,9 +34,10 @@ void TMainForm::HandOffToPrintManager(const std::function<void(const QString &Ca
     });
     tvnAPI::PmLoad();
     // The folder ends with a separator already; the doubled one is harmless.
-    const QString CardFile = Folder + QStringLiteral("/_temp.001");
-    KeepScroll([&] { QSLCard1->SaveToFile(CardFile, false); });
-    Print(CardFile);
+    const QString CardFile = WriteSideFile(0, Folder + QStringLiteral("/_temp.001"), false);
+    // A back goes as a second card file; the print manager lays out both sides.
+    const QString BackFile = WriteSideFile(1, Folder + QStringLiteral("/_temp.002"), false);
+    Print(CardFile, BackFile.isEmpty() ? QString() : QStringLiteral("back=") + BackFile);
 }
 
 void TMainForm::PrintCard()
@@ -45,7 +45,7 @@ void TMainForm::PrintCard()
     // One print job at a time: the print manager is a single loaded library.
     if (InModalState())
         return;
-    HandOffToPrintManager([this](const QString &CardFile) {
+    HandOffToPrintManager([this](const QString &CardFile, const QString &Settings) {
         tvnAPI::PmClearCard();
         try {
             tvnAPI::PmAddCard(nullptr, false);
@@ -53,6 +53,6 @@ void TMainForm::PrintCard()
             // An older print manager without it still prints the card file.
             ShowMessageBox(E.Message(), mbIconWarning);
         }
-        tvnAPI::PmPrint(QString(), CardFile, {0, 1, 1, 0, 1, 0}, nullptr, QString());
+        tvnAPI::PmPrint(QString(), CardFile, {0, 1, 1, 0, 1, 0}, nullptr, Settings);
     });
 }

@@ -3,6 +3,7 @@
 #include "TMainForm.h"
 
 #include "AppUtils.h"
+#include "CardSides.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
 #include "PictureWriter.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -73,6 +75,7 @@ void TMainForm::NewProject(bool WithLayoutDialog)
     QSLCard1->hide();
     QSLCard1->Tag = 1;
     QSLCard1->DeleteAllComponents();
+    ForgetBack();
     // A background picture chosen in the layout dialog belongs to the new
     // project; without the dialog the new project starts without one.
     if (!WithLayoutDialog)
@@ -117,7 +120,25 @@ bool TMainForm::OpenProject(const QString &FileName)
         if (!tvnAPI::CdDecompress(Copy, Expanded, Error))
             throw EQSLException(tvnAPI::PackErrorMessage(Error));
         FOldVersion = ReadSupportedCardVersion(Expanded) < CardVersionCurrent;
+        // The back, when the project has one, is read before the card
+        // changes: a damaged back fails the open like a damaged front.
+        const QString ExpandedBack = FTempDir + QStringLiteral("expanded-back.card");
+        QFile::remove(ExpandedBack);
+        if (!tvnAPI::CdDecompressEntry(Copy, BackEntryName(), ExpandedBack, Error))
+            throw EQSLException(tvnAPI::PackErrorMessage(Error));
+        std::optional<QByteArray> Back;
+        if (QFileInfo::exists(ExpandedBack)) {
+            ReadSupportedCardVersion(ExpandedBack);
+            TQSLCard BackCard;
+            BackCard.LoadFromFile(ExpandedBack);
+            QBuffer Bytes;
+            Bytes.open(QIODevice::WriteOnly);
+            BackCard.SaveToStream(Bytes, false);
+            Back = Bytes.data();
+        }
         QSLCard1->LoadFromFile(Expanded);
+        FOtherSide = std::move(Back);
+        FSide = 0;
         FPath = FileName;
         FFileName = QFileInfo(FileName).completeBaseName();
         FLastFolder = QFileInfo(FileName).absolutePath();
@@ -144,6 +165,7 @@ void TMainForm::CloseDocument()
     QSLCard1->Tag = 1;
     QSLCard1->DeleteAllComponents();
     QSLCard1->SetPicture(nullptr);
+    ForgetBack();
     FUndo->Clear();
     FRedo->Clear();
     FPath.clear();
@@ -188,11 +210,14 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
     activateWindow();
     QCoreApplication::processEvents();
     const bool Saved = WriteThroughTempFolder(File, [&](const QString &Folder) {
-        const QString Stream = Folder + QStringLiteral("qsl.temp");
-        KeepScroll([&] { QSLCard1->SaveToFile(Stream, OldFormat); });
+        // The front is the project's card stream as it always was; a back
+        // rides along as a named entry that older readers pass over.
+        const QString Stream = WriteSideFile(0, Folder + QStringLiteral("qsl.temp"), OldFormat);
+        const QString Back = WriteSideFile(1, Folder + QStringLiteral("back.temp"), OldFormat);
         const QString Packed = Folder + QStringLiteral("packed.qslproj");
         QString Error;
-        if (!tvnAPI::CdCompress(Stream, Packed, Error))
+        if (!(Back.isEmpty() ? tvnAPI::CdCompress(Stream, Packed, Error)
+                             : tvnAPI::CdCompressWithEntry(Stream, BackEntryName(), Back, Packed, Error)))
             throw EQSLException(tvnAPI::PackErrorMessage(Error));
         return Packed;
     });
@@ -223,7 +248,7 @@ void TMainForm::TakeUndoSnapshot()
 {
     if (QSLCard1->Tag == 1)
         return;
-    KeepScroll([this] { FUndo->Push([this](QIODevice &Stream) { QSLCard1->SaveToStream(Stream, false); }); });
+    KeepScroll([this] { FUndo->Push([this](QIODevice &Stream) { WriteSnapshot(Stream); }); });
     FChange = true;
     FRedo->Clear();
     UpdateCommands();
@@ -238,13 +263,13 @@ void TMainForm::Undo(bool Redo)
     // Each step that can fail comes before the stores change: a snapshot
     // that cannot be read or written leaves card and stores as they were.
     QIODevice &Snapshot = From.Top();
-    To.Push([this](QIODevice &Stream) { QSLCard1->SaveToStream(Stream, false); });
+    To.Push([this](QIODevice &Stream) { WriteSnapshot(Stream); });
     QSLCard1->Tag = 1;
     const TScopeGuard Resume([this] { QSLCard1->Tag = 0; });
     try {
-        QSLCard1->LoadFromStream(Snapshot);
+        LoadSnapshot(Snapshot);
     } catch (...) {
-        QSLCard1->LoadFromStream(To.Undo());
+        LoadSnapshot(To.Undo());
         throw;
     }
     From.Pop();
@@ -321,7 +346,9 @@ void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &D
 bool TMainForm::SaveAsPicture()
 {
     const QStringList Filters = PictureFilters();
-    const QString Suggested = FFileName.section(QLatin1Char('.'), 0, 0);
+    // The side on the card is exported; a back is named so.
+    const QString Suggested =
+        FFileName.section(QLatin1Char('.'), 0, 0) + (FSide == 1 ? QStringLiteral(" (оборот)") : QString());
     std::pair<QString, int> Chosen;
     if (AskExportFileName) {
         Chosen = AskExportFileName(Suggested);

@@ -9,5 +9,7 @@ class TCupsSubmission
 {
 public:
     // The job's number; throws EQSLException when CUPS did not accept it.
-    static int Submit(const QString &Printer, const QString &PdfFile, const QString &Title);
+    // Sides: the CUPS "sides" value of a two-sided job, empty for the queue's own.
+    static int Submit(const QString &Printer, const QString &PdfFile, const QString &Title,
+                      const QString &Sides = QString());
 };

@@ -14,6 +14,7 @@ class TQSLDataLabel;
 
 // The cards of one print job: one card file read once, printed as designed or
 // filled in with one set of values per card, through the card's own painting.
+// A job with a back prints both sides of every card from the same values.
 class TPmCardJob : public TPmJob
 {
 public:
@@ -23,8 +24,8 @@ public:
         bool Placeholders = false;           // print "{NAME}" of unfilled fields
     };
 
-    // Throws EQSLException with the reason when the file cannot be read.
-    explicit TPmCardJob(const QString &CardFile);
+    // Throws EQSLException with the reason when a file cannot be read.
+    explicit TPmCardJob(const QString &CardFile, const QString &BackFile = QString());
     ~TPmCardJob() override;
 
     // The names the values belong to; the card's own names when never set.
@@ -33,7 +34,9 @@ public:
     // The card's size on paper: its zoom-1 pixels at the screen's resolution.
     QSizeF CardSize() const;
     bool HasCardLayout() const override { return true; }
-    // Every card once per copy.
+    bool HasBack() const { return FSides.size() > 1; }
+    bool TwoSided() const override { return HasBack(); }
+    // Every card once per copy, and once more for its back.
     int Count(const TPmSettings &Settings) const override;
     QString Refusal(const TPmSettings &Settings) const override;
     QPageLayout PageLayout(const TPmSettings &Settings) const override;
@@ -45,9 +48,15 @@ public:
     QString Remark(const TPmSettings &Settings) const override;
 
 private:
-    void DrawCard(QPainter &Painter, const TEntry &Entry);
+    struct TSide
+    {
+        std::unique_ptr<TQSLCard> Card;
+        std::vector<std::pair<TQSLDataLabel *, QString>> Captions;
+    };
+    static TSide ReadSide(const QString &CardFile);
+    void DrawCard(QPainter &Painter, TSide &Side, const TEntry &Entry);
+    QSizeF SizeOf(const TQSLCard &Card) const;
 
-    std::unique_ptr<TQSLCard> FCard;
-    std::vector<std::pair<TQSLDataLabel *, QString>> FCaptions;
+    std::vector<TSide> FSides; // the front, and the back when there is one
     std::vector<TEntry> FEntries;
 };

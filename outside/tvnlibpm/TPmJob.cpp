@@ -1,9 +1,19 @@
 #include "TPmJob.h"
 
 #include "EQSLException.h"
+#include "TPmSides.h"
 
 #include <QPainter>
 #include <QPrinter>
+
+QString TPmJob::PageNote(const TPmSettings &Settings, int Page) const
+{
+    if (!TwoSided())
+        return {};
+    const int Pages = PageCount(Settings);
+    return TPmSides(Settings.Duplex, Pages / 2, true).Page(Page).Back ? QStringLiteral("оборотная сторона")
+                                                                       : QStringLiteral("лицевая сторона");
+}
 
 bool TPmJob::Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress)
 {

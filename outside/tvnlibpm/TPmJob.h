@@ -18,6 +18,11 @@ class TPmJob
 {
 public:
     virtual ~TPmJob() = default;
+    // Whether the pages are fronts and backs of the same sheets (TPmSides).
+    virtual bool TwoSided() const { return false; }
+    // What the preview tells about page Page (from 0) beside its number:
+    // which side of the sheets it is, for two-sided jobs.
+    virtual QString PageNote(const TPmSettings &Settings, int Page) const;
     // Whether the card layout (sheet, margins, start, cut marks, offset) applies.
     virtual bool HasCardLayout() const = 0;
     // The units the progress counts.

@@ -21,7 +21,7 @@ EQSLException WriteError(const QString &FileName, int Code)
 
 } // namespace
 
-TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName)
+TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName, bool TwoSided)
 {
     if (Settings.IsPdf()) {
         if (Settings.PdfFile.isEmpty())
@@ -38,6 +38,12 @@ TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName)
         if (Info.isNull())
             throw EQSLException(QStringLiteral("Принтер «%1» не найден.").arg(Settings.Printer));
         FPrinterName = Info.printerName();
+        // A duplex printer turns every other page itself; two passes are
+        // single-sided pages the user turns.
+        if (TwoSided)
+            FSides = Settings.Duplex == TPmSettings::dxLong    ? QStringLiteral("two-sided-long-edge")
+                     : Settings.Duplex == TPmSettings::dxShort ? QStringLiteral("two-sided-short-edge")
+                                                               : QStringLiteral("one-sided");
         FSpool = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kardolan-print-XXXXXX.pdf")));
         if (!FSpool->open())
             throw EQSLException(QStringLiteral("Не удалось создать временный файл для печати: %1.").arg(SystemReason(FSpool->errorString())));
@@ -57,7 +63,7 @@ void TPmOutput::Commit()
         if (!TSafeFile::EndsWithPdfTrailer(FSpool->handle(), QFileInfo(FSpool->fileName()).size()))
             throw EQSLException(QStringLiteral("Не удалось подготовить задание печати. %1")
                                     .arg(SafeFileErrorText(TSafeFile::Incomplete)));
-        TCupsSubmission::Submit(FPrinterName, FSpool->fileName(), FPrinter->docName());
+        TCupsSubmission::Submit(FPrinterName, FSpool->fileName(), FPrinter->docName(), FSides);
         return;
     }
     if (!FFile)
@@ -73,7 +79,7 @@ void TPmOutput::Commit()
 bool PrintJob(TPmJob &Job, const TPmSettings &Settings, const QString &DocumentName,
                   const TPmProgress &Progress)
 {
-    TPmOutput Output(Settings, DocumentName);
+    TPmOutput Output(Settings, DocumentName, Job.TwoSided());
     if (!Job.Paint(Output.Printer(), Settings, Progress))
         return false;
     Output.Commit();

@@ -18,7 +18,8 @@ class TPmOutput
 {
 public:
     // Throws EQSLException when the printer is unknown or no file is named.
-    TPmOutput(const TPmSettings &Settings, const QString &DocumentName);
+    // TwoSided: the pages are fronts and backs, turned as Settings.Duplex says.
+    TPmOutput(const TPmSettings &Settings, const QString &DocumentName, bool TwoSided = false);
     ~TPmOutput();
     QPrinter &Printer() { return *FPrinter; }
     // Puts the PDF file in place, or hands the spooled job to its printer;
@@ -30,6 +31,7 @@ private:
     std::unique_ptr<TSafeFile> FFile;
     QString FTarget;
     QString FPrinterName;
+    QString FSides; // the CUPS "sides" value of a duplex job
     std::unique_ptr<QTemporaryFile> FSpool;
 };
 

@@ -1,6 +1,7 @@
 #include "TPmPreviewForm.h"
 
 #include "EQSLException.h"
+#include "TPmDuplexTestJob.h"
 #include "TPmLayout.h"
 #include "TPmOutput.h"
 #include "TPmPageView.h"
@@ -111,6 +112,17 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     FCopies = new QSpinBox;
     FCopies->setObjectName(QStringLiteral("Copies"));
     FCopies->setRange(1, TPmSettings::MaxCount);
+    FDuplex = new QComboBox;
+    FDuplex->setObjectName(QStringLiteral("Duplex"));
+    FDuplex->addItems({QStringLiteral("Принтер переворачивает лист через длинный край"),
+                       QStringLiteral("Принтер переворачивает лист через короткий край"),
+                       QStringLiteral("В два прохода: лицевые, затем оборотные")});
+    FDuplex->setToolTip(QStringLiteral("Как оборотные стороны попадают на бумагу. Пробный лист со стрелками "
+                                       "покажет, какой способ подходит вашему принтеру."));
+    FDuplexTest = new QPushButton(QStringLiteral("Пробный &лист"));
+    FDuplexTest->setObjectName(QStringLiteral("DuplexTest"));
+    FDuplexTest->setAutoDefault(false);
+    FDuplexTest->setToolTip(QStringLiteral("Напечатать лист со стрелками на обеих сторонах выбранным способом"));
 
     auto *PdfRow = new QHBoxLayout;
     PdfRow->addWidget(FPdfFile);
@@ -140,9 +152,11 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     Form->addRow(QStringLiteral("Сдвиг принтера по &X:"), FOffsetX);
     Form->addRow(QStringLiteral("Сдвиг принтера по &Y:"), FOffsetY);
     Form->addRow(QStringLiteral("&Копии:"), FCopies);
+    Form->addRow(QStringLiteral("&Двусторонняя печать:"), FDuplex);
+    Form->addRow(QString(), FDuplexTest);
     for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FCopies})
         W->setEnabled(Editable);
-    for (QWidget *W : std::initializer_list<QWidget *>{FOffsetX, FOffsetY})
+    for (QWidget *W : std::initializer_list<QWidget *>{FOffsetX, FOffsetY, FDuplex, FDuplexTest})
         W->setEnabled(Editable && Job.HasCardLayout());
 
     FPreview = new TPmPageView(this);
@@ -215,7 +229,8 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
         ShowSettings();
         Refresh();
     };
-    for (QComboBox *Box : {FPaper, FOrientation, FLayout, FSheetType})
+    connect(FDuplexTest, &QPushButton::clicked, this, &TPmPreviewForm::PrintDuplexTest);
+    for (QComboBox *Box : {FPaper, FOrientation, FLayout, FSheetType, FDuplex})
         connect(Box, &QComboBox::currentIndexChanged, this, Changed);
     for (QDoubleSpinBox *Box : {FMargin, FGapX, FGapY, FOffsetX, FOffsetY})
         connect(Box, &QDoubleSpinBox::valueChanged, this, Changed);
@@ -283,6 +298,7 @@ void TPmPreviewForm::ShowSettings()
     FOffsetX->setValue(FSettings.OffsetX);
     FOffsetY->setValue(FSettings.OffsetY);
     FCopies->setValue(FSettings.Copies);
+    FDuplex->setCurrentIndex(int(FSettings.Duplex));
     FShowing = false;
 }
 
@@ -304,6 +320,7 @@ void TPmPreviewForm::ReadControls()
     FSettings.OffsetX = FOffsetX->value();
     FSettings.OffsetY = FOffsetY->value();
     FSettings.Copies = FCopies->value();
+    FSettings.Duplex = TPmSettings::TDuplex(FDuplex->currentIndex());
 }
 
 void TPmPreviewForm::PrinterChanged()
@@ -398,10 +415,13 @@ void TPmPreviewForm::PrintCalibration()
 
 void TPmPreviewForm::UpdatePageLabel()
 {
-    FPageLabel->setText(FRefusal.isEmpty() ? QStringLiteral("Страница %1 из %2")
-                                                 .arg(FPreview->CurrentPage())
-                                                 .arg(FPreview->PageCount())
-                                           : FRefusal);
+    QString Text = FRefusal;
+    if (Text.isEmpty()) {
+        Text = QStringLiteral("Страница %1 из %2").arg(FPreview->CurrentPage()).arg(FPreview->PageCount());
+        if (const QString Note = FJob.PageNote(FSettings, FPreview->CurrentPage() - 1); !Note.isEmpty())
+            Text += QStringLiteral(" — ") + Note;
+    }
+    FPageLabel->setText(Text);
 }
 
 void TPmPreviewForm::GoToPage(int Page)
@@ -418,7 +438,7 @@ void TPmPreviewForm::BrowsePdf()
         FPdfFile->setText(Name);
 }
 
-void TPmPreviewForm::Print()
+bool TPmPreviewForm::ReadyToPrint()
 {
     // What a field shows is what prints, Enter pressed or not.
     for (QAbstractSpinBox *Box : findChildren<QAbstractSpinBox *>())
@@ -427,9 +447,14 @@ void TPmPreviewForm::Print()
     if (FSettings.IsPdf() && FSettings.PdfFile.isEmpty()) {
         BrowsePdf();
         ReadControls();
-        if (FSettings.PdfFile.isEmpty())
-            return;
     }
+    return !FSettings.IsPdf() || !FSettings.PdfFile.isEmpty();
+}
+
+void TPmPreviewForm::Print()
+{
+    if (!ReadyToPrint())
+        return;
     const int Total = FJob.Count(FSettings);
     QProgressDialog Progress(QStringLiteral("Печать..."), QStringLiteral("Отмена"), 0, Total, this);
     Progress.setWindowTitle(windowTitle());
@@ -450,6 +475,18 @@ void TPmPreviewForm::Print()
     }
     FPrinted = true;
     accept();
+}
+
+void TPmPreviewForm::PrintDuplexTest()
+{
+    if (!ReadyToPrint())
+        return;
+    TPmDuplexTestJob Test;
+    try {
+        PrintJob(Test, FSettings, QStringLiteral("Пробный лист двусторонней печати"));
+    } catch (const EQSLException &E) {
+        QMessageBox::critical(this, windowTitle(), E.Message());
+    }
 }
 
 void TPmPreviewForm::RestorePlacement(QSettings &Settings)

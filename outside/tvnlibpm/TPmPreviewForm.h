@@ -45,11 +45,16 @@ private:
     void UpdatePageLabel();
     void GoToPage(int Page);
     void BrowsePdf();
+    // The fields' values read, and a PDF file named when the output is one;
+    // false when the user named none.
+    bool ReadyToPrint();
     void Print();
     // Fills the list of sheets and selects the one of the settings.
     void ListSheets();
     void DefineSheet();
     void PrintCalibration();
+    // The sheet with arrows that shows how the printer turns the paper.
+    void PrintDuplexTest();
 
     TPmJob &FJob;
     TPmSettings FSettings;
@@ -75,6 +80,8 @@ private:
     QDoubleSpinBox *FOffsetX;
     QDoubleSpinBox *FOffsetY;
     QSpinBox *FCopies;
+    QComboBox *FDuplex;
+    QPushButton *FDuplexTest;
     TPmPageView *FPreview;
     QLabel *FPageLabel;
     QString FRefusal; // why the settings cannot print, shown on the page label

@@ -92,6 +92,14 @@ bool TPmSettings::Apply(const QString &Name, const QString &Value, QString &Erro
         Ok = ReadCount(V, Copies);
     } else if (Key == u"cutmarks") {
         Ok = ReadFlag(V, CutMarks);
+    } else if (Key == u"duplex") {
+        const QString D = V.toLower();
+        Ok = D == u"long" || D == u"short" || D == u"passes";
+        if (Ok)
+            Duplex = D == u"long" ? dxLong : D == u"short" ? dxShort : dxTwoPass;
+    } else if (Key == u"back") {
+        BackFile = V;
+        Ok = !V.isEmpty();
     } else if (Key == u"offsetx") {
         Ok = ReadLength(V, MaxOffset, OffsetX);
     } else if (Key == u"offsety") {
@@ -143,6 +151,7 @@ void TPmSettings::Load(QSettings &Settings)
     Start = qBound(1, Settings.value(QStringLiteral("Start"), Defaults.Start).toInt(), MaxCount);
     CutMarks = Settings.value(QStringLiteral("CutMarks"), Defaults.CutMarks).toBool();
     Copies = qBound(1, Settings.value(QStringLiteral("Copies"), Defaults.Copies).toInt(), MaxCount);
+    Duplex = TDuplex(qBound(0, Settings.value(QStringLiteral("Duplex"), int(Defaults.Duplex)).toInt(), int(dxTwoPass)));
     LoadOffset(Settings);
 }
 
@@ -170,6 +179,7 @@ void TPmSettings::Save(QSettings &Settings) const
     Settings.setValue(QStringLiteral("Start"), Start);
     Settings.setValue(QStringLiteral("CutMarks"), CutMarks);
     Settings.setValue(QStringLiteral("Copies"), Copies);
+    Settings.setValue(QStringLiteral("Duplex"), int(Duplex));
     const QString Key = OffsetKey(Printer);
     Settings.setValue(Key + QStringLiteral("/X"), OffsetX);
     Settings.setValue(Key + QStringLiteral("/Y"), OffsetY);

@@ -13,6 +13,10 @@ class QSettings;
 struct TPmSettings
 {
     enum TPaper { ppCard, ppA4, ppLetter };
+    // How a two-sided job reaches the paper: a duplex printer turning the
+    // sheet over its long or its short edge, or two passes (all fronts, then
+    // the user turns the stack over its long edge and feeds it again).
+    enum TDuplex { dxLong, dxShort, dxTwoPass };
 
     // Generous bounds, the same for the settings text, the stored settings
     // and the window: a margin or gap beyond them is a typing error, not a layout.
@@ -39,6 +43,9 @@ struct TPmSettings
     double OffsetX = 0; // the calibration offset of Printer
     double OffsetY = 0;
     int Copies = 1;
+    TDuplex Duplex = dxLong;
+    // The back's card file of this job; empty for a single-sided card. Not remembered.
+    QString BackFile;
 
     bool IsPdf() const { return Printer.isEmpty(); }
 

@@ -140,7 +140,7 @@ TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_
         }
         if (CardFile.isEmpty())
             return Fail(QStringLiteral("Нет ни карточки, ни таблицы для печати."), Window, Owner, Title);
-        TPmCardJob Job(CardFile);
+        TPmCardJob Job(CardFile, Settings.BackFile);
         if (State().Fields)
             Job.SetFieldNames(*static_cast<const QStringList *>(State().Fields));
         std::vector<TPmCardJob::TEntry> Entries = State().Queue;

@@ -94,6 +94,15 @@ TVNPMW_API void pmSetCardFields(const void *fields);
 //                                 without them, the one remembered for the
 //                                 printer the job goes to
 //             copies=N
+//             back=PATH           the card file of the cards' back: every
+//                                 card prints on both sides, from the same values
+//             duplex=long|short|passes
+//                                 how the backs reach the paper: a duplex
+//                                 printer turning over the long or the short
+//                                 edge (front and back pages in turns), or two
+//                                 passes (all fronts, then all backs for the
+//                                 stack turned over its long edge); backs are
+//                                 placed mirrored so each lies behind its front
 //           With options[1] = 0 and pdf= set, the job runs without a window.
 //           Table jobs: the column captions, one per line; empty: the model's
 //           own headers. The options are read as for cards; a table goes on

@@ -38,6 +38,7 @@ private slots:
     void renderFormats();
     void convert();
     void packedProjects();
+    void twoSidedProjects();
     void errors_data();
     void errors();
     void versionsTheDesignerRefuses_data();
@@ -210,6 +211,72 @@ void TestCli::convert()
     QFile A(FCard), B(Again);
     QVERIFY(A.open(QIODevice::ReadOnly) && B.open(QIODevice::ReadOnly));
     QCOMPARE(B.readAll(), A.readAll()); // the designer's own save, byte for byte
+}
+
+// The back of a two-sided project: shown by info, drawn by render --side
+// back, kept by convert into a project; a damaged back is reported.
+void TestCli::twoSidedProjects()
+{
+    TQSLCard Back;
+    Back.resize(400, 250);
+    Back.SetColor(0x00204060);
+    Back.Add(qkText, true, 16, 16, 201, 41);
+    const QString BackFile = Path(QStringLiteral("back.qsl"));
+    Back.SaveToFile(BackFile, false);
+    const QString Project = Path(QStringLiteral("two-sided.qslproj"));
+    QCOMPARE(Run({QStringLiteral("convert"), FCard, Project, QStringLiteral("--back"), BackFile}).Code, 0);
+    const auto Info = [this](const QString &File) {
+        const TRun R = Run({QStringLiteral("info"), File});
+        return R.Code == 0 ? QJsonDocument::fromJson(R.Out).object() : QJsonObject();
+    };
+    QJsonObject Json = Info(Project);
+    QCOMPARE(Json.value(QStringLiteral("sides")).toInt(), 2);
+    QCOMPARE(Json.value(QStringLiteral("components")).toArray().size(), 3);
+    QCOMPARE(Json.value(QStringLiteral("back")).toObject().value(QStringLiteral("components")).toArray().size(), 1);
+    QCOMPARE(Json.value(QStringLiteral("back")).toObject().value(QStringLiteral("color")).toInteger(), 0x00204060);
+    Json = Info(FCard);
+    QCOMPARE(Json.value(QStringLiteral("sides")).toInt(), 1);
+    QVERIFY(!Json.contains(QStringLiteral("back")));
+
+    // Each side drawn on its own: the colour of the card's lower right corner.
+    for (const QString &Side : {QStringLiteral("front"), QStringLiteral("back")}) {
+        const QString Png = Path(Side + QStringLiteral(".png"));
+        const TRun R = Run({QStringLiteral("render"), Project, Png, QStringLiteral("--side"), Side});
+        QVERIFY2(R.Code == 0, R.Err.constData());
+        QCOMPARE(QImage(Png).pixelColor(390, 240), Side == u"back" ? QColor(0x60, 0x40, 0x20) : QColor(0xF0, 0xF0, 0xF0));
+    }
+    TRun R = Run({QStringLiteral("render"), FCard, Path(QStringLiteral("none.png")), QStringLiteral("--side"),
+                  QStringLiteral("back")});
+    QCOMPARE(R.Code, 1);
+    QCOMPARE(QString::fromUtf8(R.Err).trimmed().section(QLatin1Char('\n'), -1),
+             QStringLiteral("У карточки нет оборотной стороны."));
+    QVERIFY(!QFileInfo::exists(Path(QStringLiteral("none.png"))));
+    R = Run({QStringLiteral("render"), Project, Path(QStringLiteral("none.png")), QStringLiteral("--side"),
+             QStringLiteral("left")});
+    QCOMPARE(R.Code, 2);
+
+    // convert into a project keeps the back; into a card file it says the back stays out.
+    const QString Copy = Path(QStringLiteral("copy-two-sided.qslproj"));
+    QCOMPARE(Run({QStringLiteral("convert"), Project, Copy, QStringLiteral("--old-format")}).Code, 0);
+    Json = Info(Copy);
+    QCOMPARE(Json.value(QStringLiteral("version")).toInt(), 768);
+    QCOMPARE(Json.value(QStringLiteral("back")).toObject().value(QStringLiteral("version")).toInt(), 768);
+    R = Run({QStringLiteral("convert"), Project, Path(QStringLiteral("front-only.qsl"))});
+    QCOMPARE(R.Code, 0);
+    QVERIFY(R.Err.contains("Оборотная сторона не записана"));
+
+    // A damaged back: the Russian message, for the project as a whole.
+    QFile File(Project);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    QByteArray Bytes = File.readAll();
+    File.close();
+    const int InEntry = 128 + 8 + 1 + 4 + 4 + 128 + 16 + 20; // inside the stored bytes of the back
+    Bytes[InEntry] = char(Bytes.at(InEntry) ^ 0x5A);
+    WriteBytes(QStringLiteral("damaged-back.qslproj"), Bytes);
+    R = Run({QStringLiteral("info"), Path(QStringLiteral("damaged-back.qslproj"))});
+    QCOMPARE(R.Code, 1);
+    QCOMPARE(QString::fromUtf8(R.Err).trimmed().section(QLatin1Char('\n'), -1),
+             QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать."));
 }
 
 void TestCli::packedProjects()

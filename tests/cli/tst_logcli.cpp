@@ -46,6 +46,7 @@ private slots:
     void exportSince();
     void mergeToPdf();
     void mergeFromFileOnSheets();
+    void mergeBothSides();
     void mergeArguments_data();
     void mergeArguments();
 
@@ -98,6 +99,17 @@ int TestLogCli::PdfPages(const QString &Pdf)
     return M.hasMatch() ? M.captured(1).toInt() : -1;
 }
 
+// A data field Lines lines of its font high.
+static void AddData(TQSLCard &Card, const QString &Field, int Top, int Lines, bool NoGrouping)
+{
+    auto *Data = static_cast<TQSLDataLabel *>(Card.Items(Card.Add(qkData, true, 20, Top, 300, 20)));
+    Data->SetFieldName(Field);
+    Data->SetFont({u"DejaVu Sans"_s, 12, 0, 0});
+    const int Line = QFontMetrics(Data->Font().ToQFont()).height();
+    Data->SetBounds(20, Top, 300, Line * Lines + Line / 2);
+    Data->SetNoGrouping(NoGrouping);
+}
+
 // A 148 × 100 mm card: the call sign once, date and time in columns of two
 // lines.
 void TestLogCli::initTestCase()
@@ -106,18 +118,10 @@ void TestLogCli::initTestCase()
     QVERIFY(!QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty());
     TQSLCard Card;
     Card.resize(559, 378);
-    const auto AddData = [&Card](const QString &Field, int Top, int Lines, bool NoGrouping) {
-        auto *Data = static_cast<TQSLDataLabel *>(Card.Items(Card.Add(qkData, true, 20, Top, 300, 20)));
-        Data->SetFieldName(Field);
-        Data->SetFont({u"DejaVu Sans"_s, 12, 0, 0});
-        const int Line = QFontMetrics(Data->Font().ToQFont()).height();
-        Data->SetBounds(20, Top, 300, Line * Lines + Line / 2);
-        Data->SetNoGrouping(NoGrouping);
-    };
-    AddData(u"Позывной"_s, 20, 1, true);
-    AddData(u"Дата"_s, 80, 2, false);
-    AddData(u"UTC"_s, 200, 2, false);
-    AddData(u"Моё имя"_s, 300, 2, false);
+    AddData(Card, u"Позывной"_s, 20, 1, true);
+    AddData(Card, u"Дата"_s, 80, 2, false);
+    AddData(Card, u"UTC"_s, 200, 2, false);
+    AddData(Card, u"Моё имя"_s, 300, 2, false);
     FCard = Path(u"card.qsl"_s);
     Card.SaveToFile(FCard, false);
     FLog = Path(u"log.adi"_s);
@@ -250,6 +254,46 @@ void TestLogCli::mergeFromFileOnSheets()
     QVERIFY(!Text.contains(u"Ivan"_s));
     // The station profile fills the field the log lacks, on every card.
     QCOMPARE(Text.count(u"Вася Пупкин"_s), 6);
+}
+
+// A two-sided card: the call sign on the front, the QSO table on the back.
+// Both sides of a card show the same QSOs; the back's taller table decides
+// how many go on one card.
+void TestLogCli::mergeBothSides()
+{
+    TQSLCard Front, Back;
+    for (TQSLCard *Side : {&Front, &Back})
+        Side->resize(559, 378);
+    AddData(Front, u"Позывной"_s, 20, 1, true);
+    AddData(Back, u"Позывной"_s, 20, 1, true);
+    AddData(Back, u"Дата"_s, 80, 3, false);
+    const QString FrontFile = Path(u"front.qsl"_s), BackFile = Path(u"back.qsl"_s);
+    Front.SaveToFile(FrontFile, false);
+    Back.SaveToFile(BackFile, false);
+    const QString Project = Path(u"two-sided.qslproj"_s);
+    QCOMPARE(Run({u"convert"_s, FrontFile, Project, u"--back"_s, BackFile}).Code, 0);
+
+    const QString Pdf = Path(u"both.pdf"_s);
+    const TRun R = Run({u"merge"_s, Project, FLog, u"--pdf"_s, Pdf, u"--status"_s, u"RQY"_s});
+    QVERIFY2(R.Code == 0, qPrintable(R.Err));
+    const QRegularExpressionMatch Counts = QRegularExpression(u"QSO: (\\d+), карточек: (\\d+)"_s).match(R.Out);
+    QVERIFY2(Counts.hasMatch(), qPrintable(R.Out));
+    const int Cards = Counts.captured(2).toInt();
+    // Six QSOs with their own calls would be six cards of one line each.
+    QVERIFY(Cards < Counts.captured(1).toInt());
+    QCOMPARE(PdfPages(Pdf), 2 * Cards);
+    for (int Card = 0; Card < Cards; ++Card) {
+        const auto PageText = [&](int Page) {
+            QProcess Text;
+            Text.start(u"pdftotext"_s, {u"-f"_s, QString::number(Page), u"-l"_s, QString::number(Page), Pdf, u"-"_s});
+            Text.waitForFinished();
+            return QString::fromUtf8(Text.readAllStandardOutput()).trimmed();
+        };
+        const QString FrontText = PageText(2 * Card + 1), BackText = PageText(2 * Card + 2);
+        QVERIFY(!FrontText.isEmpty());
+        QVERIFY2(BackText.startsWith(FrontText), qPrintable(FrontText + u" / "_s + BackText));
+        QVERIFY(BackText.contains(QRegularExpression(u"\\d{2}\\.\\d{2}\\.\\d{4}|\\d{4}-\\d{2}-\\d{2}"_s)));
+    }
 }
 
 void TestLogCli::mergeArguments_data()

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QLabel>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -45,10 +46,11 @@ private slots:
     void damagedSheetsFileLosesNothing_data();
     void damagedSheetsFileLosesNothing();
     void calibrationPageFromThePreview();
+    void duplexChoiceAndTestSheet();
 
 private:
     // Opens the window as the designer does and runs Drive in it; the result of pmPrint.
-    uint16_t Open(const std::function<void(QWidget *)> &Drive);
+    uint16_t Open(const std::function<void(QWidget *)> &Drive, const QString &Settings = QString());
     QSettings Stored() const
     {
         return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnpmw"));
@@ -89,7 +91,7 @@ void TestPmPreview::init()
     S.setValue(QStringLiteral("PdfFile"), FPdf);
 }
 
-uint16_t TestPmPreview::Open(const std::function<void(QWidget *)> &Drive)
+uint16_t TestPmPreview::Open(const std::function<void(QWidget *)> &Drive, const QString &Settings)
 {
     QTimer::singleShot(0, this, [this, Drive] {
         QWidget *Window = QApplication::activeModalWidget();
@@ -110,7 +112,7 @@ uint16_t TestPmPreview::Open(const std::function<void(QWidget *)> &Drive)
     pmClearCard();
     uint8_t Options[6] = {0, 1, 1, 0, 1, 0};
     return pmPrint(0, u"", reinterpret_cast<const char16_t *>(FCard.utf16()), u"Kardolan", Options, 0, 0, 0, 0, 0,
-                   0, u"");
+                   0, reinterpret_cast<const char16_t *>(Settings.utf16()));
 }
 
 namespace {
@@ -308,6 +310,57 @@ void TestPmPreview::choicesFollowThePaper()
     QCOMPARE(Offered, (QStringList{QStringLiteral("Paper"), QStringLiteral("Paper Orientation Layout Margin Centred CutMarks"),
                                    QStringLiteral("Paper Orientation Layout Margin GapX GapY Start Centred CutMarks"),
                                    QStringLiteral("Start FitToLabel")}));
+}
+
+// A card with a back: fronts and backs in the preview, the way of turning
+// chosen with the keys and remembered, and the test sheet printed that way:
+// the back's arrow where the short-edge turn puts the back of the front's.
+void TestPmPreview::duplexChoiceAndTestSheet()
+{
+    QStringList Seen;
+    Open(
+        [&](QWidget *Window) {
+            auto *Label = Window->findChild<QLabel *>(QStringLiteral("PageLabel"));
+            Seen << Label->text();
+            for (QToolButton *Button : Window->findChildren<QToolButton *>())
+                if (Button->toolTip() == QStringLiteral("Следующая страница"))
+                    QTest::mouseClick(Button, Qt::LeftButton);
+            Seen << Label->text();
+            auto *Duplex = Window->findChild<QComboBox *>(QStringLiteral("Duplex"));
+            QVERIFY(Duplex->isEnabled());
+            Duplex->setFocus();
+            QTest::keyClick(Duplex, Qt::Key_Down); // the short edge
+            Seen << Duplex->currentText();
+            QTest::mouseClick(Window->findChild<QPushButton *>(QStringLiteral("DuplexTest")), Qt::LeftButton);
+            QTest::keyClick(Window, Qt::Key_Escape);
+        },
+        QStringLiteral("back=") + FCard);
+    QVERIFY2(FFailure.isEmpty(), qPrintable(FFailure));
+    QCOMPARE(Seen, (QStringList{QStringLiteral("Страница 1 из 2 — лицевая сторона"),
+                                QStringLiteral("Страница 2 из 2 — оборотная сторона"),
+                                QStringLiteral("Принтер переворачивает лист через короткий край")}));
+    QCOMPARE(Stored().value(QStringLiteral("Duplex")).toInt(), 1);
+
+    QCOMPARE(Pages(FPdf), 2);
+    const double Dpmm = 50 / 25.4;
+    const auto Dark = [&](int Page, double Xmm, double Ymm) {
+        QProcess Raster;
+        const QString Prefix = FDir.filePath(QStringLiteral("sheet"));
+        Raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                                                  QString::number(Page), QStringLiteral("-l"), QString::number(Page),
+                                                  QStringLiteral("-singlefile"), QStringLiteral("-png"), FPdf, Prefix});
+        Raster.waitForFinished();
+        const QImage Image(Prefix + QStringLiteral(".png"));
+        return !Image.isNull() && QColor(Image.pixel(int(Xmm * Dpmm), int(Ymm * Dpmm))).value() < 80;
+    };
+    // A4: the front's arrow in its box at 20 % across and 10 % down, 30 × 40 mm;
+    // its stem in the lower part of the box.
+    const double StemX = 210 * 0.2 + 15, FrontStemY = 297 * 0.1 + 35;
+    const double BackStemY = 297 - (297 * 0.1 + 40) + 35;
+    QVERIFY(Dark(1, StemX, FrontStemY));
+    QVERIFY(!Dark(1, StemX, BackStemY));
+    QVERIFY(Dark(2, StemX, BackStemY));
+    QVERIFY(!Dark(2, StemX, FrontStemY));
 }
 
 void TestPmPreview::settingsTextRefusesNonNumbers_data()

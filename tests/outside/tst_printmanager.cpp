@@ -7,6 +7,7 @@
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -95,8 +96,14 @@ private slots:
     void labelPositions();
     void calibrationPage();
     void printerQueueAnswers();
+    void twoSidedPages_data();
+    void twoSidedPages();
+    void twoSidedOptionsChecked();
 
 private:
+    // A project of FCard's front with a back: grey, a black mark in its top
+    // left corner and the call sign field.
+    QString TwoSidedProject();
     void PdfCommands();
     TRun Print(const QStringList &Options, const QString &Card = {});
     QImage Raster(const QString &Pdf, int Page, double Dpi);
@@ -665,6 +672,139 @@ void TestPrintManager::calibrationPage()
     const QString Text = QString::fromUtf8(Run(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}).Out);
     QVERIFY2(Text.contains(QStringLiteral("Калибровочная страница")) && Text.contains(QStringLiteral("A4-3x7")),
              qPrintable(Text));
+}
+
+QString TestPrintManager::TwoSidedProject()
+{
+    const QString Project = Path(QStringLiteral("two-sided.qslproj"));
+    if (QFileInfo::exists(Project))
+        return Project;
+    TQSLCard Back;
+    Back.resize(CardWidth, CardHeight);
+    Back.SetColor(0x00A0A0A0);
+    Back.SetBorder(false);
+    TQSLComponent *Mark = Back.Items(Back.Add(qkRectangle, true, 0, 0, 60, 40));
+    Mark->SetForeColor(0x00000000);
+    auto *Call = static_cast<TQSLDataLabel *>(Back.Items(Back.Add(qkData, true, 100, 150, 300, 60)));
+    Call->SetFieldName(QStringLiteral("Позывной"));
+    Call->SetFont({QStringLiteral("Verdana"), 20, 0, 0x000000});
+    const QString BackFile = Path(QStringLiteral("back.qsl"));
+    Back.SaveToFile(BackFile, false);
+
+    const TRun R = Run(QStringLiteral(KARDOLAN_CLI),
+                       {QStringLiteral("convert"), FCard, Project, QStringLiteral("--back"), BackFile}, FEnv);
+    return R.Code == 0 ? Project : QString();
+}
+
+// Fronts and backs of a sheet of two cards, three cards in all (two sheets,
+// the second half full), page by page: which side a page holds, where every
+// card lands, and that the back is upright and filled from the same values.
+void TestPrintManager::twoSidedPages_data()
+{
+    QTest::addColumn<QString>("duplex");
+    // Per page: 0 a front sheet, 1 a back sheet; then the sheet (0 or 1).
+    QTest::addColumn<QList<QList<int>>>("pages");
+    QTest::addColumn<bool>("mirrorX"); // else the backs are mirrored top to bottom
+
+    QTest::newRow("duplex, long edge: fronts and backs in turns, mirrored left to right")
+        << QStringLiteral("long") << QList<QList<int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}} << true;
+    QTest::newRow("duplex, short edge: mirrored top to bottom")
+        << QStringLiteral("short") << QList<QList<int>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}} << false;
+    QTest::newRow("two passes: all fronts, then all backs")
+        << QStringLiteral("passes") << QList<QList<int>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}} << true;
+}
+
+void TestPrintManager::twoSidedPages()
+{
+    QFETCH(QString, duplex);
+    QFETCH(QList<QList<int>>, pages);
+    QFETCH(bool, mirrorX);
+    const QString Project = TwoSidedProject();
+    QVERIFY(!Project.isEmpty());
+    const QString Pdf = Path(QStringLiteral("two-sided.pdf"));
+    const TRun R = Print({QStringLiteral("--pdf"), Pdf, QStringLiteral("--paper"), QStringLiteral("a4"),
+                          QStringLiteral("--sheet"), QStringLiteral("--margin"), QStringLiteral("10"),
+                          QStringLiteral("--gap"), QStringLiteral("4"), QStringLiteral("--copies"),
+                          QStringLiteral("3"), QStringLiteral("--duplex"), duplex,
+                          QStringLiteral("--set"), QStringLiteral("Позывной=R1ABC")},
+                         Project);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    const QString Info = QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {Pdf}).Out);
+    QVERIFY2(Info.contains(QRegularExpression(QStringLiteral("Pages: +4\n"))), qPrintable(Info));
+
+    const QSizeF A4(210, 297);
+    // A gap keeps each card's edges apart from the next one's.
+    const QList<QPointF> FrontSlots{{10, 10}, {10, 10 + CardHeightMm + 4}};
+    for (int p = 0; p < pages.size(); ++p) {
+        const bool Back = pages[p][0] == 1;
+        const int Sheet = pages[p][1];
+        const QImage Page = Raster(Pdf, p + 1, LayoutDpi);
+        QVERIFY(!Page.isNull());
+        const int Cards = Sheet == 0 ? 2 : 1;
+        for (int Slot = 0; Slot < 2; ++Slot) {
+            QPointF At = FrontSlots[Slot];
+            if (Back) {
+                if (mirrorX)
+                    At.setX(A4.width() - At.x() - CardWidthMm);
+                else
+                    At.setY(A4.height() - At.y() - CardHeightMm);
+            }
+            const QString Where = QStringLiteral("page %1, slot %2").arg(p + 1).arg(Slot);
+            // Right and bottom parts of the card are clear of components on both sides.
+            const QPointF Probe(At.x() + CardWidthMm - 8, At.y() + CardHeightMm - 8);
+            if (Slot >= Cards) {
+                QVERIFY2(!Inked(Page, Probe.x(), Probe.y()), qPrintable(Where));
+                continue;
+            }
+            const double Left = LeftEdgeMm(Page, At.x() - 2, Probe.y());
+            const double Top = TopEdgeMm(Page, Probe.x(), At.y() - 2);
+            QVERIFY2(qAbs(Left - At.x()) <= 0.3 && qAbs(Top - At.y()) <= 0.3,
+                     qPrintable(QStringLiteral("%1: card at %2, %3 mm, expected %4, %5")
+                                    .arg(Where)
+                                    .arg(Left)
+                                    .arg(Top)
+                                    .arg(At.x())
+                                    .arg(At.y())));
+            // The side by its colour: the front is light blue, the back grey.
+            const QColor C = Page.pixelColor(int(Probe.x() * PxPerMm), int(Probe.y() * PxPerMm));
+            QVERIFY2(Back ? qAbs(C.red() - C.blue()) < 16 : C.blue() - C.red() > 60, qPrintable(Where));
+            if (Back) {
+                // Upright: the black mark sits in the back's own top left corner.
+                const QColor Mark = Page.pixelColor(int((At.x() + 4) * PxPerMm), int((At.y() + 4) * PxPerMm));
+                QVERIFY2(Mark.value() < 40, qPrintable(Where));
+                const QColor Opposite = Page.pixelColor(int((At.x() + CardWidthMm - 4) * PxPerMm),
+                                                        int((At.y() + CardHeightMm - 4) * PxPerMm));
+                QVERIFY2(Opposite.value() > 120, qPrintable(Where));
+            }
+        }
+        // The back's data field is filled from the same values as the front's.
+        const QString Text = QString::fromUtf8(Run(QStringLiteral("pdftotext"),
+                                                   {QStringLiteral("-f"), QString::number(p + 1), QStringLiteral("-l"),
+                                                    QString::number(p + 1), Pdf, QStringLiteral("-")})
+                                                   .Out);
+        QCOMPARE(Text.count(QStringLiteral("R1ABC")), Cards);
+        QCOMPARE(Text.contains(QStringLiteral("CQ DX")), !Back);
+    }
+}
+
+void TestPrintManager::twoSidedOptionsChecked()
+{
+    const QString Pdf = Path(QStringLiteral("sides.pdf"));
+    // --duplex on a card without a back would change nothing: refused.
+    TRun R = Print({QStringLiteral("--pdf"), Pdf, QStringLiteral("--duplex"), QStringLiteral("short")});
+    QCOMPARE(R.Code, 2);
+    QVERIFY2(QString::fromUtf8(R.Err).contains(QStringLiteral("--duplex действует только")), R.Err.constData());
+    QVERIFY(!QFileInfo::exists(Pdf));
+    R = Print({QStringLiteral("--pdf"), Pdf, QStringLiteral("--duplex"), QStringLiteral("sideways")},
+              TwoSidedProject());
+    QCOMPARE(R.Code, 2);
+    QVERIFY2(QString::fromUtf8(R.Err).contains(QStringLiteral("--duplex принимает long, short или passes")),
+             R.Err.constData());
+    // A card page: each back on its own page after its front.
+    R = Print({QStringLiteral("--pdf"), Pdf}, TwoSidedProject());
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    QVERIFY(QString::fromUtf8(Run(QStringLiteral("pdfinfo"), {Pdf}).Out)
+                .contains(QRegularExpression(QStringLiteral("Pages: +2\n"))));
 }
 
 QTEST_MAIN(TestPrintManager)

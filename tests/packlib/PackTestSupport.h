@@ -25,13 +25,17 @@ struct Library {
     QLibrary lib{QString::fromUtf8(TVNEACD_PATH)};
     TcdCompress compress = nullptr;
     TcdDecompress decompress = nullptr;
+    TcdCompressWithEntry compressWithEntry = nullptr;
+    TcdDecompressEntry decompressEntry = nullptr;
     bool load()
     {
         if (!lib.load())
             return false;
         compress = reinterpret_cast<TcdCompress>(lib.resolve("cdCompress"));
         decompress = reinterpret_cast<TcdDecompress>(lib.resolve("cdDecompress"));
-        return compress && decompress;
+        compressWithEntry = reinterpret_cast<TcdCompressWithEntry>(lib.resolve("cdCompressWithEntry"));
+        decompressEntry = reinterpret_cast<TcdDecompressEntry>(lib.resolve("cdDecompressEntry"));
+        return compress && decompress && compressWithEntry && decompressEntry;
     }
 };
 

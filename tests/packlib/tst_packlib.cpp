@@ -105,6 +105,50 @@ private:
             qWarning("cdCompress failed: %s", qPrintable(r.error));
         return readAll(dst);
     }
+    Result compressWithEntry(const QString& source, const QString& entryFile, const QString& container)
+    {
+        char error[TVNEACD_ERROR_BUFFER_SIZE] = {};
+        Result r;
+        r.value = m_lib.compressWithEntry(u8(source).constData(), "back", u8(entryFile).constData(),
+                                          u8(container).constData(), error);
+        r.error = QString::fromUtf8(error);
+        return r;
+    }
+    // Expands the entry `name` of container bytes into the destination's bytes.
+    Result expandEntry(const QByteArray& container, const char* name, QByteArray* out, bool* destinationExists)
+    {
+        const QString src = path(QStringLiteral("entries.qslproj"));
+        const QString dst = path(QStringLiteral("entry.card"));
+        QFile::remove(dst);
+        writeAll(src, container);
+        char error[TVNEACD_ERROR_BUFFER_SIZE] = {};
+        Result r;
+        r.value = m_lib.decompressEntry(u8(src).constData(), name, u8(dst).constData(), error);
+        r.error = QString::fromUtf8(error);
+        *destinationExists = QFileInfo::exists(dst);
+        *out = readAll(dst);
+        return r;
+    }
+    // The content as a reader that knows nothing of entries takes it: the
+    // header, DataOffset bytes skipped, then the chain of zlib blocks.
+    static QByteArray readAsOlderReader(const QByteArray& c)
+    {
+        QByteArray content;
+        qsizetype at = 128 + getI32(c, 23);
+        for (int32_t i = 0; i < getI32(c, 12); ++i) {
+            const int32_t stored = getI32(c, at), plain = getI32(c, at + 4);
+            QByteArray block(plain, '\0');
+            uLongf length = uLongf(plain);
+            if (uncompress(reinterpret_cast<Bytef*>(block.data()), &length,
+                           reinterpret_cast<const Bytef*>(c.constData() + at + 16), uLong(stored)) != Z_OK
+                || eclCrc(block) != uint32_t(getI32(c, at + 8)))
+                return {};
+            content += block;
+            at = getI32(c, at + 12);
+        }
+        return content;
+    }
+
     // Expands container bytes; returns the result and (if any) the destination's bytes.
     Result expand(const QByteArray& container, QByteArray* out = nullptr, bool* destinationExists = nullptr)
     {
@@ -149,7 +193,7 @@ private slots:
 
     void exportsOnly()
     {
-        // The library is loaded by full path; only the two exports are visible.
+        // The library is loaded by full path; only the exports are visible.
         QVERIFY(m_lib.lib.resolve("cdCompress"));
         QVERIFY(m_lib.lib.resolve("cdDecompress"));
         QVERIFY(!m_lib.lib.resolve("_ZN7tvneacd10TECLStream11LoadHeadersEv"));
@@ -812,6 +856,108 @@ private slots:
         QVERIFY(decompress(same, same).ok());
         QCOMPARE(readAll(same), content);
         QVERIFY(leftovers().isEmpty());
+    }
+
+    // A second file rides in the DataOffset bytes: every reader of the
+    // container, the one of older versions too, still expands the content
+    // alone, while the entry comes back whole by its name.
+    void entryBesideTheContent_data()
+    {
+        QTest::addColumn<qsizetype>("contentSize");
+        QTest::addColumn<qsizetype>("entrySize");
+        QTest::newRow("two small cards") << qsizetype(279 + 3 * 695) << qsizetype(279 + 695);
+        QTest::newRow("content over a block, incompressible entry over a block")
+            << qsizetype(1048576 + 4000) << qsizetype(2 * 1048576 + 17);
+    }
+    void entryBesideTheContent()
+    {
+        QFETCH(qsizetype, contentSize);
+        QFETCH(qsizetype, entrySize);
+        const QByteArray content = mixedData(contentSize, 3);
+        const QByteArray entry = randomData(entrySize, 5);
+        const QString source = path(QStringLiteral("front.card")), entryFile = path(QStringLiteral("back.card"));
+        const QString container = path(QStringLiteral("two-sided.qslproj"));
+        writeAll(source, content);
+        writeAll(entryFile, entry);
+        const Result packedWithEntry = compressWithEntry(source, entryFile, container);
+        QVERIFY2(packedWithEntry.ok(), qPrintable(packedWithEntry.error));
+        const QByteArray c = readAll(container);
+        QCOMPARE(c.left(4), QByteArray("AACS"));
+        // The entry is all in the skipped bytes: at least its own size, packed or stored.
+        QVERIFY(getI32(c, 23) > 0);
+        QCOMPARE(c.mid(128, 4), QByteArray("KENT"));
+        QCOMPARE(getI32(c, 12), int32_t((contentSize + 1048575) / 1048576));
+
+        QCOMPARE(readAsOlderReader(c), content);
+        QByteArray out;
+        QVERIFY(expand(c, &out).ok());
+        QCOMPARE(out, content);
+
+        bool exists = false;
+        QVERIFY(expandEntry(c, "back", &out, &exists).ok());
+        QVERIFY(exists);
+        QCOMPARE(out, entry);
+        // No entry of that name, a container without entries, a plain file:
+        // success, and nothing written.
+        for (const QByteArray& without : {c, packed(content), content}) {
+            const Result r = expandEntry(without, without == c ? "front" : "back", &out, &exists);
+            QVERIFY2(r.ok(), qPrintable(r.error));
+            QVERIFY(!exists);
+        }
+        QVERIFY(leftovers().isEmpty());
+    }
+
+    // Damage in the entry area fails the entry with the library's message and
+    // writes nothing; the content itself still expands. Bytes of another
+    // producer (no "KENT") hold no entries.
+    void damagedEntryArea_data()
+    {
+        QTest::addColumn<QByteArray>("area");
+        QTest::addColumn<bool>("damaged");
+        const auto entry = [](const QByteArray& name, int32_t size, const QByteArray& bytes) {
+            QByteArray e(1, char(name.size()));
+            e += name;
+            QByteArray n(4, '\0');
+            putI32(n, 0, size);
+            return e + n + bytes;
+        };
+        const auto area = [](int32_t count, const QByteArray& entries) {
+            QByteArray a("KENT");
+            QByteArray n(4, '\0');
+            putI32(n, 0, count);
+            return a + n + entries;
+        };
+        const Built inner = makeContainer(2, mixedData(2000, 9));
+        QByteArray flipped = inner.bytes;
+        flipped[flipped.size() - 5] = char(flipped.at(flipped.size() - 5) ^ 0x40);
+        QTest::newRow("another producer's bytes") << QByteArray(40, 'x') << false;
+        QTest::newRow("count beyond the area") << area(1000, entry("back", int32_t(inner.bytes.size()), inner.bytes))
+                                               << true;
+        QTest::newRow("size past the end") << area(1, entry("back", int32_t(inner.bytes.size()) + 1, inner.bytes))
+                                           << true;
+        QTest::newRow("empty name") << area(1, entry("", int32_t(inner.bytes.size()), inner.bytes)) << true;
+        QTest::newRow("bytes after the last entry")
+            << area(1, entry("back", int32_t(inner.bytes.size()), inner.bytes) + "z") << true;
+        QTest::newRow("entry that is no container") << area(1, entry("back", 6, "abcdef")) << true;
+        QTest::newRow("entry with a damaged block") << area(1, entry("back", int32_t(flipped.size()), flipped))
+                                                    << true;
+    }
+    void damagedEntryArea()
+    {
+        QFETCH(QByteArray, area);
+        QFETCH(bool, damaged);
+        const QByteArray content = mixedData(5000, 4);
+        const QByteArray c = makeContainer(2, content, {.dataOffset = int32_t(area.size())})
+                                 .bytes.replace(128, area.size(), area);
+        QByteArray out;
+        bool exists = true;
+        const Result r = expandEntry(c, "back", &out, &exists);
+        QCOMPARE(r.ok(), !damaged);
+        if (damaged)
+            QVERIFY2(r.error.startsWith(QStringLiteral("TECLStream.LoadBlock - decompression")), qPrintable(r.error));
+        QVERIFY(!exists);
+        QVERIFY(expand(c, &out).ok());
+        QCOMPARE(out, content);
     }
 };
 

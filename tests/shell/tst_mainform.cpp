@@ -277,7 +277,7 @@ void TestMainForm::ribbonLayout()
              (QStringList{QStringLiteral("Главная"), QStringLiteral("Журнал"), QStringLiteral("Настройки"),
                           QStringLiteral("Справка")}));
     const QStringList Groups[] = {
-        {u"Буфер обмена"_s, u"Компоненты"_s, u"Действия с компонентами"_s, u"Масштаб"_s, u"Сетка"_s},
+        {u"Буфер обмена"_s, u"Компоненты"_s, u"Действия с компонентами"_s, u"Стороны"_s, u"Масштаб"_s, u"Сетка"_s},
         {u"Журнал"_s, u"Обмен"_s, u"Печать"_s, u"Просмотр"_s},
         {u"Вид"_s, u"Сетка"_s, u"Опции"_s},
         {u"Справка"_s},
@@ -299,7 +299,8 @@ void TestMainForm::ribbonLayout()
         }
         return Texts;
     };
-    QCOMPARE(Shown(0, 4), (QStringList{u"Выравнивать по сетке"_s, u"Показать сетку"_s, u"Размер"_s}));
+    QCOMPARE(Shown(0, 3), (QStringList{u"Лицевая сторона"_s, u"Оборотная сторона"_s}));
+    QCOMPARE(Shown(0, 5), (QStringList{u"Выравнивать по сетке"_s, u"Показать сетку"_s, u"Размер"_s}));
     QCOMPARE(Shown(1, 0), (QStringList{u"Открыть журнал..."_s, u"Редактор журнала"_s}));
     QCOMPARE(Shown(1, 1), (QStringList{u"Импорт..."_s, u"Экспорт ADIF..."_s}));
     QCOMPARE(Shown(1, 3), (QStringList{u"QSO на карточке"_s, u"Предыдущая"_s, u"Следующая"_s}));

@@ -4,6 +4,7 @@
 #include "KardolanApp.h"
 #include "MainFormFixture.h"
 #include "TQSLCard.h"
+#include "TQSLLabel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,10 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -51,6 +54,7 @@ private slots:
     void handOff();
     void previewPrintsAndRemembers();
     void cancelledJobLeavesTheOldFile();
+    void bothSidesGoToThePrintManager();
 
 private:
     // A program folder with the program's libraries and the print manager of Set.
@@ -230,6 +234,56 @@ void TestPrint::handOff()
     QCOMPARE(Card->size(), ZoomedSize);
     QCOMPARE(H->value(), 40);
     QCOMPARE(V->value(), 30);
+}
+
+// Printed from the back, a two-sided card still goes front first: the
+// preview shows the front, then its back, and the PDF holds both.
+void TestPrint::bothSidesGoToThePrintManager()
+{
+    tvnAPI::SetProgramDir(QStringLiteral(KARDOLAN_BIN_DIR));
+    // The print manager's choices as on a first run: one card per page, one copy.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tervani"), QStringLiteral("tvnpmw")).clear();
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    Form->NewProject(false);
+    Form->Card()->Add(qkRectangle, true, 20, 20, 100, 60);
+    Form->mnuBackSide->trigger();
+    auto *Call = static_cast<TQSLLabel *>(Form->Card()->Items(Form->Card()->Add(qkText, true, 20, 100, 300, 40)));
+    Call->SetCaption(QStringLiteral("Оборот"));
+    const QString Pdf = FWork.filePath(QStringLiteral("sides.pdf"));
+    const QStringList TempBefore = QDir(FTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList Pages;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *Preview = QApplication::activeModalWidget();
+        if (!Preview || Preview->objectName() != QLatin1String("PmPreviewForm"))
+            return;
+        auto *Printer = Preview->findChild<QComboBox *>(QStringLiteral("Printer"));
+        Printer->setCurrentIndex(Printer->count() - 1); // PDF
+        auto *File = Preview->findChild<QLineEdit *>(QStringLiteral("PdfFile"));
+        File->setText(Pdf);
+        auto *Label = Preview->findChild<QLabel *>(QStringLiteral("PageLabel"));
+        Pages << Label->text();
+        for (QToolButton *Button : Preview->findChildren<QToolButton *>())
+            if (Button->toolTip() == QStringLiteral("Следующая страница"))
+                QTest::mouseClick(Button, Qt::LeftButton);
+        Pages << Label->text();
+        QTest::mouseClick(Preview->findChild<QPushButton *>(QStringLiteral("PrintButton")), Qt::LeftButton);
+    });
+    Form->mnuPreView->setEnabled(true);
+    QTest::keyClick(Form, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(Pages, (QStringList{QStringLiteral("Страница 1 из 2 — лицевая сторона"),
+                                 QStringLiteral("Страница 2 из 2 — оборотная сторона")}));
+    const auto PageText = [&Pdf](int Page) {
+        QProcess Text;
+        Text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(Page), QStringLiteral("-l"),
+                                                 QString::number(Page), Pdf, QStringLiteral("-")});
+        Text.waitForFinished();
+        return QString::fromUtf8(Text.readAllStandardOutput());
+    };
+    QVERIFY(!PageText(1).contains(QStringLiteral("Оборот")));
+    QVERIFY(PageText(2).contains(QStringLiteral("Оборот")));
+    QCOMPARE(Form->Side(), 1);
+    QCOMPARE(QDir(FTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), TempBefore);
 }
 
 void TestPrint::previewPrintsAndRemembers()

@@ -9,6 +9,9 @@
 #include "MainFormFixture.h"
 #include "TByteReader.h"
 #include "TFileDialog.h"
+#include "TIntegerEdit.h"
+#include "TModelOptionsForm.h"
+#include "TRibbon.h"
 #include "TQSLCard.h"
 #include "TUndo.h"
 #include "tvnAPI.h"
@@ -21,13 +24,16 @@
 #include <QAbstractItemView>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <cerrno>
@@ -42,6 +48,8 @@ class TestProject : public QObject, private TMainFormFixture
 
 private slots:
     void initTestCase();
+    void twoSidedProject();
+    void sidesUndoAndSize();
     void init();
     void cleanup();
 
@@ -121,6 +129,189 @@ void TestProject::initTestCase()
 {
     InstallFixture();
     SetUpApplication(*qApp);
+}
+
+// The ribbon button of a command on the "Главная" page, clicked with the mouse.
+void ClickRibbonButton(TMainForm *Form, QAction *Command)
+{
+    Form->Ribbon()->findChild<QTabBar *>()->setCurrentIndex(0);
+    QToolButton *Button = nullptr;
+    for (QToolButton *Candidate : Form->Ribbon()->Page(0)->findChildren<QToolButton *>())
+        if (Candidate->defaultAction() == Command)
+            Button = Candidate;
+    QVERIFY(Button);
+    QVERIFY(Button->isVisible());
+    QTest::mouseClick(Button, Qt::LeftButton);
+}
+
+// A back is designed in the same window, one click away, saved in the same
+// project file, and the front stays readable by a reader that knows no back.
+void TestProject::twoSidedProject()
+{
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    Form->NewProject(false);
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkText, true, 10, 10, 81, 41);
+    Card->Add(qkRectangle, true, 100, 10, 41, 41);
+    // A rectangle settles its frame flag when first painted: compare painted cards.
+    Card->grab();
+    const QByteArray Front = CardBytes(Card);
+    const QSize Size = Card->size();
+    QVERIFY(!Form->HasBack());
+    QVERIFY(Form->findChild<QLabel *>(QStringLiteral("SideStatus"))->isHidden());
+    QVERIFY(!Form->mnuRemoveBack->isEnabled());
+
+    // "Оборотная сторона" on a card without one adds an empty back of its size.
+    ClickRibbonButton(Form, Form->mnuBackSide);
+    QVERIFY(Form->HasBack());
+    QCOMPARE(Form->Side(), 1);
+    QCOMPARE(Card->ItemCount(), 0);
+    QCOMPARE(Card->size(), Size);
+    QVERIFY(Form->mnuBackSide->isChecked() && !Form->mnuFrontSide->isChecked());
+    QVERIFY(Form->mnuRemoveBack->isEnabled());
+    const auto *Status = Form->findChild<QLabel *>(QStringLiteral("SideStatus"));
+    QVERIFY(Status->isVisible());
+    QCOMPARE(Status->text(), QStringLiteral("Оборотная сторона"));
+    QVERIFY(Form->Changed());
+    Card->Add(qkData, true, 20, 20, 200, 60);
+    const QByteArray Back = CardBytes(Card);
+
+    // The keys switch too, and each side comes back as it was left.
+    Card->setFocus();
+    QTest::keyClick(Form->windowHandle(), Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(Form->Side(), 0);
+    QCOMPARE(CardBytes(Card), Front);
+    QCOMPARE(Status->text(), QStringLiteral("Лицевая сторона"));
+    QTest::keyClick(Form->windowHandle(), Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(Form->Side(), 1);
+    QCOMPARE(CardBytes(Card), Back);
+
+    // Saved from the back: the file's card stream is still the front.
+    const QString File = FFiles.filePath(QStringLiteral("two-sided.qslproj"));
+    Form->AskSaveFileName = [File](const QString &) { return File; };
+    Form->mnuSave->trigger();
+    QVERIFY2(FMessages.isEmpty(), qPrintable(FMessages.join(u'\n')));
+    QVERIFY(!Form->Changed());
+    const QString Expanded = FFiles.filePath(QStringLiteral("front.card"));
+    QString Error;
+    QVERIFY2(tvnAPI::CdDecompress(File, Expanded, Error), qPrintable(Error));
+    QCOMPARE(ReadAll(Expanded), Front);
+    TQSLCard OlderReader;
+    OlderReader.LoadFromFile(Expanded);
+    QCOMPARE(OlderReader.ItemCount(), 2);
+
+    // Opened again: the front first, the back one click away.
+    QVERIFY(Form->OpenProject(File));
+    Form->AfterProjectOpened();
+    QVERIFY(Form->HasBack());
+    QCOMPARE(Form->Side(), 0);
+    QCOMPARE(CardBytes(Card), Front);
+    ClickRibbonButton(Form, Form->mnuBackSide);
+    QCOMPARE(CardBytes(Card), Back);
+    QVERIFY(!Form->Changed());
+
+    // A change on the back is a change of the project: closing asks.
+    Card->Add(qkHLine, true, 20, 200, 100, 5);
+    QVERIFY(Form->Changed());
+    FAnswers = {idCancel};
+    QVERIFY(!Form->close());
+    QCOMPARE(FMessages, QStringList{QStringLiteral("Сохранить проект?")});
+
+    // The back exported as a picture is named so.
+    QString Suggested;
+    Form->AskExportFileName = [&Suggested](const QString &Name) {
+        Suggested = Name;
+        return std::pair<QString, int>{QString(), 0};
+    };
+    Form->mnuSaveAsPicture->trigger();
+    QCOMPARE(Suggested, QStringLiteral("two-sided (оборот)"));
+
+    // The clipboard carries a component from the back to the front.
+    Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form));
+    Card->setFocus();
+    QTest::keyClick(Form->windowHandle(), Qt::Key_C, Qt::ControlModifier);
+    ClickRibbonButton(Form, Form->mnuFrontSide);
+    const int FrontCount = Card->ItemCount();
+    Card->setFocus();
+    QTest::keyClick(Form->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QTRY_COMPARE(Card->ItemCount(), FrontCount + 1);
+    QCOMPARE(Card->Items(FrontCount)->CompType(), qkHLine);
+}
+
+// Adding and removing the back are undo steps; undo across a switch brings
+// back the side the change was made on; the back keeps the front's size.
+void TestProject::sidesUndoAndSize()
+{
+    TMainForm *Form = Start();
+    Form->SetAutoShowProp(false);
+    Form->NewProject(false);
+    TQSLCard *Card = Form->Card();
+    Card->Add(qkText, true, 10, 10, 81, 41);
+    const int TextWidth = Card->Items(0)->Width();
+    const QByteArray Front = CardBytes(Card);
+    Form->mnuBackSide->trigger();
+    QVERIFY(Form->HasBack());
+    Form->mnuUndo->trigger();
+    QVERIFY(!Form->HasBack());
+    QCOMPARE(Form->Side(), 0);
+    QCOMPARE(CardBytes(Card), Front);
+    Form->mnuRedo->trigger();
+    QVERIFY(Form->HasBack());
+    QCOMPARE(Form->Side(), 1);
+
+    Card->Add(qkEllipse, true, 30, 30, 41, 41);
+    const QByteArray Back = CardBytes(Card);
+    Form->mnuFrontSide->trigger();
+    // Undo from the front takes back the ellipse on the back, and shows it.
+    Form->mnuUndo->trigger();
+    QCOMPARE(Form->Side(), 1);
+    QCOMPARE(Card->ItemCount(), 0);
+    // Redo returns to where undo was asked: the front.
+    Form->mnuRedo->trigger();
+    QCOMPARE(Form->Side(), 0);
+    QCOMPARE(CardBytes(Card), Front);
+    Form->mnuBackSide->trigger();
+    QCOMPARE(CardBytes(Card), Back);
+
+    // Removing the back from the back shows the front; undo restores both.
+    Form->mnuRemoveBack->trigger();
+    QVERIFY(!Form->HasBack());
+    QCOMPARE(Form->Side(), 0);
+    QCOMPARE(CardBytes(Card), Front);
+    Form->mnuUndo->trigger();
+    QVERIFY(Form->HasBack());
+    QCOMPARE(CardBytes(Card), Back);
+
+    // Switching keeps the zoom: the other side shows at the same factor.
+    const QSize Unzoomed = Card->size();
+    Form->mnuZoomIn->trigger();
+    Form->mnuFrontSide->trigger();
+    QCOMPARE(Card->Zoom(), 2);
+    QCOMPARE(Card->size(), Unzoomed * 2);
+    QCOMPARE(Card->Items(0)->Width(), 2 * TextWidth);
+    Form->mnuZoomOut->trigger();
+    Form->mnuBackSide->trigger();
+
+    // A new size on the back is the front's size too.
+    WhenModal<TModelOptionsForm>([](TModelOptionsForm *Layout) {
+        Layout->ComboBox1->setCurrentIndex(0);
+        Layout->Edit1->setText(QStringLiteral("100"));
+        Layout->Edit2->setText(QStringLiteral("70"));
+        Layout->accept();
+    });
+    Form->mnuModelOptions->trigger();
+    const QSize Size(MmToPixelsX(100), MmToPixelsY(70));
+    QCOMPARE(Card->size(), Size);
+    Form->mnuFrontSide->trigger();
+    QCOMPARE(Card->size(), Size);
+    QCOMPARE(Card->ItemCount(), 1);
+    Form->mnuUndo->trigger(); // the size change, made on the back
+    QCOMPARE(Form->Side(), 1);
+    QVERIFY(Card->size() != Size);
+    Form->mnuFrontSide->trigger();
+    QVERIFY(Card->size() != Size);
 }
 
 void TestProject::init()

@@ -9,6 +9,7 @@
 #include "LogCommands.h"
 #include "PictureWriter.h"
 #include "TPrintOptions.h"
+#include "TPrintShopPdf.h"
 #include "TQSLCard.h"
 #include "ScopeGuard.h"
 #include "StaleTempFolders.h"
@@ -64,6 +65,10 @@ const char Usage[] = R"(Использование:
       или с D точками на дюйм (для печати: 300, 600; 50..1200). --set
       заполняет поле данных ПОЛЕ (регистр букв не важен) значением ЗНАЧЕНИЕ;
       "\n" в значении начинает новую строку.
+        --bleed MM               PDF для типографии: фон и то, что касается края,
+                                 продолжаются за обрез на MM мм (от 0 до 20,
+                                 по умолчанию 3); в PDF заданы TrimBox и BleedBox
+        --crop-marks             PDF для типографии с метками обреза за вылетом
   kardolan-cli print FILE (--pdf OUT.pdf | --printer NAME) [параметры]
       Печатает карточку без окна через диспетчер печати.
         --paper card|a4|letter   страница: по размеру карточки (по умолчанию) или лист
@@ -171,10 +176,14 @@ int Render(const QStringList &Args)
         return UsageError(QStringLiteral("OUT должен оканчиваться на .bmp, .emf, .jpg, .png, .gif, .pdf или .svg."));
     int Zoom = 1;
     int Dpi = 0;
+    // The print shop's PDF is asked for with either of its options.
+    bool PrintShop = false;
+    double Bleed = TPrintShopPdf::DefaultBleedMm;
+    bool CropMarks = false;
     TFieldValues Values;
     for (int i = 2; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
-        if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--set") && i + 1 >= Args.size())
+        if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--set" || Arg == u"--bleed") && i + 1 >= Args.size())
             return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
         if (Arg == QLatin1String("--zoom")) {
             bool Ok = false;
@@ -189,6 +198,14 @@ int Render(const QStringList &Args)
         } else if (Arg == QLatin1String("--set")) {
             if (!AddValue(Args.at(++i), Values))
                 return UsageError(QStringLiteral("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
+        } else if (Arg == QLatin1String("--bleed")) {
+            bool Ok = false;
+            Bleed = Args.at(++i).toDouble(&Ok);
+            if (!Ok || !std::isfinite(Bleed) || Bleed < 0 || Bleed > TPrintShopPdf::MaxBleedMm)
+                return UsageError(QStringLiteral("--bleed принимает число миллиметров от 0 до 20, а не «%1».").arg(Args.at(i)));
+            PrintShop = true;
+        } else if (Arg == QLatin1String("--crop-marks")) {
+            CropMarks = PrintShop = true;
         } else {
             return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
         }
@@ -198,6 +215,8 @@ int Render(const QStringList &Args)
         return UsageError(QStringLiteral("--zoom и --dpi нельзя указывать вместе."));
     if ((Zoom > 1 || Dpi > 0) && !IsRasterFormat(Format))
         return UsageError(QStringLiteral("--zoom и --dpi действуют только для .bmp, .jpg, .png и .gif."));
+    if (PrintShop && Format != TPictureFormat::Pdf)
+        return UsageError(QStringLiteral("--bleed и --crop-marks действуют только для .pdf."));
 
     TQSLCard Card;
     Card.LoadFromFile(CardStreamOf(Args.at(0)));
@@ -226,9 +245,13 @@ int Render(const QStringList &Args)
     // leaves an existing picture whole.
     const QString Part = WorkDir().filePath(QStringLiteral("picture"));
     QString Error;
-    if (!WriteDrawing([&Card](QPainter &Painter) { Card.DrawToCanvas(Painter, false, true); }, Card.size(), Format, Dpi,
-                      Part, Error)
-        || !tvnAPI::FsMoveFrom(Part, Args.at(1), Error))
+    const bool Written =
+        PrintShop ? TPrintShopPdf(Card.size(), ScreenDpiX(), Bleed, CropMarks)
+                        .Write([&Card](QPainter &Painter, double Reach) { Card.DrawToCanvas(Painter, false, true, Reach); },
+                               Part, Error)
+                  : WriteDrawing([&Card](QPainter &Painter) { Card.DrawToCanvas(Painter, false, true); }, Card.size(),
+                                 Format, Dpi, Part, Error);
+    if (!Written || !tvnAPI::FsMoveFrom(Part, Args.at(1), Error))
         throw EQSLException(QStringLiteral("Не удалось записать файл %1: %2").arg(Args.at(1), Error));
     return ExitOk;
 }

@@ -1,7 +1,7 @@
 #include "TPrintShopPdf.h"
 
 #include "TPdfPageBoxes.h"
-#include "TSafeFileDevice.h"
+#include "PictureFile.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -100,5 +100,5 @@ bool TPrintShopPdf::Write(const std::function<void(QPainter &, double Bleed)> &P
     QByteArray Bytes = Document.data();
     if (!TPdfPageBoxes(Media, BleedBox(), TrimBox()).Apply(Bytes, Error))
         return false;
-    return TSafeFileDevice::WriteFile(FileName, Bytes, &Error, &TSafeFile::EndsWithPdfTrailer);
+    return WritePictureFile(FileName, Bytes, Error, &TSafeFile::EndsWithPdfTrailer);
 }

@@ -24,6 +24,9 @@ public:
     static constexpr double MarkGapMm = 1.0;
     static constexpr double MarkLengthMm = 5.0;
 
+    // The export dialog's file type.
+    static QString Filter() { return QStringLiteral("PDF для типографии (*.pdf)"); }
+
     // CardSize in card pixels at Dpi dots per inch.
     TPrintShopPdf(QSize CardSize, double Dpi, double BleedMm, bool CropMarks);
 

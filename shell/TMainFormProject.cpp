@@ -9,6 +9,7 @@
 #include "TDialogHost.h"
 #include "TFileDialog.h"
 #include "TModelOptionsForm.h"
+#include "TPrintShopPdf.h"
 #include "TCardStream.h"
 #include "TQSLCard.h"
 #include "TSafeFile.h"
@@ -19,8 +20,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -287,6 +290,18 @@ bool TMainForm::WriteThroughTempFolder(const QString &Target, const std::functio
 
 namespace {
 
+// The format a filter of the export dialog stands for, counted from 1; the
+// one after the picture formats is the print shop's PDF.
+int FilterFormat(const QStringList &Filters, const QString &Filter)
+{
+    return int(Filters.indexOf(Filter)) + 1;
+}
+
+bool IsPrintShopFilter(const QStringList &Filters, const QString &Filter)
+{
+    return FilterFormat(Filters, Filter) == int(PictureFilters().size()) + 1;
+}
+
 // A row under the file type: the resolution of bitmaps, the screen's first.
 // Vector formats have no resolution, so the row is off for them. Dpi is set
 // when the dialog is accepted.
@@ -307,7 +322,8 @@ void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &D
     Grid->addWidget(Label, Row, 0);
     Grid->addWidget(Choice, Row, 1);
     const auto Follow = [Label, Choice, Filters](const QString &Filter) {
-        const bool Raster = IsRasterFormat(static_cast<TPictureFormat>(Filters.indexOf(Filter) + 1));
+        const bool Raster =
+            !IsPrintShopFilter(Filters, Filter) && IsRasterFormat(static_cast<TPictureFormat>(FilterFormat(Filters, Filter)));
         Label->setEnabled(Raster);
         Choice->setEnabled(Raster);
     };
@@ -316,11 +332,53 @@ void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &D
     QObject::connect(&Dialog, &QDialog::accepted, Choice, [Choice, &Dpi] { Dpi = Choice->currentData().toInt(); });
 }
 
+// Rows for the print shop's PDF: the bleed in millimetres and the crop
+// marks, on only while that type is chosen. Set when the dialog is accepted.
+void AddPrintShopChoice(TFileDialog &Dialog, const QStringList &Filters, int &BleedTenths, bool &CropMarks)
+{
+    auto *Grid = qobject_cast<QGridLayout *>(Dialog.layout());
+    if (!Grid)
+        return;
+    auto *Label = new QLabel(QStringLiteral("&Вылет за обрез:"), &Dialog);
+    auto *Bleed = new QDoubleSpinBox(&Dialog);
+    Bleed->setObjectName(QStringLiteral("bleedSpin"));
+    Bleed->setRange(0, TPrintShopPdf::MaxBleedMm);
+    Bleed->setDecimals(1);
+    Bleed->setSingleStep(0.5);
+    Bleed->setSuffix(QStringLiteral(" мм"));
+    Bleed->setValue(BleedTenths / 10.0);
+    Label->setBuddy(Bleed);
+    auto *Marks = new QCheckBox(QStringLiteral("&Метки обреза"), &Dialog);
+    Marks->setObjectName(QStringLiteral("cropMarksCheck"));
+    Marks->setChecked(CropMarks);
+    const int Row = Grid->rowCount();
+    Grid->addWidget(Label, Row, 0);
+    Grid->addWidget(Bleed, Row, 1);
+    Grid->addWidget(Marks, Row + 1, 1);
+    const auto Follow = [Label, Bleed, Marks, Filters](const QString &Filter) {
+        const bool On = IsPrintShopFilter(Filters, Filter);
+        for (QWidget *W : {static_cast<QWidget *>(Label), static_cast<QWidget *>(Bleed), static_cast<QWidget *>(Marks)})
+            W->setEnabled(On);
+    };
+    Follow(Dialog.selectedNameFilter());
+    QObject::connect(&Dialog, &QFileDialog::filterSelected, Bleed, Follow);
+    QObject::connect(&Dialog, &QDialog::accepted, Bleed, [Bleed, Marks, &BleedTenths, &CropMarks] {
+        BleedTenths = qRound(Bleed->value() * 10);
+        CropMarks = Marks->isChecked();
+    });
+}
+
 } // namespace
+
+void TMainForm::SetExportBleedTenths(int Value)
+{
+    const int Widest = int(TPrintShopPdf::MaxBleedMm * 10);
+    FExportBleedTenths = Value >= 0 && Value <= Widest ? Value : int(TPrintShopPdf::DefaultBleedMm * 10);
+}
 
 bool TMainForm::SaveAsPicture()
 {
-    const QStringList Filters = PictureFilters();
+    const QStringList Filters = PictureFilters() << TPrintShopPdf::Filter();
     const QString Suggested = FFileName.section(QLatin1Char('.'), 0, 0);
     std::pair<QString, int> Chosen;
     if (AskExportFileName) {
@@ -329,13 +387,19 @@ bool TMainForm::SaveAsPicture()
     } else {
         int Index = FExportFilter - 1;
         int Dpi = FExportDpi;
+        int BleedTenths = FExportBleedTenths;
+        bool CropMarks = FExportCropMarks;
         Chosen.first = TFileDialog::SaveFileName(this, QDir(DialogFolder()).filePath(Suggested), Filters, Index,
                                                  [&](TFileDialog &Dialog) {
             AddResolutionChoice(Dialog, Filters, Dpi);
+            AddPrintShopChoice(Dialog, Filters, BleedTenths, CropMarks);
         });
         Chosen.second = Index + 1;
-        if (!Chosen.first.isEmpty())
+        if (!Chosen.first.isEmpty()) {
             FExportDpi = Dpi;
+            FExportBleedTenths = BleedTenths;
+            FExportCropMarks = CropMarks;
+        }
     }
     activateWindow();
     if (Chosen.first.isEmpty() || Chosen.second < 1 || Chosen.second > Filters.size())
@@ -343,6 +407,7 @@ bool TMainForm::SaveAsPicture()
     FExportFilter = Chosen.second;
     const QString File = Chosen.first;
     FLastFolder = QFileInfo(File).absolutePath();
+    const bool PrintShop = IsPrintShopFilter(Filters, Filters.value(Chosen.second - 1));
     const auto Format = static_cast<TPictureFormat>(Chosen.second);
 
     return WriteThroughTempFolder(File, [&](const QString &Folder) {
@@ -352,8 +417,13 @@ bool TMainForm::SaveAsPicture()
         KeepScroll([&] {
             QSLCard1->OriginZoom();
             const TScopeGuard Back([this] { QSLCard1->PrevZoom(); });
-            Ok = WriteDrawing([this](QPainter &Painter) { QSLCard1->DrawToCanvas(Painter, false); }, QSLCard1->size(),
-                              Format, IsRasterFormat(Format) ? FExportDpi : 0, Written, Error);
+            if (PrintShop)
+                Ok = TPrintShopPdf(QSLCard1->size(), ScreenDpiX(), FExportBleedTenths / 10.0, FExportCropMarks)
+                         .Write([this](QPainter &Painter, double Bleed) { QSLCard1->DrawToCanvas(Painter, false, false, Bleed); },
+                                Written, Error);
+            else
+                Ok = WriteDrawing([this](QPainter &Painter) { QSLCard1->DrawToCanvas(Painter, false); },
+                                  QSLCard1->size(), Format, IsRasterFormat(Format) ? FExportDpi : 0, Written, Error);
         });
         if (!Ok)
             throw EQSLException(Error);

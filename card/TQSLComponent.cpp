@@ -537,8 +537,17 @@ void TQSLComponent::DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder
         Canvas.Ellipse(L, T, Rt, B);
     else
         Canvas.RoundRect(L, T, Rt, B, FBorderRoundRect, FBorderRoundRect);
-    // The ramp keeps its colours at the card's edge; the bleed continues them.
-    ContinueEdges(Canvas.Painter(), GradientTile(Bw, Bh), QRectF(R.topLeft(), QSizeF(Bw, Bh)), QMarginsF(Beyond));
+    if (Beyond.isNull())
+        return;
+    // The ramp keeps its colours at the card's edge; the bleed continues the
+    // ones painted last. Filled, the shape leaves the tile's last column and row.
+    const QRect Painted(L, T, Rt - L - 1, B - T - 1);
+    const auto Past = [](int Value, int Gap) { return Value > 0 ? Value + Gap : 0; };
+    const QMargins Rest(Past(Beyond.left(), Painted.left() - R.left()), Past(Beyond.top(), Painted.top() - R.top()),
+                        Past(Beyond.right(), R.left() + R.width() - Painted.left() - Painted.width()),
+                        Past(Beyond.bottom(), R.top() + R.height() - Painted.top() - Painted.height()));
+    ContinueEdges(Canvas.Painter(), GradientTile(Bw, Bh).copy(Painted.translated(-R.topLeft())), Painted,
+                  QMarginsF(Rest));
 }
 
 void TQSLComponent::DrawCaptionLines(QPainter &Painter, const QRect &T, const QString &Text, int Flags)

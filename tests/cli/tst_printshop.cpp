@@ -19,9 +19,9 @@
 namespace {
 
 // TColor is 0x00BBGGRR.
-constexpr TColor Sky = 0x00E0C080, Red = 0x000000E0, Blue = 0x00E00000;
+constexpr TColor Sky = 0x00E0C080, Red = 0x000000E0, Blue = 0x00E00000, DarkGreen = 0x00006000, Yellow = 0x0000FFFF;
 const QRgb SkyRgb = qRgb(0x80, 0xC0, 0xE0), RedRgb = qRgb(0xE0, 0, 0), BlueRgb = qRgb(0, 0, 0xE0),
-           GreenRgb = qRgb(0, 0xA0, 0), MagentaRgb = qRgb(0xC0, 0, 0xC0);
+           GreenRgb = qRgb(0, 0xA0, 0), MagentaRgb = qRgb(0xC0, 0, 0xC0), DarkGreenRgb = qRgb(0, 0x60, 0);
 
 // 559 × 378 card pixels at 96 dpi: 419.25 × 283.5 points, 147.9 × 100.01 mm,
 // a size no whole number of points or millimetres gives.
@@ -123,6 +123,19 @@ void TestPrintShop::initTestCase()
     TQSLComponent *Box = Add(qkRectangle, {200, 100, 81, 41});
     Box->SetForeColor(Blue);
     Box->SetBorderColor(clNone);
+    // A line across the whole card, a gradient standing on its bottom edge
+    // and an ellipse touching its top.
+    TQSLComponent *Line = Add(qkHLine, {0, 50, 559, 10});
+    Line->SetBorderColor(DarkGreen);
+    Line->SetBorderWidth(3);
+    TQSLComponent *Gradient = Add(qkRectangle, {300, 330, 200, 48});
+    Gradient->SetFillStyle(fsGradient);
+    Gradient->SetForeColor(Blue);
+    Gradient->SetForeColor2(Yellow);
+    Gradient->SetBorderColor(clNone);
+    TQSLComponent *Ellipse = Add(qkEllipse, {450, 0, 80, 60});
+    Ellipse->SetForeColor(Red);
+    Ellipse->SetBorderColor(clNone);
     FNoise = QImage(40, 20, QImage::Format_RGB32);
     quint32 Seed = 2024;
     for (int y = 0; y < FNoise.height(); ++y)
@@ -245,11 +258,23 @@ void TestPrintShop::bleedAndMarksOnThePage()
         {"the untouching box where it is", BlueRgb, {240, 120}},
         {"the untouching box not grown", SkyRgb, {196, 120}},
         {"white beyond the bleed box", qRgb(255, 255, 255), {-BleedPixels - 1.3, 180}},
+        {"the line continued to the left", DarkGreenRgb, {-BleedPixels / 2, 51}},
+        {"the line continued to the right", DarkGreenRgb, {559 + BleedPixels / 2, 51}},
+        {"the line not thickened", SkyRgb, {-BleedPixels / 2, 56}},
+        {"the ellipse keeping its curve", SkyRgb, {490, -BleedPixels / 2}},
     };
     for (const TProbe &Probe : Probes) {
         const QRgb Got = AtCard(Probe.CardPoint.x(), Probe.CardPoint.y());
         QVERIFY2(Near(Got, Probe.Colour), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(Probe.What), Describe(Got))));
     }
+
+    // The gradient keeps its colours at the edge and continues them below it.
+    for (const double X : {310.0, 400.0, 490.0}) {
+        const QRgb Inside = AtCard(X, 374), Below = AtCard(X, 378 + BleedPixels / 2);
+        QVERIFY2(Near(Inside, Below) && !Near(Below, SkyRgb),
+                 qPrintable(QStringLiteral("%1: %2 then %3").arg(X).arg(Describe(Inside), Describe(Below))));
+    }
+    QVERIFY(!Near(AtCard(310, 374), AtCard(490, 374), 60));
 
     // Crop marks: thin dark lines on the trim lines, beyond the bleed box
     // only. Across each mark the darkest pixel is found.

@@ -142,8 +142,13 @@ bool TPdfPageBoxes::Apply(QByteArray &Document, QString &Error) const
             if (!SkipWord(Document, Open, "<<"))
                 continue; // a stream length, an array
             const std::optional<QByteArray> Entries = Dictionary(Document, Object);
-            if (!Entries)
+            if (!Entries) {
+                // A page this cannot read would be left without its boxes.
+                const qsizetype End = Document.indexOf("endobj", Object);
+                if (End < 0 || PageType.match(QString::fromLatin1(Document.mid(Object, End - Object))).hasMatch())
+                    return false;
                 continue;
+            }
             if (PageType.match(QString::fromLatin1(*Entries)).hasMatch())
                 Pages.append({*Number, *Generation, *Entries});
         }

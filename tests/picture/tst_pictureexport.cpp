@@ -627,6 +627,8 @@ void TestPictureExport::pageBoxesOnEveryPageOrNone_data()
         << Replaced(Good, "0000000015 00000 n", "0000000016 00000 n") << false;
     QTest::newRow("no pages") << QByteArray(Good).replace("/Type /Page\n", "/Type /Leaf\n") << false;
     QTest::newRow("trailer without a root") << Replaced(Good, "/Root", "/Rout") << false;
+    // Both pages or neither: one whose dictionary this cannot read refuses the document.
+    QTest::newRow("a page holding a string") << Replaced(Good, "/Annots", "/A (x) ") << false;
 }
 
 void TestPictureExport::pageBoxesOnEveryPageOrNone()

@@ -145,6 +145,14 @@ void TestPrintShop::initTestCase()
         }
     auto *Image = static_cast<TQSLImage *>(Add(qkImage, {300, 200, 40, 20}));
     Image->Picture().SetImage(FNoise);
+    // A stretched picture standing on the right edge, its last column magenta.
+    QImage Edge(10, 6, QImage::Format_RGB32);
+    Edge.fill(Qt::white);
+    for (int y = 0; y < Edge.height(); ++y)
+        Edge.setPixel(Edge.width() - 1, y, MagentaRgb);
+    auto *Stretched = static_cast<TQSLImage *>(Add(qkImage, {509, 290, 50, 30}));
+    Stretched->Picture().SetImage(Edge);
+    Stretched->SetStretch(true);
     TQSLComponent *Text = Add(qkText, {300, 260, 200, 60});
     Text->SetCaption(QStringLiteral("UA3ABC 73"));
     Text->SetFont({QStringLiteral("Verdana"), 20, fsBold, 0});
@@ -262,6 +270,8 @@ void TestPrintShop::bleedAndMarksOnThePage()
         {"the line continued to the right", DarkGreenRgb, {559 + BleedPixels / 2, 51}},
         {"the line not thickened", SkyRgb, {-BleedPixels / 2, 56}},
         {"the ellipse keeping its curve", SkyRgb, {490, -BleedPixels / 2}},
+        {"the stretched picture continued to the right", MagentaRgb, {559 + BleedPixels / 2, 305}},
+        {"the stretched picture where it is", qRgb(255, 255, 255), {530, 305}},
     };
     for (const TProbe &Probe : Probes) {
         const QRgb Got = AtCard(Probe.CardPoint.x(), Probe.CardPoint.y());

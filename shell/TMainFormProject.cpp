@@ -30,6 +30,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 const QString OpenFilter = QStringLiteral("Проекты QSL - карточек (*.qslproj *.qslx)");
@@ -302,14 +305,35 @@ bool IsPrintShopFilter(const QStringList &Filters, const QString &Filter)
     return FilterFormat(Filters, Filter) == int(PictureFilters().size()) + 1;
 }
 
+// Puts rows of a label and a field (no label: the field alone) under the
+// dialog's own rows, on only while the chosen file type is one Applies to.
+void AddFollowingRows(TFileDialog &Dialog, const std::vector<std::pair<QWidget *, QWidget *>> &Rows,
+                      const std::function<bool(const QString &Filter)> &Applies)
+{
+    if (auto *Grid = qobject_cast<QGridLayout *>(Dialog.layout()))
+        for (const auto &[Label, Field] : Rows) {
+            const int Row = Grid->rowCount();
+            if (Label)
+                Grid->addWidget(Label, Row, 0);
+            Grid->addWidget(Field, Row, 1);
+        }
+    const auto Follow = [Rows, Applies](const QString &Filter) {
+        const bool On = Applies(Filter);
+        for (const auto &[Label, Field] : Rows) {
+            if (Label)
+                Label->setEnabled(On);
+            Field->setEnabled(On);
+        }
+    };
+    Follow(Dialog.selectedNameFilter());
+    QObject::connect(&Dialog, &QFileDialog::filterSelected, &Dialog, Follow);
+}
+
 // A row under the file type: the resolution of bitmaps, the screen's first.
 // Vector formats have no resolution, so the row is off for them. Dpi is set
 // when the dialog is accepted.
 void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &Dpi)
 {
-    auto *Grid = qobject_cast<QGridLayout *>(Dialog.layout());
-    if (!Grid)
-        return;
     auto *Label = new QLabel(QStringLiteral("&Разрешение:"), &Dialog);
     auto *Choice = new QComboBox(&Dialog);
     Choice->setObjectName(QStringLiteral("resolutionCombo"));
@@ -318,17 +342,10 @@ void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &D
     Choice->addItem(QStringLiteral("600 точек на дюйм"), 600);
     Choice->setCurrentIndex(qMax(0, Choice->findData(Dpi)));
     Label->setBuddy(Choice);
-    const int Row = Grid->rowCount();
-    Grid->addWidget(Label, Row, 0);
-    Grid->addWidget(Choice, Row, 1);
-    const auto Follow = [Label, Choice, Filters](const QString &Filter) {
-        const bool Raster =
-            !IsPrintShopFilter(Filters, Filter) && IsRasterFormat(static_cast<TPictureFormat>(FilterFormat(Filters, Filter)));
-        Label->setEnabled(Raster);
-        Choice->setEnabled(Raster);
-    };
-    Follow(Dialog.selectedNameFilter());
-    QObject::connect(&Dialog, &QFileDialog::filterSelected, Choice, Follow);
+    AddFollowingRows(Dialog, {{Label, Choice}}, [Filters](const QString &Filter) {
+        return !IsPrintShopFilter(Filters, Filter)
+               && IsRasterFormat(static_cast<TPictureFormat>(FilterFormat(Filters, Filter)));
+    });
     QObject::connect(&Dialog, &QDialog::accepted, Choice, [Choice, &Dpi] { Dpi = Choice->currentData().toInt(); });
 }
 
@@ -336,9 +353,6 @@ void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &D
 // marks, on only while that type is chosen. Set when the dialog is accepted.
 void AddPrintShopChoice(TFileDialog &Dialog, const QStringList &Filters, int &BleedTenths, bool &CropMarks)
 {
-    auto *Grid = qobject_cast<QGridLayout *>(Dialog.layout());
-    if (!Grid)
-        return;
     auto *Label = new QLabel(QStringLiteral("&Вылет за обрез:"), &Dialog);
     auto *Bleed = new QDoubleSpinBox(&Dialog);
     Bleed->setObjectName(QStringLiteral("bleedSpin"));
@@ -351,17 +365,8 @@ void AddPrintShopChoice(TFileDialog &Dialog, const QStringList &Filters, int &Bl
     auto *Marks = new QCheckBox(QStringLiteral("&Метки обреза"), &Dialog);
     Marks->setObjectName(QStringLiteral("cropMarksCheck"));
     Marks->setChecked(CropMarks);
-    const int Row = Grid->rowCount();
-    Grid->addWidget(Label, Row, 0);
-    Grid->addWidget(Bleed, Row, 1);
-    Grid->addWidget(Marks, Row + 1, 1);
-    const auto Follow = [Label, Bleed, Marks, Filters](const QString &Filter) {
-        const bool On = IsPrintShopFilter(Filters, Filter);
-        for (QWidget *W : {static_cast<QWidget *>(Label), static_cast<QWidget *>(Bleed), static_cast<QWidget *>(Marks)})
-            W->setEnabled(On);
-    };
-    Follow(Dialog.selectedNameFilter());
-    QObject::connect(&Dialog, &QFileDialog::filterSelected, Bleed, Follow);
+    AddFollowingRows(Dialog, {{Label, Bleed}, {nullptr, Marks}},
+                     [Filters](const QString &Filter) { return IsPrintShopFilter(Filters, Filter); });
     QObject::connect(&Dialog, &QDialog::accepted, Bleed, [Bleed, Marks, &BleedTenths, &CropMarks] {
         BleedTenths = qRound(Bleed->value() * 10);
         CropMarks = Marks->isChecked();

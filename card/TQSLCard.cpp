@@ -1,5 +1,6 @@
 #include "TQSLCard.h"
 
+#include "EdgeBleed.h"
 #include "TCanvas.h"
 #include "TNode.h"
 #include "TQSLDataLabel.h"
@@ -13,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 // Draws the rubber band above every component and handle, the way an
@@ -582,6 +584,15 @@ void TQSLCard::PrevZoom()
 
 // Painting.
 
+QRect TQSLCard::BackgroundPictureRect(bool Scaled) const
+{
+    if (FStretch)
+        return rect();
+    if (Scaled)
+        return EdgesRect(1, 1, FPicture.Width() * FZoom, FPicture.Height() * FZoom);
+    return QRect(QPoint(1, 1), FPicture.Size());
+}
+
 void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled)
 {
     if (FBorder)
@@ -592,14 +603,8 @@ void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled)
     Canvas.Rectangle(0, 0, width(), height());
     Canvas.SetBrushClear();
 
-    if (FPictureEmpty)
-        return;
-    if (FStretch)
-        FPicture.Draw(Canvas.Painter(), rect());
-    else if (Scaled)
-        FPicture.Draw(Canvas.Painter(), EdgesRect(1, 1, FPicture.Width() * FZoom, FPicture.Height() * FZoom));
-    else
-        FPicture.Draw(Canvas.Painter(), QRect(QPoint(1, 1), FPicture.Size()));
+    if (!FPictureEmpty)
+        FPicture.Draw(Canvas.Painter(), BackgroundPictureRect(Scaled));
 }
 
 void TQSLCard::DrawGrid(TCanvas &Canvas, const QRect &Exposed)
@@ -648,10 +653,27 @@ void TQSLCard::paintEvent(QPaintEvent *Event)
     // The components paint themselves as child widgets, in z-order.
 }
 
-void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom)
+QMargins TQSLCard::BleedOf(const TQSLComponent &C, double Bleed) const
+{
+    if (Bleed <= 0 || C.CompType() == qkEllipse)
+        return {};
+    // A filled component covers one pixel more than its size; it touches an
+    // edge when that reaches the card's last pixel, and is grown to the
+    // bleed's outer edge there.
+    const int Reach = int(std::ceil(Bleed));
+    const QRect G = C.BoundsRect();
+    const auto Grow = [Reach](int Gap, bool Touches) { return Touches ? qMax(0, Gap + Reach) : 0; };
+    return {Grow(G.left(), G.left() <= 0), Grow(G.top(), G.top() <= 0),
+            Grow(width() - G.left() - G.width() - 1, G.left() + G.width() + 1 >= width()),
+            Grow(height() - G.top() - G.height() - 1, G.top() + G.height() + 1 >= height())};
+}
+
+void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom, double Bleed)
 {
     {
         TCanvas Canvas(Painter);
+        if (Bleed > 0)
+            Painter.fillRect(QRectF(-Bleed, -Bleed, width() + 2 * Bleed, height() + 2 * Bleed), ColorToQColor(FColor));
         if (!FBorder) {
             // Filled without a pen the background leaves its last column and
             // row to the window, as on screen; on paper and in a picture they
@@ -661,13 +683,21 @@ void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom)
             Canvas.Rectangle(0, 0, width() + 1, height() + 1);
         }
         PaintBackground(Canvas, AtZoom);
+        if (Bleed > 0 && !FPictureEmpty) {
+            // The picture continues past the edges it reaches.
+            const QRect Target = BackgroundPictureRect(AtZoom);
+            const auto Past = [Bleed](int Gap) { return Gap <= 1 ? Bleed + Gap : 0.0; };
+            ContinueEdges(Painter, FPicture.Image(), Target,
+                          QMarginsF(Past(Target.left()), Past(Target.top()), Past(width() - Target.left() - Target.width()),
+                                    Past(height() - Target.top() - Target.height())));
+        }
     }
     for (TQSLComponent *C : ZOrder()) {
         bool AllowTextDraw = true;
         if (C->CompType() == qkData && static_cast<TQSLDataLabel *>(C)->ShowsPlaceholder())
             AllowTextDraw = Printing;
         Painter.save();
-        C->PaintTo(Painter, C->Left(), C->Top(), AllowTextDraw);
+        C->PaintTo(Painter, C->Left(), C->Top(), AllowTextDraw, BleedOf(*C, Bleed));
         Painter.restore();
     }
 }

@@ -148,7 +148,10 @@ public:
     // showing its placeholder gets its text only when Printing. AtZoom draws
     // the background picture at the card's zoom, as the card shows it on
     // screen; otherwise at its own size, as exports at zoom 1 want it.
-    void DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom = false);
+    // Bleed (card pixels) continues the background, the background picture
+    // and the components touching an edge that far past the card, for a
+    // print shop that cuts the card out of a larger sheet.
+    void DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom = false, double Bleed = 0);
 
     // Properties.
     bool ShowGrid() const { return FShowGrid; }
@@ -232,6 +235,9 @@ private:
     };
 
     void PaintBackground(TCanvas &Canvas, bool Scaled);
+    QRect BackgroundPictureRect(bool Scaled) const;
+    // How far a component is grown into a bleed of Bleed card pixels.
+    QMargins BleedOf(const TQSLComponent &C, double Bleed) const;
     // The grid lines or dots within Exposed.
     void DrawGrid(TCanvas &Canvas, const QRect &Exposed);
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos, const QPoint &GlobalPos);

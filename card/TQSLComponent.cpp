@@ -1,5 +1,6 @@
 #include "TQSLComponent.h"
 
+#include "EdgeBleed.h"
 #include "TCanvas.h"
 #include "TNode.h"
 
@@ -444,7 +445,7 @@ void TQSLComponent::paintEvent(QPaintEvent *)
     PaintTo(Painter, 0, 0, true);
 }
 
-void TQSLComponent::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
+void TQSLComponent::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw, const QMargins &Beyond)
 {
     TCanvas Canvas(Painter);
     // The pen is clear and the rectangle one pixel larger, so a shape without
@@ -454,6 +455,7 @@ void TQSLComponent::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
     Canvas.SetBrushClear();
 
     if (FFillStyle == fsOpaque) {
+        R = R.marginsAdded(Beyond);
         if (FForeColor != clNone)
             Canvas.SetBrushSolid(FForeColor);
         Canvas.SetPen(FBorderColor, FBorder ? FLineStyle : uint8_t(psClear), FBorderWidth);
@@ -467,7 +469,7 @@ void TQSLComponent::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
         }
         Canvas.RoundRect(L, T, Rt, B, FBorderRoundRect, FBorderRoundRect);
     } else {
-        DrawGradient(Canvas, R, FBorder, FBorder ? FBorderWidth / 2 : 0);
+        DrawGradient(Canvas, R, FBorder, FBorder ? FBorderWidth / 2 : 0, Beyond);
     }
 
     Canvas.SetBrushClear();
@@ -512,7 +514,7 @@ const QImage &TQSLComponent::GradientTile(int TileWidth, int TileHeight)
     return FGradientTile;
 }
 
-void TQSLComponent::DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder, int Inset)
+void TQSLComponent::DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder, int Inset, const QMargins &Beyond)
 {
     // A tile of the component's size holds the gradient; the shape is filled
     // with it as a pattern anchored at the component's corner, so the corners
@@ -535,6 +537,17 @@ void TQSLComponent::DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder
         Canvas.Ellipse(L, T, Rt, B);
     else
         Canvas.RoundRect(L, T, Rt, B, FBorderRoundRect, FBorderRoundRect);
+    if (Beyond.isNull())
+        return;
+    // The ramp keeps its colours at the card's edge; the bleed continues the
+    // ones painted last. Filled, the shape leaves the tile's last column and row.
+    const QRect Painted(L, T, Rt - L - 1, B - T - 1);
+    const auto Past = [](int Value, int Gap) { return Value > 0 ? Value + Gap : 0; };
+    const QMargins Rest(Past(Beyond.left(), Painted.left() - R.left()), Past(Beyond.top(), Painted.top() - R.top()),
+                        Past(Beyond.right(), R.left() + R.width() - Painted.left() - Painted.width()),
+                        Past(Beyond.bottom(), R.top() + R.height() - Painted.top() - Painted.height()));
+    ContinueEdges(Canvas.Painter(), GradientTile(Bw, Bh).copy(Painted.translated(-R.topLeft())), Painted,
+                  QMarginsF(Rest));
 }
 
 void TQSLComponent::DrawCaptionLines(QPainter &Painter, const QRect &T, const QString &Text, int Flags)

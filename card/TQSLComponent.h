@@ -47,7 +47,9 @@ public:
     int Tag = -1;
 
     // Paints with the client rectangle moved by (X, Y); text only when AllowTextDraw.
-    virtual void PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw);
+    // Beyond grows the fill, the frame and the lines past the rectangle, for
+    // a print shop's bleed; text and pictures keep their places.
+    virtual void PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw, const QMargins &Beyond = {});
 
     void Select();
     void Deselect();
@@ -167,7 +169,8 @@ protected:
     // Called after every change of position or size.
     virtual void Resize();
 
-    void DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder, int Inset);
+    // Beyond continues the gradient's edges past R, for a print shop's bleed.
+    void DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder, int Inset, const QMargins &Beyond = {});
     const QImage &GradientTile(int TileWidth, int TileHeight);
     // Derived state set while painting: no undo step, no repaint.
     void SetBorderFlag(bool Value) { FBorder = Value; }

@@ -1,5 +1,6 @@
 #include "TQSLImage.h"
 
+#include "EdgeBleed.h"
 #include "TCanvas.h"
 
 TQSLImage::TQSLImage(QWidget *AOwner)
@@ -78,9 +79,9 @@ const QImage &TQSLImage::DrawImage()
     return FDrawImage;
 }
 
-void TQSLImage::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
+void TQSLImage::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw, const QMargins &Beyond)
 {
-    TQSLComponent::PaintTo(Painter, X, Y, AllowTextDraw);
+    TQSLComponent::PaintTo(Painter, X, Y, AllowTextDraw, Beyond);
     TCanvas Canvas(Painter);
     const int W = Width(), H = Height();
     const int b = (Border() && !AutoSize()) ? BorderWidth() : 0;
@@ -97,7 +98,9 @@ void TQSLImage::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
 
     const QImage &Image = DrawImage();
     if (FStretch) {
-        Canvas.StretchDraw(EdgesRect(X + b, Y + b, X + W - b, Y + H - b), Image);
+        const QRect Target = EdgesRect(X + b, Y + b, X + W - b, Y + H - b);
+        Canvas.StretchDraw(Target, Image);
+        ContinueEdges(Painter, Image, Target, QMarginsF(Beyond));
     } else if (!Image.isNull()) {
         const int w = Image.width() * Zoom(), h = Image.height() * Zoom();
         int L = 0, T = 0;
@@ -122,6 +125,7 @@ void TQSLImage::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
         Canvas.SetBrushClear();
         Canvas.SetPen(BorderColor(), LineStyle(), BorderWidth());
         const int h = BorderWidth() / 2;
-        Canvas.RoundRect(X + h, Y + h, X + W - h, Y + H - h, BorderRoundRect(), BorderRoundRect());
+        Canvas.RoundRect(X + h - Beyond.left(), Y + h - Beyond.top(), X + W - h + Beyond.right(),
+                         Y + H - h + Beyond.bottom(), BorderRoundRect(), BorderRoundRect());
     }
 }

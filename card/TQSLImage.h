@@ -32,7 +32,7 @@ public:
     // The working copy: the picture at its own size, 24 bits per pixel.
     const QImage &Bitmap();
 
-    void PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw) override;
+    void PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw, const QMargins &Beyond = {}) override;
 
 protected:
     void CanAutoSize(int &NewWidth, int &NewHeight) override;

@@ -10,7 +10,7 @@ TQSLLine::TQSLLine(QWidget *AOwner)
         "толщину, цвет заливки (для прямоугольника или окружности) и др."));
 }
 
-void TQSLLine::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
+void TQSLLine::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw, const QMargins &Beyond)
 {
     TCanvas Canvas(Painter);
     const QRect R(X, Y, Width(), Height());
@@ -27,16 +27,17 @@ void TQSLLine::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
     switch (CompType()) {
     case qkHLine:
         // Along the top of the component, whatever its height.
-        Canvas.Line(X, Y + h, Right, Y + h);
+        Canvas.Line(X - Beyond.left(), Y + h, Right + Beyond.right(), Y + h);
         break;
     case qkVLine:
-        Canvas.Line(X + h, Y, X + h, Bottom);
+        Canvas.Line(X + h, Y - Beyond.top(), X + h, Bottom + Beyond.bottom());
         break;
     case qkRectangle:
         SetBorderFlag(BorderColor() != clNone);
-        TQSLComponent::PaintTo(Painter, X, Y, AllowTextDraw);
+        TQSLComponent::PaintTo(Painter, X, Y, AllowTextDraw, Beyond);
         break;
     case qkEllipse:
+        // Grown, an ellipse would change its curve inside the card: it keeps its shape.
         if (FillStyle() == fsGradient) {
             DrawGradient(Canvas, R, BorderColor() != clNone, h);
         } else {

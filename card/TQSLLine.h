@@ -12,5 +12,5 @@ class QSLCARD_EXPORT TQSLLine : public TQSLComponent
 public:
     explicit TQSLLine(QWidget *AOwner);
 
-    void PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw) override;
+    void PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw, const QMargins &Beyond = {}) override;
 };

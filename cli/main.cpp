@@ -11,6 +11,7 @@
 #include "PictureWriter.h"
 #include "TPmSheetCatalogue.h"
 #include "TPrintOptions.h"
+#include "TPrintShopPdf.h"
 #include "TQSLCard.h"
 #include "ScopeGuard.h"
 #include "StaleTempFolders.h"
@@ -67,7 +68,8 @@ const char Usage[] = R"(Использование:
       Выводит карточку в JSON (размеры при 100 % на этом экране); "sides": 2
       и "back" — у проекта с оборотной стороной.
       FILE — проект (.qslproj, .qslx) или файл карточки без упаковки.
-  kardolan-cli render FILE OUT [--zoom N | --dpi D] [--side front|back] [--set ПОЛЕ=ЗНАЧЕНИЕ ...]
+  kardolan-cli render FILE OUT [--zoom N | --dpi D] [--side front|back]
+                    [--bleed MM] [--crop-marks] [--set ПОЛЕ=ЗНАЧЕНИЕ ...]
       Рисует карточку в рисунок; формат задаёт расширение OUT: .bmp, .jpg,
       .png, .gif (точки), .emf, .pdf, .svg (вектор: размер карточки в мм,
       текст остаётся текстом). Точечные рисунки рисуются в масштабе N (1..5)
@@ -75,6 +77,10 @@ const char Usage[] = R"(Использование:
       заполняет поле данных ПОЛЕ (регистр букв не важен) значением ЗНАЧЕНИЕ;
       "\n" в значении начинает новую строку. --side back рисует оборотную
       сторону двустороннего проекта.
+        --bleed MM               PDF для типографии: фон и то, что касается края,
+                                 продолжаются за обрез на MM мм (от 0 до 20,
+                                 по умолчанию 3); в PDF заданы TrimBox и BleedBox
+        --crop-marks             PDF для типографии с метками обреза за вылетом
   kardolan-cli print FILE (--pdf OUT.pdf | --printer NAME) [параметры]
       Печатает карточку без окна через диспетчер печати; у проекта с оборотной
       стороной — обе стороны каждой карточки.
@@ -215,11 +221,16 @@ int Render(const QStringList &Args)
         return UsageError(QStringLiteral("OUT должен оканчиваться на .bmp, .emf, .jpg, .png, .gif, .pdf или .svg."));
     int Zoom = 1;
     int Dpi = 0;
+    // The print shop's PDF is asked for with either of its options.
+    bool PrintShop = false;
+    double Bleed = TPrintShopPdf::DefaultBleedMm;
+    bool CropMarks = false;
     TFieldValues Values;
     QString Side = QStringLiteral("front");
     for (int i = 2; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
-        if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--set" || Arg == u"--side") && i + 1 >= Args.size())
+        if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--set" || Arg == u"--side" || Arg == u"--bleed")
+            && i + 1 >= Args.size())
             return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
         if (Arg == QLatin1String("--zoom")) {
             bool Ok = false;
@@ -238,6 +249,14 @@ int Render(const QStringList &Args)
             Side = Args.at(++i);
             if (Side != u"front" && Side != u"back")
                 return UsageError(QStringLiteral("--side принимает front или back, а не «%1».").arg(Side));
+        } else if (Arg == QLatin1String("--bleed")) {
+            bool Ok = false;
+            Bleed = Args.at(++i).toDouble(&Ok);
+            if (!Ok || !std::isfinite(Bleed) || Bleed < 0 || Bleed > TPrintShopPdf::MaxBleedMm)
+                return UsageError(QStringLiteral("--bleed принимает число миллиметров от 0 до 20, а не «%1».").arg(Args.at(i)));
+            PrintShop = true;
+        } else if (Arg == QLatin1String("--crop-marks")) {
+            CropMarks = PrintShop = true;
         } else {
             return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
         }
@@ -247,6 +266,8 @@ int Render(const QStringList &Args)
         return UsageError(QStringLiteral("--zoom и --dpi нельзя указывать вместе."));
     if ((Zoom > 1 || Dpi > 0) && !IsRasterFormat(Format))
         return UsageError(QStringLiteral("--zoom и --dpi действуют только для .bmp, .jpg, .png и .gif."));
+    if (PrintShop && Format != TPictureFormat::Pdf)
+        return UsageError(QStringLiteral("--bleed и --crop-marks действуют только для .pdf."));
 
     QString CardFile = CardStreamOf(Args.at(0));
     if (Side == u"back") {
@@ -281,9 +302,13 @@ int Render(const QStringList &Args)
     // leaves an existing picture whole.
     const QString Part = WorkDir().filePath(QStringLiteral("picture"));
     QString Error;
-    if (!WriteDrawing([&Card](QPainter &Painter) { Card.DrawToCanvas(Painter, false, true); }, Card.size(), Format, Dpi,
-                      Part, Error)
-        || !tvnAPI::FsMoveFrom(Part, Args.at(1), Error))
+    const bool Written =
+        PrintShop ? TPrintShopPdf(Card.size(), ScreenDpiX(), Bleed, CropMarks)
+                        .Write([&Card](QPainter &Painter, double Reach) { Card.DrawToCanvas(Painter, false, true, Reach); },
+                               Part, Error)
+                  : WriteDrawing([&Card](QPainter &Painter) { Card.DrawToCanvas(Painter, false, true); }, Card.size(),
+                                 Format, Dpi, Part, Error);
+    if (!Written || !tvnAPI::FsMoveFrom(Part, Args.at(1), Error))
         throw EQSLException(QStringLiteral("Не удалось записать файл %1: %2").arg(Args.at(1), Error));
     return ExitOk;
 }

@@ -467,7 +467,7 @@ bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         if (!PaintOn(Writer, Centred, Error))
             return false;
     }
-    return WritePictureFile(FileName, Document.data(), Error);
+    return WritePictureFile(FileName, Document.data(), Error, &TSafeFile::EndsWithPdfTrailer);
 }
 
 bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)

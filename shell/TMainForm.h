@@ -60,6 +60,8 @@ class KSHELL_EXPORT TMainForm : public TSrzForm
     Q_PROPERTY(bool _RibbonQ3 READ RibbonQ3 WRITE SetRibbonQ3)
     Q_PROPERTY(bool _RibbonQ4 READ RibbonQ4 WRITE SetRibbonQ4)
     Q_PROPERTY(int _ExportDpi READ ExportDpi WRITE SetExportDpi)
+    Q_PROPERTY(int _ExportBleed READ ExportBleedTenths WRITE SetExportBleedTenths)
+    Q_PROPERTY(bool _ExportCropMarks READ ExportCropMarks WRITE SetExportCropMarks)
     Q_PROPERTY(bool _RepositoryPanel READ RepositoryPanelVisible WRITE SetRepositoryPanelVisible)
     Q_PROPERTY(QString _LogFile READ LogFile WRITE SetLogFile)
 
@@ -227,6 +229,12 @@ public:
     // or 600 dots per inch; anything else is the screen's.
     int ExportDpi() const { return FExportDpi; }
     void SetExportDpi(int Value) { FExportDpi = Value == 300 || Value == 600 ? Value : 0; }
+    // The print shop's PDF: the bleed in tenths of a millimetre (0 to 200;
+    // anything else is the default 3 mm) and whether crop marks are drawn.
+    int ExportBleedTenths() const { return FExportBleedTenths; }
+    void SetExportBleedTenths(int Value);
+    bool ExportCropMarks() const { return FExportCropMarks; }
+    void SetExportCropMarks(bool Value) { FExportCropMarks = Value; }
 
     // The custom event sent to every window when the clipboard changes.
     static int ClipboardChangedEventType();
@@ -385,5 +393,7 @@ private:
     bool FPrinterInstalled = false; // looked up when a project opens
     int FExportFilter = 1;
     int FExportDpi = 0; // raster export resolution; 0 is the screen's
+    int FExportBleedTenths = 30; // 3 mm
+    bool FExportCropMarks = true;
     std::array<bool, 5> FRibbonQ{true, true, true, true, true};
 };

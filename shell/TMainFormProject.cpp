@@ -10,6 +10,7 @@
 #include "TDialogHost.h"
 #include "TFileDialog.h"
 #include "TModelOptionsForm.h"
+#include "TPrintShopPdf.h"
 #include "TCardStream.h"
 #include "TQSLCard.h"
 #include "TSafeFile.h"
@@ -21,13 +22,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -312,14 +318,47 @@ bool TMainForm::WriteThroughTempFolder(const QString &Target, const std::functio
 
 namespace {
 
+// The format a filter of the export dialog stands for, counted from 1; the
+// one after the picture formats is the print shop's PDF.
+int FilterFormat(const QStringList &Filters, const QString &Filter)
+{
+    return int(Filters.indexOf(Filter)) + 1;
+}
+
+bool IsPrintShopFilter(const QStringList &Filters, const QString &Filter)
+{
+    return FilterFormat(Filters, Filter) == int(PictureFilters().size()) + 1;
+}
+
+// Puts rows of a label and a field (no label: the field alone) under the
+// dialog's own rows, on only while the chosen file type is one Applies to.
+void AddFollowingRows(TFileDialog &Dialog, const std::vector<std::pair<QWidget *, QWidget *>> &Rows,
+                      const std::function<bool(const QString &Filter)> &Applies)
+{
+    if (auto *Grid = qobject_cast<QGridLayout *>(Dialog.layout()))
+        for (const auto &[Label, Field] : Rows) {
+            const int Row = Grid->rowCount();
+            if (Label)
+                Grid->addWidget(Label, Row, 0);
+            Grid->addWidget(Field, Row, 1);
+        }
+    const auto Follow = [Rows, Applies](const QString &Filter) {
+        const bool On = Applies(Filter);
+        for (const auto &[Label, Field] : Rows) {
+            if (Label)
+                Label->setEnabled(On);
+            Field->setEnabled(On);
+        }
+    };
+    Follow(Dialog.selectedNameFilter());
+    QObject::connect(&Dialog, &QFileDialog::filterSelected, &Dialog, Follow);
+}
+
 // A row under the file type: the resolution of bitmaps, the screen's first.
 // Vector formats have no resolution, so the row is off for them. Dpi is set
 // when the dialog is accepted.
 void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &Dpi)
 {
-    auto *Grid = qobject_cast<QGridLayout *>(Dialog.layout());
-    if (!Grid)
-        return;
     auto *Label = new QLabel(QStringLiteral("&Разрешение:"), &Dialog);
     auto *Choice = new QComboBox(&Dialog);
     Choice->setObjectName(QStringLiteral("resolutionCombo"));
@@ -328,24 +367,48 @@ void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &D
     Choice->addItem(QStringLiteral("600 точек на дюйм"), 600);
     Choice->setCurrentIndex(qMax(0, Choice->findData(Dpi)));
     Label->setBuddy(Choice);
-    const int Row = Grid->rowCount();
-    Grid->addWidget(Label, Row, 0);
-    Grid->addWidget(Choice, Row, 1);
-    const auto Follow = [Label, Choice, Filters](const QString &Filter) {
-        const bool Raster = IsRasterFormat(static_cast<TPictureFormat>(Filters.indexOf(Filter) + 1));
-        Label->setEnabled(Raster);
-        Choice->setEnabled(Raster);
-    };
-    Follow(Dialog.selectedNameFilter());
-    QObject::connect(&Dialog, &QFileDialog::filterSelected, Choice, Follow);
+    AddFollowingRows(Dialog, {{Label, Choice}}, [Filters](const QString &Filter) {
+        return !IsPrintShopFilter(Filters, Filter)
+               && IsRasterFormat(static_cast<TPictureFormat>(FilterFormat(Filters, Filter)));
+    });
     QObject::connect(&Dialog, &QDialog::accepted, Choice, [Choice, &Dpi] { Dpi = Choice->currentData().toInt(); });
+}
+
+// Rows for the print shop's PDF: the bleed in millimetres and the crop
+// marks, on only while that type is chosen. Set when the dialog is accepted.
+void AddPrintShopChoice(TFileDialog &Dialog, const QStringList &Filters, int &BleedTenths, bool &CropMarks)
+{
+    auto *Label = new QLabel(QStringLiteral("&Вылет за обрез:"), &Dialog);
+    auto *Bleed = new QDoubleSpinBox(&Dialog);
+    Bleed->setObjectName(QStringLiteral("bleedSpin"));
+    Bleed->setRange(0, TPrintShopPdf::MaxBleedMm);
+    Bleed->setDecimals(1);
+    Bleed->setSingleStep(0.5);
+    Bleed->setSuffix(QStringLiteral(" мм"));
+    Bleed->setValue(BleedTenths / 10.0);
+    Label->setBuddy(Bleed);
+    auto *Marks = new QCheckBox(QStringLiteral("&Метки обреза"), &Dialog);
+    Marks->setObjectName(QStringLiteral("cropMarksCheck"));
+    Marks->setChecked(CropMarks);
+    AddFollowingRows(Dialog, {{Label, Bleed}, {nullptr, Marks}},
+                     [Filters](const QString &Filter) { return IsPrintShopFilter(Filters, Filter); });
+    QObject::connect(&Dialog, &QDialog::accepted, Bleed, [Bleed, Marks, &BleedTenths, &CropMarks] {
+        BleedTenths = qRound(Bleed->value() * 10);
+        CropMarks = Marks->isChecked();
+    });
 }
 
 } // namespace
 
+void TMainForm::SetExportBleedTenths(int Value)
+{
+    const int Widest = int(TPrintShopPdf::MaxBleedMm * 10);
+    FExportBleedTenths = Value >= 0 && Value <= Widest ? Value : int(TPrintShopPdf::DefaultBleedMm * 10);
+}
+
 bool TMainForm::SaveAsPicture()
 {
-    const QStringList Filters = PictureFilters();
+    const QStringList Filters = PictureFilters() << TPrintShopPdf::Filter();
     // The side on the card is exported; a back is named so.
     const QString Suggested =
         FFileName.section(QLatin1Char('.'), 0, 0) + (FSide == 1 ? QStringLiteral(" (оборот)") : QString());
@@ -356,13 +419,19 @@ bool TMainForm::SaveAsPicture()
     } else {
         int Index = FExportFilter - 1;
         int Dpi = FExportDpi;
+        int BleedTenths = FExportBleedTenths;
+        bool CropMarks = FExportCropMarks;
         Chosen.first = TFileDialog::SaveFileName(this, QDir(DialogFolder()).filePath(Suggested), Filters, Index,
                                                  [&](TFileDialog &Dialog) {
             AddResolutionChoice(Dialog, Filters, Dpi);
+            AddPrintShopChoice(Dialog, Filters, BleedTenths, CropMarks);
         });
         Chosen.second = Index + 1;
-        if (!Chosen.first.isEmpty())
+        if (!Chosen.first.isEmpty()) {
             FExportDpi = Dpi;
+            FExportBleedTenths = BleedTenths;
+            FExportCropMarks = CropMarks;
+        }
     }
     activateWindow();
     if (Chosen.first.isEmpty() || Chosen.second < 1 || Chosen.second > Filters.size())
@@ -370,6 +439,7 @@ bool TMainForm::SaveAsPicture()
     FExportFilter = Chosen.second;
     const QString File = Chosen.first;
     FLastFolder = QFileInfo(File).absolutePath();
+    const bool PrintShop = IsPrintShopFilter(Filters, Filters.value(Chosen.second - 1));
     const auto Format = static_cast<TPictureFormat>(Chosen.second);
 
     return WriteThroughTempFolder(File, [&](const QString &Folder) {
@@ -379,8 +449,13 @@ bool TMainForm::SaveAsPicture()
         KeepScroll([&] {
             QSLCard1->OriginZoom();
             const TScopeGuard Back([this] { QSLCard1->PrevZoom(); });
-            Ok = WriteDrawing([this](QPainter &Painter) { QSLCard1->DrawToCanvas(Painter, false); }, QSLCard1->size(),
-                              Format, IsRasterFormat(Format) ? FExportDpi : 0, Written, Error);
+            if (PrintShop)
+                Ok = TPrintShopPdf(QSLCard1->size(), ScreenDpiX(), FExportBleedTenths / 10.0, FExportCropMarks)
+                         .Write([this](QPainter &Painter, double Bleed) { QSLCard1->DrawToCanvas(Painter, false, false, Bleed); },
+                                Written, Error);
+            else
+                Ok = WriteDrawing([this](QPainter &Painter) { QSLCard1->DrawToCanvas(Painter, false); },
+                                  QSLCard1->size(), Format, IsRasterFormat(Format) ? FExportDpi : 0, Written, Error);
         });
         if (!Ok)
             throw EQSLException(Error);

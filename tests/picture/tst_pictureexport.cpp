@@ -1,14 +1,19 @@
 // Pictures of a card in every export format, read back and compared with
 // the card's PNG picture.
 
+#include "PdfBoxReader.h"
 #include "PictureWriter.h"
 #include "SystemError.h"
+#include "TPdfPageBoxes.h"
 #include "TPicture.h"
 #include "TQSLCard.h"
 #include "TQSLImage.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSvgRenderer>
@@ -137,6 +142,8 @@ private slots:
     void jpegKeepsFullColourResolution();
     void unwritableTarget();
     void svgClipsAsTheScreen();
+    void pageBoxesOnEveryPageOrNone_data();
+    void pageBoxesOnEveryPageOrNone();
 
 private:
     QString Write(TPictureFormat Format, const QString &Name, int Dpi = 0);
@@ -571,6 +578,101 @@ void TestPictureExport::svgClipsAsTheScreen()
     }
     // Qt's own reader still takes the document.
     QVERIFY(QSvgRenderer(Svg).isValid());
+}
+
+namespace {
+
+// A document of two pages as Qt writes it.
+QByteArray TwoPages()
+{
+    QBuffer Document;
+    Document.open(QIODevice::WriteOnly);
+    QPdfWriter Writer(&Document);
+    Writer.setPageSize(QPageSize(QSize(200, 100), QString(), QPageSize::ExactMatch));
+    QPainter Painter(&Writer);
+    Painter.fillRect(QRect(0, 0, 50, 50), Qt::red);
+    Writer.newPage();
+    Painter.fillRect(QRect(0, 0, 50, 50), Qt::blue);
+    Painter.end();
+    return Document.data();
+}
+
+// Bytes with the last Old replaced by New; empty when there is none.
+QByteArray Replaced(QByteArray Bytes, const QByteArray &Old, const QByteArray &New)
+{
+    const qsizetype At = Bytes.lastIndexOf(Old);
+    return At < 0 ? QByteArray() : Bytes.replace(At, Old.size(), New);
+}
+
+// Bytes whose last "startxref" names Offset.
+QByteArray TableAt(const QByteArray &Bytes, const QByteArray &Offset)
+{
+    const qsizetype At = Bytes.lastIndexOf("startxref\n") + 10;
+    return Bytes.left(At) + Offset + Bytes.mid(Bytes.indexOf('\n', At));
+}
+
+} // namespace
+
+void TestPictureExport::pageBoxesOnEveryPageOrNone_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("applies");
+    const QByteArray Good = TwoPages();
+    QTest::newRow("two pages") << Good << true;
+    QTest::newRow("cut short") << Good.left(Good.size() * 2 / 3) << false;
+    QTest::newRow("table beyond the end") << TableAt(Good, QByteArray::number(Good.size() + 10)) << false;
+    QTest::newRow("table offset into an object") << TableAt(Good, "15") << false;
+    QTest::newRow("more entries than the file holds") << Replaced(Good, "xref\n0 ", "xref\n0 9999") << false;
+    QTest::newRow("entry pointing at another object")
+        << Replaced(Good, "0000000015 00000 n", "0000000016 00000 n") << false;
+    QTest::newRow("no pages") << QByteArray(Good).replace("/Type /Page\n", "/Type /Leaf\n") << false;
+    QTest::newRow("trailer without a root") << Replaced(Good, "/Root", "/Rout") << false;
+    // Both pages or neither: one whose dictionary this cannot read refuses the document.
+    QTest::newRow("a page holding a string") << Replaced(Good, "/Annots", "/A (x) ") << false;
+}
+
+void TestPictureExport::pageBoxesOnEveryPageOrNone()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, applies);
+    QVERIFY(!document.isEmpty());
+    // Exact sizes of no whole point, the boxes nested as a print shop's are.
+    const QRectF Media(0, 0, 215.3, 115.9), Bleed(4.25, 4.25, 206.8, 107.4), Trim(12.75, 12.75, 189.8, 90.4);
+    QByteArray Bytes = document;
+    QString Error;
+    QCOMPARE(TPdfPageBoxes(Media, Bleed, Trim).Apply(Bytes, Error), applies);
+    if (!applies) {
+        // Refused whole: nothing appended, and the reason in Russian.
+        QCOMPARE(Bytes, document);
+        QVERIFY(Error.startsWith(QStringLiteral("Не удалось задать размеры страницы PDF")));
+        return;
+    }
+    QVERIFY(Error.isEmpty());
+    QVERIFY(Bytes.startsWith(document)); // an update appended, the original untouched
+    const QString Pdf = FDir.filePath(QStringLiteral("boxes.pdf"));
+    QFile File(Pdf);
+    QVERIFY(File.open(QIODevice::WriteOnly));
+    File.write(Bytes);
+    File.close();
+    for (int Page = 1; Page <= 2; ++Page) {
+        const QMap<QString, QRectF> Boxes = ReadPdfBoxes(Pdf, Page);
+        for (const auto &[Name, Box] : {std::pair{"MediaBox", Media}, std::pair{"BleedBox", Bleed}, std::pair{"TrimBox", Trim}}) {
+            const QRectF Got = Boxes.value(QLatin1String(Name));
+            QVERIFY2(qAbs(Got.left() - Box.left()) <= 0.01 && qAbs(Got.top() - Box.top()) <= 0.01
+                         && qAbs(Got.right() - Box.right()) <= 0.01 && qAbs(Got.bottom() - Box.bottom()) <= 0.01,
+                     qPrintable(QStringLiteral("page %1 %2").arg(Page).arg(QLatin1String(Name))));
+        }
+    }
+    // Both pages keep what they showed.
+    QProcess Raster;
+    Raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                                              QStringLiteral("2"), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                              Pdf, FDir.filePath(QStringLiteral("second"))});
+    QVERIFY(Raster.waitForFinished(30000) && Raster.exitCode() == 0);
+    const QImage Second(FDir.filePath(QStringLiteral("second.png")));
+    QCOMPARE(Second.size(), QSize(216, 116));
+    // Qt's page was 100 points high; the larger MediaBox adds 15.9 above it.
+    QCOMPARE(QColor(Second.pixel(10, 116 - 100 + 10)), QColor(Qt::blue));
 }
 
 QTEST_MAIN(TestPictureExport)

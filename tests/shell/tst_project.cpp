@@ -7,6 +7,7 @@
 #include "EQSLException.h"
 #include "KardolanApp.h"
 #include "MainFormFixture.h"
+#include "PdfBoxReader.h"
 #include "TByteReader.h"
 #include "TFileDialog.h"
 #include "TIntegerEdit.h"
@@ -19,8 +20,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDoubleSpinBox>
 #include <QAbstractItemView>
 #include <QFile>
 #include <QHeaderView>
@@ -29,6 +32,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabBar>
@@ -70,6 +74,7 @@ private slots:
     void undoStoreBound();
     void gifExport();
     void exportDialog();
+    void printShopExportDialog();
     void failedExportKeepsTheTarget_data();
     void failedExportKeepsTheTarget();
 
@@ -920,6 +925,89 @@ void TestProject::exportDialog()
     QCOMPARE(Form->ExportDpi(), 0);
 }
 
+void TestProject::printShopExportDialog()
+{
+    TMainForm *Form = Start();
+    Form->NewProject(false);
+    TQSLCard *Card = Form->Card();
+    // Earlier tests leave a look the new card takes over.
+    Card->SetPicture(nullptr);
+    Card->SetBorder(false);
+    Card->SetColor(0x00E0C080); // sky blue, $00BBGGRR
+    TQSLComponent *Band = Card->Items(Card->Add(qkRectangle, true, 200, 0, 81, 41));
+    Band->SetForeColor(0x000000E0);
+    Band->SetBorderColor(clNone);
+    Form->SetExportCropMarks(false);
+
+    // The last type is the print shop's PDF: its rows come on and the
+    // resolution goes off. The bleed is typed, the marks ticked with Space.
+    bool OffForBitmaps = false, OnForPrintShop = false, MarksFocused = false;
+    QString Chosen;
+    WhenModal<QFileDialog>([&](QFileDialog *Dialog) {
+        // Focus moves by Tab only in the active window.
+        Dialog->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Dialog));
+        Dialog->setDirectory(FFiles.path());
+        auto *Name = Dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *Types = Dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        auto *Resolution = Dialog->findChild<QComboBox *>(QStringLiteral("resolutionCombo"));
+        auto *Bleed = Dialog->findChild<QDoubleSpinBox *>(QStringLiteral("bleedSpin"));
+        auto *Marks = Dialog->findChild<QCheckBox *>(QStringLiteral("cropMarksCheck"));
+        OffForBitmaps = !Bleed->isEnabled() && !Marks->isEnabled() && Resolution->isEnabled();
+        Types->setFocus();
+        QTest::keyClick(Types, Qt::Key_End);
+        Chosen = Types->currentText();
+        OnForPrintShop = Bleed->isEnabled() && Marks->isEnabled() && !Resolution->isEnabled();
+        Bleed->setFocus();
+        QTest::keyClick(Bleed, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Bleed, QStringLiteral("5"));
+        QTest::keyClick(Bleed, Qt::Key_Tab);
+        MarksFocused = Marks->hasFocus();
+        QTest::keyClick(Marks, Qt::Key_Space);
+        Name->setFocus();
+        Name->selectAll();
+        QTest::keyClicks(Name, QStringLiteral("shop"));
+        if (QCompleter *Completer = Name->completer(); Completer && Completer->popup()->isVisible())
+            QTest::keyClick(Completer->popup(), Qt::Key_Escape);
+        QTest::keyClick(Name, Qt::Key_Return);
+    });
+    QVERIFY(Form->SaveAsPicture());
+    QVERIFY(FMessages.isEmpty());
+    QVERIFY(OffForBitmaps);
+    QCOMPARE(Chosen, QStringLiteral("PDF для типографии (*.pdf)"));
+    QVERIFY(OnForPrintShop);
+    QVERIFY(MarksFocused);
+    QCOMPARE(Form->ExportBleedTenths(), 50);
+    QVERIFY(Form->ExportCropMarks());
+    QCOMPARE(Form->property("_ExportBleed").toInt(), 50);
+
+    // The boxes as the shop's software reads them: the card at its exact
+    // size, 5 mm of bleed, 6 mm for the marks beyond it.
+    const QString Pdf = FFiles.filePath(QStringLiteral("shop.pdf"));
+    const QMap<QString, QRectF> Boxes = ReadPdfBoxes(Pdf);
+    const double Bleed = 5 * 72 / 25.4, Room = 6 * 72 / 25.4;
+    const QRectF Trim(Room + Bleed, Room + Bleed, Card->width() * 0.75, Card->height() * 0.75);
+    const QRectF Expected[] = {Trim.adjusted(-Bleed - Room, -Bleed - Room, Bleed + Room, Bleed + Room),
+                               Trim.adjusted(-Bleed, -Bleed, Bleed, Bleed), Trim};
+    const char *Names[] = {"MediaBox", "BleedBox", "TrimBox"};
+    for (int i = 0; i < 3; ++i) {
+        const QRectF Got = Boxes.value(QLatin1String(Names[i]));
+        QVERIFY2(qAbs(Got.left() - Expected[i].left()) <= 0.01 && qAbs(Got.top() - Expected[i].top()) <= 0.01
+                     && qAbs(Got.right() - Expected[i].right()) <= 0.01
+                     && qAbs(Got.bottom() - Expected[i].bottom()) <= 0.01,
+                 Names[i]);
+    }
+    // The band at the top edge runs on into the bleed; beside it the card's colour does.
+    QProcess Raster;
+    Raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+                                              QStringLiteral("-png"), Pdf, FFiles.filePath(QStringLiteral("shop"))});
+    QVERIFY(Raster.waitForFinished(30000) && Raster.exitCode() == 0);
+    const QImage Page(FFiles.filePath(QStringLiteral("shop.png")));
+    const int BleedMiddle = int(Room + Bleed / 2);
+    QCOMPARE(QColor(Page.pixel(int(Room + Bleed + 240 * 0.75), BleedMiddle)), QColor(0xE0, 0, 0));
+    QCOMPARE(QColor(Page.pixel(int(Room + Bleed + 100 * 0.75), BleedMiddle)), QColor(0x80, 0xC0, 0xE0));
+}
+
 void TestProject::failedExportKeepsTheTarget_data()
 {
     QTest::addColumn<int>("format");
@@ -927,6 +1015,7 @@ void TestProject::failedExportKeepsTheTarget_data()
     QTest::newRow("bitmap cannot be written") << 4 << false;
     QTest::newRow("metafile cannot be written") << 2 << false;
     QTest::newRow("PDF cannot be written") << 6 << false;
+    QTest::newRow("print shop's PDF cannot be written") << 8 << false;
     QTest::newRow("picture cannot be moved") << 7 << true;
 }
 

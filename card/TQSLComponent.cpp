@@ -255,15 +255,45 @@ void TQSLComponent::SetFont(const TQSLFont &Value)
     update();
 }
 
+void TQSLComponent::changeEvent(QEvent *Event)
+{
+    // A component looks the same enabled or not: a group of thousands made
+    // inert for a drag repaints nothing, where a repaint asked of each one
+    // would be weighed against every component above it.
+    if (Event->type() == QEvent::EnabledChange)
+        return;
+    QWidget::changeEvent(Event);
+}
+
 // Mouse: moving the body.
+
+bool TQSLComponent::PassToCard(QMouseEvent *Event)
+{
+    // A group's handles are inert but lie above every component: one over
+    // this component takes the press and hands it, and the drag that
+    // follows, on to the card, which moves the group.
+    if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)
+        FPassingToCard =
+            FNodeLayer && FNodeLayer->NodeAt(mapToParent(Event->position().toPoint()), false).first != nullptr;
+    if (!FPassingToCard)
+        return false;
+    if (Event->type() == QEvent::MouseButtonRelease && Event->buttons() == Qt::NoButton)
+        FPassingToCard = false;
+    Event->ignore();
+    return true;
+}
 
 void TQSLComponent::mousePressEvent(QMouseEvent *Event)
 {
+    if (PassToCard(Event))
+        return;
     MouseDown(Event->button(), Event->modifiers(), Event->globalPosition().toPoint());
 }
 
 void TQSLComponent::mouseDoubleClickEvent(QMouseEvent *Event)
 {
+    if (PassToCard(Event))
+        return;
     // The second press of a double click arrives here: it raises the double
     // click, and the press itself only clears the mark.
     FDblClick = true;
@@ -291,6 +321,8 @@ void TQSLComponent::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
 
 void TQSLComponent::mouseMoveEvent(QMouseEvent *Event)
 {
+    if (PassToCard(Event))
+        return;
     if (!FInReposition || (Event->modifiers() & Qt::ControlModifier) || FDblClick)
         return;
     QPoint P = ConfineCursor(parentWidget(), FGridSize, Event->globalPosition().toPoint());
@@ -310,6 +342,8 @@ void TQSLComponent::mouseMoveEvent(QMouseEvent *Event)
 
 void TQSLComponent::mouseReleaseEvent(QMouseEvent *Event)
 {
+    if (PassToCard(Event))
+        return;
     FChanged = false;
     if (OnMouseUp) {
         const QPoint Pos = Event->position().toPoint();

@@ -82,7 +82,6 @@ public:
 
     bool NodesEnabled() const { return FNodesEnabled; }
     void SetNodesEnabled(bool Value);
-    bool NodesShown() const { return FNodesShown; }
     // Handle Index (0 to 7) where PositionNodes last put it.
     TNode Node(int Index) const { return TNode(Index, FNodesPlace, FNodesShown, FNodesEnabled); }
 
@@ -186,11 +185,15 @@ protected:
     void mouseMoveEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
     void mouseDoubleClickEvent(QMouseEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
 
 private:
     friend class TNodeLayer; // keeps FNodeOrder
 
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &GlobalPos);
+    // Ignores a press under a handle, and the moves and release that follow
+    // it, so that they reach the card; true when it did.
+    bool PassToCard(QMouseEvent *Event);
     void DrawText(QPainter &Painter, QRect T);
     void DrawCaptionLines(QPainter &Painter, const QRect &T, const QString &Text, int Flags);
     void SaveAndHideHint();
@@ -240,6 +243,7 @@ private:
     bool FAutoSize = false;
     bool FDestroying = false;
     bool FHintHidden = false; // a drag hid the tooltip and owes it back
+    bool FPassingToCard = false; // a press under a handle went on to the card
 
     struct TGradientKey
     {

@@ -288,7 +288,6 @@ void TestCardMouse::handleAboveOtherComponents()
     // Made later, B lies above A and covers the part of A's bottom-right
     // handle that sticks out of A.
     TQSLComponent *B = Card.Items(Card.Add(qkRectangle, true, 121, 81, 41, 41));
-    B->SetForeColor(0x00FF00);
     Card.CancelSelected(-1);
     Card.SelectComponent(0);
     const QPoint OnBoth(122, 82);
@@ -399,7 +398,9 @@ void TestCardMouse::groupHandlesAreInert()
     WireLikeHost(Card);
     TQSLComponent *A = Card.Items(Card.Add(qkRectangle, true, 40, 40, 41, 41));
     TQSLComponent *B = Card.Items(Card.Add(qkRectangle, true, 160, 40, 41, 41));
-    Card.Add(qkRectangle, true, 40, 160, 41, 41);
+    // Not in the group, made later and so lying over A's bottom-right corner.
+    TQSLComponent *Other = Card.Items(Card.Add(qkRectangle, true, 81, 81, 41, 41));
+    Card.CancelSelected(-1);
     Card.SelectComponent(0);
     Shown.Press(QPoint(180, 60), Qt::ControlModifier);
     Shown.Release(QPoint(180, 60), Qt::ControlModifier);
@@ -408,14 +409,16 @@ void TestCardMouse::groupHandlesAreInert()
         for (int i = 0; i < 8; ++i)
             QVERIFY(C->Node(i).Visible() && !C->Node(i).Enabled());
 
-    // A press on a member's handle, even where it sticks out of the member,
-    // drags the group instead of resizing the one.
+    // A press on a member's handle, even where it sticks out of the member
+    // over another component, drags the group instead of resizing the one
+    // or taking the other.
     const QPoint Outside = A->Node(4).Pos() + QPoint(5, 5);
-    QVERIFY(!A->geometry().contains(Outside));
+    QVERIFY(!A->geometry().contains(Outside) && Other->geometry().contains(Outside));
     Shown.Drag(Outside, {Outside + QPoint(16, 8)});
     QVERIFY(Card.IsMultiSelect());
     QCOMPARE(A->geometry(), QRect(56, 48, 41, 41));
     QCOMPARE(B->geometry(), QRect(176, 48, 41, 41));
+    QCOMPARE(Other->geometry(), QRect(81, 81, 41, 41));
 
     // Once the group ends every handle of the one selected works again.
     Shown.Press(QPoint(300, 250));
@@ -478,6 +481,17 @@ void TestCardMouse::handlesPaintedOnTop()
     QCOMPARE(Look(A->Node(4).Pos() + QPoint(4, 4)), Blue);
     QCOMPARE(Look(A->Node(4).Pos() + QPoint(8, 8)), Green);
 
+    // The other one selected instead: the first one's handles leave the screen.
+    Card.CancelSelected(1);
+    Card.SelectComponent(1);
+    const QImage OtherSelected = Screen();
+    for (int i = 0; i < 8; ++i) {
+        const QPoint Centre = A->Node(i).Pos() + QPoint(3, 3);
+        if (!B->Node(i).BoundsRect().contains(Centre))
+            QCOMPARE(OtherSelected.pixel(Centre), Plain.pixel(Centre));
+        QCOMPARE(OtherSelected.pixel(B->Node(i).Pos() + QPoint(3, 3)), Blue);
+    }
+
     // A group shows grey squares, corners and all.
     Card.SelectAll();
     QCOMPARE(Look(A->Node(0).Pos()), Grey);
@@ -486,6 +500,13 @@ void TestCardMouse::handlesPaintedOnTop()
     // Deselected, nothing of them is left.
     Card.CancelMultiSelect();
     QCOMPARE(Screen(), Plain);
+
+    // Moved, they go along and leave nothing at their old places.
+    Card.SelectComponent(0);
+    const QPoint OldCentre = A->Node(0).Pos() + QPoint(3, 3);
+    A->SetBounds(56, 56, 81, 41);
+    QCOMPARE(Look(OldCentre), White);
+    QCOMPARE(Look(A->Node(0).Pos() + QPoint(3, 3)), Blue);
 }
 
 void TestCardMouse::groupDrag()

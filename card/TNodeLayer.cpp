@@ -101,7 +101,7 @@ private:
         return TNode(Index, Component.BoundsRect(), true, true);
     }
 
-    // Later handles lie above earlier ones where a small component's overlap.
+    // Later handles lie above earlier ones where those of a small component overlap.
     int IndexAt(const QPoint &CardPos) const
     {
         if (!FComponent)

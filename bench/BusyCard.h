@@ -6,6 +6,7 @@
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -49,6 +50,21 @@ inline void Populate(TQSLCard &Card)
             Image->SetStretch(i % 3 == 0);
         }
     }
+}
+
+// A card stream of Count small components of every kind in a lattice.
+inline QByteArray ManyComponentsStream(int Count)
+{
+    TQSLCard Card;
+    Card.resize(2000, 2000);
+    const uint8_t Kinds[] = {qkText, qkData, qkRectangle, qkEllipse, qkHLine, qkVLine, qkImage};
+    for (int i = 0; i < Count; ++i)
+        Card.Add(Kinds[i % 7], true, 8 + (i % 100) * 19, 8 + (i / 100 % 100) * 19, 17, 17);
+    QByteArray Bytes;
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::WriteOnly);
+    Card.SaveToStream(Buffer, false);
+    return Bytes;
 }
 
 inline double Median(std::vector<double> Values)

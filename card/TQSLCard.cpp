@@ -2,7 +2,7 @@
 
 #include "EdgeBleed.h"
 #include "TCanvas.h"
-#include "TNode.h"
+#include "TNodeLayer.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
 #include "TQSLLabel.h"
@@ -94,6 +94,7 @@ TQSLCard::TQSLCard(QWidget *AOwner)
     FHint->setWordWrap(true);
     FHint->hide();
 
+    FNodeLayer = new TNodeLayer(this);
     FOverlay = new TBandOverlay(this);
 }
 
@@ -109,19 +110,15 @@ TQSLCard::~TQSLCard()
 void TQSLCard::DestroyComponents(std::vector<std::unique_ptr<TQSLComponent>> Doomed)
 {
     // Qt finds a widget in its parent's child list by a search from the front
-    // and closes the gap behind it, but drops the first entry at no cost. The
-    // components lie in front of their handles, which were made later, so the
-    // quickest order is every component first, then every handle.
-    // The band overlay, made with the card, goes behind them all (hidden, it
-    // shows nothing either way; shown, it raises itself).
+    // and closes the gap behind it, but drops the first entry at no cost: the
+    // components go front first. The band overlay and the handle layer, made
+    // with the card, go behind them all (hidden, they show nothing either
+    // way; shown, they raise themselves).
+    const TNodeLayer::TBatch Batch(*FNodeLayer);
     FOverlay->raise();
-    std::vector<std::unique_ptr<TNode>> Nodes;
-    for (auto &Component : Doomed)
-        Component->ReleaseNodes(Nodes);
+    FNodeLayer->KeepOnTop();
     for (auto &Component : Doomed)
         Component.reset();
-    for (auto &Node : Nodes)
-        Node.reset();
 }
 
 void TQSLCard::SettlePostedEvents()
@@ -243,6 +240,7 @@ void TQSLCard::Wire(std::unique_ptr<TQSLComponent> Component)
     C->OnDblClick = [this](QObject *Sender) { ComponentDblClick(Sender); };
     C->BeforeChange = [this](QObject *Sender) { ComponentBeforeChange(Sender); };
     C->Tag = ItemCount();
+    C->SetNodeLayer(FNodeLayer);
     if (C->parentWidget() != this)
         C->setParent(this);
     FItems.push_back(std::move(Component));
@@ -316,7 +314,6 @@ void TQSLCard::DeleteComponent()
 
 void TQSLCard::DeleteMultiComponents()
 {
-    const TShowInOnePass OnePass(this);
     DoChange();
     SettlePostedEvents();
     FIsMultiSelect = false;
@@ -452,6 +449,7 @@ void TQSLCard::SelectComponent(int AIndex)
 
 void TQSLCard::CancelSelected(int CurrIndex)
 {
+    const TNodeLayer::TBatch Batch(*FNodeLayer);
     for (int i = 0; i < ItemCount(); ++i)
         if (i != CurrIndex)
             Items(i)->Deselect();
@@ -468,7 +466,6 @@ void TQSLCard::SelectNext()
 
 void TQSLCard::SelectAll()
 {
-    const TShowInOnePass OnePass(this);
     SelectGroupFrom(0);
 }
 
@@ -487,6 +484,7 @@ void TQSLCard::SelectGroupFrom(int First)
 void TQSLCard::SelectFound()
 {
     // Disabled members let presses through to the card, which drags the group.
+    const TNodeLayer::TBatch Batch(*FNodeLayer);
     for (int32_t Index : FFindComponents) {
         if (Index < 0 || Index >= ItemCount())
             continue;
@@ -502,6 +500,7 @@ void TQSLCard::CancelMultiSelect()
 {
     if (!FIsMultiSelect && FFindComponents.Count() == 0)
         return;
+    const TNodeLayer::TBatch Batch(*FNodeLayer);
     for (int i = FFindComponents.Count() - 1; i >= 0; --i) {
         const int Index = FFindComponents[i];
         if (Index < 0 || Index >= ItemCount())
@@ -519,6 +518,7 @@ void TQSLCard::CancelMultiSelect()
 
 void TQSLCard::ComponentEnabled(bool Value)
 {
+    const TNodeLayer::TBatch Batch(*FNodeLayer);
     for (auto &Item : FItems) {
         Item->setEnabled(Value);
         Item->SetNodesEnabled(true);
@@ -706,11 +706,12 @@ void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom, doubl
 
 bool TQSLCard::ChildAt(const QPoint &Pos) const
 {
+    // A handle counts, inert or not, as the component beneath does.
+    if (FNodeLayer->NodeAt(Pos, false).first)
+        return true;
     for (QObject *Child : children()) {
-        auto *W = qobject_cast<QWidget *>(Child);
-        if (!W || W == FOverlay || !W->isVisible())
-            continue;
-        if (W->geometry().contains(Pos))
+        auto *Component = qobject_cast<TQSLComponent *>(Child);
+        if (Component && Component->isVisible() && Component->geometry().contains(Pos))
             return true;
     }
     return false;
@@ -887,6 +888,9 @@ void TQSLCard::HideHintWindow()
 
 void TQSLCard::ComponentMouseDown(QObject *Sender, int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift)
 {
+    // Ending a group enables every handle it showed until the host hides
+    // them: the mouse area settles once, afterwards.
+    const TNodeLayer::TBatch Batch(*FNodeLayer);
     if (!(Shift & Qt::ControlModifier) || Button != Qt::LeftButton) {
         setFocus(Qt::MouseFocusReason);
         if (FIsMultiSelect) {

@@ -15,6 +15,7 @@
 class QIODevice;
 class QLabel;
 class TCanvas;
+class TNodeLayer;
 class TQSLClipboard;
 class TQSLDataLabel;
 struct TComponentRecord;
@@ -189,6 +190,8 @@ public:
     // The rubber band and the card's floating tooltip, for the host and tests.
     const TRect &MouseCoord() const { return FMouseCoord; }
     const QLabel *HintWindow() const { return FHint.get(); }
+    // Paints the selected components' handles and takes the mouse over them.
+    const TNodeLayer *NodeLayer() const { return FNodeLayer; }
 
 protected:
     void DoChange();
@@ -325,5 +328,6 @@ private:
     bool FAllowMouseWork = true;
     bool FShowHint = true;
     bool FDestroying = false;
+    TNodeLayer *FNodeLayer = nullptr; // child of the card
     TBandOverlay *FOverlay = nullptr; // child of the card
 };

@@ -2,7 +2,7 @@
 
 #include "EdgeBleed.h"
 #include "TCanvas.h"
-#include "TNode.h"
+#include "TNodeLayer.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -10,10 +10,6 @@
 #include <QPainter>
 
 namespace {
-
-// Counts every time a component comes to the top of its card; handles raised
-// since the last count need no raising again.
-quint64 StackEpoch = 0;
 
 QPoint SnapPoint(const QPoint &P, int Grid)
 {
@@ -54,32 +50,17 @@ QPoint ConfineCursor(QWidget *Card, int Margin, const QPoint &GlobalPos)
 
 TQSLComponent::TQSLComponent(QWidget *AOwner)
     : QWidget(AOwner)
-    , FOwner(AOwner)
 {
     // Windowless and not opaque: the card shows through where nothing is painted.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(false);
-    ++StackEpoch;
-}
-
-void TQSLComponent::MakeNodes() const
-{
-    if (FNodes[0])
-        return;
-    auto *Self = const_cast<TQSLComponent *>(this);
-    for (int i = 0; i < 8; ++i) {
-        auto &Node = FNodes[static_cast<size_t>(i)];
-        Node = std::make_unique<TNode>(Self, i, FOwner);
-        Node->setEnabled(FNodesEnabled);
-    }
-    // Made last, the handles lie above every component there is.
-    FNodesOnTop = StackEpoch;
-    Self->PositionNodes();
 }
 
 TQSLComponent::~TQSLComponent()
 {
     FDestroying = true;
+    if (FNodeLayer)
+        FNodeLayer->HideNodes(this);
 }
 
 void TQSLComponent::DoBeforeChange()
@@ -140,34 +121,16 @@ void TQSLComponent::SetNodesEnabled(bool Value)
     if (FNodesEnabled == Value)
         return;
     FNodesEnabled = Value;
-    if (!FNodes[0])
-        return;
-    for (auto &Node : FNodes)
-        Node->setEnabled(Value);
+    if (FNodesShown && FNodeLayer)
+        FNodeLayer->NodesEnabledChanged(this);
 }
 
 void TQSLComponent::PositionNodes()
 {
-    if (!FNodes[0])
-        return;
-    const int L = Left(), T = Top(), W = Width(), H = Height();
-    const QPoint Places[8] = {
-        {L - 3, T - 3},
-        {L + W / 2 - 3, T - 3},
-        {L + W - 4, T - 3},
-        {L + W - 4, T + H / 2 - 3},
-        {L + W - 4, T + H - 4},
-        {L + W / 2 - 3, T + H - 4},
-        {L - 3, T + H - 4},
-        {L - 3, T + H / 2 - 3},
-    };
-    QWidget *Parent = parentWidget();
-    for (int i = 0; i < 8; ++i) {
-        QPoint P = Places[i];
-        if (Parent && Parent != FOwner)
-            P = FOwner->mapFromGlobal(Parent->mapToGlobal(P));
-        FNodes[static_cast<size_t>(i)]->move(P);
-    }
+    const QRect Old = FNodesPlace;
+    FNodesPlace = BoundsRect();
+    if (FNodesShown && FNodeLayer && FNodesPlace != Old)
+        FNodeLayer->NodesMoved(this, Old);
 }
 
 void TQSLComponent::ShowNodes(bool Value)
@@ -176,25 +139,14 @@ void TQSLComponent::ShowNodes(bool Value)
     // not showing are left alone.
     if (FDestroying || (!Value && !FNodesShown))
         return;
-    MakeNodes();
     FNodesShown = Value;
-    // Raising a widget walks all its siblings, so handles are raised only
-    // when a component may have come above them since they last were.
-    const bool Raise = Value && FNodesOnTop != StackEpoch;
-    for (auto &Node : FNodes) {
-        Node->setVisible(Value);
-        if (Raise)
-            Node->raise();
-    }
-    if (Raise)
-        FNodesOnTop = StackEpoch;
-}
-
-void TQSLComponent::ReleaseNodes(std::vector<std::unique_ptr<TNode>> &Into)
-{
-    for (auto &Node : FNodes)
-        if (Node)
-            Into.push_back(std::move(Node));
+    if (!FNodeLayer)
+        return;
+    // Shown again, they come above the handles shown since.
+    if (Value)
+        FNodeLayer->ShowNodes(this);
+    else
+        FNodeLayer->HideNodes(this);
 }
 
 void TQSLComponent::Select()
@@ -212,12 +164,12 @@ void TQSLComponent::BringToFront()
 {
     DoBeforeChange();
     raise();
-    ++StackEpoch;
-    if (!FNodes[0])
+    if (!FNodeLayer)
         return;
-    for (auto &Node : FNodes)
-        Node->raise();
-    FNodesOnTop = StackEpoch;
+    // The handles stay above every component, this one's come above the others.
+    FNodeLayer->KeepOnTop();
+    if (FNodesShown)
+        FNodeLayer->ShowNodes(this);
 }
 
 void TQSLComponent::SendToBack()
@@ -304,15 +256,45 @@ void TQSLComponent::SetFont(const TQSLFont &Value)
     update();
 }
 
+void TQSLComponent::changeEvent(QEvent *Event)
+{
+    // A component looks the same enabled or not: a group of thousands made
+    // inert for a drag repaints nothing, where a repaint asked of each one
+    // would be weighed against every component above it.
+    if (Event->type() == QEvent::EnabledChange)
+        return;
+    QWidget::changeEvent(Event);
+}
+
 // Mouse: moving the body.
+
+bool TQSLComponent::PassToCard(QMouseEvent *Event)
+{
+    // A group's handles are inert but lie above every component: one over
+    // this component takes the press and hands it, and the drag that
+    // follows, on to the card, which moves the group.
+    if (Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick)
+        FPassingToCard =
+            FNodeLayer && FNodeLayer->NodeAt(mapToParent(Event->position().toPoint()), false).first != nullptr;
+    if (!FPassingToCard)
+        return false;
+    if (Event->type() == QEvent::MouseButtonRelease && Event->buttons() == Qt::NoButton)
+        FPassingToCard = false;
+    Event->ignore();
+    return true;
+}
 
 void TQSLComponent::mousePressEvent(QMouseEvent *Event)
 {
+    if (PassToCard(Event))
+        return;
     MouseDown(Event->button(), Event->modifiers(), Event->globalPosition().toPoint());
 }
 
 void TQSLComponent::mouseDoubleClickEvent(QMouseEvent *Event)
 {
+    if (PassToCard(Event))
+        return;
     // The second press of a double click arrives here: it raises the double
     // click, and the press itself only clears the mark.
     FDblClick = true;
@@ -340,6 +322,8 @@ void TQSLComponent::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shif
 
 void TQSLComponent::mouseMoveEvent(QMouseEvent *Event)
 {
+    if (PassToCard(Event))
+        return;
     if (!FInReposition || (Event->modifiers() & Qt::ControlModifier) || FDblClick)
         return;
     QPoint P = ConfineCursor(parentWidget(), FGridSize, Event->globalPosition().toPoint());
@@ -359,6 +343,8 @@ void TQSLComponent::mouseMoveEvent(QMouseEvent *Event)
 
 void TQSLComponent::mouseReleaseEvent(QMouseEvent *Event)
 {
+    if (PassToCard(Event))
+        return;
     FChanged = false;
     if (OnMouseUp) {
         const QPoint Pos = Event->position().toPoint();
@@ -371,7 +357,7 @@ void TQSLComponent::mouseReleaseEvent(QMouseEvent *Event)
 
 // Mouse: resizing through a handle.
 
-void TQSLComponent::NodeMouseDown(TNode *, Qt::MouseButton Button, const QPoint &Pos, const QPoint &GlobalPos)
+void TQSLComponent::NodeMouseDown(int, Qt::MouseButton Button, const QPoint &Pos, const QPoint &GlobalPos)
 {
     if (Button != Qt::LeftButton)
         return;
@@ -381,7 +367,7 @@ void TQSLComponent::NodeMouseDown(TNode *, Qt::MouseButton Button, const QPoint 
     SaveAndHideHint();
 }
 
-void TQSLComponent::NodeMouseMove(TNode *Node, const QPoint &GlobalPos)
+void TQSLComponent::NodeMouseMove(int Index, const QPoint &GlobalPos)
 {
     if (!FNodePositioning || !parentWidget())
         return;
@@ -402,7 +388,7 @@ void TQSLComponent::NodeMouseMove(TNode *Node, const QPoint &GlobalPos)
     };
     const int X = P.x() - FNodeCurPos.x() + TNode::Size;
     const int Y = P.y() - FNodeCurPos.y() + TNode::Size;
-    switch (Node->Index()) {
+    switch (Index) {
     case 0: L = NearEdge(X); T = NearEdge(Y); break;
     case 1: T = NearEdge(Y); break;
     case 2: R = FarEdge(X); T = NearEdge(Y); break;
@@ -426,7 +412,7 @@ void TQSLComponent::NodeMouseMove(TNode *Node, const QPoint &GlobalPos)
         SetHeight(FGridSize);
 }
 
-void TQSLComponent::NodeMouseUp(TNode *, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos)
+void TQSLComponent::NodeMouseUp(int, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos)
 {
     if (Button == Qt::LeftButton) {
         FNodePositioning = false;

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "QSLTypes.h"
+#include "TNode.h"
 #include "TQSLFont.h"
 
 #include <QImage>
 #include <QWidget>
 
-#include <array>
 #include <functional>
-#include <memory>
-#include <vector>
 
-class TNode;
 class TCanvas;
+class TNodeLayer;
 
 class TQSLComponent;
 
@@ -57,9 +55,10 @@ public:
     void BringToFront();
     void SendToBack();
     void ShowNodes(bool Value);
-    // Hands the resize handles over, in the order they were made, so that a
-    // card destroying many components can free them after the components.
-    void ReleaseNodes(std::vector<std::unique_ptr<TNode>> &Into);
+    // The card's layer that paints the handles and takes the mouse over them;
+    // set when the card wires the component. Without one the handles keep
+    // their state and places but are neither painted nor pressed.
+    void SetNodeLayer(TNodeLayer *Layer) { FNodeLayer = Layer; }
     void UpdateHint();
     void SetCompType(uint8_t Code);
 
@@ -85,11 +84,8 @@ public:
 
     bool NodesEnabled() const { return FNodesEnabled; }
     void SetNodesEnabled(bool Value);
-    const TNode *Node(int Index) const
-    {
-        MakeNodes();
-        return FNodes.at(static_cast<size_t>(Index)).get();
-    }
+    // Handle Index (0 to 7) where PositionNodes last put it.
+    TNode Node(int Index) const { return TNode(Index, FNodesPlace, FNodesShown, FNodesEnabled); }
 
     uint8_t CompType() const { return FCompType; }
     const QString &CompTypeStr() const { return FCompTypeStr; }
@@ -154,10 +150,11 @@ public:
     // The pointer's screen position at the last step of a drag.
     QPoint DragPos() const { return FDragPos; }
 
-    // Mouse handling of a handle, routed here by TNode.
-    void NodeMouseDown(TNode *Node, Qt::MouseButton Button, const QPoint &Pos, const QPoint &GlobalPos);
-    void NodeMouseMove(TNode *Node, const QPoint &GlobalPos);
-    void NodeMouseUp(TNode *Node, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos);
+    // Mouse handling of handle Index, routed here by the card's handle layer;
+    // Pos is the pointer's place inside the handle.
+    void NodeMouseDown(int Index, Qt::MouseButton Button, const QPoint &Pos, const QPoint &GlobalPos);
+    void NodeMouseMove(int Index, const QPoint &GlobalPos);
+    void NodeMouseUp(int Index, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos);
 
 protected:
     virtual void DoBeforeChange();
@@ -191,24 +188,26 @@ protected:
     void mouseMoveEvent(QMouseEvent *Event) override;
     void mouseReleaseEvent(QMouseEvent *Event) override;
     void mouseDoubleClickEvent(QMouseEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
 
 private:
+    friend class TNodeLayer; // keeps FNodeOrder
+
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &GlobalPos);
+    // Ignores a press under a handle, and the moves and release that follow
+    // it, so that they reach the card; true when it did.
+    bool PassToCard(QMouseEvent *Event);
     void DrawText(QPainter &Painter, QRect T);
     void DrawCaptionLines(QPainter &Painter, const QRect &T, const QString &Text, int Flags);
     void SaveAndHideHint();
     void RestoreHint();
     void ApplyToolTip();
-    // The handles are made when first needed: a loaded card of thousands of
-    // components would otherwise hold eight idle widgets for each.
-    void MakeNodes() const;
-
-    QWidget *FOwner;
     bool FInReposition = false;
     bool FNodePositioning = false;
-    mutable std::array<std::unique_ptr<TNode>, 8> FNodes;
+    TNodeLayer *FNodeLayer = nullptr;
     bool FNodesShown = false;
-    mutable quint64 FNodesOnTop = 0; // the stacking count when the handles were last raised
+    QRect FNodesPlace;        // the bounds the handles were last positioned at
+    uint64_t FNodeOrder = 0;  // the layer's stacking order of the shown handles, 0 when hidden
     QPoint FOldMousePos;
     QPoint FDragPos;
     QPoint FNodeCurPos;
@@ -247,6 +246,7 @@ private:
     bool FAutoSize = false;
     bool FDestroying = false;
     bool FHintHidden = false; // a drag hid the tooltip and owes it back
+    bool FPassingToCard = false; // a press under a handle went on to the card
 
     struct TGradientKey
     {

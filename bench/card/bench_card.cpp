@@ -41,21 +41,6 @@ double Seconds(const std::function<void()> &Work)
     return Timer.nsecsElapsed() / 1e9;
 }
 
-// A card stream of Count small components of every kind in a lattice.
-QByteArray ManyComponentsStream(int Count)
-{
-    TQSLCard Card;
-    Card.resize(2000, 2000);
-    const uint8_t Kinds[] = {qkText, qkData, qkRectangle, qkEllipse, qkHLine, qkVLine, qkImage};
-    for (int i = 0; i < Count; ++i)
-        Card.Add(Kinds[i % 7], true, 8 + (i % 100) * 19, 8 + (i / 100 % 100) * 19, 17, 17);
-    QByteArray Bytes;
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::WriteOnly);
-    Card.SaveToStream(Buffer, false);
-    return Bytes;
-}
-
 void Load(TQSLCard &Card, QByteArray &Bytes)
 {
     QBuffer Buffer(&Bytes);

@@ -3,6 +3,7 @@
 
 #include "CardTestSupport.h"
 #include "EQSLException.h"
+#include "TNodeLayer.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
 
@@ -25,7 +26,7 @@ private slots:
     void deletingKeepsTagsEqualToIndexes();
     void zOrder();
     void handlesLieAboveEveryComponent();
-    void loadedCardMakesHandlesWhenSelected();
+    void selectingAddsNoWidgets();
     void bulkCommandsKeepTheCardShownAndFocused();
     void selectionCommands();
     void zoomRoundTrip();
@@ -85,7 +86,7 @@ void TestCardModel::changeNotifications()
     // The change is announced before the component exists, the addition after.
     QCOMPARE(Log, (QStringList{QStringLiteral("change:0"), QStringLiteral("added:0")}));
     QCOMPARE(Card.ComponentIndex(), Index);
-    QVERIFY(Card.SelectedItem()->Node(0)->isVisibleTo(&Card));
+    QVERIFY(Card.SelectedItem()->Node(0).Visible());
 
     // A component's own change reaches the card's OnChange.
     Log.clear();
@@ -215,30 +216,36 @@ void TestCardModel::zOrder()
 void TestCardModel::handlesLieAboveEveryComponent()
 {
     TQSLCard Card;
-    AddMixed(Card); // the first component's handles were made before the others came
-    auto VerifyOnTop = [&](const TQSLComponent *C) {
+    AddMixed(Card);
+    const TNodeLayer *Layer = Card.NodeLayer();
+    // The layer painting the handles, and just above it the mouse area over
+    // the live ones, come after every component in the stacking order.
+    auto VerifyOnTop = [&] {
         const QObjectList Stack = Card.children();
         qsizetype Top = -1;
         for (const TQSLComponent *Other : Card.ZOrder())
             Top = qMax(Top, Stack.indexOf(Other));
-        for (int i = 0; i < 8; ++i)
-            QVERIFY2(Stack.indexOf(C->Node(i)) > Top, qPrintable(QString::number(i)));
+        QVERIFY(Stack.indexOf(Layer) > Top);
+        QCOMPARE(Stack.indexOf(Layer->MouseArea()), Stack.indexOf(Layer) + 1);
     };
     Card.SelectComponent(0);
-    VerifyOnTop(Card.Items(0));
-    // Another component brought forward, then the first selected again.
+    VerifyOnTop();
+    // Another component brought forward over the shown handles.
     Card.Items(3)->BringToFront();
+    VerifyOnTop();
     Card.SelectComponent(0);
-    VerifyOnTop(Card.Items(0));
+    VerifyOnTop();
     Card.Add(qkRectangle, true, 16, 16, 41, 41);
+    VerifyOnTop();
     Card.SelectAll();
-    for (int i = 0; i < Card.ItemCount(); ++i)
-        VerifyOnTop(Card.Items(i));
+    VerifyOnTop();
+    QCOMPARE(Layer->ShownCount(), Card.ItemCount());
 }
 
-// A card of many components holds no idle handles: they are made for the
-// components that get selected, and go with them.
-void TestCardModel::loadedCardMakesHandlesWhenSelected()
+// Handles are no widgets: selecting, even every component of a loaded card,
+// adds nothing to the card's children, and deleting the selection leaves no
+// handle behind.
+void TestCardModel::selectingAddsNoWidgets()
 {
     TQSLCard Source;
     AddMixed(Source);
@@ -251,19 +258,23 @@ void TestCardModel::loadedCardMakesHandlesWhenSelected()
     TQSLCard Card;
     Buffer.open(QIODevice::ReadOnly);
     Card.LoadFromStream(Buffer);
-    auto Handles = [&] { return Card.findChildren<TNode *>(Qt::FindDirectChildrenOnly).size(); };
+    const qsizetype Children = Card.children().size();
     QCOMPARE(Card.ItemCount(), 5);
-    QCOMPARE(Handles(), 0);
+    QCOMPARE(Card.NodeLayer()->ShownCount(), 0);
     Card.SelectComponent(1);
-    QCOMPARE(Handles(), 8);
+    QVERIFY(Card.Items(1)->Node(0).Visible());
+    QCOMPARE(Card.NodeLayer()->ShownCount(), 1);
     Card.SelectAll();
-    QCOMPARE(Handles(), 40);
+    QCOMPARE(Card.NodeLayer()->ShownCount(), 5);
+    QCOMPARE(Card.children().size(), Children);
     Card.CancelMultiSelect();
+    QCOMPARE(Card.NodeLayer()->ShownCount(), 0);
     Card.Items(0)->BringToFront();
     Card.SelectAll();
     Card.DeleteMultiComponents();
     QCOMPARE(Card.ItemCount(), 0);
-    QCOMPARE(Handles(), 0);
+    QCOMPARE(Card.NodeLayer()->ShownCount(), 0);
+    QCOMPARE(Card.children().size(), Children - 5);
 }
 
 // Loading, selecting all and deleting a selection show or drop many widgets
@@ -321,11 +332,11 @@ void TestCardModel::selectionCommands()
     Card.SelectComponent(4);
     Card.SelectNext(); // wraps past the last
     QCOMPARE(Card.ComponentIndex(), 0);
-    QVERIFY(Card.Items(0)->Node(0)->isVisibleTo(&Card));
-    QVERIFY(!Card.Items(4)->Node(0)->isVisibleTo(&Card));
+    QVERIFY(Card.Items(0)->Node(0).Visible());
+    QVERIFY(!Card.Items(4)->Node(0).Visible());
     Card.SelectNext();
     QCOMPARE(Card.ComponentIndex(), 1);
-    QVERIFY(!Card.Items(0)->Node(0)->isVisibleTo(&Card));
+    QVERIFY(!Card.Items(0)->Node(0).Visible());
 
     int MultiSelects = 0;
     Card.OnMultiSelect = [&](QObject *) { ++MultiSelects; };
@@ -336,7 +347,7 @@ void TestCardModel::selectionCommands()
     QCOMPARE(Card.ComponentIndex(), -1);
     for (int i = 0; i < 5; ++i) {
         QVERIFY(!Card.Items(i)->isEnabled());
-        QVERIFY(!Card.Items(i)->Node(2)->isEnabled());
+        QVERIFY(!Card.Items(i)->Node(2).Enabled());
         QVERIFY(Card.Items(i)->toolTip().isEmpty());
     }
     Card.SelectAll(); // again: still each component once
@@ -347,8 +358,8 @@ void TestCardModel::selectionCommands()
     QCOMPARE(Card.SelectedCount(), 0);
     for (int i = 0; i < 5; ++i) {
         QVERIFY(Card.Items(i)->isEnabled());
-        QVERIFY(Card.Items(i)->Node(2)->isEnabled());
-        QVERIFY(!Card.Items(i)->Node(2)->isVisibleTo(&Card));
+        QVERIFY(Card.Items(i)->Node(2).Enabled());
+        QVERIFY(!Card.Items(i)->Node(2).Visible());
         QVERIFY(!Card.Items(i)->toolTip().isEmpty());
     }
 

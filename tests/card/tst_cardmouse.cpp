@@ -6,6 +6,7 @@
 #include "TQSLImage.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 class TestCardMouse : public QObject
@@ -20,8 +21,12 @@ private slots:
     void pressOfDoubleClickDoesNotMove();
     void resizeThroughHandles_data();
     void resizeThroughHandles();
+    void handleCursors();
+    void handleAboveOtherComponents();
+    void handlesPaintedOnTop();
     void rubberBandCornerRule();
     void ctrlClickMultiSelection();
+    void groupHandlesAreInert();
     void groupDrag();
     void rightPressOnCardClearsSelection();
     void positionTipOnlyWhileDragging();
@@ -96,7 +101,7 @@ void TestCardMouse::outlineCreatesComponent()
     QCOMPARE(Card.Items(0)->geometry(), created);
     QCOMPARE(LastReport, reportedMm);
     QCOMPARE(Card.ComponentIndex(), 0);
-    QVERIFY(Card.Items(0)->Node(4)->isVisible());
+    QVERIFY(Card.Items(0)->Node(4).Visible());
 }
 
 void TestCardMouse::moveDragSnapsAndNotifiesOnce()
@@ -185,30 +190,43 @@ void TestCardMouse::pressOfDoubleClickDoesNotMove()
 
 void TestCardMouse::resizeThroughHandles_data()
 {
+    QTest::addColumn<QRect>("bounds");
     QTest::addColumn<int>("node");
     QTest::addColumn<QList<QPoint>>("path"); // card positions after the press
     QTest::addColumn<QRect>("expected");
     QTest::addColumn<int>("changes");
-    // Component (40, 40, 81, 41), grid 8; presses land at (3, 3) inside the handle.
-    QTest::newRow("bottom-right grows, snapped plus one") << 4 << QList<QPoint>{{140, 100}} << QRect(40, 40, 105, 65) << 1;
-    QTest::newRow("several steps, one change") << 4 << QList<QPoint>{{130, 90}, {140, 100}, {150, 100}}
+    // Grid 8; presses land at (3, 3) inside the handle, so an edge goes to
+    // the pointer + 4, snapped (plus one on the right and bottom).
+    const QRect Bounds(40, 40, 81, 41);
+    QTest::newRow("0 top-left moves left and top") << Bounds << 0 << QList<QPoint>{{20, 28}} << QRect(24, 32, 97, 49) << 1;
+    QTest::newRow("1 top-middle moves the top") << Bounds << 1 << QList<QPoint>{{200, 20}} << QRect(40, 24, 81, 57) << 1;
+    QTest::newRow("2 top-right moves right and top") << Bounds << 2 << QList<QPoint>{{150, 20}} << QRect(40, 24, 113, 57) << 1;
+    QTest::newRow("3 middle-right moves the right") << Bounds << 3 << QList<QPoint>{{180, 150}} << QRect(40, 40, 145, 41) << 1;
+    QTest::newRow("4 bottom-right grows, snapped plus one") << Bounds << 4 << QList<QPoint>{{140, 100}} << QRect(40, 40, 105, 65) << 1;
+    QTest::newRow("5 bottom-middle moves the bottom") << Bounds << 5 << QList<QPoint>{{10, 100}} << QRect(40, 40, 81, 65) << 1;
+    QTest::newRow("6 bottom-left moves left and bottom") << Bounds << 6 << QList<QPoint>{{20, 100}} << QRect(24, 40, 97, 65) << 1;
+    QTest::newRow("7 middle-left moves the left") << Bounds << 7 << QList<QPoint>{{20, 150}} << QRect(24, 40, 97, 41) << 1;
+    QTest::newRow("several steps, one change") << Bounds << 4 << QList<QPoint>{{130, 90}, {140, 100}, {150, 100}}
                                                << QRect(40, 40, 113, 65) << 1;
-    QTest::newRow("top-left moves left and top") << 0 << QList<QPoint>{{20, 28}} << QRect(24, 32, 97, 49) << 1;
-    QTest::newRow("middle-right only") << 3 << QList<QPoint>{{180, 150}} << QRect(40, 40, 145, 41) << 1;
-    QTest::newRow("top-left past the far edge") << 0 << QList<QPoint>{{200, 200}} << QRect(40, 40, 81, 41) << 1;
-    QTest::newRow("never below the grid step") << 3 << QList<QPoint>{{42, 60}} << QRect(40, 40, 8, 41) << 1;
-    QTest::newRow("no size change, no step") << 5 << QList<QPoint>{{80, 78}} << QRect(40, 40, 81, 41) << 0;
+    QTest::newRow("top-left past the far edge") << Bounds << 0 << QList<QPoint>{{200, 200}} << QRect(40, 40, 81, 41) << 1;
+    QTest::newRow("never below the grid step") << Bounds << 3 << QList<QPoint>{{42, 60}} << QRect(40, 40, 8, 41) << 1;
+    QTest::newRow("no size change, no step") << Bounds << 5 << QList<QPoint>{{80, 78}} << QRect(40, 40, 81, 41) << 0;
+    // At the card's corner the top-left handle sticks out of the card; its
+    // part on the card is grabbed.
+    QTest::newRow("handle half off the card") << QRect(0, 0, 81, 41) << 0 << QList<QPoint>{{16, 16}}
+                                              << QRect(16, 16, 65, 25) << 1;
 }
 
 void TestCardMouse::resizeThroughHandles()
 {
+    QFETCH(QRect, bounds);
     QFETCH(int, node);
     QFETCH(QList<QPoint>, path);
     QFETCH(QRect, expected);
     QFETCH(int, changes);
     TShownCard Shown;
     TQSLCard &Card = *Shown.Card;
-    TQSLComponent *C = Card.Items(Card.Add(qkRectangle, true, 40, 40, 81, 41));
+    TQSLComponent *C = Card.Items(Card.Add(qkRectangle, true, bounds.x(), bounds.y(), bounds.width(), bounds.height()));
     int Changes = 0;
     Card.OnChange = [&](QObject *) { ++Changes; };
     int Ups = 0;
@@ -216,7 +234,7 @@ void TestCardMouse::resizeThroughHandles()
         QCOMPARE(Sender, C);
         ++Ups;
     };
-    const QPoint Press = C->Node(node)->pos() + QPoint(3, 3);
+    const QPoint Press = C->Node(node).Pos() + QPoint(3, 3);
     Shown.Press(Press);
     QVERIFY(C->NodePositioning());
     for (const QPoint &P : path)
@@ -226,7 +244,69 @@ void TestCardMouse::resizeThroughHandles()
     QCOMPARE(C->geometry(), expected);
     QCOMPARE(Changes, changes);
     QCOMPARE(Ups, 1);
-    QCOMPARE(C->Node(4)->pos(), QPoint(expected.left() + expected.width() - 4, expected.top() + expected.height() - 4));
+    QCOMPARE(C->Node(4).Pos(), QPoint(expected.left() + expected.width() - 4, expected.top() + expected.height() - 4));
+    // The next press finds the handle where it went.
+    Shown.Press(C->Node(4).Pos() + QPoint(3, 3));
+    QVERIFY(C->NodePositioning());
+    Shown.Release(C->Node(4).Pos() + QPoint(3, 3));
+}
+
+void TestCardMouse::handleCursors()
+{
+    TShownCard Shown;
+    TQSLCard &Card = *Shown.Card;
+    WireLikeHost(Card);
+    TQSLComponent *C = Card.Items(Card.Add(qkRectangle, true, 40, 40, 81, 41));
+    const Qt::CursorShape Expected[8] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
+                                         Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+                                         Qt::SizeBDiagCursor, Qt::SizeHorCursor};
+    // The window shows the shape of whatever lies under the pointer.
+    auto ShapeAt = [&](const QPoint &P) {
+        Shown.Move(P);
+        return Shown.Window()->cursor().shape();
+    };
+    for (int i = 0; i < 8; ++i) {
+        QCOMPARE(ShapeAt(QPoint(200, 200)), Qt::ArrowCursor);
+        QCOMPARE(ShapeAt(C->Node(i).Pos() + QPoint(3, 3)), Expected[i]);
+        // From one handle straight to the next, through no other widget.
+        QCOMPARE(ShapeAt(C->Node((i + 1) % 8).Pos() + QPoint(3, 3)), Expected[(i + 1) % 8]);
+    }
+    QCOMPARE(ShapeAt(QPoint(80, 60)), Qt::ArrowCursor); // the body moves, it does not resize
+
+    // Deselected, the handles' places show the card's own pointer again.
+    Card.setCursor(Qt::CrossCursor);
+    Card.CancelSelected(-1);
+    QCOMPARE(ShapeAt(C->Node(0).Pos() + QPoint(1, 1)), Qt::CrossCursor);
+}
+
+void TestCardMouse::handleAboveOtherComponents()
+{
+    TShownCard Shown;
+    TQSLCard &Card = *Shown.Card;
+    WireLikeHost(Card);
+    TQSLComponent *A = Card.Items(Card.Add(qkRectangle, true, 40, 40, 81, 41));
+    // Made later, B lies above A and covers the part of A's bottom-right
+    // handle that sticks out of A.
+    TQSLComponent *B = Card.Items(Card.Add(qkRectangle, true, 121, 81, 41, 41));
+    Card.CancelSelected(-1);
+    Card.SelectComponent(0);
+    const QPoint OnBoth(122, 82);
+    QVERIFY(A->Node(4).BoundsRect().contains(OnBoth) && B->geometry().contains(OnBoth));
+
+    Shown.Press(OnBoth);
+    QVERIFY(A->NodePositioning());
+    QVERIFY(!B->InReposition());
+    Shown.Move(QPoint(140, 100));
+    Shown.Release(QPoint(140, 100));
+    QCOMPARE(A->geometry(), QRect(40, 40, 97, 57));
+    QCOMPARE(B->geometry(), QRect(121, 81, 41, 41));
+    QCOMPARE(Card.ComponentIndex(), 0);
+
+    // Beside the handles the component beneath still takes the press.
+    Shown.Press(QPoint(150, 110));
+    QVERIFY(B->InReposition());
+    Shown.Release(QPoint(150, 110));
+    QCOMPARE(Card.ComponentIndex(), 1);
 }
 
 void TestCardMouse::rubberBandCornerRule()
@@ -257,7 +337,7 @@ void TestCardMouse::rubberBandCornerRule()
     QCOMPARE(Pressed, QList<int>{0});
     QVERIFY(!Card.IsMultiSelect());
     QCOMPARE(Card.SelectedCount(), 0);
-    QVERIFY(Card.Items(0)->Node(0)->isVisible());
+    QVERIFY(Card.Items(0)->Node(0).Visible());
 
     // Both top-left corners: a multi-selection, announced once.
     Shown.Drag(QPoint(30, 30), {{31, 31}, {170, 50}});
@@ -300,7 +380,7 @@ void TestCardMouse::ctrlClickMultiSelection()
     QCOMPARE(MultiSelects, 1);
     QCOMPARE(Card.SelectedCount(), 2);
     QVERIFY(Card.FindComponents().Find(0) && Card.FindComponents().Find(1));
-    QVERIFY(Card.Items(0)->Node(0)->isVisible() && Card.Items(1)->Node(0)->isVisible());
+    QVERIFY(Card.Items(0)->Node(0).Visible() && Card.Items(1)->Node(0).Visible());
 
     // A plain click on another component ends the group.
     Shown.Press(QPoint(60, 180));
@@ -308,7 +388,125 @@ void TestCardMouse::ctrlClickMultiSelection()
     QVERIFY(!Card.IsMultiSelect());
     QCOMPARE(Card.ComponentIndex(), 2);
     QVERIFY(Card.Items(0)->isEnabled());
-    QVERIFY(!Card.Items(0)->Node(0)->isVisible());
+    QVERIFY(!Card.Items(0)->Node(0).Visible());
+}
+
+void TestCardMouse::groupHandlesAreInert()
+{
+    TShownCard Shown;
+    TQSLCard &Card = *Shown.Card;
+    WireLikeHost(Card);
+    TQSLComponent *A = Card.Items(Card.Add(qkRectangle, true, 40, 40, 41, 41));
+    TQSLComponent *B = Card.Items(Card.Add(qkRectangle, true, 160, 40, 41, 41));
+    // Not in the group, made later and so lying over A's bottom-right corner.
+    TQSLComponent *Other = Card.Items(Card.Add(qkRectangle, true, 81, 81, 41, 41));
+    Card.CancelSelected(-1);
+    Card.SelectComponent(0);
+    Shown.Press(QPoint(180, 60), Qt::ControlModifier);
+    Shown.Release(QPoint(180, 60), Qt::ControlModifier);
+    QVERIFY(Card.IsMultiSelect());
+    for (const TQSLComponent *C : {A, B})
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(C->Node(i).Visible() && !C->Node(i).Enabled());
+
+    // A press on a member's handle, even where it sticks out of the member
+    // over another component, drags the group instead of resizing the one
+    // or taking the other.
+    const QPoint Outside = A->Node(4).Pos() + QPoint(5, 5);
+    QVERIFY(!A->geometry().contains(Outside) && Other->geometry().contains(Outside));
+    Shown.Drag(Outside, {Outside + QPoint(16, 8)});
+    QVERIFY(Card.IsMultiSelect());
+    QCOMPARE(A->geometry(), QRect(56, 48, 41, 41));
+    QCOMPARE(B->geometry(), QRect(176, 48, 41, 41));
+    QCOMPARE(Other->geometry(), QRect(81, 81, 41, 41));
+
+    // Once the group ends every handle of the one selected works again.
+    Shown.Press(QPoint(300, 250));
+    Shown.Release(QPoint(300, 250));
+    QVERIFY(!Card.IsMultiSelect());
+    Shown.Press(QPoint(190, 60));
+    Shown.Release(QPoint(190, 60));
+    QCOMPARE(Card.ComponentIndex(), 1);
+    QVERIFY(B->Node(0).Enabled() && !A->Node(0).Visible());
+    // Each handle dragged a grid step outwards moves its own edges out and no other.
+    const QPoint Outwards[8] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+    for (int i = 0; i < 8; ++i) {
+        const QRect Before = B->geometry();
+        const QPoint Grip = B->Node(i).Pos() + QPoint(3, 3);
+        Shown.Drag(Grip, {Grip + Outwards[i] * 8});
+        const QRect After = B->geometry();
+        const QString Which = QString::number(i);
+        QVERIFY2(Outwards[i].x() < 0 ? After.left() < Before.left() : After.left() == Before.left(), qPrintable(Which));
+        QVERIFY2(Outwards[i].y() < 0 ? After.top() < Before.top() : After.top() == Before.top(), qPrintable(Which));
+        QVERIFY2(Outwards[i].x() > 0 ? After.right() > Before.right() : After.right() == Before.right(),
+                 qPrintable(Which));
+        QVERIFY2(Outwards[i].y() > 0 ? After.bottom() > Before.bottom() : After.bottom() == Before.bottom(),
+                 qPrintable(Which));
+    }
+}
+
+void TestCardMouse::handlesPaintedOnTop()
+{
+    TShownCard Shown;
+    TQSLCard &Card = *Shown.Card;
+    WireLikeHost(Card);
+    TQSLComponent *A = Card.Items(Card.Add(qkRectangle, true, 40, 40, 81, 41));
+    TQSLComponent *B = Card.Items(Card.Add(qkRectangle, true, 117, 77, 41, 41)); // over A's bottom-right handle
+    for (TQSLComponent *C : {A, B}) {
+        C->SetForeColor(0x00FF00);
+        C->SetBorder(false);
+    }
+    const QRgb Green = qRgb(0, 255, 0), White = qRgb(255, 255, 255);
+    const QRgb Blue = qRgb(0x0E, 0x8E, 0xE4), Grey = qRgb(0x80, 0x80, 0x80);
+    // What the screen shows once the window has repainted what changed.
+    auto Screen = [&] {
+        QTest::qWait(50);
+        return Shown.Window()->screen()->grabWindow(Shown.Host.winId(), Card.x(), Card.y(), Card.width(),
+                                                     Card.height()).toImage();
+    };
+    auto Look = [&](const QPoint &P) { return Screen().pixel(P); };
+
+    Card.CancelSelected(-1);
+    const QImage Plain = Screen();
+    Card.SelectComponent(0);
+    for (int i = 0; i < 8; ++i) {
+        const QPoint At = A->Node(i).Pos();
+        const QImage Picture = Screen();
+        QCOMPARE(Picture.pixel(At + QPoint(3, 3)), Blue);
+        QCOMPARE(Picture.pixel(At + QPoint(2, 2)), White); // the highlight
+        QCOMPARE(Picture.pixel(At + QPoint(3, 1)), White);
+        QVERIFY(Picture.pixel(At) != Blue); // a round dot leaves its corners
+    }
+    // Above the component made later, too.
+    QCOMPARE(Look(A->Node(4).Pos() + QPoint(4, 4)), Blue);
+    QCOMPARE(Look(A->Node(4).Pos() + QPoint(8, 8)), Green);
+
+    // The other one selected instead: the first one's handles leave the screen.
+    Card.CancelSelected(1);
+    Card.SelectComponent(1);
+    const QImage OtherSelected = Screen();
+    for (int i = 0; i < 8; ++i) {
+        const QPoint Centre = A->Node(i).Pos() + QPoint(3, 3);
+        if (!B->Node(i).BoundsRect().contains(Centre))
+            QCOMPARE(OtherSelected.pixel(Centre), Plain.pixel(Centre));
+        QCOMPARE(OtherSelected.pixel(B->Node(i).Pos() + QPoint(3, 3)), Blue);
+    }
+
+    // A group shows grey squares, corners and all.
+    Card.SelectAll();
+    QCOMPARE(Look(A->Node(0).Pos()), Grey);
+    QCOMPARE(Look(B->Node(6).Pos() + QPoint(6, 6)), Grey);
+
+    // Deselected, nothing of them is left.
+    Card.CancelMultiSelect();
+    QCOMPARE(Screen(), Plain);
+
+    // Moved, they go along and leave nothing at their old places.
+    Card.SelectComponent(0);
+    const QPoint OldCentre = A->Node(0).Pos() + QPoint(3, 3);
+    A->SetBounds(56, 56, 81, 41);
+    QCOMPARE(Look(OldCentre), White);
+    QCOMPARE(Look(A->Node(0).Pos() + QPoint(3, 3)), Blue);
 }
 
 void TestCardMouse::groupDrag()
@@ -335,14 +533,14 @@ void TestCardMouse::groupDrag()
     QCOMPARE(Other->pos(), QPoint(40, 160));
     QCOMPARE(Changes, 1);
     QVERIFY(Card.IsMultiSelect());
-    QCOMPARE(A->Node(0)->pos(), QPoint(69, 53));
+    QCOMPARE(A->Node(0).Pos(), QPoint(69, 53));
 
     // A press on empty card area ends the multi-selection.
     Shown.Press(QPoint(300, 250));
     Shown.Release(QPoint(300, 250));
     QVERIFY(!Card.IsMultiSelect());
     QVERIFY(A->isEnabled() && B->isEnabled());
-    QVERIFY(!A->Node(0)->isVisible());
+    QVERIFY(!A->Node(0).Visible());
 }
 
 void TestCardMouse::rightPressOnCardClearsSelection()
@@ -355,7 +553,7 @@ void TestCardMouse::rightPressOnCardClearsSelection()
     Shown.Press(QPoint(300, 250), {}, Qt::RightButton);
     Shown.Release(QPoint(300, 250), {}, Qt::RightButton);
     QVERIFY(!Card.IsMultiSelect());
-    QVERIFY(!Card.Items(0)->Node(0)->isVisible());
+    QVERIFY(!Card.Items(0)->Node(0).Visible());
     QCOMPARE(Shown.Host.focusWidget(), &Card);
 }
 
@@ -395,7 +593,7 @@ void TestCardMouse::positionTipOnlyWhileDragging()
 
     // Resizing towards the card's right edge: the tip is a window of its own
     // beside the pointer, past the edge where a child of the card is cut off.
-    Shown.Press(C->Node(3)->pos() + QPoint(3, 3));
+    Shown.Press(C->Node(3).Pos() + QPoint(3, 3));
     Shown.Move(QPoint(380, 120));
     Shown.Move(QPoint(390, 122));
     QVERIFY(Tip->isWindow());

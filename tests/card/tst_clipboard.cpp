@@ -139,7 +139,7 @@ void TestClipboard::pasteLandsOnTheFirstGridPoint()
     QCOMPARE(Card.Items(1)->geometry(), QRect(8, 8, 41, 33));
     QCOMPARE(Card.Items(2)->geometry(), QRect(8, 8, 41, 33));
     QCOMPARE(Card.ComponentIndex(), 2);
-    QVERIFY(!Card.Items(1)->Node(0)->isVisibleTo(&Card));
+    QVERIFY(!Card.Items(1)->Node(0).Visible());
 }
 
 void TestClipboard::linesCarryOnlyCommonFields()

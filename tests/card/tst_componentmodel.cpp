@@ -227,19 +227,19 @@ void TestComponentModel::handlePositions()
                                         Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                         Qt::SizeBDiagCursor, Qt::SizeHorCursor};
     for (int i = 0; i < 8; ++i) {
-        const TNode *Node = C->Node(i);
-        QCOMPARE(Node->parentWidget(), &Card);
-        QCOMPARE(Node->geometry(), QRect(Expected[i], QSize(7, 7)));
-        QCOMPARE(Node->cursor().shape(), Cursors[i]);
+        const TNode Node = C->Node(i);
+        QCOMPARE(Node.Index(), i);
+        QCOMPARE(Node.BoundsRect(), QRect(Expected[i], QSize(7, 7)));
+        QCOMPARE(Node.Cursor(), Cursors[i]);
     }
     // Handles follow every change of bounds.
     C->SetBounds(10, 10, 30, 20);
-    QCOMPARE(C->Node(4)->pos(), QPoint(36, 26));
-    QCOMPARE(C->Node(1)->pos(), QPoint(22, 7));
+    QCOMPARE(C->Node(4).Pos(), QPoint(36, 26));
+    QCOMPARE(C->Node(1).Pos(), QPoint(22, 7));
 
     C->SetNodesEnabled(false);
     for (int i = 0; i < 8; ++i)
-        QVERIFY(!C->Node(i)->isEnabled());
+        QVERIFY(!C->Node(i).Enabled());
 }
 
 void TestComponentModel::kindDefaults()

@@ -575,8 +575,15 @@ void TestMainForm::arrowKeys()
     QTest::keyClick(Card, Qt::Key_Right);
     QCOMPARE(Card->Items(0)->x(), 49);
 
-    // Three undos take the last three steps back.
-    for (int i = 0; i < 3; ++i)
+    // The handles went along with the keys: the corner handle is grabbed
+    // where it now lies (at its right, clear of the bottom-middle one that
+    // overlaps it on a component this narrow) and resizes.
+    QCOMPARE(Card->Items(0)->Node(4).Pos(), QPoint(49 + 8 - 4, 32 + 28 - 4));
+    Drag(Card->Items(0)->Node(4).Pos() + QPoint(5, 3), QPoint(80, 90));
+    QCOMPARE(Card->Items(0)->geometry(), QRect(49, 32, 33, 62));
+
+    // Four undos take the last four steps back.
+    for (int i = 0; i < 4; ++i)
         Form->mnuUndo->trigger();
     QCOMPARE(Card->Items(0)->geometry(), QRect(40, 40, 8, 28));
 

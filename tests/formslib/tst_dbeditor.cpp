@@ -76,6 +76,29 @@ bool AlertShown()
     return Alert() && Alert()->isVisible();
 }
 
+// Clicks the title of the grid's column of Field Times times.
+void ClickTitle(QWidget *Form, const QString &Field, int Times)
+{
+    QTableView *grid = Grid(Form);
+    QHeaderView *header = grid->horizontalHeader();
+    const int column = qobject_cast<QSqlTableModel *>(grid->model())->record().indexOf(Field);
+    for (int click = 0; click < Times; ++click)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+}
+
+// Sets up a search in "Callsign" for Text and returns the search box, focused.
+QLineEdit *SearchCallsign(QWidget *Form, const QString &Text, bool Exact)
+{
+    auto *where = Form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
+    where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
+    Action(Form, "Точный поиск")->setChecked(Exact);
+    auto *box = Form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+    box->setFocus();
+    box->setText(Text);
+    return box;
+}
+
 } // namespace
 
 class TestDBEditor : public QObject
@@ -106,12 +129,7 @@ private:
     {
         QStringList seen;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
-            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
-            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
-            Action(form, "Точный поиск")->setChecked(false);
-            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
-            box->setFocus();
-            box->setText(Text);
+            QLineEdit *box = SearchCallsign(form, Text, false);
             for (int i = 0; i < Count; ++i) {
                 QTest::keyClick(box, Qt::Key_F3);
                 seen << CurrentCall(form);
@@ -620,17 +638,8 @@ private slots:
         QStringList seen;
         QString message, lastCall;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
-            QHeaderView *header = Grid(form)->horizontalHeader();
-            const int column = base.Model->record().indexOf(QStringLiteral("Callsign"));
-            for (int click = 0; click < titleClicks; ++click)
-                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                                  QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
-            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
-            Action(form, "Точный поиск")->setChecked(exact);
-            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
-            box->setFocus();
-            box->setText(text);
+            ClickTitle(form, QStringLiteral("Callsign"), titleClicks);
+            QLineEdit *box = SearchCallsign(form, text, exact);
             for (int i = 0; i <= visited.size(); ++i) {
                 QTest::keyClick(box, Qt::Key_F3);
                 if (AlertShown())
@@ -754,17 +763,8 @@ private slots:
         QList<bool> alerts;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
             QTableView *grid = Grid(form);
-            QHeaderView *header = grid->horizontalHeader();
-            const int nameColumn = model.record().indexOf(QStringLiteral("Name"));
-            for (int click = 0; click < titleClicks; ++click)
-                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                                  QPoint(header->sectionViewportPosition(nameColumn) + 5, header->height() / 2));
-            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
-            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
-            Action(form, "Точный поиск")->setChecked(exact);
-            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
-            box->setFocus();
-            box->setText(text);
+            ClickTitle(form, QStringLiteral("Name"), titleClicks);
+            QLineEdit *box = SearchCallsign(form, text, exact);
             for (int press = 0; press < ids.size(); ++press) {
                 QTest::keyClick(box, Qt::Key_F3);
                 const int row = grid->currentIndex().row();

@@ -35,15 +35,6 @@ QString ModelOrderBy(const QSqlTableModel &Model)
     return (Model.*(&TOrderBy::orderByClause))();
 }
 
-// The sqlite3 handle of a connection, null for other databases.
-sqlite3 *SqliteHandle(const QSqlDatabase &Db)
-{
-    const QVariant handle = Db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 QString TableWhere(const QSqlTableModel &Model)
 {
     const QSqlDriver *driver = Model.database().driver();
@@ -76,12 +67,6 @@ int TDataSet::RecordCount() const
 void TDataSet::FetchAll() const
 {
     while (FModel && FModel->canFetchMore())
-        FModel->fetchMore();
-}
-
-void TDataSet::FetchTo(int Row) const
-{
-    while (FModel && FModel->rowCount() <= Row && FModel->canFetchMore())
         FModel->fetchMore();
 }
 
@@ -238,86 +223,9 @@ QString TDataSet::OrderBy() const
     const QString model = ModelOrderBy(*FModel);
     // A collation kept by Sort counts only while the model is still ordered as Sort left it.
     const QStringList kept = FModel->property(SortCollationProperty).toStringList();
-    if (kept.size() != 3 || kept.at(0) != model)
+    if (kept.size() != 2 || kept.at(0) != model)
         return model;
     return kept.at(1);
-}
-
-bool TDataSet::SortedBy(QString &Name, bool &Descending) const
-{
-    // The model builds its clause from the sort column alone; the same
-    // clause built here for each field tells which one it is.
-    const QString model = ModelOrderBy(*FModel);
-    const QString table = TableName() + QLatin1Char('.');
-    const QSqlRecord record = FModel->record();
-    for (int column = 0; column < record.count(); ++column)
-        for (const bool descending : {false, true})
-            if (model == QString::fromUtf8("ORDER BY ") + table + Escaped(record.fieldName(column))
-                             + QString::fromUtf8(descending ? " DESC" : " ASC")) {
-                Name = record.fieldName(column);
-                Descending = descending;
-                return true;
-            }
-    return false;
-}
-
-QString TDataSet::OrderField() const
-{
-    if (!IsOpen())
-        return {};
-    if (!ModelOrderBy(*FModel).isEmpty()) {
-        QString name;
-        bool descending = false;
-        return SortedBy(name, descending) ? name : QString();
-    }
-    if (!SqliteHandle(FModel->database()))
-        return {};
-    // A table made WITHOUT ROWID has none to order by.
-    QSqlQuery query(FModel->database());
-    return query.exec(QString::fromUtf8("SELECT rowid FROM %1 LIMIT 0").arg(TableName())) ? QString::fromUtf8("rowid")
-                                                                                          : QString();
-}
-
-bool TDataSet::RowsAt(const QVariant &Value, int &First, int &Ties) const
-{
-    const QString field = OrderField();
-    if (field.isEmpty())
-        return false;
-    QString name = field;
-    bool descending = false;
-    if (!ModelOrderBy(*FModel).isEmpty() && !SortedBy(name, descending))
-        return false;
-    // The kept collation of a descending sort; otherwise the column's own
-    // applies to the comparisons as it does to ORDER BY.
-    const QStringList kept = FModel->property(SortCollationProperty).toStringList();
-    QString column = field == QLatin1String("rowid") ? field : Escaped(field);
-    if (kept.size() == 3 && kept.at(0) == ModelOrderBy(*FModel))
-        column += QString::fromUtf8(" COLLATE ") + kept.at(2);
-    // SQLite puts NULL below every value: first when ascending, last when
-    // descending.
-    QString before, tie;
-    QVariantList values;
-    if (Value.isNull()) {
-        before = descending ? column + QString::fromUtf8(" IS NOT NULL") : QString::fromUtf8("0");
-        tie = column + QString::fromUtf8(" IS NULL");
-    } else {
-        before = descending ? column + QString::fromUtf8(" > ?")
-                            : QString::fromUtf8("(%1 IS NULL OR %1 < ?)").arg(column);
-        tie = column + QString::fromUtf8(" = ?");
-        values = {Value, Value};
-    }
-    QSqlQuery query(FModel->database());
-    query.setForwardOnly(true);
-    if (!query.prepare(QString::fromUtf8("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0)").arg(before, tie)
-                       + TableWhere(*FModel)))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        return false;
-    First = query.value(0).toInt();
-    Ties = query.value(1).toInt();
-    return true;
 }
 
 bool TDataSet::Reselect()
@@ -363,8 +271,7 @@ void TDataSet::Sort(const QString &Name, bool Descending, bool CreateIndexes)
     if (Descending && !collation.isEmpty() && collation != QLatin1String("BINARY"))
         FModel->setProperty(SortCollationProperty,
                             QStringList{ModelOrderBy(*FModel),
-                                        QString::fromUtf8("ORDER BY %1 COLLATE %2 DESC").arg(Escaped(Name), collation),
-                                        collation});
+                                        QString::fromUtf8("ORDER BY %1 COLLATE %2 DESC").arg(Escaped(Name), collation)});
     else
         FModel->setProperty(SortCollationProperty, QVariant());
     Reselect();
@@ -404,7 +311,10 @@ QString TDataSet::MatchCondition(const QString &Name) const
         return {};
     // SQLite compares case-blind in ASCII only: Cyrillic and the rest of
     // Unicode need a function of our own on the caller's connection.
-    sqlite3 *db = SqliteHandle(FModel->database());
+    const QVariant handle = FModel->database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return {};
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
     if (!db || sqlite3_create_function_v2(db, "tv_match", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &SqlMatch,
                                           nullptr, nullptr, nullptr)
                    != SQLITE_OK)
@@ -433,6 +343,15 @@ QSqlQuery TDataSet::Select(const QStringList &Fields, const QString &Condition, 
 }
 
 namespace {
+
+// The sqlite3 handle of a connection, null for other databases.
+sqlite3 *SqliteHandle(const QSqlDatabase &Db)
+{
+    const QVariant handle = Db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
 
 // The busy timeout the connection was opened with (Qt's default is 5 s).
 int BusyTimeout(const QSqlDatabase &Db)

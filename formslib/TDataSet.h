@@ -60,8 +60,6 @@ public:
     int RecordCount() const;
     // Reads every remaining row into the model.
     void FetchAll() const;
-    // Reads rows into the model until it holds Row (or every row there is).
-    void FetchTo(int Row) const;
 
     // Field names in the order of the field layout.
     QStringList FieldNames() const;
@@ -90,15 +88,6 @@ public:
     QString OrderBy() const;
     // Reads the rows again in their order (select() keeps only the model's own).
     bool Reselect();
-    // What the rows are ordered by as a column of the table: the sorted field,
-    // or "rowid" while the rows are unordered (a table scan comes in rowid
-    // order). "" when the database cannot say (an order of the caller's own,
-    // a table without a rowid).
-    QString OrderField() const;
-    // Where the rows whose OrderField() holds Value lie among the rows that
-    // pass the model's filter: First rows come before them and Ties rows
-    // share the value. False when the database cannot tell.
-    bool RowsAt(const QVariant &Value, int &First, int &Ties) const;
 
     // The search's comparison: equal, or starting with Text, ignoring case
     // in every alphabet.
@@ -149,9 +138,6 @@ private:
     QString DeclaredType(const QString &Name) const;
     // The collation of the first index led by the field, "" when there is none.
     QString IndexCollation(const QString &Name) const;
-    // The field the model's own ORDER BY names and its direction; false when
-    // it names none of the record's fields.
-    bool SortedBy(QString &Name, bool &Descending) const;
 
     QSqlTableModel *FModel;
 };

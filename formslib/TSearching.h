@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 
 #include <functional>
 
@@ -38,16 +37,10 @@ private:
     int LastRow() const;
     // The row of match number Match, looked for from row From on; -1 when none.
     int RowOfMatch(int Match, int From) const;
-    // The first row from Begin to End (exclusive) that holds match number
-    // Match, reading rows into the model only as far as needed; -1 when none.
-    int RowIn(int Match, int Begin, int End) const;
 
     QStringList FStringList;
     // The searched field's value of every match.
     QStringList FValues;
-    // The value each match holds in the field the rows are ordered by, when
-    // the database can tell where such rows lie (TDataSet::RowsAt).
-    QVariantList FOrderValues;
     int FNext = 0;
     // The row of the current match.
     int FRow = -1;

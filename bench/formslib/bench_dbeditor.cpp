@@ -2,12 +2,17 @@
 // rows and 22 text columns in a SQLite file:
 //  - time from the call to the first paint of the grid;
 //  - sorting by call sign (a click on its title);
-//  - a prefix search ("Найти" with "Точный поиск" off) for a call sign prefix;
+//  - a prefix search ("Найти" with "Точный поиск" off) for a call sign prefix,
+//    against the search's SQL query alone and against that query plus a
+//    model of its own reading its rows up to the match (what the grid needs
+//    to show the match's row);
 //  - "Перейти на последнюю запись" (every row read into the model);
 //  - the process's peak memory (VmHWM) after each run.
 // Medians of several runs, each with a fresh model and editor.
 //
-// Usage: bench_dbeditor [--runs N] [--rows N]     (default 3 runs, 200000 rows)
+// Usage: bench_dbeditor [--runs N] [--rows N]     (default 5 runs, 200000 rows)
+#include "BenchRatio.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -111,7 +116,7 @@ public:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    int runs = 3, rows = 200000;
+    int runs = 5, rows = 200000;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--runs"))
@@ -140,13 +145,14 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::vector<double> firstPaint, sort, search, toEnd;
+    std::vector<double> firstPaint, sort, search, toEnd, query, reading;
     for (int run = 0; run < runs; ++run) {
         QSqlTableModel model(nullptr, db);
         model.setTable(QStringLiteral("log"));
         model.select();
         TPaintProbe probe;
         QElapsedTimer clock;
+        int matchRow = -1;
         // Steps run inside the editor's modal loop.
         QTimer::singleShot(0, [&] {
             QWidget *form = nullptr;
@@ -176,6 +182,7 @@ int main(int argc, char **argv)
             Action(form, "Найти")->trigger();
             QApplication::processEvents();
             search.push_back(clock.nsecsElapsed() / 1e6);
+            matchRow = grid->currentIndex().row();
 
             clock.restart();
             Action(form, "Перейти на последнюю запись")->trigger();
@@ -185,13 +192,53 @@ int main(int argc, char **argv)
         });
         clock.start();
         show(static_cast<uintptr_t>(caller.winId()), u"Журнал", &model, nullptr, u"", u"bench");
+        // The search's own query, through the comparison the library put on
+        // the connection for its search.
+        {
+            clock.restart();
+            QSqlQuery alone(db);
+            alone.setForwardOnly(true);
+            alone.prepare(QStringLiteral("SELECT \"ID\", \"Callsign\" FROM \"log\" WHERE (tv_match(\"Callsign\", ?, ?)) "
+                                         "ORDER BY \"log\".\"Callsign\" ASC"));
+            alone.addBindValue(QStringLiteral("JA5"));
+            alone.addBindValue(0);
+            int matches = 0;
+            if (!alone.exec()) {
+                std::fprintf(stderr, "the search's query failed\n");
+                return 1;
+            }
+            while (alone.next())
+                ++matches;
+            query.push_back(clock.nsecsElapsed() / 1e6);
+            if (matches == 0 || matchRow < 0) {
+                std::fprintf(stderr, "the search found nothing\n");
+                return 1;
+            }
+        }
+        // A model of its own, sorted as the grid was, reading up to the match.
+        {
+            QSqlTableModel alone(nullptr, db);
+            alone.setTable(QStringLiteral("log"));
+            alone.setSort(alone.record().indexOf(QStringLiteral("Callsign")), Qt::AscendingOrder);
+            alone.select();
+            // The grid's rows were sorted before its search began.
+            clock.restart();
+            while (alone.rowCount() <= matchRow && alone.canFetchMore())
+                alone.fetchMore();
+            reading.push_back(clock.nsecsElapsed() / 1e6);
+        }
         std::printf("run %d: first paint %.1f ms, sort %.1f ms, prefix search %.1f ms, to the end %.1f ms, "
-                    "peak %ld KiB\n",
-                    run + 1, firstPaint.back(), sort.back(), search.back(), toEnd.back(), PeakKiB());
+                    "peak %ld KiB; the search's query alone %.1f ms, a model reading to the match's row %d "
+                    "%.1f ms\n",
+                    run + 1, firstPaint.back(), sort.back(), search.back(), toEnd.back(), PeakKiB(), query.back(),
+                    matchRow, reading.back());
     }
     std::printf("median of %d runs: first paint %.1f ms, sort by call sign %.1f ms, prefix search %.1f ms, "
                 "to the end %.1f ms; peak memory %ld KiB\n",
                 runs, Median(firstPaint), Median(sort), Median(search), Median(toEnd), PeakKiB());
+    PrintRatio("prefix search", Median(search), "the search's SQL query alone", Median(query), "ms", 1.5);
+    PrintRatio("prefix search", Median(search), "the SQL query and a model reading up to the match",
+               Median(query) + Median(reading), "ms");
     library.unload();
     return 0;
 }

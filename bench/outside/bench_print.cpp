@@ -1,21 +1,29 @@
 // Prints filled-in 148 x 100 mm cards, two per A4 sheet, into a PDF through
 // the print manager, and reports the time per card and the peak memory for a
-// short and a long job, each in a fresh process; then the time the preview
-// window takes to open with the most copies it allows:
+// short and a long job, each in a fresh process; the size of the short job's
+// PDF against a label program's PDF of the same merge (glabels-3-batch, when
+// installed: the same card, the same values from a CSV file; it embeds the
+// photograph once per card, so 5000 cards are beyond it) and the size of the
+// PDF of 5000 cards; then the time the preview window takes to open with the
+// most copies it allows:
 //   bench_print [runs]
 // Run it under an X server (scripts/bench does). The peak memory of the long
 // job must not exceed the short one's by more than the queued values.
 
+#include "BenchRatio.h"
 #include "TQSLCard.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
+#include "TSafeFileDevice.h"
 #include "tvnpmw.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,6 +35,42 @@ namespace {
 
 constexpr int ShortJob = 50;
 constexpr int LongJob = 500;
+constexpr int SizeJob = 5000;
+
+const char *const Fields[] = {"Позывной", "Дата", "UTC", "Диапазон", "Вид", "RST(T)", "Имя", "QTH"};
+
+// The data components' places in zoom-1 pixels, and the photograph's.
+QRect FieldPlace(int I)
+{
+    return {16 + (I % 2) * 270, 180 + (I / 2) * 44, 250, 40};
+}
+const QRect PhotoPlace(300, 8, 250, 160);
+const QRect TextPlace(16, 140, 400, 30);
+const QRect BandPlace(0, 0, 290, 20);
+
+QImage Photo()
+{
+    QImage Image(1600, 1000, QImage::Format_RGB32);
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            Image.setPixel(x, y, qRgb(x * 255 / 1600, y * 255 / 1000, (x ^ y) & 0xFF));
+    return Image;
+}
+
+// The values of card I, at the indexes of their data fields.
+TQSLDataPrint CardValues(int I)
+{
+    TQSLDataPrint Values;
+    Values[0] = QStringLiteral("%1.%2.2026").arg(1 + I % 28).arg(1 + I % 12);
+    Values[1] = QStringLiteral("%1:%2").arg(I % 24, 2, 10, QLatin1Char('0')).arg(I % 60, 2, 10, QLatin1Char('0'));
+    Values[2] = QStringLiteral("14 MHz");
+    Values[3] = I % 2 ? QStringLiteral("CW") : QStringLiteral("SSB");
+    Values[4] = QStringLiteral("R%1AB%2").arg(I % 10).arg(QChar(u'A' + I % 26));
+    Values[5] = QStringLiteral("Оператор %1").arg(I);
+    Values[6] = QStringLiteral("Город %1").arg(I * 7);
+    Values[7] = QStringLiteral("599");
+    return Values;
+}
 
 // The process's peak resident memory in KiB.
 long PeakKiB()
@@ -46,21 +90,19 @@ void BuildCard(const QString &FileName)
 {
     TQSLCard Card;
     Card.resize(559, 378);
-    const char *Fields[] = {"Позывной", "Дата", "UTC", "Диапазон", "Вид", "RST(T)", "Имя", "QTH"};
     for (int i = 0; i < 8; ++i) {
-        auto *Data = static_cast<TQSLDataLabel *>(Card.Items(Card.Add(qkData, true, 16 + (i % 2) * 270, 180 + (i / 2) * 44, 250, 40)));
+        const QRect Place = FieldPlace(i);
+        auto *Data = static_cast<TQSLDataLabel *>(
+            Card.Items(Card.Add(qkData, true, Place.x(), Place.y(), Place.width(), Place.height())));
         Data->SetFieldName(QString::fromUtf8(Fields[i]));
         Data->SetFont({QStringLiteral("Verdana"), i == 0 ? 24 : 12, uint8_t(i == 0 ? fsBold : 0), 0x000080});
     }
-    TQSLComponent *Text = Card.Items(Card.Add(qkText, true, 16, 140, 400, 30));
+    TQSLComponent *Text = Card.Items(Card.Add(qkText, true, TextPlace.x(), TextPlace.y(), TextPlace.width(), TextPlace.height()));
     Text->SetCaption(QStringLiteral("Confirming our QSO, 73!"));
-    QImage Photo(1600, 1000, QImage::Format_RGB32);
-    for (int y = 0; y < Photo.height(); ++y)
-        for (int x = 0; x < Photo.width(); ++x)
-            Photo.setPixel(x, y, qRgb(x * 255 / 1600, y * 255 / 1000, (x ^ y) & 0xFF));
-    auto *Image = static_cast<TQSLImage *>(Card.Items(Card.Add(qkImage, true, 300, 8, 250, 160)));
-    Image->Picture().SetImage(Photo);
-    TQSLComponent *Band = Card.Items(Card.Add(qkRectangle, true, 0, 0, 290, 20));
+    auto *Image = static_cast<TQSLImage *>(
+        Card.Items(Card.Add(qkImage, true, PhotoPlace.x(), PhotoPlace.y(), PhotoPlace.width(), PhotoPlace.height())));
+    Image->Picture().SetImage(Photo());
+    TQSLComponent *Band = Card.Items(Card.Add(qkRectangle, true, BandPlace.x(), BandPlace.y(), BandPlace.width(), BandPlace.height()));
     Band->SetFillStyle(fsGradient);
     Band->SetForeColor(0xF08030);
     Band->SetForeColor2(0x30F0F0);
@@ -80,15 +122,7 @@ int Child(int Cards)
     BuildCard(CardFile);
     pmClearCard();
     for (int i = 0; i < Cards; ++i) {
-        TQSLDataPrint Values;
-        Values[0] = QStringLiteral("%1.%2.2026").arg(1 + i % 28).arg(1 + i % 12);
-        Values[1] = QStringLiteral("%1:%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-        Values[2] = QStringLiteral("14 MHz");
-        Values[3] = i % 2 ? QStringLiteral("CW") : QStringLiteral("SSB");
-        Values[4] = QStringLiteral("R%1AB%2").arg(i % 10).arg(QChar(u'A' + i % 26));
-        Values[5] = QStringLiteral("Оператор %1").arg(i);
-        Values[6] = QStringLiteral("Город %1").arg(i * 7);
-        Values[7] = QStringLiteral("599");
+        const TQSLDataPrint Values = CardValues(i);
         pmAddCard(Values.data(), 0);
     }
     const long Before = PeakKiB();
@@ -130,6 +164,76 @@ int PreviewChild()
         return 1;
     std::printf("%.1f\n", Ms);
     return 0;
+}
+
+// The same merge in a label program: the card as a glabels document (two
+// on an A4 sheet, the photograph, the text, the band as a plain box, the
+// eight fields filled from a CSV file of the same values) printed to PDF by
+// glabels-3-batch. Its size in MiB; 0 when the program is missing or fails.
+double LabelProgramPdfMiB(int Cards)
+{
+    const QString Batch = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
+    if (Batch.isEmpty()) {
+        std::printf("  glabels-3-batch not installed: no label program to compare with\n");
+        return 0;
+    }
+    QTemporaryDir Dir;
+    const auto Mm = [](int Pixels) { return QString::number(Pixels * 25.4 / 96, 'f', 2) + QStringLiteral("mm"); };
+    const auto Box = [&](const QRect &R) {
+        return QStringLiteral("x=\"%1\" y=\"%2\" w=\"%3\" h=\"%4\" a0=\"1\" a1=\"0\" a2=\"0\" a3=\"1\" a4=\"0\" a5=\"0\"")
+            .arg(Mm(R.x()), Mm(R.y()), Mm(R.width()), Mm(R.height()));
+    };
+    QByteArray Png;
+    QBuffer PngBuffer(&Png);
+    PngBuffer.open(QIODevice::WriteOnly);
+    Photo().save(&PngBuffer, "PNG");
+    QString Objects = QStringLiteral("<Object-box %1 line_width=\"0pt\" line_color=\"0x00000000\" fill_color=\"0x3080f0ff\"/>\n"
+                                     "<Object-image %2 src=\"photo.png\"/>\n"
+                                     "<Object-text %3 justify=\"Left\" valign=\"Top\" auto_shrink=\"False\"><Span "
+                                     "font_family=\"Sans\" font_size=\"8\" font_weight=\"Regular\" font_italic=\"False\" "
+                                     "color=\"0x000000ff\" line_spacing=\"1\">Confirming our QSO, 73!</Span></Object-text>\n")
+                          .arg(Box(BandPlace), Box(PhotoPlace), Box(TextPlace));
+    // The CSV columns are the values' indexes; each field shows its own.
+    const int Index[] = {4, 0, 1, 2, 3, 7, 5, 6};
+    for (int i = 0; i < 8; ++i)
+        Objects += QStringLiteral("<Object-text %1 justify=\"Left\" valign=\"Top\" auto_shrink=\"False\"><Span "
+                                  "font_family=\"Verdana\" font_size=\"%2\" font_weight=\"%3\" font_italic=\"False\" "
+                                  "color=\"0x800000ff\" line_spacing=\"1\"><Field name=\"V%4\"/></Span></Object-text>\n")
+                       .arg(Box(FieldPlace(i)))
+                       .arg(i == 0 ? 24 : 12)
+                       .arg(i == 0 ? QStringLiteral("Bold") : QStringLiteral("Regular"))
+                       .arg(Index[i]);
+    const QString Document =
+        QStringLiteral("<?xml version=\"1.0\"?>\n<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
+                       "<Template brand=\"Bench\" part=\"QSL\" size=\"A4\" description=\"148 x 100\">\n"
+                       "<Meta category=\"card\"/>\n"
+                       "<Label-rectangle id=\"0\" width=\"%1\" height=\"%2\" round=\"0mm\" x_waste=\"0mm\" y_waste=\"0mm\">\n"
+                       "<Markup-margin size=\"0mm\"/>\n"
+                       "<Layout nx=\"1\" ny=\"2\" x0=\"5mm\" y0=\"5mm\" dx=\"%1\" dy=\"102mm\"/>\n"
+                       "</Label-rectangle>\n</Template>\n<Objects id=\"0\" rotate=\"False\">\n%3</Objects>\n"
+                       "<Merge type=\"Text/Comma/Line1Keys\" src=\"values.csv\"/>\n</Glabels-document>\n")
+            .arg(Mm(559), Mm(378), Objects);
+    QByteArray Csv = "V0,V1,V2,V3,V4,V5,V6,V7\n";
+    for (int i = 0; i < Cards; ++i) {
+        const TQSLDataPrint Values = CardValues(i);
+        Csv += QStringList(Values.begin(), Values.begin() + 8).join(QLatin1Char(',')).toUtf8() + '\n';
+    }
+    QString Error;
+    if (!TSafeFileDevice::WriteFile(Dir.filePath(QStringLiteral("photo.png")), Png, &Error)
+        || !TSafeFileDevice::WriteFile(Dir.filePath(QStringLiteral("values.csv")), Csv, &Error)
+        || !TSafeFileDevice::WriteFile(Dir.filePath(QStringLiteral("cards.glabels")), Document.toUtf8(), &Error)) {
+        std::fprintf(stderr, "%s\n", Error.toUtf8().constData());
+        return 0;
+    }
+    QProcess Run;
+    Run.setWorkingDirectory(Dir.path());
+    Run.start(Batch, {QStringLiteral("-o"), QStringLiteral("cards.pdf"), QStringLiteral("cards.glabels")});
+    const QString Pdf = Dir.filePath(QStringLiteral("cards.pdf"));
+    if (!Run.waitForFinished(-1) || Run.exitCode() != 0 || !QFileInfo::exists(Pdf)) {
+        std::printf("  glabels-3-batch failed: no label program to compare with\n");
+        return 0;
+    }
+    return QFileInfo(Pdf).size() / (1024.0 * 1024.0);
 }
 
 double Median(std::vector<double> Values)
@@ -181,6 +285,16 @@ int main(int argc, char **argv)
         std::printf("  %3d cards: %.2f ms per card, peak %.1f MiB (%.1f MiB while printing), PDF %.2f MiB\n", Cards,
                     F.MsPerCard, F.PeakMiB, F.GrowthMiB, F.PdfMiB);
     std::printf("  peak memory, %d cards / %d cards: %.2f\n", LongJob, ShortJob, Long.PeakMiB / Short.PeakMiB);
+    const QByteArray LongName = QStringLiteral("%1 cards").arg(LongJob).toUtf8();
+    const QByteArray ShortName = QStringLiteral("%1 cards").arg(ShortJob).toUtf8();
+    PrintRatio((LongName + ", time per card").constData(), Long.MsPerCard, ShortName.constData(), Short.MsPerCard, "ms");
+    PrintRatio((LongName + ", peak memory").constData(), Long.PeakMiB, ShortName.constData(), Short.PeakMiB, "MiB");
+    // The PDF's size does not vary from run to run.
+    const TFigures Size = Measure(App.applicationFilePath(), SizeJob, 1);
+    std::printf("  %d cards: PDF %.2f MiB, %.2f ms per card\n", SizeJob, Size.PdfMiB, Size.MsPerCard);
+    if (const double Label = LabelProgramPdfMiB(ShortJob); Label > 0)
+        PrintRatio(QStringLiteral("PDF of %1 cards").arg(ShortJob).toUtf8().constData(), Short.PdfMiB,
+                   "a label program's PDF of the same merge (glabels-3-batch)", Label, "MiB", 1.0);
     std::vector<double> Opening;
     for (int r = 0; r < Runs; ++r) {
         QProcess Run;

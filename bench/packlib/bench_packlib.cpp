@@ -10,6 +10,7 @@
 //
 // Usage: bench_packlib [--runs N] [--dir FOLDER]      (default 5 runs, $TMPDIR or /tmp)
 //        bench_packlib --make-input FILE              (writes the 64 MiB input, for profiling)
+#include "BenchRatio.h"
 #include "tvneacd.h"
 
 #include <zlib.h>
@@ -434,6 +435,11 @@ int main(int argc, char** argv)
     const double nw = ratio(tCdN, tBareD, false), nc = ratio(tCdN, tBareD, true);
     std::printf("  expand into memory: wall %.3f (%+.1f %%), processor time %.3f (%+.1f %%)\n", nw, (nw - 1) * 100,
                 nc, (nc - 1) * 100);
+    PrintRatio("pack, wall", wall(tCdC), "zlib compress2(5) in memory", wall(tBareC), "s");
+    PrintRatio("pack, processor", cpu(tCdC), "zlib compress2(5) in memory", cpu(tBareC), "s");
+    PrintRatio("expand, wall", wall(tCdD), "zlib uncompress in memory", wall(tBareD), "s");
+    PrintRatio("expand, processor", cpu(tCdD), "zlib uncompress in memory", cpu(tBareD), "s");
+    PrintRatio("expand into memory, wall", wall(tCdN), "zlib uncompress in memory", wall(tBareD), "s");
     std::printf("  load average while measuring: %s", [] {
         static char buf[128] = "?\n";
         if (FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -466,6 +472,7 @@ int main(int argc, char** argv)
         unlink(back.c_str());
     }
     std::printf("largest: %.2f MiB (goal: below 16 MiB)%s\n", worst / 1024.0, allOk ? "" : "  [a measurement failed]");
+    PrintRatio("largest peak memory of an export", worst / 1024.0, "the 16 MiB limit", 16, "MiB", 1.0);
 
     for (const std::string& f : {inPath, conPath, outPath, small, big})
         unlink(f.c_str());

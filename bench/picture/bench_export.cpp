@@ -3,6 +3,7 @@
 //   bench_export [runs]
 // Run it under an X server (scripts/bench does).
 
+#include "BenchRatio.h"
 #include "BusyCard.h"
 #include "PictureWriter.h"
 
@@ -49,5 +50,11 @@ int main(int argc, char **argv)
     for (const TRow &Row : Rows)
         std::printf("%-16s %12.2f %10.2f %12lld %10.2f\n", Row.Name, Row.Ms, Row.Ms / Rows[0].Ms,
                     static_cast<long long>(Row.Bytes), double(Row.Bytes) / double(Rows[0].Bytes));
+    for (size_t i = 1; i < Rows.size(); ++i) {
+        const std::string What = std::string("export ") + Rows[i].Name;
+        PrintRatio((What + ", time").c_str(), Rows[i].Ms, "PNG at screen resolution", Rows[0].Ms, "ms");
+        PrintRatio((What + ", size").c_str(), Rows[i].Bytes / 1024.0, "PNG at screen resolution", Rows[0].Bytes / 1024.0,
+                   "KiB");
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 //
 // Usage: bench_merge [--qsos N,N,...] [--dir FOLDER] [--keep]   (--keep leaves
 // the card, the logs and the PDFs in the folder it names, to look at)
+#include "BenchRatio.h"
 #include "MeasuredRun.h"
 #include "TQSLCard.h"
 #include "TQSLDataLabel.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -97,6 +99,11 @@ int main(int argc, char **argv)
     const QString CardFile = Dir.filePath(u"card.qsl"_s);
     MakeCard(CardFile);
     std::printf("card: 148 x 100 mm with a background photograph, two on an A4 sheet\n");
+    // The smallest merge is the baseline: time, memory and PDF bytes per QSO
+    // should not grow with the length of the log.
+    int FirstCount = 0;
+    TMeasuredRun First;
+    qint64 FirstBytes = 0;
     for (const int Count : Counts) {
         const QString Log = Dir.filePath(u"log%1.adi"_s.arg(Count)), Pdf = Dir.filePath(u"cards%1.pdf"_s.arg(Count));
         QString Error;
@@ -112,6 +119,20 @@ int main(int argc, char **argv)
         }
         std::printf("%5d QSOs: %7.2f s, peak memory %6.1f MiB, %s", Count, Run.Seconds, Run.PeakMiB,
                     Run.Out.constData());
+        const qint64 Bytes = QFileInfo(Pdf).size();
+        if (!FirstCount) {
+            FirstCount = Count;
+            First = Run;
+            FirstBytes = Bytes;
+            continue;
+        }
+        const QByteArray Baseline = u"%1 QSOs"_s.arg(FirstCount).toUtf8();
+        const QByteArray What = u"merge of %1 QSOs"_s.arg(Count).toUtf8();
+        PrintRatio((What + ", time per 1000 QSOs").constData(), Run.Seconds * 1000 / Count, Baseline.constData(),
+                   First.Seconds * 1000 / FirstCount, "s");
+        PrintRatio((What + ", peak memory").constData(), Run.PeakMiB, Baseline.constData(), First.PeakMiB, "MiB");
+        PrintRatio((What + ", PDF bytes per QSO").constData(), double(Bytes) / Count, Baseline.constData(),
+                   double(FirstBytes) / FirstCount, "B");
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 //     is used), timed by Python itself; the ratio of the two.
 //
 // Usage: bench_qsolog [--qsos N] [--runs N] [--dir FOLDER]
+#include "BenchRatio.h"
 #include "MeasuredRun.h"
 #include "TSafeFileDevice.h"
 
@@ -170,5 +171,6 @@ int main(int argc, char **argv)
     std::printf("python3 standard-library ADIF reader (parse only, %s records): median %.3f s, %.0f QSOs/s\n",
                 qPrintable(PyRecords), Py, Count / Py);
     std::printf("ratio: the import is %.1f times as fast as the Python parse\n", Py / Import);
+    PrintRatio("log import", Import, "python3 standard-library ADIF parse", Py, "s");
     return 0;
 }

@@ -4,6 +4,7 @@
 //   bench_undo [runs]
 // Run it under an X server (scripts/bench does).
 
+#include "BenchRatio.h"
 #include "TMainForm.h"
 #include "TQSLCard.h"
 #include "TUndo.h"
@@ -91,6 +92,8 @@ int main(int argc, char **argv)
                     static_cast<long long>(Bytes), Snapshot);
         std::printf("plain write of the same bytes          median %8.2f ms\n", Write);
         std::printf("ratio snapshot / write                          %8.2f\n", Snapshot / Write);
+        const QByteArray What = QStringLiteral("undo snapshot, %1 x %2 picture").arg(Size.width()).arg(Size.height()).toUtf8();
+        PrintRatio(What.constData(), Snapshot, "a plain write of the same bytes", Write, "ms");
         std::printf("undo store after %d snapshots: %d kept, %lld bytes\n", SizeRuns, Form->UndoStore().Index() + 1,
                     static_cast<long long>(Form->UndoStore().StoreBytes()));
     }

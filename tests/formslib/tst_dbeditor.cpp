@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolBar>
@@ -75,6 +76,29 @@ bool AlertShown()
     return Alert() && Alert()->isVisible();
 }
 
+// Clicks the title of the grid's column of Field Times times.
+void ClickTitle(QWidget *Form, const QString &Field, int Times)
+{
+    QTableView *grid = Grid(Form);
+    QHeaderView *header = grid->horizontalHeader();
+    const int column = qobject_cast<QSqlTableModel *>(grid->model())->record().indexOf(Field);
+    for (int click = 0; click < Times; ++click)
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+}
+
+// Sets up a search in "Callsign" for Text and returns the search box, focused.
+QLineEdit *SearchCallsign(QWidget *Form, const QString &Text, bool Exact)
+{
+    auto *where = Form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
+    where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
+    Action(Form, "Точный поиск")->setChecked(Exact);
+    auto *box = Form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+    box->setFocus();
+    box->setText(Text);
+    return box;
+}
+
 } // namespace
 
 class TestDBEditor : public QObject
@@ -105,12 +129,7 @@ private:
     {
         QStringList seen;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
-            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
-            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
-            Action(form, "Точный поиск")->setChecked(false);
-            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
-            box->setFocus();
-            box->setText(Text);
+            QLineEdit *box = SearchCallsign(form, Text, false);
             for (int i = 0; i < Count; ++i) {
                 QTest::keyClick(box, Qt::Key_F3);
                 seen << CurrentCall(form);
@@ -619,17 +638,8 @@ private slots:
         QStringList seen;
         QString message, lastCall;
         OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
-            QHeaderView *header = Grid(form)->horizontalHeader();
-            const int column = base.Model->record().indexOf(QStringLiteral("Callsign"));
-            for (int click = 0; click < titleClicks; ++click)
-                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                                  QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
-            auto *where = form->findChild<QComboBox *>(QStringLiteral("mnuFields"));
-            where->setCurrentIndex(where->findText(QStringLiteral("Callsign")));
-            Action(form, "Точный поиск")->setChecked(exact);
-            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
-            box->setFocus();
-            box->setText(text);
+            ClickTitle(form, QStringLiteral("Callsign"), titleClicks);
+            QLineEdit *box = SearchCallsign(form, text, exact);
             for (int i = 0; i <= visited.size(); ++i) {
                 QTest::keyClick(box, Qt::Key_F3);
                 if (AlertShown())
@@ -649,11 +659,20 @@ private slots:
     }
 
     // Without an ID the first field keys the matches; rows sharing its value
-    // are each reached in turn.
+    // are each reached in turn, also in a table without a rowid to count by.
+    void searchWithoutId_data()
+    {
+        QTest::addColumn<QString>("create");
+        QTest::newRow("rowid table") << QStringLiteral("CREATE TABLE qso (Band TEXT, Callsign TEXT)");
+        QTest::newRow("without rowid") << QStringLiteral(
+            "CREATE TABLE qso (Band TEXT, Callsign TEXT, PRIMARY KEY (Band, Callsign)) WITHOUT ROWID");
+    }
+
     void searchWithoutId()
     {
+        QFETCH(QString, create);
         TTestDataBase base;
-        base.Exec(QStringLiteral("CREATE TABLE qso (Band TEXT, Callsign TEXT)"));
+        base.Exec(create);
         base.Exec(QStringLiteral("INSERT INTO qso VALUES ('20m', 'UA1A'), ('20m', 'RW2B'), ('20m', 'UA3C'), ('40m', 'UA4D')"));
         const auto table = base.TableModel(QStringLiteral("qso"));
         QSqlTableModel &model = *table;
@@ -670,6 +689,100 @@ private slots:
         TTestDataBase base(calls);
         const QStringList seen = PrefixSearch(base.Model.get(), QStringLiteral("R59"), 3);
         QCOMPARE(seen, (QStringList{QStringLiteral("R590A"), QStringLiteral("R591A"), QStringLiteral("R592A")}));
+    }
+
+    // Each search lands on the row that holds the match, wherever the rows'
+    // order puts it: 700 rows, far past what the model reads at first,
+    // searched in "Callsign" while unordered or sorted by "Name" (a title
+    // click ascending, two descending). "Name" runs against the IDs, is NULL
+    // on every hundredth row and the same on IDs 404 and 405; rows sharing
+    // a sorted value may come in any order, so the match is any of Span
+    // rows from Row. A last F3 that finds nothing lands on the last row.
+    void searchLandsOnRow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<int>("titleClicks");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<QList<int>>("spans");
+        QTest::addColumn<bool>("notFoundAtEnd");
+        using L = QList<int>;
+        QTest::newRow("prefix, then the next") << QStringLiteral("K45") << false << 0 << L{450, 451} << L{449, 450}
+                                               << L{1, 1} << false;
+        QTest::newRow("exact, other case") << QStringLiteral("k610") << true << 0 << L{610} << L{609} << L{1} << false;
+        QTest::newRow("Cyrillic prefix, other case")
+            << QStringLiteral("иван") << false << 0 << L{650, 660} << L{649, 659} << L{1, 1} << false;
+        QTest::newRow("no match") << QStringLiteral("ZZ") << false << 0 << L{700} << L{699} << L{1} << true;
+        QTest::newRow("duplicates, then past the last")
+            << QStringLiteral("UA9X") << true << 0 << L{250, 620, 700} << L{249, 619, 699} << L{1, 1, 1} << true;
+        QTest::newRow("sorted ascending by another column")
+            << QStringLiteral("K45") << false << 1 << L{459, 458} << L{245, 246} << L{1, 1} << false;
+        QTest::newRow("sorted descending by another column")
+            << QStringLiteral("K45") << false << 2 << L{450, 451} << L{445, 446} << L{1, 1} << false;
+        QTest::newRow("duplicates, sorted") << QStringLiteral("ua9x") << true << 1 << L{620, 250} << L{86, 452}
+                                            << L{1, 1} << false;
+        QTest::newRow("tie in the sorted column") << QStringLiteral("K405") << true << 1 << L{405} << L{299} << L{2}
+                                                  << false;
+        QTest::newRow("NULL in the sorted column, ascending")
+            << QStringLiteral("K100") << true << 1 << L{100} << L{0} << L{7} << false;
+        QTest::newRow("NULL in the sorted column, descending")
+            << QStringLiteral("K100") << true << 2 << L{100} << L{693} << L{7} << false;
+    }
+
+    void searchLandsOnRow()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, exact);
+        QFETCH(int, titleClicks);
+        QFETCH(QList<int>, ids);
+        QFETCH(QList<int>, rows);
+        QFETCH(QList<int>, spans);
+        QFETCH(bool, notFoundAtEnd);
+        TTestDataBase base;
+        base.Exec(QStringLiteral("CREATE TABLE qso (ID INTEGER PRIMARY KEY, Callsign TEXT, Name TEXT)"));
+        QSqlQuery insert(base.Db());
+        insert.prepare(QStringLiteral("INSERT INTO qso (ID, Callsign, Name) VALUES (?, ?, ?)"));
+        const QMap<int, QString> special{{250, QStringLiteral("UA9X")},
+                                         {620, QStringLiteral("UA9X")},
+                                         {650, QStringLiteral("Иванов")},
+                                         {660, QStringLiteral("ИВАНОВА")}};
+        base.Db().transaction();
+        for (int id = 1; id <= 700; ++id) {
+            insert.addBindValue(id);
+            insert.addBindValue(special.value(id, QStringLiteral("K%1").arg(id, 3, 10, QLatin1Char('0'))));
+            insert.addBindValue(id % 100 == 0 ? QVariant(QMetaType(QMetaType::QString))
+                                              : QVariant(QStringLiteral("N%1").arg(700 - (id == 405 ? 404 : id), 3, 10,
+                                                                                   QLatin1Char('0'))));
+            QVERIFY(insert.exec());
+        }
+        base.Db().commit();
+        const auto table = base.TableModel(QStringLiteral("qso"));
+        QSqlTableModel &model = *table;
+        QList<int> seenIds, seenRows;
+        QList<bool> alerts;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            ClickTitle(form, QStringLiteral("Name"), titleClicks);
+            QLineEdit *box = SearchCallsign(form, text, exact);
+            for (int press = 0; press < ids.size(); ++press) {
+                QTest::keyClick(box, Qt::Key_F3);
+                const int row = grid->currentIndex().row();
+                seenRows << row;
+                seenIds << model.index(row, model.record().indexOf(QStringLiteral("ID"))).data().toInt();
+                alerts << AlertShown();
+            }
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(&model);
+        QCOMPARE(seenIds, ids);
+        QCOMPARE(seenRows.size(), rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            QVERIFY2(seenRows.at(i) >= rows.at(i) && seenRows.at(i) < rows.at(i) + spans.at(i),
+                     qPrintable(QStringLiteral("F3 number %1 landed on row %2").arg(i + 1).arg(seenRows.at(i))));
+        QList<bool> expectedAlerts(ids.size(), false);
+        expectedAlerts.last() = notFoundAtEnd;
+        QCOMPARE(alerts, expectedAlerts);
     }
 
     // Letters typed into the call sign column arrive in upper case; other

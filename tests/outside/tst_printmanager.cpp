@@ -80,6 +80,7 @@ class TestPrintManager : public QObject
 private slots:
     void initTestCase();
     void pdfIsTheCardsOwnRendering();
+    void fontsAreTaggedSubsets();
     void dataFieldsInThePdf_data();
     void dataFieldsInThePdf();
     void layout_data();
@@ -119,7 +120,7 @@ private:
 void TestPrintManager::initTestCase()
 {
     QVERIFY(FDir.isValid());
-    for (const char *Tool : {"pdftoppm", "pdfinfo", "pdftotext", "pdfimages"})
+    for (const char *Tool : {"pdftoppm", "pdfinfo", "pdftotext", "pdfimages", "pdffonts"})
         QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(Tool)).isEmpty(), Tool);
     // The print manager's remembered choices and calibration live here, not in the user's folder.
     FEnv = QProcessEnvironment::systemEnvironment();
@@ -213,6 +214,51 @@ void TestPrintManager::pdfIsTheCardsOwnRendering()
     R = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
     QVERIFY2(QString::fromUtf8(R.Out).contains(QRegularExpression(QStringLiteral("\\bimage +600 +400\\b"))),
              R.Out.constData());
+}
+
+// Every font goes in as a subset named so (pdffonts: "sub" yes), the text
+// stays extractable, and each object is where the cross-reference table
+// says (poppler would quietly rebuild a wrong table, so it is read here).
+void TestPrintManager::fontsAreTaggedSubsets()
+{
+    const QString Pdf = Path(QStringLiteral("fonts.pdf"));
+    const TRun R = Print({QStringLiteral("--pdf"), Pdf, QStringLiteral("--set"), QStringLiteral("Позывной=R2ABC"),
+                          QStringLiteral("--set"), QStringLiteral("Имя=Юрий")});
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    const QList<QByteArray> Fonts = Run(QStringLiteral("pdffonts"), {Pdf}).Out.split('\n');
+    int Listed = 0;
+    for (const QByteArray &Line : Fonts.mid(2)) {
+        const QList<QByteArray> Columns = Line.simplified().split(' ');
+        if (Columns.size() < 7)
+            continue;
+        ++Listed;
+        // name type... encoding emb sub uni object generation
+        QVERIFY2(Columns.at(Columns.size() - 5) == "yes" && Columns.at(Columns.size() - 4) == "yes", Line.constData());
+        QVERIFY2(Columns.at(0).size() > 7 && Columns.at(0).at(6) == '+', Line.constData());
+    }
+    QVERIFY(Listed >= 2);
+    const QByteArray Text = Run(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}).Out;
+    QVERIFY(Text.contains("R2ABC"));
+    QVERIFY(QString::fromUtf8(Text).contains(QStringLiteral("Юрий")));
+    QVERIFY(Text.contains("CQ DX"));
+
+    QFile File(Pdf);
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    const QByteArray Data = File.readAll();
+    const qsizetype StartXref = Data.lastIndexOf("startxref\n");
+    QVERIFY(StartXref > 0);
+    const qsizetype Xref = Data.mid(StartXref + 10).split('\n').first().toLongLong();
+    QVERIFY(Data.mid(Xref).startsWith("xref\n0 "));
+    const QList<QByteArray> Lines = Data.mid(Xref).split('\n');
+    const int Count = Lines.at(1).split(' ').at(1).toInt();
+    QVERIFY(Count > 5);
+    for (int Object = 1; Object < Count; ++Object) {
+        const QByteArray Entry = Lines.at(2 + Object);
+        if (!Entry.contains(" n"))
+            continue;
+        const qsizetype At = Entry.left(10).toLongLong();
+        QVERIFY2(Data.mid(At).startsWith(QByteArray::number(Object) + " 0 obj"), Entry.constData());
+    }
 }
 
 void TestPrintManager::dataFieldsInThePdf_data()

@@ -582,24 +582,29 @@ void TQSLCard::PrevZoom()
 
 // Painting.
 
-void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled)
+void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRect &Exposed)
 {
-    if (FBorder)
-        Canvas.SetPen(clGray, psSolid, 1);
-    else
-        Canvas.SetPenClear();
-    Canvas.SetBrushSolid(FColor);
-    Canvas.Rectangle(0, 0, width(), height());
-    Canvas.SetBrushClear();
-
-    if (FPictureEmpty)
-        return;
-    if (FStretch)
-        FPicture.Draw(Canvas.Painter(), rect());
-    else if (Scaled)
-        FPicture.Draw(Canvas.Painter(), EdgesRect(1, 1, FPicture.Width() * FZoom, FPicture.Height() * FZoom));
-    else
-        FPicture.Draw(Canvas.Painter(), QRect(QPoint(1, 1), FPicture.Size()));
+    QRect PictureRect;
+    if (!FPictureEmpty) {
+        if (FStretch)
+            PictureRect = rect();
+        else if (Scaled)
+            PictureRect = EdgesRect(1, 1, FPicture.Width() * FZoom, FPicture.Height() * FZoom);
+        else
+            PictureRect = QRect(QPoint(1, 1), FPicture.Size());
+    }
+    // Colour and frame hidden under an opaque picture are not painted.
+    if (PictureRect.isEmpty() || FPicture.Image().hasAlphaChannel() || !PictureRect.contains(Exposed)) {
+        if (FBorder)
+            Canvas.SetPen(clGray, psSolid, 1);
+        else
+            Canvas.SetPenClear();
+        Canvas.SetBrushSolid(FColor);
+        Canvas.Rectangle(0, 0, width(), height());
+        Canvas.SetBrushClear();
+    }
+    if (!PictureRect.isEmpty())
+        FPicture.Draw(Canvas.Painter(), PictureRect);
 }
 
 void TQSLCard::DrawGrid(TCanvas &Canvas, const QRect &Exposed)
@@ -642,7 +647,7 @@ void TQSLCard::paintEvent(QPaintEvent *Event)
     // outside it get no paint event of their own.
     QPainter Painter(this);
     TCanvas Canvas(Painter);
-    PaintBackground(Canvas, true);
+    PaintBackground(Canvas, true, Event->rect());
     if (FShowGrid)
         DrawGrid(Canvas, Event->rect());
     // The components paint themselves as child widgets, in z-order.
@@ -660,7 +665,7 @@ void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom)
             Canvas.SetBrushSolid(FColor);
             Canvas.Rectangle(0, 0, width() + 1, height() + 1);
         }
-        PaintBackground(Canvas, AtZoom);
+        PaintBackground(Canvas, AtZoom, rect());
     }
     for (TQSLComponent *C : ZOrder()) {
         bool AllowTextDraw = true;

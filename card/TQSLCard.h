@@ -231,7 +231,8 @@ private:
         bool FHadFocus;
     };
 
-    void PaintBackground(TCanvas &Canvas, bool Scaled);
+    // Colour, frame and picture; Exposed is the part that will be seen.
+    void PaintBackground(TCanvas &Canvas, bool Scaled, const QRect &Exposed);
     // The grid lines or dots within Exposed.
     void DrawGrid(TCanvas &Canvas, const QRect &Exposed);
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &Pos, const QPoint &GlobalPos);

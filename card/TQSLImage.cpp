@@ -97,7 +97,7 @@ void TQSLImage::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
 
     const QImage &Image = DrawImage();
     if (FStretch) {
-        Canvas.StretchDraw(EdgesRect(X + b, Y + b, X + W - b, Y + H - b), Image);
+        FScaled.Draw(Painter, EdgesRect(X + b, Y + b, X + W - b, Y + H - b), Image);
     } else if (!Image.isNull()) {
         const int w = Image.width() * Zoom(), h = Image.height() * Zoom();
         int L = 0, T = 0;
@@ -114,7 +114,7 @@ void TQSLImage::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw)
         // The picture is clipped to the component.
         Painter.save();
         Painter.setClipRect(QRect(X, Y, W, H), Qt::IntersectClip);
-        Canvas.StretchDraw(QRect(X + L, Y + T, w, h), Image);
+        FScaled.Draw(Painter, QRect(X + L, Y + T, w, h), Image);
         Painter.restore();
     }
 

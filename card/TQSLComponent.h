@@ -180,6 +180,7 @@ protected:
             return;
         DoBeforeChange();
         Field = Value;
+        UpdateOpaque();
         update();
     }
 
@@ -191,8 +192,30 @@ protected:
 
 private:
     void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, const QPoint &GlobalPos);
+    // Whether PaintTo covers the whole client area with opaque colour, so
+    // that nothing beneath needs painting; kept in WA_OpaquePaintEvent.
+    bool PaintsEveryPixel() const;
+    void UpdateOpaque();
+    // The caption measured for drawing with one font and one set of flags.
+    struct TTextLayout
+    {
+        bool Valid = false;
+        QString Caption;
+        TQSLFont Font;
+        double Dpi = 0;
+        int DeviceDpi = 0;
+        int Flags = 0;
+        QFont QtFont;
+        QString Text; // the caption with its line breaks as the text engine takes them
+        QStringList Lines;
+        std::vector<int> LineWidths;
+        int LineHeight = 0;
+        int TextWidth = 0; // of the caption as one line
+        int BlockHeight = 0;
+    };
+    const TTextLayout &TextLayout(QPainter &Painter, const QString &Caption, int Flags);
     void DrawText(QPainter &Painter, QRect T);
-    void DrawCaptionLines(QPainter &Painter, const QRect &T, const QString &Text, int Flags);
+    void DrawCaptionLines(QPainter &Painter, const QRect &T, const TTextLayout &Layout);
     void SaveAndHideHint();
     void RestoreHint();
     void ApplyToolTip();
@@ -254,6 +277,7 @@ private:
     };
     TGradientKey FGradientKey;
     QImage FGradientTile;
+    TTextLayout FTextLayout;
 };
 
 // Keeps the cursor within the card's interior inset by Margin while a drag

@@ -102,15 +102,30 @@ void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int CornerWidt
     if (Right <= Left || Bottom <= Top || (!HasPen() && FBrush.style() == Qt::NoBrush))
         return;
     const QRect R = ShapeRect(Left, Top, Right, Bottom);
-    if (!HasPen() && (CornerWidth <= 0 || CornerHeight <= 0)) {
+    if (CornerWidth <= 0 || CornerHeight <= 0) {
+        // A square fill with a picture brush that needs no tiling is a copy
+        // of the picture's pixels, which the raster engine does far faster
+        // than a pattern fill; the outline then goes on top.
+        const QRect Source = R.translated(-FBrushOrigin);
+        if (FBrush.style() == Qt::TexturePattern && QRect(QPoint(0, 0), FBrush.textureImage().size()).contains(Source)) {
+            FPainter.drawImage(R.topLeft(), FBrush.textureImage(), Source);
+            if (!HasPen())
+                return;
+            FPainter.setPen(MakePen());
+            FPainter.setBrush(Qt::NoBrush);
+            FPainter.drawRect(R);
+            return;
+        }
         // A plain fill needs no pen and, with a solid brush, no brush state.
-        if (FBrush.style() == Qt::SolidPattern) {
+        if (!HasPen() && FBrush.style() == Qt::SolidPattern) {
             FPainter.fillRect(R, FBrush.color());
             return;
         }
-        ApplyBrush();
-        FPainter.fillRect(R, FBrush);
-        return;
+        if (!HasPen()) {
+            ApplyBrush();
+            FPainter.fillRect(R, FBrush);
+            return;
+        }
     }
     FPainter.setPen(MakePen());
     ApplyBrush();

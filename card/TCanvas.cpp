@@ -2,9 +2,19 @@
 
 TCanvas::TCanvas(QPainter &Painter)
     : FPainter(Painter)
+    , FOldPen(Painter.pen())
+    , FOldBrush(Painter.brush())
+    , FOldBrushOrigin(Painter.brushOrigin())
 {
     FPainter.setRenderHint(QPainter::Antialiasing, false);
     FPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+}
+
+TCanvas::~TCanvas()
+{
+    FPainter.setPen(FOldPen);
+    FPainter.setBrush(FOldBrush);
+    FPainter.setBrushOrigin(FOldBrushOrigin);
 }
 
 void TCanvas::SetPen(TColor Color, uint8_t Style, int Width)
@@ -89,45 +99,58 @@ void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
 
 void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int CornerWidth, int CornerHeight)
 {
-    if (Right <= Left || Bottom <= Top)
+    if (Right <= Left || Bottom <= Top || (!HasPen() && FBrush.style() == Qt::NoBrush))
         return;
-    FPainter.save();
+    const QRect R = ShapeRect(Left, Top, Right, Bottom);
+    if (CornerWidth <= 0 || CornerHeight <= 0) {
+        // A square fill with a picture brush that needs no tiling is a copy
+        // of the picture's pixels, which the raster engine does far faster
+        // than a pattern fill; the outline then goes on top.
+        const QRect Source = R.translated(-FBrushOrigin);
+        if (FBrush.style() == Qt::TexturePattern && QRect(QPoint(0, 0), FBrush.textureImage().size()).contains(Source)) {
+            FPainter.drawImage(R.topLeft(), FBrush.textureImage(), Source);
+            if (!HasPen())
+                return;
+            FPainter.setPen(MakePen());
+            FPainter.setBrush(Qt::NoBrush);
+            FPainter.drawRect(R);
+            return;
+        }
+        // A plain fill needs no pen and, with a solid brush, no brush state.
+        if (!HasPen() && FBrush.style() == Qt::SolidPattern) {
+            FPainter.fillRect(R, FBrush.color());
+            return;
+        }
+        if (!HasPen()) {
+            ApplyBrush();
+            FPainter.fillRect(R, FBrush);
+            return;
+        }
+    }
     FPainter.setPen(MakePen());
     ApplyBrush();
-    const QRect R = ShapeRect(Left, Top, Right, Bottom);
-    if (!HasPen() && FBrush.style() == Qt::NoBrush) {
-        // Nothing to draw.
-    } else if (CornerWidth > 0 && CornerHeight > 0) {
+    if (CornerWidth > 0 && CornerHeight > 0)
         FPainter.drawRoundedRect(R, CornerWidth / 2.0, CornerHeight / 2.0, Qt::AbsoluteSize);
-    } else if (HasPen()) {
+    else
         FPainter.drawRect(R);
-    } else {
-        FPainter.fillRect(R, FBrush);
-    }
-    FPainter.restore();
 }
 
 void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
 {
-    if (Right <= Left || Bottom <= Top)
+    if (Right <= Left || Bottom <= Top || (!HasPen() && FBrush.style() == Qt::NoBrush))
         return;
-    FPainter.save();
     FPainter.setPen(MakePen());
     ApplyBrush();
-    if (HasPen() || FBrush.style() != Qt::NoBrush)
-        FPainter.drawEllipse(ShapeRect(Left, Top, Right, Bottom));
-    FPainter.restore();
+    FPainter.drawEllipse(ShapeRect(Left, Top, Right, Bottom));
 }
 
 void TCanvas::Line(int X1, int Y1, int X2, int Y2)
 {
     if (!HasPen() || (X1 == X2 && Y1 == Y2))
         return;
-    FPainter.save();
     FPainter.setPen(MakePen());
     // Flat caps leave the end point itself out.
     FPainter.drawLine(X1, Y1, X2, Y2);
-    FPainter.restore();
 }
 
 void TCanvas::FillRect(const QRect &Rect, TColor Color)
@@ -154,19 +177,6 @@ void TCanvas::DrawFocusRect(int Left, int Top, int Right, int Bottom)
     FPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     FPainter.drawRect(QRect(Left, Top, Right - Left - 1, Bottom - Top - 1));
     FPainter.restore();
-}
-
-void TCanvas::StretchDraw(const QRect &Target, const QImage &Image)
-{
-    if (Image.isNull() || Target.width() <= 0 || Target.height() <= 0)
-        return;
-    FPainter.drawImage(Target, Image);
-}
-
-void TCanvas::Draw(int X, int Y, const QImage &Image)
-{
-    if (!Image.isNull())
-        FPainter.drawImage(X, Y, Image);
 }
 
 QImage KeyTransparent(const QImage &Image, QRgb Key)

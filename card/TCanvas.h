@@ -11,11 +11,15 @@
 // drawn without a pen loses one more pixel on its right and bottom edges,
 // lines exclude their end point, and styled pens (dash, dot, ...) only show
 // their pattern at width 1. Nothing is antialiased. The same code serves the
-// screen, picture export, metafiles and printing.
+// screen, picture export, metafiles and printing. The painter's pen and
+// brush are given back as they were when the canvas goes.
 class QSLCARD_EXPORT TCanvas
 {
 public:
     explicit TCanvas(QPainter &Painter);
+    ~TCanvas();
+    TCanvas(const TCanvas &) = delete;
+    TCanvas &operator=(const TCanvas &) = delete;
 
     QPainter &Painter() { return FPainter; }
 
@@ -35,8 +39,6 @@ public:
     void Pixel(int X, int Y, TColor Color);
     // A dotted rectangle that inverts what lies beneath it.
     void DrawFocusRect(int Left, int Top, int Right, int Bottom);
-    void StretchDraw(const QRect &Target, const QImage &Image);
-    void Draw(int X, int Y, const QImage &Image);
 
     bool HasPen() const;
 
@@ -47,6 +49,9 @@ private:
     QRect ShapeRect(int Left, int Top, int Right, int Bottom) const;
 
     QPainter &FPainter;
+    const QPen FOldPen;
+    const QBrush FOldBrush;
+    const QPointF FOldBrushOrigin;
     TColor FPenColor = clBlack;
     uint8_t FPenStyle = psSolid;
     int FPenWidth = 1;

@@ -13,6 +13,7 @@
 void TPicture::Changed()
 {
     FStoredBmp.clear();
+    FScaled.Clear();
     if (OnChange)
         OnChange();
 }
@@ -116,16 +117,6 @@ bool TPicture::LoadFromFile(const QString &FileName, QString *Error)
         return false;
     }
     return LoadFromData(File.readAll(), Error);
-}
-
-void TPicture::Draw(QPainter &Painter, const QRect &Target) const
-{
-    if (FImage.isNull() || Target.width() <= 0 || Target.height() <= 0)
-        return;
-    Painter.save();
-    Painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    Painter.drawImage(Target, FImage);
-    Painter.restore();
 }
 
 QImage TPicture::OpaqueBitmap(const QSize &BitmapSize) const

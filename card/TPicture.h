@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QslCardExport.h"
+#include "TScaledImage.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -46,7 +47,7 @@ public:
     bool LoadFromFile(const QString &FileName, QString *Error = nullptr);
 
     // Draws the picture scaled into Target, pixel for pixel (no smoothing).
-    void Draw(QPainter &Painter, const QRect &Target) const;
+    void Draw(QPainter &Painter, const QRect &Target) const { FScaled.Draw(Painter, Target, FImage); }
 
     // The picture as card files store it: an opaque bitmap at its own size
     // (an icon laid on magenta, anything else on white), encoded as a BMP.
@@ -62,4 +63,5 @@ private:
     QImage FImage;
     TGraphicKind FKind = TGraphicKind::None;
     mutable QByteArray FStoredBmp;
+    TScaledImage FScaled;
 };

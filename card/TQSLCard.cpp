@@ -593,18 +593,21 @@ QRect TQSLCard::BackgroundPictureRect(bool Scaled) const
     return QRect(QPoint(1, 1), FPicture.Size());
 }
 
-void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled)
+void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRect &Exposed)
 {
-    if (FBorder)
-        Canvas.SetPen(clGray, psSolid, 1);
-    else
-        Canvas.SetPenClear();
-    Canvas.SetBrushSolid(FColor);
-    Canvas.Rectangle(0, 0, width(), height());
-    Canvas.SetBrushClear();
-
-    if (!FPictureEmpty)
-        FPicture.Draw(Canvas.Painter(), BackgroundPictureRect(Scaled));
+    const QRect PictureRect = FPictureEmpty ? QRect() : BackgroundPictureRect(Scaled);
+    // Colour and frame hidden under an opaque picture are not painted.
+    if (PictureRect.isEmpty() || FPicture.Image().hasAlphaChannel() || !PictureRect.contains(Exposed)) {
+        if (FBorder)
+            Canvas.SetPen(clGray, psSolid, 1);
+        else
+            Canvas.SetPenClear();
+        Canvas.SetBrushSolid(FColor);
+        Canvas.Rectangle(0, 0, width(), height());
+        Canvas.SetBrushClear();
+    }
+    if (!PictureRect.isEmpty())
+        FPicture.Draw(Canvas.Painter(), PictureRect);
 }
 
 void TQSLCard::DrawGrid(TCanvas &Canvas, const QRect &Exposed)
@@ -647,7 +650,7 @@ void TQSLCard::paintEvent(QPaintEvent *Event)
     // outside it get no paint event of their own.
     QPainter Painter(this);
     TCanvas Canvas(Painter);
-    PaintBackground(Canvas, true);
+    PaintBackground(Canvas, true, Event->rect());
     if (FShowGrid)
         DrawGrid(Canvas, Event->rect());
     // The components paint themselves as child widgets, in z-order.
@@ -682,7 +685,7 @@ void TQSLCard::DrawToCanvas(QPainter &Painter, bool Printing, bool AtZoom, doubl
             Canvas.SetBrushSolid(FColor);
             Canvas.Rectangle(0, 0, width() + 1, height() + 1);
         }
-        PaintBackground(Canvas, AtZoom);
+        PaintBackground(Canvas, AtZoom, rect());
         if (Bleed > 0 && !FPictureEmpty) {
             // The picture continues past the edges it reaches.
             const QRect Target = BackgroundPictureRect(AtZoom);

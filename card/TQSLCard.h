@@ -237,7 +237,8 @@ private:
         bool FHadFocus;
     };
 
-    void PaintBackground(TCanvas &Canvas, bool Scaled);
+    // Colour, frame and picture; Exposed is the part that will be seen.
+    void PaintBackground(TCanvas &Canvas, bool Scaled, const QRect &Exposed);
     QRect BackgroundPictureRect(bool Scaled) const;
     // How far a component is grown into a bleed of Bleed card pixels.
     QMargins BleedOf(const TQSLComponent &C, double Bleed) const;

@@ -88,6 +88,7 @@ void TQSLComponent::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (QRect(ALeft, ATop, AWidth, AHeight) == geometry())
         return;
     setGeometry(ALeft, ATop, AWidth, AHeight);
+    UpdateOpaque();
     Resize();
 }
 
@@ -114,6 +115,32 @@ void TQSLComponent::SetCompType(uint8_t Code)
     FCompType = Code;
     if (Code >= 1 && Code <= 7)
         FCompTypeStr = KindName(Code);
+    UpdateOpaque();
+}
+
+bool TQSLComponent::PaintsEveryPixel() const
+{
+    // The plain fill of a square-cornered shape covers the whole client
+    // area, and a frame drawn with a continuous pen covers the edges it
+    // leaves; lines, ellipses, rounded corners, gradients (which may hold
+    // no colour) and patterned frames leave pixels to what lies beneath.
+    if (FCompType != qkText && FCompType != qkData && FCompType != qkRectangle && FCompType != qkImage)
+        return false;
+    if (FFillStyle != fsOpaque || FForeColor == clNone || FBorderRoundRect > 0)
+        return false;
+    const bool Framed = FCompType == qkRectangle ? FBorderColor != clNone : FBorder;
+    if (!Framed)
+        return true;
+    return FBorderColor != clNone && (FLineStyle == psSolid || (FLineStyle != psClear && FBorderWidth > 1))
+           && Width() > 2 * FBorderWidth + 1 && Height() > 2 * FBorderWidth + 1;
+}
+
+void TQSLComponent::UpdateOpaque()
+{
+    // Qt then paints nothing of the card or of lower components beneath.
+    const bool Opaque = PaintsEveryPixel();
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != Opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, Opaque);
 }
 
 void TQSLComponent::SetNodesEnabled(bool Value)
@@ -536,20 +563,52 @@ void TQSLComponent::DrawGradient(TCanvas &Canvas, const QRect &R, bool HasBorder
                   QMarginsF(Rest));
 }
 
-void TQSLComponent::DrawCaptionLines(QPainter &Painter, const QRect &T, const QString &Text, int Flags)
+const TQSLComponent::TTextLayout &TQSLComponent::TextLayout(QPainter &Painter, const QString &Caption, int Flags)
 {
+    // Measuring lays the text out as drawing does; the figures stay valid
+    // while caption, font, resolutions and flags do. The painter gets the
+    // font either way, and the text is measured with the painter's own.
+    const double Dpi = ScreenDpiY();
+    const int DeviceDpi = Painter.device() ? Painter.device()->logicalDpiY() : 0;
+    TTextLayout &L = FTextLayout;
+    if (L.Valid && L.Caption == Caption && L.Font == FFont && L.Dpi == Dpi && L.DeviceDpi == DeviceDpi
+        && L.Flags == Flags) {
+        Painter.setFont(L.QtFont);
+        return L;
+    }
+    L.Caption = Caption;
+    L.Font = FFont;
+    L.Dpi = Dpi;
+    L.DeviceDpi = DeviceDpi;
+    L.Flags = Flags;
+    L.QtFont = FFont.ToQFont();
+    Painter.setFont(L.QtFont);
+    L.Text = DisplayLines(Caption);
+    const QFontMetrics Metrics(Painter.font());
+    L.LineHeight = Metrics.height();
+    L.TextWidth = Metrics.horizontalAdvance(Caption);
+    L.BlockHeight = Metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Flags, L.Text).height();
+    L.Lines = L.Text.split(QLatin1Char('\n'));
+    L.LineWidths.clear();
+    for (const QString &Line : L.Lines)
+        L.LineWidths.push_back(
+            Metrics.boundingRect(QRect(0, 0, 1 << 20, L.LineHeight), Flags & ~Qt::AlignHorizontal_Mask, Line).width());
+    L.Valid = true;
+    return L;
+}
+
+void TQSLComponent::DrawCaptionLines(QPainter &Painter, const QRect &T, const TTextLayout &Layout)
+{
+    const int Flags = Layout.Flags;
     if (FRotateDegree == 0) {
-        Painter.drawText(T, Flags, Text);
+        Painter.drawText(T, Flags, Layout.Text);
         return;
     }
     // A turned font turns each line about its own starting point; the lines
     // themselves are laid out as for upright text.
-    const QFontMetrics Metrics(Painter.font());
-    const QStringList Lines = Text.split(QLatin1Char('\n'));
     int LineTop = T.top();
-    for (const QString &Line : Lines) {
-        const int LineWidth =
-            Metrics.boundingRect(QRect(0, 0, 1 << 20, Metrics.height()), Flags & ~Qt::AlignHorizontal_Mask, Line).width();
+    for (qsizetype i = 0; i < Layout.Lines.size(); ++i) {
+        const int LineWidth = Layout.LineWidths[size_t(i)];
         int LineLeft = T.left();
         if (Flags & Qt::AlignRight)
             LineLeft = T.right() + 1 - LineWidth;
@@ -558,9 +617,10 @@ void TQSLComponent::DrawCaptionLines(QPainter &Painter, const QRect &T, const QS
         Painter.save();
         Painter.translate(LineLeft, LineTop);
         Painter.rotate(-FRotateDegree);
-        Painter.drawText(QRect(0, 0, 1 << 20, Metrics.height()), (Flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft, Line);
+        Painter.drawText(QRect(0, 0, 1 << 20, Layout.LineHeight), (Flags & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft,
+                         Layout.Lines[i]);
         Painter.restore();
-        LineTop += Metrics.height();
+        LineTop += Layout.LineHeight;
     }
 }
 
@@ -569,11 +629,19 @@ void TQSLComponent::DrawText(QPainter &Painter, QRect T)
     const QString Caption = ShownCaption();
     if (Caption.isEmpty())
         return;
-    Painter.save();
-    Painter.setFont(FFont.ToQFont());
-    const QFontMetrics Metrics(Painter.font());
-    const QString Text = DisplayLines(Caption);
     const int BaseFlags = Qt::TextExpandTabs | Qt::TextShowMnemonic | Qt::AlignTop;
+    int Flags = BaseFlags;
+    if (FRotateDegree == 90) {
+        Flags |= Qt::AlignLeft;
+    } else {
+        switch (FHAligment) {
+        case qhaLeft: Flags |= Qt::AlignLeft; break;
+        case qhaRight: Flags |= Qt::AlignRight; break;
+        case qhaCenter: Flags |= Qt::AlignHCenter; break;
+        }
+    }
+    Painter.save();
+    const TTextLayout &Layout = TextLayout(Painter, Caption, Flags);
     const int X = T.left(), Y = T.top();
     T.moveTo(0, 0);
 
@@ -584,8 +652,8 @@ void TQSLComponent::DrawText(QPainter &Painter, QRect T)
 
     if (FRotateDegree == 90) {
         // Reads upwards from a reference point set by hand.
-        const int TextWidth = Metrics.horizontalAdvance(Caption);
-        const int TextHeight = Metrics.height();
+        const int TextWidth = Layout.TextWidth;
+        const int TextHeight = Layout.LineHeight;
         QPoint Start(T.left(), T.top());
         switch (FVAligment) {
         case qvaTop: Start.setY(TextWidth); break;
@@ -602,7 +670,7 @@ void TQSLComponent::DrawText(QPainter &Painter, QRect T)
             Painter.save();
             Painter.translate(At.topLeft());
             Painter.rotate(-90);
-            Painter.drawText(QRect(0, 0, 1 << 20, 1 << 20), BaseFlags | Qt::AlignLeft, Text);
+            Painter.drawText(QRect(0, 0, 1 << 20, 1 << 20), Flags, Layout.Text);
             Painter.restore();
         };
         if (FShadow)
@@ -612,14 +680,8 @@ void TQSLComponent::DrawText(QPainter &Painter, QRect T)
         return;
     }
 
-    int Flags = BaseFlags;
-    switch (FHAligment) {
-    case qhaLeft: Flags |= Qt::AlignLeft; break;
-    case qhaRight: Flags |= Qt::AlignRight; break;
-    case qhaCenter: Flags |= Qt::AlignHCenter; break;
-    }
     T.translate(X, Y);
-    const int BlockHeight = Metrics.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Flags, Text).height();
+    const int BlockHeight = Layout.BlockHeight;
     if (FVAligment == qvaCenter)
         T.translate(0, Height() / 2 - BlockHeight / 2);
     else if (FVAligment == qvaButtom)
@@ -628,7 +690,7 @@ void TQSLComponent::DrawText(QPainter &Painter, QRect T)
     auto PaintClipped = [&](const QRect &Where) {
         Painter.save();
         Painter.setClipRect(Where, Qt::IntersectClip);
-        DrawCaptionLines(Painter, Where, Text, Flags);
+        DrawCaptionLines(Painter, Where, Layout);
         Painter.restore();
     };
     if (FShadow)

@@ -180,6 +180,7 @@ protected:
             return;
         DoBeforeChange();
         Field = Value;
+        UpdateOpaque();
         update();
     }
 
@@ -197,8 +198,30 @@ private:
     // Ignores a press under a handle, and the moves and release that follow
     // it, so that they reach the card; true when it did.
     bool PassToCard(QMouseEvent *Event);
+    // Whether PaintTo covers the whole client area with opaque colour, so
+    // that nothing beneath needs painting; kept in WA_OpaquePaintEvent.
+    bool PaintsEveryPixel() const;
+    void UpdateOpaque();
+    // The caption measured for drawing with one font and one set of flags.
+    struct TTextLayout
+    {
+        bool Valid = false;
+        QString Caption;
+        TQSLFont Font;
+        double Dpi = 0;
+        int DeviceDpi = 0;
+        int Flags = 0;
+        QFont QtFont;
+        QString Text; // the caption with its line breaks as the text engine takes them
+        QStringList Lines;
+        std::vector<int> LineWidths;
+        int LineHeight = 0;
+        int TextWidth = 0; // of the caption as one line
+        int BlockHeight = 0;
+    };
+    const TTextLayout &TextLayout(QPainter &Painter, const QString &Caption, int Flags);
     void DrawText(QPainter &Painter, QRect T);
-    void DrawCaptionLines(QPainter &Painter, const QRect &T, const QString &Text, int Flags);
+    void DrawCaptionLines(QPainter &Painter, const QRect &T, const TTextLayout &Layout);
     void SaveAndHideHint();
     void RestoreHint();
     void ApplyToolTip();
@@ -257,6 +280,7 @@ private:
     };
     TGradientKey FGradientKey;
     QImage FGradientTile;
+    TTextLayout FTextLayout;
 };
 
 // Keeps the cursor within the card's interior inset by Margin while a drag

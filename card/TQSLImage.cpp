@@ -99,7 +99,7 @@ void TQSLImage::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw, con
     const QImage &Image = DrawImage();
     if (FStretch) {
         const QRect Target = EdgesRect(X + b, Y + b, X + W - b, Y + H - b);
-        Canvas.StretchDraw(Target, Image);
+        FScaled.Draw(Painter, Target, Image);
         ContinueEdges(Painter, Image, Target, QMarginsF(Beyond));
     } else if (!Image.isNull()) {
         const int w = Image.width() * Zoom(), h = Image.height() * Zoom();
@@ -117,7 +117,7 @@ void TQSLImage::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw, con
         // The picture is clipped to the component.
         Painter.save();
         Painter.setClipRect(QRect(X, Y, W, H), Qt::IntersectClip);
-        Canvas.StretchDraw(QRect(X + L, Y + T, w, h), Image);
+        FScaled.Draw(Painter, QRect(X + L, Y + T, w, h), Image);
         Painter.restore();
     }
 

@@ -53,4 +53,5 @@ private:
     // The working copy is rebuilt only after the picture or the transparency changed.
     QImage FDrawImage;
     bool FBitmapValid = false;
+    TScaledImage FScaled;
 };

@@ -1,8 +1,9 @@
 // Times the card's painting and group dragging on a busy card:
 //   bench_card [runs [components of the large card]]
 // Run it under an X server (scripts/bench does). Prints the median and the
-// spread of each figure.
+// spread of each figure, and the repaint figures against their baselines.
 
+#include "BenchRatio.h"
 #include "BusyCard.h"
 #include "TQSLCard.h"
 #include "TQSLDataLabel.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,6 +41,53 @@ double Seconds(const std::function<void()> &Work)
     Timer.start();
     Work();
     return Timer.nsecsElapsed() / 1e9;
+}
+
+double CpuMs()
+{
+    timespec T{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &T);
+    return T.tv_sec * 1e3 + T.tv_nsec / 1e6;
+}
+
+// Milliseconds of processor time the whole process spends on Work: unlike
+// the wall clock it leaves out what the other programs of a loaded machine
+// take, and the X server's own share.
+double CpuTime(const std::function<void()> &Work)
+{
+    const double Start = CpuMs();
+    Work();
+    return CpuMs() - Start;
+}
+
+// Shows a ready-made picture of the card, the least a repaint can cost.
+class TPictureWindow : public QWidget
+{
+public:
+    explicit TPictureWindow(const QImage &Picture)
+        : FPicture(Picture)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(Picture.size());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter Painter(this);
+        Painter.drawImage(0, 0, FPicture);
+    }
+
+private:
+    QImage FPicture;
+};
+
+void WaitExposed(QApplication &App, QWidget &Window)
+{
+    QElapsedTimer Wait;
+    Wait.start();
+    while (!Window.windowHandle()->isExposed() && Wait.elapsed() < 5000)
+        App.processEvents(QEventLoop::AllEvents, 50);
 }
 
 void Load(TQSLCard &Card, QByteArray &Bytes)
@@ -107,10 +156,7 @@ int main(int argc, char **argv)
     Card.SetShowGrid(true);
     Populate(Card);
     Card.show();
-    QElapsedTimer Wait;
-    Wait.start();
-    while (!Card.windowHandle()->isExposed() && Wait.elapsed() < 5000)
-        App.processEvents(QEventLoop::AllEvents, 50);
+    WaitExposed(App, Card);
 
     // The target picture is made once per zoom: only the painting is timed.
     QImage Target;
@@ -126,6 +172,24 @@ int main(int argc, char **argv)
         Card.ZoomIn();
     Report("DrawToCanvas, 200 components, zoom 5", Time(Runs, Export));
     Report("screen repaint, 200 components, zoom 5", Time(Runs, [&] { Card.repaint(); }));
+    {
+        // The whole card repainted in its window against a window that only
+        // copies a ready-made picture of it: processor time, as the wall
+        // clock of a loaded machine mostly measures the others.
+        TPictureWindow Copy(Card.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        Copy.show();
+        WaitExposed(App, Copy);
+        // Taken in turns, so that both see the same load of the machine.
+        std::vector<double> Repaint, Copying;
+        for (int r = 0; r < Runs; ++r) {
+            Repaint.push_back(CpuTime([&] { Card.repaint(); }));
+            Copying.push_back(CpuTime([&] { Copy.repaint(); }));
+        }
+        Report("full-card repaint, zoom 5, CPU", Repaint);
+        Report("copying its picture to a window, CPU", Copying);
+        PrintRatio("full-card repaint, 200 components, zoom 5, CPU", Median(Repaint),
+                   "copying a ready-made picture of the card to the window", Median(Copying), "ms", 2.0);
+    }
     for (int z = 5; z > 1; --z)
         Card.ZoomOut();
 
@@ -151,16 +215,34 @@ int main(int argc, char **argv)
             Viewed->ZoomIn();
         Area.setWidget(Viewed);
         Area.show();
-        Wait.restart();
-        while (!Area.windowHandle()->isExposed() && Wait.elapsed() < 5000)
-            App.processEvents(QEventLoop::AllEvents, 50);
+        WaitExposed(App, Area);
         Area.horizontalScrollBar()->setValue(Area.horizontalScrollBar()->maximum() / 2);
         Area.verticalScrollBar()->setValue(Area.verticalScrollBar()->maximum() / 2);
         App.processEvents();
-        Report("viewport repaint, 200 components, zoom 5", Time(Runs, [&] { Viewed->repaint(); }));
-        // The same card painted whole, everything the viewport hides included.
+        // Each viewport repaint is followed by a paint of the whole card, so
+        // that both see the same load of the machine.
         QImage Whole(Viewed->size(), QImage::Format_RGB32);
-        Report("whole-card paint, same card, zoom 5", Time(Runs, [&] { Viewed->render(&Whole); }));
+        std::vector<double> ViewportMs, WholeMs, ViewportCpu, WholeCpu;
+        Viewed->repaint();
+        Viewed->render(&Whole);
+        auto Spend = [](std::vector<double> &Wall, std::vector<double> &Cpu, const std::function<void()> &Work) {
+            double WallS = 0;
+            Cpu.push_back(CpuTime([&] { WallS = Seconds(Work); }));
+            Wall.push_back(WallS * 1e3);
+        };
+        for (int r = 0; r < Runs; ++r) {
+            Spend(ViewportMs, ViewportCpu, [&] { Viewed->repaint(); });
+            Spend(WholeMs, WholeCpu, [&] { Viewed->render(&Whole); });
+        }
+        Report("viewport repaint, 200 components, zoom 5", ViewportMs);
+        // The same card painted whole, everything the viewport hides included.
+        Report("whole-card paint, same card, zoom 5", WholeMs);
+        Report("viewport repaint, CPU", ViewportCpu);
+        Report("whole-card paint, CPU", WholeCpu);
+        PrintRatio("viewport repaint, 200 components, zoom 5", Median(ViewportMs), "whole-card paint, same card",
+                   Median(WholeMs), "ms", 0.15);
+        PrintRatio("viewport repaint, 200 components, zoom 5, CPU", Median(ViewportCpu),
+                   "whole-card paint, same card", Median(WholeCpu), "ms", 0.15);
     }
 
     // Gather 50 components with Ctrl-clicks, then drag the group by one grid

@@ -6,7 +6,15 @@
 #include "TQSLLine.h"
 
 #include <QPainter>
+#include <QPicture>
+#include <QScreen>
 #include <QTest>
+
+#include <functional>
+
+// One change made to a card, for the table of changes.
+using TChange = std::function<void(TQSLCard &)>;
+Q_DECLARE_METATYPE(TChange)
 
 class TestPainting : public QObject
 {
@@ -32,6 +40,10 @@ private slots:
     void exportDrawsBackgroundInZOrder();
     void exposedPartPaintsAsTheWholeCard_data();
     void exposedPartPaintsAsTheWholeCard();
+    void keptScaledPictureMatchesDirectScaling_data();
+    void keptScaledPictureMatchesDirectScaling();
+    void repaintAfterAChangeMatchesAFreshCard_data();
+    void repaintAfterAChangeMatchesAFreshCard();
 };
 
 namespace {
@@ -481,25 +493,36 @@ void TestPainting::exposedPartPaintsAsTheWholeCard_data()
 {
     QTest::addColumn<int>("Style");
     QTest::addColumn<QRect>("Exposed");
+    QTest::addColumn<bool>("Border");
     for (const TGridStyle Style : {gsDot, gsLine}) {
         const char *Name = Style == gsDot ? "dots" : "lines";
-        QTest::newRow(qPrintable(QStringLiteral("%1, off the grid").arg(QLatin1String(Name)))) << int(Style) << QRect(37, 53, 211, 129);
-        QTest::newRow(qPrintable(QStringLiteral("%1, on grid lines").arg(QLatin1String(Name)))) << int(Style) << QRect(48, 48, 96, 96);
-        QTest::newRow(qPrintable(QStringLiteral("%1, one pixel").arg(QLatin1String(Name)))) << int(Style) << QRect(72, 72, 1, 1);
-        QTest::newRow(qPrintable(QStringLiteral("%1, bottom right corner").arg(QLatin1String(Name)))) << int(Style) << QRect(500, 420, 200, 200);
+        QTest::newRow(qPrintable(QStringLiteral("%1, off the grid").arg(QLatin1String(Name)))) << int(Style) << QRect(37, 53, 211, 129) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, on grid lines").arg(QLatin1String(Name)))) << int(Style) << QRect(48, 48, 96, 96) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, one pixel").arg(QLatin1String(Name)))) << int(Style) << QRect(72, 72, 1, 1) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, bottom right corner").arg(QLatin1String(Name)))) << int(Style) << QRect(500, 420, 200, 200) << true;
     }
+    // The background picture covers (1, 1) to (570, 450) at zoom 3.
+    QTest::newRow("inside the picture") << int(gsDot) << QRect(30, 20, 100, 80) << true;
+    QTest::newRow("the picture's last pixel and beyond") << int(gsDot) << QRect(569, 449, 30, 30) << true;
+    QTest::newRow("no frame, inside the picture") << int(gsLine) << QRect(30, 20, 100, 80) << false;
+    QTest::newRow("no frame, bottom right corner") << int(gsLine) << QRect(500, 420, 200, 200) << false;
 }
 
 void TestPainting::exposedPartPaintsAsTheWholeCard()
 {
     QFETCH(int, Style);
     QFETCH(QRect, Exposed);
+    QFETCH(bool, Border);
     TQSLCard Card;
     Card.resize(200, 170);
-    QImage Photo(60, 40, QImage::Format_RGB32);
+    Card.SetBorder(Border);
+    // Scaled by a little less than the zoom, as a background picture is:
+    // a paint of part of it picks the same pixels of the picture as a paint
+    // of all of it.
+    QImage Photo(190, 150, QImage::Format_RGB32);
     for (int y = 0; y < Photo.height(); ++y)
         for (int x = 0; x < Photo.width(); ++x)
-            Photo.setPixel(x, y, qRgb(x * 4, y * 6, 90));
+            Photo.setPixel(x, y, qRgb(x * 4 % 256, y * 6 % 256, (x + y) % 2 * 200));
     TPicture Background;
     Background.SetImage(Photo);
     Card.SetPicture(&Background);
@@ -519,11 +542,249 @@ void TestPainting::exposedPartPaintsAsTheWholeCard()
     QImage Whole(Card.size(), QImage::Format_RGB32);
     Whole.fill(Qt::magenta);
     Card.render(&Whole);
+    // Every pixel is painted: by the card, or behind a frameless card's
+    // last column and row by what lies beneath it.
+    QCOMPARE(Extent(Whole, qRgb(255, 0, 255)), QRect());
     QImage Part(Card.size(), QImage::Format_RGB32);
     Part.fill(Qt::magenta);
     Card.render(&Part, Exposed.topLeft(), QRegion(Exposed));
     const QRect Inside = Exposed.intersected(Card.rect());
     QCOMPARE(Part.copy(Inside), Whole.copy(Inside));
+}
+
+// On the screen and in pictures a scaled picture is drawn from a copy kept
+// at the size shown; it must hold exactly what scaling while drawing gives
+// (a recorded picture always scales while it is played back).
+void TestPainting::keptScaledPictureMatchesDirectScaling_data()
+{
+    QTest::addColumn<QSize>("Source");
+    QTest::addColumn<QRect>("Target");
+    QTest::addColumn<bool>("Alpha");
+    QTest::addColumn<int>("Format");
+    for (const QImage::Format Format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        const char *On = Format == QImage::Format_RGB32 ? "opaque target" : "target with alpha";
+        auto Row = [&](const char *Name) { return qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(Name), QLatin1String(On))); };
+        QTest::newRow(Row("zoom 2")) << QSize(40, 30) << QRect(1, 1, 80, 60) << false << int(Format);
+        QTest::newRow(Row("zoom 5")) << QSize(57, 43) << QRect(1, 1, 285, 215) << false << int(Format);
+        // A background picture at zoom 1 and 5 lies between (1, 1) and its size times the zoom.
+        QTest::newRow(Row("background at zoom 1")) << QSize(578, 498) << QRect(1, 1, 577, 497) << false << int(Format);
+        QTest::newRow(Row("background at zoom 5")) << QSize(178, 98) << QRect(1, 1, 889, 489) << false << int(Format);
+        QTest::newRow(Row("stretched unevenly")) << QSize(40, 30) << QRect(7, 3, 101, 37) << false << int(Format);
+        QTest::newRow(Row("shrunk")) << QSize(90, 70) << QRect(0, 0, 41, 33) << false << int(Format);
+        QTest::newRow(Row("transparent parts")) << QSize(33, 21) << QRect(5, 5, 132, 63) << true << int(Format);
+        QTest::newRow(Row("transparent parts, uneven")) << QSize(33, 21) << QRect(3, 8, 97, 70) << true << int(Format);
+    }
+}
+
+void TestPainting::keptScaledPictureMatchesDirectScaling()
+{
+    QFETCH(QSize, Source);
+    QFETCH(QRect, Target);
+    QFETCH(bool, Alpha);
+    QFETCH(int, Format);
+    QImage Picture(Source, Alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < Source.height(); ++y)
+        for (int x = 0; x < Source.width(); ++x)
+            Picture.setPixel(x, y, qRgba(x * 7 % 256, y * 11 % 256, (x ^ y) * 5 % 256, Alpha && (x + y) % 3 ? 0 : 255));
+    auto Canvas = [&] {
+        QImage Image(Target.right() + 9, Target.bottom() + 9, QImage::Format(Format));
+        Image.fill(qRgb(30, 60, 90));
+        return Image;
+    };
+    const TScaledImage Scaled;
+    QImage Kept = Canvas();
+    {
+        QPainter Painter(&Kept);
+        Scaled.Draw(Painter, Target, Picture);
+        Scaled.Draw(Painter, Target, Picture); // the second time from the copy
+    }
+    QPicture Recording;
+    {
+        QPainter Painter(&Recording);
+        Scaled.Draw(Painter, Target, Picture);
+    }
+    QImage Direct = Canvas();
+    {
+        QPainter Painter(&Direct);
+        Recording.play(&Painter);
+    }
+    QCOMPARE(Kept, Direct);
+}
+
+namespace {
+
+// A small card with something of everything that painting keeps between
+// paints: captions in several fonts and angles, gradients, pictures and a
+// background picture.
+void BuildCard(TQSLCard &Card)
+{
+    Card.resize(240, 160);
+    Card.SetColor(0xD0F0FF);
+    QImage Photo(50, 40, QImage::Format_RGB32);
+    for (int y = 0; y < Photo.height(); ++y)
+        for (int x = 0; x < Photo.width(); ++x)
+            Photo.setPixel(x, y, qRgb(200 + x, 150 + y * 2, 120));
+    TPicture Background;
+    Background.SetImage(Photo);
+    Card.SetPicture(&Background);
+    TQSLComponent *Text = Card.Items(Card.Add(qkText, true, 10, 10, 120, 50));
+    Text->SetCaption(QStringLiteral("QSL\r\nRA3AAA &73"));
+    Text->SetShadow(true);
+    Text->SetFillStyle(fsGradient);
+    Text->SetForeColor(0xFFE0C0);
+    Text->SetForeColor2(0x40C0FF);
+    TQSLComponent *Turned = Card.Items(Card.Add(qkData, true, 140, 10, 60, 100));
+    Turned->SetRotateDegree(90);
+    Turned->SetForeColor(0xE0FFE0);
+    auto *Image = static_cast<TQSLImage *>(Card.Items(Card.Add(qkImage, true, 20, 70, 60, 40)));
+    QImage Picture(12, 9, QImage::Format_RGB32);
+    Picture.fill(Qt::white);
+    Picture.setPixel(6, 4, qRgb(0, 0, 200));
+    Image->Picture().SetImage(Picture);
+    Image->SetStretch(true);
+    Image->SetTransparent(true);
+    TQSLComponent *Ellipse = Card.Items(Card.Add(qkEllipse, true, 90, 70, 45, 35));
+    Ellipse->SetFillStyle(fsGradient);
+    Ellipse->SetForeColor(0x0000FF);
+    Ellipse->SetForeColor2(0x00FF00);
+    // Filled and framed with a continuous pen: it hides what lies beneath.
+    TQSLComponent *Box = Card.Items(Card.Add(qkRectangle, true, 150, 100, 70, 40));
+    Box->SetForeColor(0xC0C0FF);
+    Box->SetBorderColor(0x800000);
+    Card.CancelSelected(-1);
+    Card.ZoomIn();
+}
+
+// The card as a window shows it (what Qt painted into the window, taken
+// back from the window system) and through PaintTo, side by side.
+QImage PaintBothWays(TQSLCard &Card)
+{
+    QWidget *Host = Card.parentWidget();
+    if (!Host->isVisible()) {
+        Host->resize(800, 560);
+        Host->show();
+        if (!QTest::qWaitForWindowExposed(Host))
+            return QImage();
+    }
+    Card.repaint();
+    const QImage Screen = Host->screen()
+                              ->grabWindow(Host->winId(), Card.x(), Card.y(), Card.width(), Card.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    QImage Image(Card.width() * 2 + 2, Card.height() + 1, QImage::Format_RGB32);
+    Image.fill(Qt::magenta);
+    QPainter Painter(&Image);
+    Painter.drawImage(0, 0, Screen);
+    Painter.translate(Card.width() + 1, 0);
+    Card.DrawToCanvas(Painter, true, true);
+    return Image;
+}
+
+TQSLImage *ImageOf(TQSLCard &Card)
+{
+    return static_cast<TQSLImage *>(Card.Items(2));
+}
+
+} // namespace
+
+// Whatever painting keeps from one paint to the next must follow every
+// change: a card painted, changed and painted again looks exactly like a
+// card built with the change and painted once.
+void TestPainting::repaintAfterAChangeMatchesAFreshCard_data()
+{
+    QTest::addColumn<TChange>("Change");
+    auto Font = [](auto &&Edit) {
+        return TChange([Edit](TQSLCard &Card) {
+            for (int i : {0, 1}) {
+                TQSLFont F = Card.Items(i)->Font();
+                Edit(F);
+                Card.Items(i)->SetFont(F);
+            }
+        });
+    };
+    QTest::newRow("caption") << TChange([](TQSLCard &Card) { Card.Items(0)->SetCaption(QStringLiteral("CQ DX\r\n5&9")); });
+    QTest::newRow("data value") << TChange([](TQSLCard &Card) { Card.Items(1)->SetCaption(QStringLiteral("UA9XYZ")); });
+    QTest::newRow("font name") << Font([](TQSLFont &F) { F.Name = QStringLiteral("Times New Roman"); });
+    QTest::newRow("font size") << Font([](TQSLFont &F) { F.Size += 6; });
+    QTest::newRow("font style") << Font([](TQSLFont &F) { F.Style = fsBold | fsUnderline; });
+    QTest::newRow("font colour") << Font([](TQSLFont &F) { F.Color = 0x0000C0; });
+    QTest::newRow("alignment") << TChange([](TQSLCard &Card) {
+        Card.Items(0)->SetHAligment(qhaCenter);
+        Card.Items(0)->SetVAligment(qvaCenter);
+        Card.Items(1)->SetHAligment(qhaCenter);
+        Card.Items(1)->SetVAligment(qvaCenter);
+    });
+    QTest::newRow("rotation") << TChange([](TQSLCard &Card) {
+        Card.Items(0)->SetRotateDegree(30);
+        Card.Items(1)->SetRotateDegree(0);
+    });
+    QTest::newRow("shadow") << TChange([](TQSLCard &Card) { Card.Items(0)->SetShadowColor(0x00FF00); });
+    QTest::newRow("component size") << TChange([](TQSLCard &Card) {
+        for (int i = 0; i < 5; ++i) {
+            TQSLComponent *C = Card.Items(i);
+            C->SetBounds(C->Left(), C->Top(), C->Width() - 14, C->Height() + 10);
+        }
+    });
+    QTest::newRow("gradient colours") << TChange([](TQSLCard &Card) {
+        Card.Items(0)->SetForeColor(0x808080);
+        Card.Items(3)->SetForeColor2(0xFF00FF);
+    });
+    QTest::newRow("frame dashed") << TChange([](TQSLCard &Card) { Card.Items(4)->SetLineStyle(psDash); });
+    QTest::newRow("frame wider") << TChange([](TQSLCard &Card) { Card.Items(4)->SetBorderWidth(3); });
+    QTest::newRow("corners rounded") << TChange([](TQSLCard &Card) { Card.Items(4)->SetBorderRoundRect(16); });
+    QTest::newRow("fill removed") << TChange([](TQSLCard &Card) { Card.Items(4)->SetForeColor(clNone); });
+    QTest::newRow("gradient fill") << TChange([](TQSLCard &Card) {
+        Card.Items(4)->SetFillStyle(fsGradient);
+        Card.Items(4)->SetForeColor2(clNone);
+    });
+    QTest::newRow("zoom in") << TChange([](TQSLCard &Card) { Card.ZoomIn(); });
+    QTest::newRow("zoom out") << TChange([](TQSLCard &Card) { Card.ZoomOut(); });
+    QTest::newRow("background picture, same size") << TChange([](TQSLCard &Card) {
+        QImage Photo(50, 40, QImage::Format_RGB32);
+        Photo.fill(qRgb(10, 120, 40));
+        TPicture Background;
+        Background.SetImage(Photo);
+        Card.SetPicture(&Background);
+    });
+    QTest::newRow("background picture removed") << TChange([](TQSLCard &Card) { Card.SetPicture(nullptr); });
+    QTest::newRow("background stretched") << TChange([](TQSLCard &Card) { Card.SetStretch(true); });
+    QTest::newRow("card size, stretched background") << TChange([](TQSLCard &Card) {
+        Card.SetStretch(true);
+        Card.resize(Card.width() + 40, Card.height() - 30);
+    });
+    QTest::newRow("card colour") << TChange([](TQSLCard &Card) { Card.SetColor(0x30C030); });
+    QTest::newRow("image picture, same size") << TChange([](TQSLCard &Card) {
+        QImage Picture(12, 9, QImage::Format_RGB32);
+        Picture.fill(Qt::yellow);
+        Picture.setPixel(3, 3, qRgb(200, 0, 0));
+        TPicture Replacement;
+        Replacement.SetImage(Picture);
+        ImageOf(Card)->SetPicture(Replacement);
+    });
+    QTest::newRow("image transparency") << TChange([](TQSLCard &Card) { ImageOf(Card)->SetTransparent(false); });
+    QTest::newRow("image not stretched") << TChange([](TQSLCard &Card) { ImageOf(Card)->SetStretch(false); });
+}
+
+void TestPainting::repaintAfterAChangeMatchesAFreshCard()
+{
+    QFETCH(TChange, Change);
+    QWidget ChangedWindow, FreshWindow;
+    auto *Changed = new TQSLCard(&ChangedWindow);
+    BuildCard(*Changed);
+    const QImage Before = PaintBothWays(*Changed);
+    Change(*Changed);
+    const QImage After = PaintBothWays(*Changed);
+    QVERIFY(!After.isNull());
+    QVERIFY(After != Before); // the change shows
+    // The window and PaintTo show the same: a component that claims to
+    // hide what lies beneath it paints every pixel of its own.
+    const QSize Size = Changed->size();
+    QCOMPARE(After.copy(QRect(QPoint(0, 0), Size)), After.copy(QRect(QPoint(Size.width() + 1, 0), Size)));
+
+    auto *Fresh = new TQSLCard(&FreshWindow);
+    BuildCard(*Fresh);
+    Change(*Fresh);
+    QCOMPARE(After, PaintBothWays(*Fresh));
 }
 
 QTEST_MAIN(TestPainting)

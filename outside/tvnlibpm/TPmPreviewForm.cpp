@@ -384,7 +384,7 @@ void TPmPreviewForm::DefineSheet()
     Refresh();
 }
 
-void TPmPreviewForm::PrintCalibration()
+std::optional<TPmSettings> TPmPreviewForm::PrintAside(TPmJob &Job, const QString &Title, const QString &FileName)
 {
     for (QAbstractSpinBox *Box : findChildren<QAbstractSpinBox *>())
         Box->interpretText();
@@ -394,23 +394,31 @@ void TPmPreviewForm::PrintCalibration()
     if (Settings.IsPdf()) {
         const QFileInfo Pdf(Settings.PdfFile);
         Settings.PdfFile = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Калибровочная страница"),
-            (Settings.PdfFile.isEmpty() ? QDir::home() : Pdf.dir()).filePath(QStringLiteral("калибровка.pdf")),
+            this, Title, (Settings.PdfFile.isEmpty() ? QDir::home() : Pdf.dir()).filePath(FileName),
             QStringLiteral("Документы PDF (*.pdf)"));
         if (Settings.PdfFile.isEmpty())
-            return;
+            return std::nullopt;
     }
-    TPmCalibrationJob Job;
     try {
-        PrintJob(Job, Settings, QStringLiteral("Калибровочная страница"));
+        PrintJob(Job, Settings, Title);
     } catch (const EQSLException &E) {
         QMessageBox::critical(this, windowTitle(), E.Message());
-        return;
+        return std::nullopt;
     }
+    return Settings;
+}
+
+void TPmPreviewForm::PrintCalibration()
+{
+    TPmCalibrationJob Job;
+    const std::optional<TPmSettings> Used =
+        PrintAside(Job, QStringLiteral("Калибровочная страница"), QStringLiteral("калибровка.pdf"));
+    if (!Used)
+        return;
     FRemark->setText(QStringLiteral("Калибровочная страница %1. Измерьте, как далеко от краёв бумаги легли жирные линии, "
                                     "и введите сдвиг принтера по X и Y.")
-                         .arg(Settings.IsPdf() ? QStringLiteral("записана в файл %1").arg(QDir::toNativeSeparators(Settings.PdfFile))
-                                               : QStringLiteral("отправлена на принтер «%1»").arg(Settings.Printer)));
+                         .arg(Used->IsPdf() ? QStringLiteral("записана в файл %1").arg(QDir::toNativeSeparators(Used->PdfFile))
+                                            : QStringLiteral("отправлена на принтер «%1»").arg(Used->Printer)));
 }
 
 void TPmPreviewForm::UpdatePageLabel()
@@ -479,14 +487,8 @@ void TPmPreviewForm::Print()
 
 void TPmPreviewForm::PrintDuplexTest()
 {
-    if (!ReadyToPrint())
-        return;
     TPmDuplexTestJob Test;
-    try {
-        PrintJob(Test, FSettings, QStringLiteral("Пробный лист двусторонней печати"));
-    } catch (const EQSLException &E) {
-        QMessageBox::critical(this, windowTitle(), E.Message());
-    }
+    PrintAside(Test, QStringLiteral("Пробный лист двусторонней печати"), QStringLiteral("пробный лист.pdf"));
 }
 
 void TPmPreviewForm::RestorePlacement(QSettings &Settings)

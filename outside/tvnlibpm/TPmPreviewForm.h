@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -49,6 +51,11 @@ private:
     // false when the user named none.
     bool ReadyToPrint();
     void Print();
+    // A page of its own beside the job (the calibration page, the duplex
+    // test sheet): to the chosen printer, or into a PDF file the user names
+    // for it, never over the job's own file. The settings it was printed
+    // with; none when no file was named or printing failed.
+    std::optional<TPmSettings> PrintAside(TPmJob &Job, const QString &Title, const QString &FileName);
     // Fills the list of sheets and selects the one of the settings.
     void ListSheets();
     void DefineSheet();

@@ -140,6 +140,20 @@ void WhenModal(const char *ClassName, const std::function<void(QWidget *)> &Driv
     Poll->start(20);
 }
 
+// Types File into the next file dialog and accepts it with Return.
+void NameFileInNextDialog(const QString &File)
+{
+    WhenModal("QFileDialog", [File](QWidget *Dialog) {
+        auto *Name = Dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        Name->setFocus();
+        QTest::keyClick(Name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(Name, File);
+        // The first Return may only close the list of completions.
+        for (int i = 0; i < 3 && Dialog->isVisible(); ++i)
+            QTest::keyClick(Name, Qt::Key_Return);
+    });
+}
+
 // Replaces what a field of a form holds with Text, as a user types it.
 void TypeInto(QWidget *Form, const QString &Name, const QString &Text)
 {
@@ -317,6 +331,8 @@ void TestPmPreview::choicesFollowThePaper()
 // the back's arrow where the short-edge turn puts the back of the front's.
 void TestPmPreview::duplexChoiceAndTestSheet()
 {
+    // The test sheet goes into a file of its own, never the job's.
+    const QString TestSheet = FDir.filePath(QStringLiteral("test-sheet.pdf"));
     QStringList Seen;
     Open(
         [&](QWidget *Window) {
@@ -331,6 +347,7 @@ void TestPmPreview::duplexChoiceAndTestSheet()
             Duplex->setFocus();
             QTest::keyClick(Duplex, Qt::Key_Down); // the short edge
             Seen << Duplex->currentText();
+            NameFileInNextDialog(TestSheet);
             QTest::mouseClick(Window->findChild<QPushButton *>(QStringLiteral("DuplexTest")), Qt::LeftButton);
             QTest::keyClick(Window, Qt::Key_Escape);
         },
@@ -341,14 +358,15 @@ void TestPmPreview::duplexChoiceAndTestSheet()
                                 QStringLiteral("Принтер переворачивает лист через короткий край")}));
     QCOMPARE(Stored().value(QStringLiteral("Duplex")).toInt(), 1);
 
-    QCOMPARE(Pages(FPdf), 2);
+    QVERIFY(!QFile::exists(FPdf));
+    QCOMPARE(Pages(TestSheet), 2);
     const double Dpmm = 50 / 25.4;
     const auto Dark = [&](int Page, double Xmm, double Ymm) {
         QProcess Raster;
         const QString Prefix = FDir.filePath(QStringLiteral("sheet"));
         Raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
                                                   QString::number(Page), QStringLiteral("-l"), QString::number(Page),
-                                                  QStringLiteral("-singlefile"), QStringLiteral("-png"), FPdf, Prefix});
+                                                  QStringLiteral("-singlefile"), QStringLiteral("-png"), TestSheet, Prefix});
         Raster.waitForFinished();
         const QImage Image(Prefix + QStringLiteral(".png"));
         return !Image.isNull() && QColor(Image.pixel(int(Xmm * Dpmm), int(Ymm * Dpmm))).value() < 80;
@@ -581,15 +599,7 @@ void TestPmPreview::calibrationPageFromThePreview()
         Sheets->setFocus();
         QTest::keyClick(Sheets, Qt::Key_Down);
         QTest::keyClick(Sheets, Qt::Key_Down); // A4-3x7
-        WhenModal("QFileDialog", [&](QWidget *Dialog) {
-            auto *Name = Dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            Name->setFocus();
-            QTest::keyClick(Name, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(Name, Calibration);
-            // The first Return may only close the list of completions.
-            for (int i = 0; i < 3 && Dialog->isVisible(); ++i)
-                QTest::keyClick(Name, Qt::Key_Return);
-        });
+        NameFileInNextDialog(Calibration);
         QTest::mouseClick(Window->findChild<QPushButton *>(QStringLiteral("CalibrationButton")), Qt::LeftButton);
         Remark = Window->findChild<QLabel *>(QStringLiteral("SheetRemark"))->text();
         Open_ = Window->isVisible();

@@ -19,6 +19,9 @@
 
 #include <dlfcn.h>
 
+// The forms library's grid font record, in the global namespace as there.
+struct TGridFontRecord;
+
 namespace {
 
 const QLatin1String FsysLib("libtvnfsysw.so");
@@ -41,8 +44,10 @@ using HsShowHelpFn = void (*)(const char16_t *, const char16_t *, const char16_t
 using HsSetTitleFn = void (*)(const char16_t *);
 using FmShowNoteEditorFn = uint16_t (*)(uintptr_t, const char16_t *, const char16_t *,
                                         const char16_t *, const char16_t *, QString *);
-using FmShowDBEditorFn = void (*)(uintptr_t, const char16_t *, QSqlTableModel *, const void *, const char16_t *,
-                                  const char16_t *);
+// Called through a pointer of exactly the library's type: the font record is
+// named, though only ever passed as null here.
+using FmShowDBEditorFn = void (*)(uintptr_t, const char16_t *, QSqlTableModel *, const TGridFontRecord *,
+                                  const char16_t *, const char16_t *);
 using PmClearCardFn = void (*)();
 using PmAddCardFn = void (*)(const void *, uint32_t);
 using PmSetCardFieldsFn = void (*)(const void *);
@@ -450,7 +455,7 @@ void FmShowDBEditor(uintptr_t ParentWindow, QSqlTableModel *Table, const QString
 {
     // No grid font: the editor keeps its own.
     Call<FmShowDBEditorFn>(FormsLib, "fmShowDBEditor", ParentWindow, Utf16(ApplicationTitle()), Table,
-                           static_cast<const void *>(nullptr), Utf16(SkinName), Utf16(SettingsName));
+                           static_cast<const TGridFontRecord *>(nullptr), Utf16(SkinName), Utf16(SettingsName));
 }
 
 void PmLoad()

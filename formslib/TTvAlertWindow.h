@@ -23,6 +23,7 @@ class TAlertWnd : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(int ShowTime MEMBER ShowTime)
+    Q_PROPERTY(QString Text MEMBER Text)
     Q_PROPERTY(bool Active READ Active)
 
 public:

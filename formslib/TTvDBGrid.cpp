@@ -150,7 +150,7 @@ public:
             Painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                               Option.fontMetrics.elidedText(FGrid->DisplayText(Index), Qt::ElideRight, text.width()));
         }
-        if (Index == FGrid->currentIndex() && FGrid->state() != QAbstractItemView::EditingState) {
+        if (Index == FGrid->currentIndex() && !FGrid->Editing()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(FGrid);
             focus.rect = rect.adjusted(1, 1, -1, -1);

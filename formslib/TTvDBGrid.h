@@ -33,6 +33,7 @@ struct TAdvansedStyle
 class TTvDBGrid : public QTableView
 {
     Q_OBJECT
+    Q_PROPERTY(int TitleImageIndex READ TitleImageIndex WRITE SetTitleImageIndex)
 
 public:
     explicit TTvDBGrid(QWidget *Parent = nullptr);

@@ -36,9 +36,13 @@
 #include <cstdio>
 #include <vector>
 
+// The forms library's grid font record, in the global namespace as there.
+struct TGridFontRecord;
+
 namespace {
 
-using FmShowDBEditorFn = void (*)(uintptr_t, const char16_t *, QSqlTableModel *, const void *,
+// The export's exact type: a call through another one is undefined.
+using FmShowDBEditorFn = void (*)(uintptr_t, const char16_t *, QSqlTableModel *, const TGridFontRecord *,
                                   const char16_t *, const char16_t *);
 
 const char *const Columns[22] = {"Callsign", "QsoDate", "TimeOn", "Band", "Mode", "Rst_S", "Rst_R", "Name",

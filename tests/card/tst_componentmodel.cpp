@@ -85,7 +85,8 @@ void TestComponentModel::setterRule()
     const auto &[Set, Get] = Properties().at(property);
 
     QList<int> SeenBefore;
-    Label.BeforeChange = [&](QObject *Sender) {
+    // Clang 14 cannot capture a structured binding implicitly; this names it.
+    Label.BeforeChange = [&, &Get = Get](QObject *Sender) {
         QCOMPARE(Sender, &Label);
         SeenBefore << Get(Label);
     };

@@ -1,8 +1,6 @@
 // The table editor called through the library's export, over real SQLite
 // files made by the test.
 #include "FormsTestSupport.h"
-#include "TTvAlertWindow.h"
-#include "TTvDBGrid.h"
 #include "TestDataBase.h"
 #include "tvnAPI.h"
 
@@ -24,9 +22,14 @@
 
 #include <cstring>
 
+// The forms library's grid font record, in the global namespace as there.
+struct TGridFontRecord;
+
 namespace {
 
-using FmShowDBEditorFn = void (*)(uintptr_t, const char16_t *, QSqlTableModel *, const void *,
+// The export's exact type: a call through another one is undefined. The font
+// record is built byte by byte below, as a caller in another language would.
+using FmShowDBEditorFn = void (*)(uintptr_t, const char16_t *, QSqlTableModel *, const TGridFontRecord *,
                                   const char16_t *, const char16_t *);
 
 QAction *Action(QWidget *Form, const char *Text)
@@ -61,13 +64,13 @@ QString CurrentCall(QWidget *Form)
     return model->index(grid->currentIndex().row(), model->record().indexOf(QStringLiteral("Callsign"))).data().toString();
 }
 
-// The library's pop-up; its class is the library's own copy, so it is
-// found by class name and read through the shared header's inline members.
-TAlertWnd *Alert()
+// The library's pop-up. The library exports none of its classes, so the
+// pop-up is found by class name and read through its properties.
+QWidget *Alert()
 {
     for (QWidget *widget : QApplication::allWidgets())
         if (qstrcmp(widget->metaObject()->className(), "TAlertWnd") == 0)
-            return static_cast<TAlertWnd *>(widget);
+            return widget;
     return nullptr;
 }
 
@@ -114,7 +117,7 @@ private:
         return FHome.path() + QStringLiteral("/Tervani/tst_dbeditor/tst_dbeditor.journal");
     }
 
-    void ShowEditor(QSqlTableModel *Model, const void *Font = nullptr)
+    void ShowEditor(QSqlTableModel *Model, const TGridFontRecord *Font = nullptr)
     {
         QLibrary library(QDir(QStringLiteral(KARDOLAN_BIN_DIR)).filePath(QStringLiteral("libtvnforms.so")));
         const auto show = reinterpret_cast<FmShowDBEditorFn>(library.resolve("fmShowDBEditor"));
@@ -427,7 +430,7 @@ private slots:
                 }
             Action(form, "&Закрыть")->trigger();
         });
-        ShowEditor(base.Model.get(), record.constData());
+        ShowEditor(base.Model.get(), reinterpret_cast<const TGridFontRecord *>(record.constData()));
         QCOMPARE(gridFont.family(), QStringLiteral("Verdana"));
         QCOMPARE(gridFont.pointSize(), 12);
         QVERIFY(gridFont.bold() && gridFont.italic() && !gridFont.underline());
@@ -646,7 +649,7 @@ private slots:
                     break;
                 seen << CurrentCall(form);
             }
-            message = AlertShown() ? Alert()->Text : QString();
+            message = AlertShown() ? Alert()->property("Text").toString() : QString();
             lastCall = CurrentCall(form);
             Action(form, "&Закрыть")->trigger();
         });
@@ -973,7 +976,7 @@ private slots:
                 for (int row = 0; row < model->rowCount(); ++row)
                     order << model->index(row, column).data().toString();
                 orders << order;
-                images << static_cast<TTvDBGrid *>(grid)->TitleImageIndex();
+                images << grid->property("TitleImageIndex").toInt();
                 if (click == 0)
                     currentAfterFirst = CurrentCall(form);
             }

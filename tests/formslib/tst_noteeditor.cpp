@@ -409,7 +409,7 @@ private slots:
         QString caller = QStringLiteral("ничего");
         QWidget *popup = nullptr;
         QPoint offset;
-        QString title;
+        int contentHeight = 0;
         bool closedItself = false;
         OnModal(QStringLiteral("NoteEditForm"), [&](QWidget *form) {
             for (QWidget *w : QApplication::topLevelWidgets())
@@ -426,6 +426,8 @@ private slots:
             offset = popup->pos() - form->mapToGlobal(QPoint(0, form->height()));
             // 170 of content and the pop-up's 4-pixel shadow right of and below it.
             QCOMPARE(popup->width(), 170 + 4);
+            // The pop-up goes with the editor: read while both are there.
+            contentHeight = popup->height() - 4;
             // The pop-up follows the editor.
             form->move(form->pos() + QPoint(40, 30));
             QTRY_COMPARE(popup->pos() - form->mapToGlobal(QPoint(0, form->height())), offset);
@@ -435,7 +437,7 @@ private slots:
         });
         ShowEditor(QString(), caller);
         QVERIFY(closedItself);
-        QCOMPARE(offset, QPoint(3, -3 - (popup->height() - 4)));
+        QCOMPARE(offset, QPoint(3, -3 - contentHeight));
     }
 
     void wordWrapPersists()

@@ -449,12 +449,15 @@ void TestPictureExport::metafileShapes()
     QSet<qint32> PenWidths;
     int Blends = 0;
     for (const auto &[Type, Record] : Records(ReadAll(FileName))) {
-        const QRect Box(QPoint(Int(Record, 8), Int(Record, 12)), QPoint(Int(Record, 16) - 1, Int(Record, 20) - 1));
+        // Only the shape records carry a box; most records are shorter.
+        const auto Box = [&Record = Record] {
+            return QRect(QPoint(Int(Record, 8), Int(Record, 12)), QPoint(Int(Record, 16) - 1, Int(Record, 20) - 1));
+        };
         if (Type == EmrRoundRect) {
-            Rounded << Box;
+            Rounded << Box();
             Corners << QSize(Int(Record, 24), Int(Record, 28));
         } else if (Type == EmrEllipse) {
-            Ellipses << Box;
+            Ellipses << Box();
         } else if (Type == EmrCreatePen) {
             PenWidths.insert(Int(Record, 16));
         } else if (Type == 95) { // a geometric pen: its width follows the bitmap fields

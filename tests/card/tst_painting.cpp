@@ -563,16 +563,17 @@ void TestPainting::keptScaledPictureMatchesDirectScaling_data()
     QTest::addColumn<int>("Format");
     for (const QImage::Format Format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
         const char *On = Format == QImage::Format_RGB32 ? "opaque target" : "target with alpha";
-        auto Row = [&](const char *Name) { return qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(Name), QLatin1String(On))); };
-        QTest::newRow(Row("zoom 2")) << QSize(40, 30) << QRect(1, 1, 80, 60) << false << int(Format);
-        QTest::newRow(Row("zoom 5")) << QSize(57, 43) << QRect(1, 1, 285, 215) << false << int(Format);
+        // The row's name lives until newRow has copied it.
+        auto Row = [&](const char *Name) { return QStringLiteral("%1, %2").arg(QLatin1String(Name), QLatin1String(On)).toUtf8(); };
+        QTest::newRow(Row("zoom 2").constData()) << QSize(40, 30) << QRect(1, 1, 80, 60) << false << int(Format);
+        QTest::newRow(Row("zoom 5").constData()) << QSize(57, 43) << QRect(1, 1, 285, 215) << false << int(Format);
         // A background picture at zoom 1 and 5 lies between (1, 1) and its size times the zoom.
-        QTest::newRow(Row("background at zoom 1")) << QSize(578, 498) << QRect(1, 1, 577, 497) << false << int(Format);
-        QTest::newRow(Row("background at zoom 5")) << QSize(178, 98) << QRect(1, 1, 889, 489) << false << int(Format);
-        QTest::newRow(Row("stretched unevenly")) << QSize(40, 30) << QRect(7, 3, 101, 37) << false << int(Format);
-        QTest::newRow(Row("shrunk")) << QSize(90, 70) << QRect(0, 0, 41, 33) << false << int(Format);
-        QTest::newRow(Row("transparent parts")) << QSize(33, 21) << QRect(5, 5, 132, 63) << true << int(Format);
-        QTest::newRow(Row("transparent parts, uneven")) << QSize(33, 21) << QRect(3, 8, 97, 70) << true << int(Format);
+        QTest::newRow(Row("background at zoom 1").constData()) << QSize(578, 498) << QRect(1, 1, 577, 497) << false << int(Format);
+        QTest::newRow(Row("background at zoom 5").constData()) << QSize(178, 98) << QRect(1, 1, 889, 489) << false << int(Format);
+        QTest::newRow(Row("stretched unevenly").constData()) << QSize(40, 30) << QRect(7, 3, 101, 37) << false << int(Format);
+        QTest::newRow(Row("shrunk").constData()) << QSize(90, 70) << QRect(0, 0, 41, 33) << false << int(Format);
+        QTest::newRow(Row("transparent parts").constData()) << QSize(33, 21) << QRect(5, 5, 132, 63) << true << int(Format);
+        QTest::newRow(Row("transparent parts, uneven").constData()) << QSize(33, 21) << QRect(3, 8, 97, 70) << true << int(Format);
     }
 }
 

@@ -1,6 +1,7 @@
 // The print manager's window, driven with real keys and the mouse as a user
 // drives it, in the process as the designer calls it.
 
+#include "../common/ModalSupport.h"
 #include "PageRaster.h"
 #include "TQSLCard.h"
 #include "tvnpmw.h"
@@ -118,27 +119,6 @@ uint16_t TestPmPreview::Open(const std::function<void(QWidget *)> &Drive, const 
 namespace {
 
 constexpr double PerMm = 10; // rasters of 254 dpi
-
-// Runs Drive on the next modal window of class ClassName once it is up (a
-// window opened from within the one being driven); gives up after 10 s.
-void WhenModal(const char *ClassName, const std::function<void(QWidget *)> &Drive)
-{
-    auto *Poll = new QTimer;
-    auto *Clock = new QElapsedTimer;
-    Clock->start();
-    QObject::connect(Poll, &QTimer::timeout, [Poll, Clock, ClassName, Drive] {
-        QWidget *Window = QApplication::activeModalWidget();
-        const bool Up = Window && Window->inherits(ClassName);
-        if (!Up && Clock->elapsed() < 10000)
-            return;
-        Poll->stop();
-        Poll->deleteLater();
-        delete Clock;
-        if (Up)
-            Drive(Window);
-    });
-    Poll->start(20);
-}
 
 // Types File into the next file dialog and accepts it with Return.
 void NameFileInNextDialog(const QString &File)

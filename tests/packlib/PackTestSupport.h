@@ -70,7 +70,12 @@ inline QByteArray mixedData(qsizetype size, quint32 seed)
     while (out.size() < size) {
         switch (rng.bounded(4)) {
         case 0: out.append(QByteArray("TQSLLabel \xc4\xe0\xf2\xe0 {Call} 599 ").repeated(rng.bounded(1, 6))); break;
-        case 1: out.append(QByteArray(rng.bounded(16, 600), char(rng.bounded(256)))); break;
+        case 1: {
+            // Drawn one after the other: the order of a call's arguments differs between compilers.
+            const int length = rng.bounded(16, 600);
+            out.append(QByteArray(length, char(rng.bounded(256))));
+            break;
+        }
         case 2: {
             QByteArray noise(rng.bounded(16, 400), Qt::Uninitialized);
             for (auto& c : noise)

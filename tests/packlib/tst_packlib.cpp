@@ -928,8 +928,10 @@ private slots:
             return a + n + entries;
         };
         const Built inner = makeContainer(2, mixedData(2000, 9));
+        // The block's bytes no longer match its check sum, whatever the packed bytes are.
         QByteArray flipped = inner.bytes;
-        flipped[flipped.size() - 5] = char(flipped.at(flipped.size() - 5) ^ 0x40);
+        const qsizetype sum = inner.headerPositions.first() + 8;
+        flipped[sum] = char(flipped.at(sum) ^ 0x40);
         QTest::newRow("another producer's bytes") << QByteArray(40, 'x') << false;
         QTest::newRow("count beyond the area") << area(1000, entry("back", int32_t(inner.bytes.size()), inner.bytes))
                                                << true;

@@ -45,7 +45,7 @@ void TMainForm::PrintCard()
     // One print job at a time: the print manager is a single loaded library.
     if (InModalState())
         return;
-    HandOffToPrintManager([this](const QString &CardFile, const QString &Settings) {
+    HandOffToPrintManager([](const QString &CardFile, const QString &Settings) {
         tvnAPI::PmClearCard();
         try {
             tvnAPI::PmAddCard(nullptr, false);

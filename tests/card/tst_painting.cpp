@@ -48,8 +48,6 @@ private slots:
 
 namespace {
 
-const QRgb Transparent = 0;
-
 // Renders one component alone at (X, Y) into a transparent image.
 QImage Render(TQSLComponent *C, int X = 0, int Y = 0, bool AllowText = true, QSize Size = QSize())
 {

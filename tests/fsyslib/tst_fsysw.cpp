@@ -595,7 +595,7 @@ void TestFsysw::longestNames()
     QCOMPARE(QFile::encodeName(name).size(), bytes);
     const QString source = FWork.filePath(QStringLiteral("short.bin"));
     const QString target = FWork.filePath(name);
-    for (const QByteArray content : {QByteArray("first"), QByteArray("second")}) {
+    for (const QByteArray &content : {QByteArray("first"), QByteArray("second")}) {
         WriteFile(source, content);
         QString errorText;
         QVERIFY2(TFsCaller(binding).Transfer(move, source, target, errorText), qPrintable(errorText));

@@ -1217,7 +1217,7 @@ QString WindowManagerTitle(const QWidget *Window)
     const auto Atom = [Connection](const char *Name) {
         xcb_intern_atom_reply_t *Reply = xcb_intern_atom_reply(
             Connection, xcb_intern_atom(Connection, 0, static_cast<uint16_t>(strlen(Name)), Name), nullptr);
-        const xcb_atom_t Value = Reply ? Reply->atom : XCB_ATOM_NONE;
+        const xcb_atom_t Value = Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(Reply);
         return Value;
     };

@@ -78,7 +78,7 @@ TQSLCard::TQSLCard(QWidget *AOwner)
     , FDataFields(DefaultDataFields())
 {
     setFocusPolicy(Qt::ClickFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    UpdateOpaque();
     FPicture.OnChange = [this] { FPictureEmpty = FPicture.IsEmpty(); };
 
     // A window of its own: it follows the pointer past the card's edges.
@@ -178,11 +178,13 @@ void TQSLCard::SetAlignToGrid(bool Value)
 void TQSLCard::SetColor(TColor Value)
 {
     SetLayoutValue(FColor, Value);
+    UpdateOpaque();
 }
 
 void TQSLCard::SetBorder(bool Value)
 {
     SetLayoutValue(FBorder, Value);
+    UpdateOpaque();
 }
 
 void TQSLCard::SetStretch(bool Value)
@@ -608,6 +610,14 @@ void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRect &Expose
     }
     if (!PictureRect.isEmpty())
         FPicture.Draw(Canvas.Painter(), PictureRect);
+}
+
+void TQSLCard::UpdateOpaque()
+{
+    // The frame takes the last column and row, which a frameless fill
+    // leaves to what lies beneath; a picture drawn in place of the colour
+    // covers all it is drawn for.
+    setAttribute(Qt::WA_OpaquePaintEvent, FBorder && FColor != clNone);
 }
 
 void TQSLCard::DrawGrid(TCanvas &Canvas, const QRect &Exposed)

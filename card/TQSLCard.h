@@ -239,6 +239,9 @@ private:
 
     // Colour, frame and picture; Exposed is the part that will be seen.
     void PaintBackground(TCanvas &Canvas, bool Scaled, const QRect &Exposed);
+    // Filled and framed, the card covers every pixel of its own: Qt then
+    // paints nothing beneath it.
+    void UpdateOpaque();
     QRect BackgroundPictureRect(bool Scaled) const;
     // How far a component is grown into a bleed of Bleed card pixels.
     QMargins BleedOf(const TQSLComponent &C, double Bleed) const;

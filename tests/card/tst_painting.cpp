@@ -492,18 +492,21 @@ void TestPainting::exposedPartPaintsAsTheWholeCard_data()
     QTest::addColumn<int>("Style");
     QTest::addColumn<QRect>("Exposed");
     QTest::addColumn<bool>("Border");
+    QTest::addColumn<TColor>("Colour");
     for (const TGridStyle Style : {gsDot, gsLine}) {
         const char *Name = Style == gsDot ? "dots" : "lines";
-        QTest::newRow(qPrintable(QStringLiteral("%1, off the grid").arg(QLatin1String(Name)))) << int(Style) << QRect(37, 53, 211, 129) << true;
-        QTest::newRow(qPrintable(QStringLiteral("%1, on grid lines").arg(QLatin1String(Name)))) << int(Style) << QRect(48, 48, 96, 96) << true;
-        QTest::newRow(qPrintable(QStringLiteral("%1, one pixel").arg(QLatin1String(Name)))) << int(Style) << QRect(72, 72, 1, 1) << true;
-        QTest::newRow(qPrintable(QStringLiteral("%1, bottom right corner").arg(QLatin1String(Name)))) << int(Style) << QRect(500, 420, 200, 200) << true;
+        QTest::newRow(qPrintable(QStringLiteral("%1, off the grid").arg(QLatin1String(Name)))) << int(Style) << QRect(37, 53, 211, 129) << true << TColor(clWhite);
+        QTest::newRow(qPrintable(QStringLiteral("%1, on grid lines").arg(QLatin1String(Name)))) << int(Style) << QRect(48, 48, 96, 96) << true << TColor(clWhite);
+        QTest::newRow(qPrintable(QStringLiteral("%1, one pixel").arg(QLatin1String(Name)))) << int(Style) << QRect(72, 72, 1, 1) << true << TColor(clWhite);
+        QTest::newRow(qPrintable(QStringLiteral("%1, bottom right corner").arg(QLatin1String(Name)))) << int(Style) << QRect(500, 420, 200, 200) << true << TColor(clWhite);
     }
     // The background picture covers (1, 1) to (570, 450) at zoom 3.
-    QTest::newRow("inside the picture") << int(gsDot) << QRect(30, 20, 100, 80) << true;
-    QTest::newRow("the picture's last pixel and beyond") << int(gsDot) << QRect(569, 449, 30, 30) << true;
-    QTest::newRow("no frame, inside the picture") << int(gsLine) << QRect(30, 20, 100, 80) << false;
-    QTest::newRow("no frame, bottom right corner") << int(gsLine) << QRect(500, 420, 200, 200) << false;
+    QTest::newRow("inside the picture") << int(gsDot) << QRect(30, 20, 100, 80) << true << TColor(clWhite);
+    QTest::newRow("the picture's last pixel and beyond") << int(gsDot) << QRect(569, 449, 30, 30) << true << TColor(clWhite);
+    QTest::newRow("no frame, inside the picture") << int(gsLine) << QRect(30, 20, 100, 80) << false << TColor(clWhite);
+    QTest::newRow("no frame, bottom right corner") << int(gsLine) << QRect(500, 420, 200, 200) << false << TColor(clWhite);
+    // Framed but not filled, the card shows what lies beneath around the picture.
+    QTest::newRow("no colour, bottom right corner") << int(gsLine) << QRect(500, 420, 200, 200) << true << TColor(clNone);
 }
 
 void TestPainting::exposedPartPaintsAsTheWholeCard()
@@ -511,9 +514,11 @@ void TestPainting::exposedPartPaintsAsTheWholeCard()
     QFETCH(int, Style);
     QFETCH(QRect, Exposed);
     QFETCH(bool, Border);
+    QFETCH(TColor, Colour);
     TQSLCard Card;
     Card.resize(200, 170);
     Card.SetBorder(Border);
+    Card.SetColor(Colour);
     // Scaled by a little less than the zoom, as a background picture is:
     // a paint of part of it picks the same pixels of the picture as a paint
     // of all of it.
@@ -540,8 +545,8 @@ void TestPainting::exposedPartPaintsAsTheWholeCard()
     QImage Whole(Card.size(), QImage::Format_RGB32);
     Whole.fill(Qt::magenta);
     Card.render(&Whole);
-    // Every pixel is painted: by the card, or behind a frameless card's
-    // last column and row by what lies beneath it.
+    // Every pixel is painted: by the card, or where a card without frame or
+    // colour leaves them, by what lies beneath it.
     QCOMPARE(Extent(Whole, qRgb(255, 0, 255)), QRect());
     QImage Part(Card.size(), QImage::Format_RGB32);
     Part.fill(Qt::magenta);

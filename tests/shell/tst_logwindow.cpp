@@ -54,6 +54,16 @@ QMap<QString, QString> SentState(TQsoLog &Log)
     return State;
 }
 
+// A data component with the call sign on the card, tall enough for two QSOs.
+TQSLDataLabel *AddCallField(TQSLCard &Card)
+{
+    Card.Add(qkData, true, 10, 10, 200, 80);
+    auto *Call = qobject_cast<TQSLDataLabel *>(Card.Items(Card.ItemCount() - 1));
+    if (Call)
+        Call->SetFieldName(u"Позывной"_s);
+    return Call;
+}
+
 } // namespace
 
 class TestLogWindow : public QObject, private TMainFormFixture
@@ -240,12 +250,7 @@ void TestLogWindow::printMarksExactlyThePrinted()
     TMainForm *Form = Start();
     QVERIFY(Form);
     Form->NewProject(false);
-    // A data component with the call sign, tall enough for two QSOs.
-    TQSLCard *Card = Form->Card();
-    Card->Add(qkData, true, 10, 10, 200, 80);
-    auto *Call = qobject_cast<TQSLDataLabel *>(Card->Items(Card->ItemCount() - 1));
-    QVERIFY(Call);
-    Call->SetFieldName(u"Позывной"_s);
+    QVERIFY(AddCallField(*Form->Card()));
     Import(Form, WriteFile(u"print.adi"_s, Adif));
     const QMap<QString, QString> Before = SentState(*Form->Log());
     const QString Pdf = FWork.filePath(u"cards.pdf"_s);
@@ -322,9 +327,8 @@ void TestLogWindow::previewShowsTheLogOnTheCard()
     QVERIFY(Form);
     Form->NewProject(false);
     TQSLCard *Card = Form->Card();
-    Card->Add(qkData, true, 10, 10, 200, 80);
-    auto *Call = qobject_cast<TQSLDataLabel *>(Card->Items(Card->ItemCount() - 1));
-    Call->SetFieldName(u"Позывной"_s);
+    TQSLDataLabel *Call = AddCallField(*Card);
+    QVERIFY(Call);
     Import(Form, WriteFile(u"preview.adi"_s, Adif));
     // A project just made and saved has nothing to save or undo.
     const QString Project = FWork.filePath(u"preview.qslproj"_s);

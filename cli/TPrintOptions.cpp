@@ -79,7 +79,6 @@ bool TPrintOptions::Take(const QStringList &Args, int &I)
         if (Duplex != u"long" && Duplex != u"short" && Duplex != u"passes")
             throw TError{u"--duplex принимает long, short или passes, а не «%1»."_s.arg(Args.at(I))};
         FSettings[u"duplex"_s] = Duplex;
-        FDuplexGiven = true;
     } else if (Arg == u"--margin" || Arg.startsWith(u"--gap")) {
         double Length = 0;
         if (!PmValues::ReadNumber(Args.at(++I), 0, MaxLength, Length))
@@ -91,7 +90,6 @@ bool TPrintOptions::Take(const QStringList &Args, int &I)
         int Count = 0;
         if (!PmValues::ReadCount(Args.at(++I), Count))
             throw TError{u"%1 принимает целое число от 1 до %2, а не «%3»."_s.arg(Arg).arg(MaxCount).arg(Args.at(I))};
-        FStartGiven = FStartGiven || Arg == u"--start";
         FSettings[Arg.mid(2)] = QString::number(Count);
     }
     return true;
@@ -113,7 +111,7 @@ void TPrintOptions::Check(const QString &Command) const
     }
     if (FGiven.contains(u"--fit-label"_s))
         throw TError{u"--fit-label вписывает карточку в этикетку и действует только вместе с --sheet-type."_s};
-    if (FStartGiven && !FSheet)
+    if (FGiven.contains(u"--start"_s) && !FSheet)
         throw TError{u"--start выбирает место на листе и действует только вместе с --sheet."_s};
     const bool CardPaper = FSettings.value(u"paper"_s) == u"card";
     for (const auto &[Given, Option] : {std::pair{FSheet, "--sheet"}, std::pair{FLandscape, "--landscape"},
@@ -139,7 +137,7 @@ void TPrintOptions::Check(const QString &Command) const
 void TPrintOptions::SetBack(const QString &BackFile)
 {
     if (BackFile.isEmpty()) {
-        if (FDuplexGiven)
+        if (FGiven.contains(u"--duplex"_s))
             throw TError{u"--duplex действует только для карточки с оборотной стороной, а у этой её нет."_s};
         FSettings.remove(u"back"_s);
         return;

@@ -40,8 +40,6 @@ private:
     bool FSheet = false;
     bool FCutMarks = false;
     bool FLandscape = false;
-    bool FStartGiven = false;
-    bool FDuplexGiven = false;
     double FMargin = 10;
     // The options given, for the ones that do not go together.
     QStringList FGiven;

@@ -109,7 +109,14 @@ TMainForm::TMainForm(const QStringList &Arguments, QWidget *Parent)
     });
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // A window closed before its event loop ran still has polish requests
+    // waiting. The cards deliver the queue's waiting events as they go; done
+    // here, while the window is whole, none reaches a half-destroyed parent.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
 
 void TMainForm::CreateActions()
 {

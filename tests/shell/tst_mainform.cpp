@@ -70,6 +70,7 @@ private slots:
     void cleanup();
     void descriptionChangeRestacksNoWindow();
     void startRemovesStaleTemporaryFolders();
+    void windowNeverShownCloses();
 
     void startUp_data();
     void startUp();
@@ -206,6 +207,19 @@ void TestMainForm::Drag(const QPoint &From, const QPoint &To, Qt::MouseButton Bu
     QTest::mouseMove(W, At((From + To) / 2));
     QTest::mouseMove(W, At(To));
     QTest::mouseRelease(W, Button, {}, At(To));
+}
+
+// A window made and dropped before any event loop ran (a tool, a session
+// that ends at once) still has its widgets' polish requests waiting: its end
+// must not deliver them to parents already half torn down.
+void TestMainForm::windowNeverShownCloses()
+{
+    std::unique_ptr<TMainForm> Form(TSrzForm::Create<TMainForm>(QStringList{}));
+    Form->SetFreeOnClose(false);
+    QVERIFY(Form->Card());
+    QVERIFY(!Form->isVisible());
+    Form.reset();
+    QVERIFY(!Form);
 }
 
 void TestMainForm::startUp_data()

@@ -158,11 +158,12 @@ void TBookCheck::CheckIndex()
         const QString line = in.readLine().trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const QString page = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+        const QString entry = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+        const QString page = entry.left(entry.indexOf(QLatin1Char('#')));
         // The viewer takes a page with or without ".html".
         if (!FPages.contains(page) && !FPages.contains(page + QLatin1String(".html")))
             Problem(QStringLiteral("%1:%2").arg(name).arg(number), -1,
-                    QStringLiteral("page \"%1\": no such page in the book").arg(page));
+                    QStringLiteral("page \"%1\": no such page in the book").arg(entry));
     }
 }
 

@@ -27,7 +27,21 @@ QString THelpStemmer::Stem(const QString &Word) const
     // Only when the stemmer runs out of memory is there no stem; the word then stands for itself.
     if (!stem)
         return word;
-    return QString::fromUtf8(reinterpret_cast<const char *>(stem), sb_stemmer_length(FStemmer.get()));
+    QString result = QString::fromUtf8(reinterpret_cast<const char *>(stem), sb_stemmer_length(FStemmer.get()));
+    // The vowel that comes and goes before a final к ("карточек" and
+    // "карточка", "настроек" and "настройка") is dropped from every stem
+    // alike, so both forms meet.
+    static const QString vowels = QString::fromUtf8("аеиоуыэюяй");
+    if (result.size() > 4 && result.endsWith(QChar(0x043A))) { // к
+        const QChar fleeting = result.at(result.size() - 2);
+        const QChar before = result.at(result.size() - 3);
+        if ((fleeting == QChar(0x0435) || fleeting == QChar(0x043E)) && !vowels.contains(before) &&
+            before != QChar(0x044C) && before != QChar(0x044A)) // ь, ъ
+            result.remove(result.size() - 2, 1);
+        else if (fleeting == QChar(0x0435) && vowels.contains(before))
+            result[result.size() - 2] = QChar(0x0439); // й
+    }
+    return result;
 }
 
 std::vector<THelpStemmer::TWord> THelpStemmer::Words(const QString &Text) const

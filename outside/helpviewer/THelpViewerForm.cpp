@@ -150,19 +150,32 @@ void THelpViewerForm::SetFolder(const QString &Folder)
 
 void THelpViewerForm::ShowPage(const QString &Page)
 {
-    QString file = Page.isEmpty() ? QString(ContentsPage) : Page;
     const QDir folder(FFolder);
-    if (!QFileInfo(file).isAbsolute())
-        file = folder.filePath(file);
-    if (!QFileInfo(file).isFile() && QFileInfo(file + QLatin1String(".html")).isFile())
-        file += QLatin1String(".html");
+    const auto resolve = [&folder](const QString &Name) {
+        QString file = QFileInfo(Name).isAbsolute() ? Name : folder.filePath(Name);
+        if (!QFileInfo(file).isFile() && QFileInfo(file + QLatin1String(".html")).isFile())
+            file += QLatin1String(".html");
+        return file;
+    };
+    QString file = resolve(Page.isEmpty() ? QString(ContentsPage) : Page);
+    // "Page.html#place": a place on a page, unless a file has that very name.
+    QString fragment;
+    const qsizetype hash = Page.lastIndexOf(QLatin1Char('#'));
+    if (!QFileInfo(file).isFile() && hash > 0) {
+        file = resolve(Page.left(hash));
+        fragment = Page.mid(hash + 1);
+    }
     if (QFileInfo(file).isFile()) {
-        FBrowser->setSource(QUrl::fromLocalFile(file));
+        QUrl url = QUrl::fromLocalFile(file);
+        if (!fragment.isEmpty())
+            url.setFragment(fragment);
+        FBrowser->setSource(url);
     } else {
         FBrowser->setHtml(QString::fromUtf8("<h2>Страница не найдена</h2><p>В справке нет страницы «%1».</p>"
                                             "<p><a href=\"%2\">Содержание</a></p>")
                               .arg(Page.toHtmlEscaped(), QUrl::fromLocalFile(folder.filePath(ContentsPage)).toString()));
         FShownFile.clear();
+        FShownFragment.clear();
         UpdateTitle();
         FollowInContents();
         MarkHits();
@@ -239,10 +252,8 @@ void THelpViewerForm::OpenContents(QTreeWidgetItem *Item)
     const QString file = Item->data(0, FileRole).toString();
     if (file.isEmpty())
         return;
-    ShowPage(file);
     const QString fragment = Item->data(0, FragmentRole).toString();
-    if (!fragment.isEmpty())
-        FBrowser->scrollToAnchor(fragment);
+    ShowPage(fragment.isEmpty() ? file : file + QLatin1Char('#') + fragment);
 }
 
 void THelpViewerForm::OpenResult(QListWidgetItem *Item)
@@ -255,9 +266,11 @@ void THelpViewerForm::OpenResult(QListWidgetItem *Item)
         SelectHit(FHits.first());
 }
 
-void THelpViewerForm::PageShown()
+void THelpViewerForm::PageShown(const QUrl &Source)
 {
-    const QUrl source = FBrowser->source();
+    // The browser's own source is not yet the new page while it tells of it.
+    const QUrl source = FBrowser->source().resolved(Source);
+    FShownFragment = source.fragment();
     FShownFile = source.isLocalFile() ? QDir::cleanPath(source.toLocalFile()) : QString();
     UpdateTitle();
     FollowInContents();
@@ -266,7 +279,7 @@ void THelpViewerForm::PageShown()
 
 void THelpViewerForm::FollowInContents()
 {
-    const QString fragment = FBrowser->source().fragment();
+    const QString &fragment = FShownFragment;
     QTreeWidgetItem *shown = nullptr;
     for (QTreeWidgetItemIterator it(FContents); *it && !FShownFile.isEmpty(); ++it) {
         if ((*it)->data(0, FileRole).toString() != FShownFile)

@@ -51,7 +51,7 @@ private:
     void LoadContents();
     void OpenContents(QTreeWidgetItem *Item);
     void OpenResult(QListWidgetItem *Item);
-    void PageShown();
+    void PageShown(const QUrl &Source);
     void FollowInContents();
     void MarkHits();
     void SelectHit(const QTextCursor &Hit);
@@ -64,6 +64,7 @@ private:
     QString FTitle;
     // The file of the page shown; empty for a page the book does not have.
     QString FShownFile;
+    QString FShownFragment;
     THelpSearch FSearch;
     QList<QTextCursor> FHits;
     THelpBrowser *FBrowser;

@@ -3,7 +3,6 @@
 #include "THelpStemmer.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QTextCursor>
 
@@ -22,9 +21,9 @@ public:
     };
     static constexpr int TitleWeight = 10;
 
-    // The stems the query asks for; empty when it holds no word.
+    // The words the query asks for; empty when it holds no word.
     void SetQuery(const QString &Query);
-    bool IsEmpty() const { return FStems.isEmpty(); }
+    bool IsEmpty() const { return FQuery.isEmpty(); }
 
     // The pages of Folder that have every word, best first.
     QList<TResult> Find(const QString &Folder) const;
@@ -32,6 +31,10 @@ public:
     QList<QTextCursor> Hits(QTextDocument *Document) const;
 
 private:
+    // The word of the query that a word of these stems is a form of; -1 for none.
+    qsizetype QueryWord(const QStringList &Stems) const;
+
     THelpStemmer FStemmer;
-    QSet<QString> FStems;
+    QList<QStringList> FQuery; // the stems of each word of the query
+
 };

@@ -17,16 +17,14 @@ THelpStemmer::~THelpStemmer() = default;
 
 QString THelpStemmer::Stem(const QString &Word) const
 {
-    QString word = Word.toLower();
-    word.replace(QChar(0x0451), QChar(0x0435)); // ё → е
     if (!FStemmer)
-        return word;
-    const QByteArray bytes = word.toUtf8();
+        return Word;
+    const QByteArray bytes = Word.toUtf8();
     const sb_symbol *stem =
         sb_stemmer_stem(FStemmer.get(), reinterpret_cast<const sb_symbol *>(bytes.constData()), int(bytes.size()));
     // Only when the stemmer runs out of memory is there no stem; the word then stands for itself.
     if (!stem)
-        return word;
+        return Word;
     QString result = QString::fromUtf8(reinterpret_cast<const char *>(stem), sb_stemmer_length(FStemmer.get()));
     // The vowel that comes and goes before a final к ("карточек" and
     // "карточка", "настроек" and "настройка") is dropped from every stem
@@ -44,6 +42,21 @@ QString THelpStemmer::Stem(const QString &Word) const
     return result;
 }
 
+QStringList THelpStemmer::Stems(const QString &Word) const
+{
+    QString word = Word.toLower();
+    word.replace(QChar(0x0451), QChar(0x0435)); // ё → е
+    QStringList stems{Stem(word)};
+    if (word.size() > 4 && word.endsWith(QString::fromUtf8("ть")))
+        stems << Stem(word.chopped(1));
+    for (const QString &verb : {QString::fromUtf8("ирова"), QString::fromUtf8("ирован")}) {
+        if (stems.first().size() >= verb.size() + 4 && stems.first().endsWith(verb))
+            stems << stems.first().chopped(verb.size());
+    }
+    stems.removeDuplicates();
+    return stems;
+}
+
 std::vector<THelpStemmer::TWord> THelpStemmer::Words(const QString &Text) const
 {
     static const QRegularExpression word(QStringLiteral("[\\p{L}\\p{N}]+"),
@@ -51,7 +64,7 @@ std::vector<THelpStemmer::TWord> THelpStemmer::Words(const QString &Text) const
     std::vector<TWord> words;
     for (QRegularExpressionMatchIterator it = word.globalMatch(Text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        words.push_back({m.capturedStart(), m.capturedLength(), Stem(m.captured())});
+        words.push_back({m.capturedStart(), m.capturedLength(), Stems(m.captured())});
     }
     return words;
 }

@@ -448,7 +448,9 @@ static bool WriteWordFormsBook(const QString &folder)
                                       "<p>Ёлочные игрушки и картотека — другие слова.</p>")) &&
            WriteFile(dir.filePath(QStringLiteral("Log.html")),
                      Page("Журнал", "<p>Экспортом журнала занят логгер; экспорту подлежат связи.</p>"
-                                    "<p>Елочные гирлянды.</p>"));
+                                    "<p>Елочные гирлянды.</p>")) &&
+           WriteFile(dir.filePath(QStringLiteral("Settings.html")),
+                     Page("Настройки", "<p>Настроек печати здесь нет.</p>"));
 }
 
 void TestTvnhelp::searchFindsWordForms_data()
@@ -461,7 +463,11 @@ void TestTvnhelp::searchFindsWordForms_data()
     QTest::newRow("экспортом finds экспорт") << QString::fromUtf8("ЭКСПОРТОМ") << titles("Журнал|Сохранение в файл");
     // The title counts most, then the number of hits.
     QTest::newRow("карточек") << QString::fromUtf8("карточек") << titles("Карточки|Печать|Сохранение в файл");
-    QTest::newRow("печати") << QString::fromUtf8("печати") << titles("Печать");
+    // "печать" is also a verb's form to the stemmer, yet finds the noun's.
+    QTest::newRow("печати") << QString::fromUtf8("печати") << titles("Печать|Настройки");
+    QTest::newRow("печать") << QString::fromUtf8("печать") << titles("Печать|Настройки");
+    QTest::newRow("настройка") << QString::fromUtf8("настройка") << titles("Настройки");
+    QTest::newRow("экспортировать") << QString::fromUtf8("экспортировать") << titles("Журнал|Сохранение в файл");
     QTest::newRow("ё as е") << QString::fromUtf8("ёлочный") << titles("Карточки|Журнал");
     QTest::newRow("every word must be there") << QString::fromUtf8("экспорт карточки") << titles("Сохранение в файл");
     QTest::newRow("a word of another stem") << QString::fromUtf8("карта") << titles("Ничего не найдено");

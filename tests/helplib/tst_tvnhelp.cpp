@@ -488,7 +488,8 @@ void TestTvnhelp::searchFindsWordForms()
 void TestTvnhelp::nextHitWithF3()
 {
     QTemporaryDir book;
-    QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")), Page("Содержание", "<h1>Содержание</h1>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")),
+                      Page("Содержание", "<h1>Содержание</h1><ul><li><a href=\"A.html\">Первая</a></li></ul>")));
     QVERIFY(WriteFile(book.filePath(QStringLiteral("A.html")),
                       Page("Экспорт", "<p>Экспорт в файл.</p><ul><li>Формат экспорта</li></ul>"
                                       "<table><tr><td>Перед экспортом</td></tr></table>")));
@@ -507,24 +508,26 @@ void TestTvnhelp::nextHitWithF3()
     QCOMPARE(Captions(form.Results()), (QStringList{QString::fromUtf8("Экспорт"), QString::fromUtf8("Журнал")}));
 
     // Each press: the page and the word selected, or what the status bar says.
+    // The contents follow: A is listed, B is not.
     struct TStep
     {
         Qt::KeyboardModifiers Modifiers;
         const char *Page;
         const char *Hit;
         const char *Message;
+        const char *Entry;
     };
     const TStep steps[] = {
-        {Qt::NoModifier, "A.html", "Экспорт", ""},
-        {Qt::NoModifier, "A.html", "экспорта", ""},
-        {Qt::NoModifier, "A.html", "экспортом", ""},
-        {Qt::NoModifier, "B.html", "экспорту", ""},
-        {Qt::NoModifier, "B.html", "экспорту", "Дальше совпадений нет"},
-        {Qt::ShiftModifier, "A.html", "экспортом", ""},
-        {Qt::ShiftModifier, "A.html", "экспорта", ""},
-        {Qt::ShiftModifier, "A.html", "Экспорт", ""},
-        {Qt::ShiftModifier, "A.html", "Экспорт", "Выше совпадений нет"},
-        {Qt::NoModifier, "A.html", "экспорта", ""},
+        {Qt::NoModifier, "A.html", "Экспорт", "", "Первая"},
+        {Qt::NoModifier, "A.html", "экспорта", "", "Первая"},
+        {Qt::NoModifier, "A.html", "экспортом", "", "Первая"},
+        {Qt::NoModifier, "B.html", "экспорту", "", ""},
+        {Qt::NoModifier, "B.html", "экспорту", "Дальше совпадений нет", ""},
+        {Qt::ShiftModifier, "A.html", "экспортом", "", "Первая"},
+        {Qt::ShiftModifier, "A.html", "экспорта", "", "Первая"},
+        {Qt::ShiftModifier, "A.html", "Экспорт", "", "Первая"},
+        {Qt::ShiftModifier, "A.html", "Экспорт", "Выше совпадений нет", "Первая"},
+        {Qt::NoModifier, "A.html", "экспорта", "", "Первая"},
     };
     int number = 0;
     for (const TStep &step : steps) {
@@ -534,6 +537,7 @@ void TestTvnhelp::nextHitWithF3()
         QVERIFY2(form.Browser()->source().toLocalFile().endsWith(QLatin1String(step.Page)), qPrintable(where));
         QVERIFY2(form.Browser()->textCursor().selectedText() == QString::fromUtf8(step.Hit), qPrintable(where));
         QVERIFY2(form.statusBar()->currentMessage() == QString::fromUtf8(step.Message), qPrintable(where));
+        QVERIFY2(SelectedEntry(form) == QString::fromUtf8(step.Entry), qPrintable(where));
     }
 
     // Every hit of the page is marked, and only the hits.

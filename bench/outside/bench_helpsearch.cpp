@@ -7,12 +7,12 @@
 // one of the build.
 
 #include "BenchRatio.h"
+#include "BusyCard.h"
 #include "THelpBrowser.h"
 #include "THelpSearch.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
@@ -23,17 +23,10 @@
 
 namespace {
 
+// The median of Runs timed runs of Work, in milliseconds.
 double MedianMs(int Runs, const std::function<void()> &Work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        Work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return BusyCard::Median(BusyCard::Time(Runs, Work));
 }
 
 QStringList Pages(const QString &Folder)

@@ -159,11 +159,16 @@ void TBookCheck::CheckIndex()
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QString entry = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
-        const QString page = entry.left(entry.indexOf(QLatin1Char('#')));
+        const qsizetype hash = entry.indexOf(QLatin1Char('#'));
+        QString page = entry.left(hash);
         // The viewer takes a page with or without ".html".
-        if (!FPages.contains(page) && !FPages.contains(page + QLatin1String(".html")))
-            Problem(QStringLiteral("%1:%2").arg(name).arg(number), -1,
-                    QStringLiteral("page \"%1\": no such page in the book").arg(entry));
+        if (!FPages.contains(page))
+            page += QLatin1String(".html");
+        const QString where = QStringLiteral("%1:%2").arg(name).arg(number);
+        if (!FPages.contains(page))
+            Problem(where, -1, QStringLiteral("page \"%1\": no such page in the book").arg(entry));
+        else if (hash >= 0 && !FPages[page].Places.contains(entry.mid(hash + 1)))
+            Problem(where, -1, QStringLiteral("page \"%1\": %2 has no place \"%3\"").arg(entry, page, entry.mid(hash + 1)));
     }
 }
 

@@ -55,6 +55,11 @@ void TestHelpCheck::check_data()
     QTest::newRow("index names a page the book lacks")
         << QStringLiteral("Indexes.txt") << QByteArray("Gone = Gone.html\n") << false << false
         << QStringLiteral("Indexes.txt:3: page \"Gone.html\": no such page in the book");
+    QTest::newRow("index names a place the page lacks")
+        << QStringLiteral("Indexes.txt") << QByteArray("Grid = Main#size\n") << false << false
+        << QStringLiteral("Indexes.txt:3: page \"Main#size\": Main.html has no place \"size\"");
+    QTest::newRow("index names a place of a page") << QStringLiteral("Indexes.txt") << QByteArray("Grid = Main#grid\n")
+                                                   << false << false << QString();
     QTest::newRow("contents entry with no page")
         << contents << QByteArray("<html><body><h1>Содержание</h1><ul><li><a href=\"Main.html\">Окно</a></li>"
                                   "<li>Раздел<ul><li><a href=\"Main.html#grid\">Сетка</a></li></ul></li></ul>")

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -187,10 +186,6 @@ int TBookCheck::Run()
 
 int main(int argc, char *argv[])
 {
-    // Captions are read as the viewer reads them, through Qt's own HTML
-    // reader, which needs a GUI application but no display.
-    qputenv("QT_QPA_PLATFORM", "minimal");
-    QGuiApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: helpcheck BOOK [FILE...]\n");
         return 2;

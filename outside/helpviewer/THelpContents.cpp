@@ -1,15 +1,46 @@
 #include "THelpContents.h"
 
 #include <QRegularExpression>
-#include <QTextDocumentFragment>
+#include <QHash>
 
 #include <functional>
 
 namespace {
 
+// The text of an entry's markup: tags dropped, character references read,
+// white space run together. The contents are plain captions, so the few
+// named references a caption may use are enough.
 QString PlainText(const QString &Html)
 {
-    return QTextDocumentFragment::fromHtml(Html).toPlainText().simplified();
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression reference(QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[a-zA-Z]+);"));
+    static const QHash<QString, QString> named{
+        {QStringLiteral("amp"), QStringLiteral("&")},        {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},         {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")},       {QStringLiteral("nbsp"), QStringLiteral(" ")},
+        {QStringLiteral("laquo"), QString(QChar(0x00AB))},   {QStringLiteral("raquo"), QString(QChar(0x00BB))},
+        {QStringLiteral("ndash"), QString(QChar(0x2013))},   {QStringLiteral("mdash"), QString(QChar(0x2014))},
+        {QStringLiteral("hellip"), QString(QChar(0x2026))},
+    };
+    QString text = QString(Html).remove(tag);
+    QString plain;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        plain += QStringView(text).mid(from, m.capturedStart() - from);
+        from = m.capturedEnd();
+        const QString name = m.captured(1);
+        bool number = false;
+        const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive) ? name.mid(2).toUInt(&number, 16)
+                          : name.startsWith(QLatin1Char('#'))                          ? name.mid(1).toUInt(&number)
+                                                                                      : 0;
+        if (number && code > 0 && code <= 0x10FFFF && !QChar::isSurrogate(code))
+            plain += QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
+        else
+            plain += named.value(name, m.captured());
+    }
+    plain += QStringView(text).mid(from);
+    return plain.simplified();
 }
 
 } // namespace

@@ -319,7 +319,7 @@ void TestTvnhelp::contentsTreeFollowsThePage()
                                                "<ul><li><a href=\"Grid.html\">Сетка</a></li>"
                                                "<li><a href=\"Grid.html#step\">Шаг сетки</a></li></ul></li>"
                                                "<li><a href=\"https://example.org/\">Сайт</a></li>"
-                                               "<li><a href=\"Print.html\">Печать</a></li></ul>")));
+                                               "<li><a href=\"Print.html\"><b>&laquo;Печать&raquo;</b> &amp;&#32;PDF</a></li></ul>")));
     QVERIFY(WriteFile(book.filePath(QStringLiteral("Main.html")),
                       Page("Главное окно", "<p>Лента команд. <a href=\"Print.html\">Как печатать</a>, "
                                            "<a href=\"Loose.html\">страница вне содержания</a>.</p>")));
@@ -347,7 +347,7 @@ void TestTvnhelp::contentsTreeFollowsThePage()
     QCOMPARE(main->childCount(), 2);
     QCOMPARE(main->child(0)->text(0), QString::fromUtf8("Сетка"));
     QCOMPARE(main->child(1)->text(0), QString::fromUtf8("Шаг сетки"));
-    QCOMPARE(tree->topLevelItem(2)->text(0), QString::fromUtf8("Печать"));
+    QCOMPARE(tree->topLevelItem(2)->text(0), QString::fromUtf8("«Печать» & PDF"));
     QVERIFY(!main->isExpanded());
 
     QVERIFY(SendToViewer(id, HelpMessage(32, 128, QStringLiteral("Grid.html"))));
@@ -372,7 +372,7 @@ void TestTvnhelp::contentsTreeFollowsThePage()
     QCOMPARE(SelectedEntry(form), QString::fromUtf8("Главное окно"));
     ClickLink(form.Browser(), QString::fromUtf8("Как печатать"));
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Печать"));
-    QCOMPARE(SelectedEntry(form), QString::fromUtf8("Печать"));
+    QCOMPARE(SelectedEntry(form), QString::fromUtf8("«Печать» & PDF"));
     form.Browser()->backward();
     ClickLink(form.Browser(), QString::fromUtf8("страница вне содержания"));
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Вне содержания"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "THelpBrowser.h"
+#include "THelpSearch.h"
 
 #include <QMainWindow>
 
@@ -11,9 +12,12 @@ class QListWidget;
 class QListWidgetItem;
 class QPrinter;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 
-// The help window: the book's contents and search results beside the page,
-// back and forward, printing of the page shown.
+// The help window: the book's contents tree and search results beside the
+// page, back and forward, search by word forms with its hits marked, and
+// printing of the page shown.
 class THelpViewerForm : public QMainWindow
 {
     Q_OBJECT
@@ -31,9 +35,11 @@ public:
     void ShowPage(const QString &Page);
     void SetTitle(const QString &Title);
     void Search(const QString &Text);
+    // A message of the help library: its kind and text.
+    void Receive(int Kind, const QString &Text);
 
     QTextBrowser *Browser() const { return FBrowser; }
-    QListWidget *Contents() const { return FContents; }
+    QTreeWidget *Contents() const { return FContents; }
     QListWidget *Results() const { return FResults; }
     // The printer of the print command; its choices stay for the next page.
     QPrinter *Printer() const { return FPrinter.get(); }
@@ -43,18 +49,28 @@ protected:
 
 private:
     void LoadContents();
-    void Open(QListWidgetItem *Item);
+    void OpenContents(QTreeWidgetItem *Item);
+    void OpenResult(QListWidgetItem *Item);
+    void PageShown(const QUrl &Source);
+    void FollowInContents();
+    void MarkHits();
+    void SelectHit(const QTextCursor &Hit);
+    void GoToHit(bool Forward);
     void UpdateTitle();
     void Print();
     void BringToFront();
 
     QString FFolder;
     QString FTitle;
-    QString FQuery;
+    // The file of the page shown; empty for a page the book does not have.
+    QString FShownFile;
+    QString FShownFragment;
+    THelpSearch FSearch;
+    QList<QTextCursor> FHits;
     THelpBrowser *FBrowser;
     QTabWidget *FSide;
-    QListWidget *FContents;
+    QTreeWidget *FContents;
     QListWidget *FResults;
-    QLineEdit *FSearch;
+    QLineEdit *FSearchField;
     std::unique_ptr<QPrinter> FPrinter;
 };

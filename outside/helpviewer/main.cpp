@@ -3,7 +3,6 @@
 // to the running one.
 #include "THelpServer.h"
 #include "THelpViewerForm.h"
-#include "tvnlibaw.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -39,21 +38,7 @@ int main(int argc, char *argv[])
         QMessageBox::critical(nullptr, QString::fromUtf8("Справка"), server.ErrorText());
         return 1;
     }
-    server.OnMessage = [&form](THelpServer *, int Kind, const QString &Text) {
-        switch (Kind) {
-        case laHelpFolder:
-            form.SetFolder(Text);
-            break;
-        case laHelpPage:
-            form.ShowPage(Text);
-            break;
-        case laHelpTitle:
-            form.SetTitle(Text);
-            break;
-        default: // kinds of later libraries are not ours to handle
-            break;
-        }
-    };
+    server.OnMessage = [&form](THelpServer *, int Kind, const QString &Text) { form.Receive(Kind, Text); };
     form.show();
     return QApplication::exec();
 }

@@ -1,3 +1,4 @@
+#include "FormsTestSupport.h"
 #include "HelpViewerSupport.h"
 #include "THelpServer.h"
 #include "THelpViewerForm.h"
@@ -18,7 +19,11 @@
 #include <QPushButton>
 #include <QFileInfo>
 #include <QTest>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUuid>
 #include <QtEndian>
 
@@ -77,8 +82,12 @@ private slots:
     void listenTakesNoOtherFile();
     void oneServerPerIdentifier();
     void idleAndSurplusConnectionsDropped();
-    void pagesContentsAndHistory();
+    void contentsTreeFollowsThePage();
     void searchInTheBook();
+    void searchFindsWordForms_data();
+    void searchFindsWordForms();
+    void nextHitWithF3();
+    void picturesFitThePane();
     void hugePageRefused();
     void printThePageShown();
     void realViewerKeepsTheFileItsIdentifierNames();
@@ -280,54 +289,114 @@ void TestTvnhelp::idleAndSurplusConnectionsDropped()
     QTRY_COMPARE(idle.state(), QLocalSocket::UnconnectedState);
 }
 
-void TestTvnhelp::pagesContentsAndHistory()
+// The caption of the contents entry selected; empty when none is.
+QString SelectedEntry(const THelpViewerForm &form)
+{
+    const QList<QTreeWidgetItem *> selected = form.Contents()->selectedItems();
+    if (selected.isEmpty() || form.Contents()->currentItem() != selected.first())
+        return {};
+    return selected.first()->text(0);
+}
+
+// Clicks the link whose text is Text on the page shown.
+void ClickLink(QTextBrowser *browser, const QString &text)
+{
+    const QTextCursor link = browser->document()->find(text);
+    QVERIFY2(!link.isNull(), qPrintable(text));
+    QTextCursor middle(browser->document());
+    middle.setPosition((link.selectionStart() + link.selectionEnd()) / 2);
+    const QPoint at = browser->cursorRect(middle).center();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, at);
+}
+
+void TestTvnhelp::contentsTreeFollowsThePage()
 {
     QTemporaryDir book;
     QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")),
-                      Page("Содержание книги", "<p><a href=\"Contents.html\">Содержание</a></p>"
-                                               "<ul><li><a href=\"Main.html\">Главное окно</a></li>"
-                                               "<li><a href=\"./Main.html\">Снова главное окно</a></li>"
-                                               "<li><a href=\"Grid.html#size\">Сетка</a></li>"
-                                               "<li><a href=\"https://example.org/\">Сайт</a></li></ul>")));
-    QVERIFY(WriteFile(book.filePath(QStringLiteral("Main.html")), Page("Главное окно", "<p>Лента команд</p>")));
-    QVERIFY(WriteFile(book.filePath(QStringLiteral("Grid.html")), Page("Сетка", "<p>Шаг сетки</p>")));
+                      Page("Содержание книги", "<p class=\"nav\"><a href=\"Contents.html\">Содержание</a></p>"
+                                               "<h1>Содержание книги</h1><p><a href=\"Loose.html\">Вне списка</a></p>"
+                                               "<ul><li><a href=\"Main.html\">Главное окно</a>"
+                                               "<ul><li><a href=\"Grid.html\">Сетка</a></li>"
+                                               "<li><a href=\"Grid.html#step\">Шаг сетки</a></li></ul></li>"
+                                               "<li><a href=\"https://example.org/\">Сайт</a></li>"
+                                               "<li><a href=\"Print.html\"><b>&laquo;Печать&raquo;</b> &amp;&#32;PDF</a></li></ul>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Main.html")),
+                      Page("Главное окно", "<p>Лента команд. <a href=\"Print.html\">Как печатать</a>, "
+                                           "<a href=\"Loose.html\">страница вне содержания</a>.</p>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Grid.html")),
+                      Page("Сетка", "<p>Сетка</p><p id=\"step\">Шаг сетки</p>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Print.html")), Page("Печать", "<p>Принтер</p>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Loose.html")), Page("Вне содержания", "<p>Сноска</p>")));
 
     THelpViewerForm form;
-    form.SetFolder(book.path());
+    // The window's page comes as F1 sends it: the folder, then the page the
+    // index gave for the window's topic.
+    const QString id = QStringLiteral("tvnhelp-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    THelpServer server(1);
+    QCOMPARE(server.Listen(id), THelpServer::TListen::Listening);
+    server.OnMessage = [&form](THelpServer *, int kind, const QString &text) { form.Receive(kind, text); };
+    QVERIFY(SendToViewer(id, HelpMessage(16, 260, book.path())));
     form.SetTitle(QStringLiteral("Kardolan"));
-    // Links inside the book, in order and once each; the outside address is not a page.
-    QCOMPARE(Captions(form.Contents()),
-             (QStringList{QString::fromUtf8("Содержание"), QString::fromUtf8("Главное окно"), QString::fromUtf8("Сетка")}));
 
-    form.ShowPage(QStringLiteral("Main"));
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.Browser()->source(), QUrl::fromLocalFile(book.filePath(QStringLiteral("Main.html"))));
-    QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Главное окно"));
+    // The nested list as a tree; an address outside the book is no entry.
+    QTreeWidget *tree = form.Contents();
+    QCOMPARE(tree->topLevelItemCount(), 3);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QString::fromUtf8("Содержание"));
+    QTreeWidgetItem *main = tree->topLevelItem(1);
+    QCOMPARE(main->text(0), QString::fromUtf8("Главное окно"));
+    QCOMPARE(main->childCount(), 2);
+    QCOMPARE(main->child(0)->text(0), QString::fromUtf8("Сетка"));
+    QCOMPARE(main->child(1)->text(0), QString::fromUtf8("Шаг сетки"));
+    QCOMPARE(tree->topLevelItem(2)->text(0), QString::fromUtf8("«Печать» & PDF"));
+    QVERIFY(!main->isExpanded());
 
-    form.ShowPage(QString());
-    QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Содержание книги"));
-    form.ShowPage(book.filePath(QStringLiteral("Grid.html")));
+    QVERIFY(SendToViewer(id, HelpMessage(32, 128, QStringLiteral("Grid.html"))));
+    QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Сетка"));
+    QCOMPARE(SelectedEntry(form), QString::fromUtf8("Сетка"));
+    QVERIFY(main->isExpanded());
+
+    // An entry opened with the mouse, and with the keyboard.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(main).center());
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Главное окно"));
+    QCOMPARE(SelectedEntry(form), QString::fromUtf8("Главное окно"));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(form.Browser()->source().fragment(), QStringLiteral("step"));
+    QCOMPARE(SelectedEntry(form), QString::fromUtf8("Шаг сетки"));
+
+    // Links on the page: into the contents, and to a page it does not list.
+    form.ShowPage(QStringLiteral("Main"));
+    QCOMPARE(SelectedEntry(form), QString::fromUtf8("Главное окно"));
+    ClickLink(form.Browser(), QString::fromUtf8("Как печатать"));
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Печать"));
+    QCOMPARE(SelectedEntry(form), QString::fromUtf8("«Печать» & PDF"));
+    form.Browser()->backward();
+    ClickLink(form.Browser(), QString::fromUtf8("страница вне содержания"));
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Вне содержания"));
+    QCOMPARE(SelectedEntry(form), QString());
 
     // Back and forward with the keys of the platform.
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QTest::keySequence(&form, QKeySequence::Back);
-    QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Содержание книги"));
     QTest::keySequence(&form, QKeySequence::Back);
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Главное окно"));
+    QCOMPARE(SelectedEntry(form), QString::fromUtf8("Главное окно"));
     QTest::keySequence(&form, QKeySequence::Forward);
+    QCOMPARE(SelectedEntry(form), QString());
+    QTest::keySequence(&form, QKeySequence::Back);
+    QTest::keySequence(&form, QKeySequence::Back);
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Сетка"));
+    QCOMPARE(SelectedEntry(form), QString::fromUtf8("Шаг сетки"));
+
+    // The contents page is an entry; a page the book lacks selects nothing.
+    form.ShowPage(QString());
     QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Содержание книги"));
-
-    // A contents entry opened with the mouse.
-    QListWidget *contents = form.Contents();
-    const QRect entry = contents->visualItemRect(contents->item(1));
-    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, entry.center());
-    QCOMPARE(form.windowTitle(), QString::fromUtf8("Kardolan — Главное окно"));
-
+    QCOMPARE(SelectedEntry(form), QString::fromUtf8("Содержание"));
     form.ShowPage(QStringLiteral("NoSuchForm"));
     QVERIFY(form.Browser()->toPlainText().contains(QString::fromUtf8("В справке нет страницы «NoSuchForm».")));
     QCOMPARE(form.windowTitle(), QStringLiteral("Kardolan"));
+    QCOMPARE(SelectedEntry(form), QString());
 }
 
 void TestTvnhelp::searchInTheBook()
@@ -362,6 +431,194 @@ void TestTvnhelp::searchInTheBook()
 
     form.Search(QString::fromUtf8("нет такого"));
     QCOMPARE(Captions(form.Results()), QStringList{QString::fromUtf8("Ничего не найдено")});
+}
+
+// A book whose pages use the forms of a few words, each page's count of
+// them making the order of the results plain.
+static bool WriteWordFormsBook(const QString &folder)
+{
+    const QDir dir(folder);
+    return WriteFile(dir.filePath(QStringLiteral("Contents.html")), Page("Содержание", "<h1>Содержание</h1>")) &&
+           WriteFile(dir.filePath(QStringLiteral("Export.html")),
+                     Page("Сохранение в файл", "<p>Для экспорта карточки выберите формат.</p>")) &&
+           WriteFile(dir.filePath(QStringLiteral("Print.html")),
+                     Page("Печать", "<p>Перед печатью проверьте принтер: печать карточек идёт по одной, карточками вниз.</p>")) &&
+           WriteFile(dir.filePath(QStringLiteral("Cards.html")),
+                     Page("Карточки", "<p>Карточку можно повернуть. Две карточки на листе.</p>"
+                                      "<p>Ёлочные игрушки и картотека — другие слова.</p>")) &&
+           WriteFile(dir.filePath(QStringLiteral("Log.html")),
+                     Page("Журнал", "<p>Экспортом журнала занят логгер; экспорту подлежат связи.</p>"
+                                    "<p>Елочные гирлянды.</p>")) &&
+           WriteFile(dir.filePath(QStringLiteral("Settings.html")),
+                     Page("Настройки", "<p>Настроек печати здесь нет.</p>"));
+}
+
+void TestTvnhelp::searchFindsWordForms_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("titles"); // best first
+
+    const auto titles = [](const char *list) { return QString::fromUtf8(list).split(QLatin1Char('|')); };
+    QTest::newRow("экспорт finds экспорта") << QString::fromUtf8("экспорт") << titles("Журнал|Сохранение в файл");
+    QTest::newRow("экспортом finds экспорт") << QString::fromUtf8("ЭКСПОРТОМ") << titles("Журнал|Сохранение в файл");
+    // The title counts most, then the number of hits.
+    QTest::newRow("карточек") << QString::fromUtf8("карточек") << titles("Карточки|Печать|Сохранение в файл");
+    // "печать" is also a verb's form to the stemmer, yet finds the noun's.
+    QTest::newRow("печати") << QString::fromUtf8("печати") << titles("Печать|Настройки");
+    QTest::newRow("печать") << QString::fromUtf8("печать") << titles("Печать|Настройки");
+    QTest::newRow("настройка") << QString::fromUtf8("настройка") << titles("Настройки");
+    QTest::newRow("экспортировать") << QString::fromUtf8("экспортировать") << titles("Журнал|Сохранение в файл");
+    QTest::newRow("ё as е") << QString::fromUtf8("ёлочный") << titles("Карточки|Журнал");
+    QTest::newRow("every word must be there") << QString::fromUtf8("экспорт карточки") << titles("Сохранение в файл");
+    QTest::newRow("a word of another stem") << QString::fromUtf8("карта") << titles("Ничего не найдено");
+}
+
+void TestTvnhelp::searchFindsWordForms()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, titles);
+    QTemporaryDir book;
+    QVERIFY(WriteWordFormsBook(book.path()));
+    THelpViewerForm form;
+    form.SetFolder(book.path());
+    form.Search(query);
+    QCOMPARE(Captions(form.Results()), titles);
+}
+
+void TestTvnhelp::nextHitWithF3()
+{
+    QTemporaryDir book;
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")),
+                      Page("Содержание", "<h1>Содержание</h1><ul><li><a href=\"A.html\">Первая</a></li></ul>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("A.html")),
+                      Page("Экспорт", "<p>Экспорт в файл.</p><ul><li>Формат экспорта</li></ul>"
+                                      "<table><tr><td>Перед экспортом</td></tr></table>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("B.html")), Page("Журнал", "<p>К экспорту готово.</p>")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("C.html")), Page("Сетка", "<p>Шаг сетки</p>")));
+
+    THelpViewerForm form;
+    form.SetFolder(book.path());
+    form.ShowPage(QString());
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keySequence(&form, QKeySequence::Find);
+    QLineEdit *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(field);
+    TypeText(field, QString::fromUtf8("экспорт"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(Captions(form.Results()), (QStringList{QString::fromUtf8("Экспорт"), QString::fromUtf8("Журнал")}));
+
+    // Each press: the page and the word selected, or what the status bar says.
+    // The contents follow: A is listed, B is not.
+    struct TStep
+    {
+        Qt::KeyboardModifiers Modifiers;
+        const char *Page;
+        const char *Hit;
+        const char *Message;
+        const char *Entry;
+    };
+    const TStep steps[] = {
+        {Qt::NoModifier, "A.html", "Экспорт", "", "Первая"},
+        {Qt::NoModifier, "A.html", "экспорта", "", "Первая"},
+        {Qt::NoModifier, "A.html", "экспортом", "", "Первая"},
+        {Qt::NoModifier, "B.html", "экспорту", "", ""},
+        {Qt::NoModifier, "B.html", "экспорту", "Дальше совпадений нет", ""},
+        {Qt::ShiftModifier, "A.html", "экспортом", "", "Первая"},
+        {Qt::ShiftModifier, "A.html", "экспорта", "", "Первая"},
+        {Qt::ShiftModifier, "A.html", "Экспорт", "", "Первая"},
+        {Qt::ShiftModifier, "A.html", "Экспорт", "Выше совпадений нет", "Первая"},
+        {Qt::NoModifier, "A.html", "экспорта", "", "Первая"},
+    };
+    int number = 0;
+    for (const TStep &step : steps) {
+        ++number;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3, step.Modifiers);
+        const QString where = QStringLiteral("press %1").arg(number);
+        QVERIFY2(form.Browser()->source().toLocalFile().endsWith(QLatin1String(step.Page)), qPrintable(where));
+        QVERIFY2(form.Browser()->textCursor().selectedText() == QString::fromUtf8(step.Hit), qPrintable(where));
+        QVERIFY2(form.statusBar()->currentMessage() == QString::fromUtf8(step.Message), qPrintable(where));
+        QVERIFY2(SelectedEntry(form) == QString::fromUtf8(step.Entry), qPrintable(where));
+    }
+
+    // Every hit of the page is marked, and only the hits.
+    QStringList marked;
+    for (const QTextEdit::ExtraSelection &mark : form.Browser()->extraSelections())
+        marked << mark.cursor.selectedText();
+    QCOMPARE(marked, (QStringList{QString::fromUtf8("Экспорт"), QString::fromUtf8("экспорта"),
+                                  QString::fromUtf8("экспортом")}));
+    form.ShowPage(QStringLiteral("C"));
+    QVERIFY(form.Browser()->extraSelections().isEmpty());
+}
+
+// The width and height the page shown draws its pictures at, in order.
+static QList<QSizeF> PictureSizes(QTextBrowser *browser)
+{
+    QList<QSizeF> sizes;
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat()) {
+                const QTextImageFormat format = it.fragment().charFormat().toImageFormat();
+                sizes.append({format.width(), format.height()});
+            }
+        }
+    }
+    return sizes;
+}
+
+void TestTvnhelp::picturesFitThePane()
+{
+    QTemporaryDir book;
+    QImage wide(1200, 300, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    QVERIFY(wide.save(book.filePath(QStringLiteral("wide.png"))));
+    QImage small(100, 50, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QVERIFY(small.save(book.filePath(QStringLiteral("small.png"))));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")), Page("Содержание", "<h1>Содержание</h1>")));
+    // The page's own width counts as the picture's size.
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Shots.html")),
+                      Page("Снимки", "<p><img src=\"wide.png\"></p><p><img src=\"small.png\"></p>"
+                                     "<ul><li><img src=\"wide.png\" width=\"1000\"></li></ul>")));
+
+    THelpViewerForm form;
+    form.SetFolder(book.path());
+    form.resize(700, 600);
+    form.ShowPage(QStringLiteral("Shots"));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTextBrowser *browser = form.Browser();
+
+    const auto check = [&](const char *when) {
+        const qreal room = browser->viewport()->width() - 2 * browser->document()->documentMargin();
+        const QList<QSizeF> sizes = PictureSizes(browser);
+        QCOMPARE(sizes.size(), 3);
+        const QString what = QStringLiteral("%1: room %2, pictures %3×%4, %5×%6")
+                                 .arg(QLatin1String(when)).arg(room)
+                                 .arg(sizes[0].width()).arg(sizes[0].height())
+                                 .arg(sizes[2].width()).arg(sizes[2].height());
+        QVERIFY2(qFuzzyCompare(sizes[0].width(), std::min<qreal>(1200, room)), qPrintable(what));
+        QVERIFY2(qAbs(sizes[0].height() - sizes[0].width() / 4) < 0.01, qPrintable(what));
+        QCOMPARE(sizes[1], QSizeF(100, 50));
+        QVERIFY2(sizes[2].width() <= std::min<qreal>(1000, room), qPrintable(what));
+        QVERIFY2(sizes[2].width() >= std::min<qreal>(1000, room - 100), qPrintable(what));
+        QVERIFY2(qAbs(sizes[2].height() - sizes[2].width() / 4) < 0.01, qPrintable(what));
+        // Nothing sticks out of the pane, the picture in the list included.
+        QVERIFY2(browser->horizontalScrollBar()->maximum() == 0, qPrintable(what));
+    };
+    QVERIFY(browser->viewport()->width() < 600);
+    check("narrow");
+
+    form.resize(1590, 600);
+    QTRY_VERIFY(browser->viewport()->width() > 1300);
+    check("wide"); // at its own size, not enlarged
+    form.resize(900, 600);
+    QTRY_VERIFY(browser->viewport()->width() < 800);
+    check("narrower again");
+
+    // A page shown again from the history is fitted too.
+    form.ShowPage(QString());
+    QTest::keySequence(&form, QKeySequence::Back);
+    QCOMPARE(form.windowTitle(), QString::fromUtf8("Справка — Снимки"));
+    check("back");
 }
 
 // A file of Bytes zero bytes that takes no room on the disk.
@@ -405,7 +662,11 @@ void TestTvnhelp::printThePageShown()
 {
     QTemporaryDir book;
     QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")), Page("Contents", "<p>Table of contents</p>")));
-    QVERIFY(WriteFile(book.filePath(QStringLiteral("Grid.html")), Page("Grid", "<p>Grid step in millimetres</p>")));
+    // Long enough for three sheets; the title is nowhere in the text.
+    QByteArray lines = "<p>Grid step in millimetres</p>";
+    for (int i = 1; i <= 120; ++i)
+        lines += "<p>Line " + QByteArray::number(i) + "</p>";
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Grid.html")), Page("Шаг сетки", lines.constData())));
     THelpViewerForm form;
     form.SetFolder(book.path());
     form.ShowPage(QStringLiteral("Grid"));
@@ -450,9 +711,20 @@ void TestTvnhelp::printThePageShown()
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY(text.waitForFinished(10000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY2(printed.contains(QStringLiteral("Grid step in millimetres")), qPrintable(printed));
+    QVERIFY(printed.contains(QStringLiteral("Line 120")));
     QVERIFY(!printed.contains(QStringLiteral("Table of contents")));
+    // Every sheet opens with the page's title and ends with its number.
+    QStringList sheets = printed.split(QLatin1Char('\f'));
+    if (sheets.last().trimmed().isEmpty())
+        sheets.removeLast();
+    QVERIFY2(sheets.size() >= 2, qPrintable(printed));
+    for (int i = 0; i < sheets.size(); ++i) {
+        const QStringList sheetLines = sheets[i].trimmed().split(QLatin1Char('\n'));
+        QCOMPARE(sheetLines.first().trimmed(), QString::fromUtf8("Шаг сетки"));
+        QCOMPARE(sheetLines.last().trimmed(), QString::fromUtf8("Страница %1 из %2").arg(i + 1).arg(sheets.size()));
+    }
 }
 
 // Waits until the viewer of Identifier answers; its window handle, 0 if never.

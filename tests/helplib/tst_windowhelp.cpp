@@ -6,6 +6,7 @@
 #include "THelpIndex.h"
 #include "TMainForm.h"
 #include "TQSLCard.h"
+#include "TQsoLog.h"
 #include "TRepositoryPanel.h"
 #include "TRibbon.h"
 #include "TUpdateCentreForm.h"
@@ -368,7 +369,8 @@ void TestWindowHelp::f1InTheLogWindows_data()
 }
 
 // The windows that need a log file: the import of a CSV file asks for its
-// columns, and the cards are printed from a log with QSOs.
+// columns once the import window has closed, and the cards are printed from
+// a log with QSOs.
 void TestWindowHelp::f1InTheLogWindows()
 {
     QFETCH(QString, window);
@@ -377,25 +379,35 @@ void TestWindowHelp::f1InTheLogWindows()
     QVERIFY(Form);
     Form->NewProject(false);
     QTemporaryDir Work;
-    const QString Csv = Work.filePath(u"log.csv"_s);
-    QFile File(Csv);
+    const bool Csv = window == u"LogCsvForm"_s;
+    const QString Log = Work.filePath(Csv ? u"log.csv"_s : u"log.adi"_s);
+    QFile File(Log);
     QVERIFY(File.open(QIODevice::WriteOnly));
-    File.write("Call;Date;Time;Band;Mode\nUA9XYZ;2024-02-01;10:15;20m;SSB\n");
+    File.write(Csv ? "Call;Date;Time;Band;Mode\nUA9XYZ;2024-02-01;10:15;20m;SSB\n"
+                   : "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:6>UA3ABC <QSO_DATE:8>20240105 <TIME_ON:4>1200 <BAND:3>20m "
+                     "<MODE:3>SSB <QSL_SENT:1>R <EOR>\n");
     File.close();
 
     QString Topic, Folder;
-    const auto Import = [&](TMainForm *, QWidget *From) {
-        auto *Name = From->findChild<QLineEdit *>(u"FileName"_s);
-        QVERIFY(Name);
-        Name->setFocus();
-        QTest::keyClicks(Name, Csv);
-        QTest::keyClick(Name, Qt::Key_Return);
-    };
-    if (window == u"LogCsvForm"_s) {
-        Walk({Ribbon(u"Журнал"_s, u"Импорт..."_s), Import}, false, Topic, Folder);
-    } else {
-        // The columns are taken as offered.
-        Walk({Ribbon(u"Журнал"_s, u"Импорт..."_s), Import, Button(u"ОК"_s)}, false, Topic, Folder);
+    WhenModalWindow([](QWidget *Window) { return Window->objectName() == u"LogImportForm"_s; },
+                    [&](QWidget *Import) {
+                        auto *Name = Import->findChild<QLineEdit *>(u"FileName"_s);
+                        QVERIFY(Name);
+                        Name->setFocus();
+                        QTest::keyClicks(Name, Log);
+                        if (Csv)
+                            WhenModalWindow([](QWidget *Window) { return Window->objectName() == u"LogCsvForm"_s; },
+                                            [&](QWidget *Columns) {
+                                                QTest::qWait(50);
+                                                Topic = PressF1(Columns, &Folder);
+                                                Columns->close();
+                                            });
+                        QTest::keyClick(Name, Qt::Key_Return);
+                    });
+    Ribbon(u"Журнал"_s, u"Импорт..."_s)(Form, Form);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (!Csv) {
+        QVERIFY(Form->Log() && Form->Log()->Count() == 1);
         if (!Form->mnuLogPrint->isEnabled())
             QSKIP("no printer is installed: the cards cannot be printed");
         Walk({Ribbon(u"Журнал"_s, u"Печать карточек..."_s)}, false, Topic, Folder);

@@ -9,6 +9,7 @@
 #include "TQsoLog.h"
 #include "TRepositoryPanel.h"
 #include "TRibbon.h"
+#include "TShotManifest.h"
 #include "TUpdateCentreForm.h"
 
 #include <QAbstractButton>
@@ -223,6 +224,7 @@ private slots:
     void everyCommandHasAKey();
     void everyPictureAndLinkExists_data();
     void everyPictureAndLinkExists();
+    void everyPictureIsAsNewAsItsWindow();
 
 private:
     // The topic of the last help call, "" when none came.
@@ -488,6 +490,30 @@ void TestWindowHelp::everyPictureAndLinkExists()
         }
     }
     QVERIFY2(Broken.isEmpty(), qPrintable(Broken.join(u"; "_s)));
+}
+
+// The pictures of the windows are taken by scripts/help-screenshots, which
+// notes the hash of each window's sources in shots.json: a window changed
+// since then has a stale picture.
+void TestWindowHelp::everyPictureIsAsNewAsItsWindow()
+{
+    const QDir Book(QStringLiteral(KARDOLAN_SOURCE_DIR "/helplib/book/kardolan"));
+    QFile File(Book.filePath(QString::fromLatin1(TShotManifest::FileName)));
+    QVERIFY(File.open(QIODevice::ReadOnly));
+    const QJsonObject Manifest = QJsonDocument::fromJson(File.readAll()).object();
+    QVERIFY(!Manifest.isEmpty());
+    QStringList Stale;
+    for (auto Shot = Manifest.begin(); Shot != Manifest.end(); ++Shot) {
+        const QJsonObject Entry = Shot.value().toObject();
+        const QStringList Sources = TShotManifest::Sources(Entry);
+        QVERIFY2(!Sources.isEmpty(), qPrintable(Shot.key()));
+        if (!Book.exists(Shot.key()))
+            Stale << Shot.key() + u" is missing"_s;
+        else if (TShotManifest::SourceHash(QStringLiteral(KARDOLAN_SOURCE_DIR), Sources)
+                 != Entry.value(u"hash"_s).toString())
+            Stale << Shot.key() + u" is older than "_s + Sources.join(u", "_s);
+    }
+    QVERIFY2(Stale.isEmpty(), qPrintable(Stale.join(u"; "_s) + u": run scripts/help-screenshots"_s));
 }
 
 QTEST_MAIN(TestWindowHelp)

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -221,6 +222,8 @@ private slots:
     void f1InTheLogWindows_data();
     void f1InTheLogWindows();
     void f1InTheUpdateCentre();
+    void f1InTheFormsLibraryWindows_data();
+    void f1InTheFormsLibraryWindows();
     void everyCommandHasAKey();
     void everyPictureAndLinkExists_data();
     void everyPictureAndLinkExists();
@@ -431,6 +434,49 @@ void TestWindowHelp::f1InTheUpdateCentre()
     const QString Topic = PressF1(&Centre, &Folder);
     QCOMPARE(Folder, FProgram.filePath(u"Help"_s));
     RequirePageAbout(Folder, Topic, u"Обновления"_s);
+}
+
+void TestWindowHelp::f1InTheFormsLibraryWindows_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("colour editor") << u"fmShowColorEditor"_s << u"Настройка цветов"_s;
+    QTest::newRow("about box") << u"fmShowAbout"_s << u"О программе"_s;
+}
+
+// The forms library's windows that the program itself does not open, shown
+// through the library's exports as other programs of the family show them:
+// F1 there opens the library's own book.
+void TestWindowHelp::f1InTheFormsLibraryWindows()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, word);
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    QLibrary Forms(FProgram.filePath(u"libtvnforms.so"_s));
+    QVERIFY2(Forms.load(), qPrintable(Forms.errorString()));
+    QString Topic, Folder;
+    WhenModalWindow([Form](QWidget *Window) { return Window != Form && Window->isActiveWindow(); },
+                    [&](QWidget *Window) {
+                        QTest::qWait(50);
+                        Topic = PressF1(Window, &Folder);
+                        Window->close();
+                    });
+    if (function == u"fmShowAbout"_s) {
+        using TShowAbout = void (*)(QCoreApplication *);
+        const auto Show = reinterpret_cast<TShowAbout>(Forms.resolve("fmShowAbout"));
+        QVERIFY(Show);
+        Show(qApp);
+    } else {
+        using TShowColors = uint16_t (*)(uintptr_t, const char16_t *, const char16_t *, uint32_t *const *, int32_t);
+        const auto Show = reinterpret_cast<TShowColors>(Forms.resolve("fmShowColorEditor"));
+        QVERIFY(Show);
+        uint32_t Color = 0xFF;
+        uint32_t *Colors[] = {&Color};
+        Show(Form->winId(), u"Kardolan", u"Фон", Colors, 0);
+    }
+    RequirePageAbout(Folder, Topic, word);
+    QCOMPARE(QFileInfo(Folder).fileName(), u"tvnhelp"_s);
 }
 
 // Every command of the ribbon and the application menu has a key in the

@@ -13,6 +13,7 @@
 #include "TUpdateCentreForm.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QDialog>
 #include <QDirIterator>
@@ -43,7 +44,7 @@ struct TWindowRow
     std::vector<TOpen> Path; // empty: the main window itself
     QString Book;            // "Help" (the program's) or "tvnhelp" (the forms library's)
     QString TitleWord;       // a word the page's title and heading carry
-    bool Popup = false;      // the last window is a drop-down, not a modal window
+    bool Modeless = false;   // the last step opens no modal window (a drop-down, a panel)
 };
 
 void ClickButton(QWidget *Window, const QString &Caption)
@@ -167,6 +168,20 @@ const std::vector<TWindowRow> &Rows()
                                  QTest::mouseClick(Form->Ribbon()->ApplicationButton(), Qt::LeftButton);
                              }},
          u"Help"_s, u"Главное окно"_s, true},
+        {"repository panel", {[](TMainForm *Form, QWidget *) {
+                                 Form->mnuRepositoryPanel->setChecked(true);
+                                 auto *List = Form->RepositoryPanel()->findChild<QAbstractItemView *>();
+                                 QVERIFY(List && List->isVisible());
+                                 List->setFocus();
+                             }},
+         u"Help"_s, u"Главное окно"_s, true},
+        {"settings page", {[](TMainForm *Form, QWidget *) {
+                              auto *Tabs = Form->Ribbon()->findChild<QTabBar *>();
+                              for (int Tab = 0; Tab < Tabs->count(); ++Tab)
+                                  if (Tabs->tabText(Tab).remove(u'&') == u"Настройки"_s)
+                                      QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Tab).center());
+                          }},
+         u"Help"_s, u"Главное окно"_s, true},
         {"card layout", {Keys(Qt::CTRL | Qt::Key_M)}, u"Help"_s, u"Свойства макета"_s},
         {"text", {Place(u"Текстовый компонент"_s)}, u"Help"_s, u"Свойства текста"_s},
         {"data field", {Place(u"Компонент вывода данных"_s)}, u"Help"_s, u"поля данных"_s},
@@ -236,7 +251,7 @@ private:
     QString PressF1(QWidget *Window, QString *Folder);
     // Walks Path from the main window, presses F1 in the last window and
     // closes every window it opened; the topic and the book's folder.
-    void Walk(const std::vector<TOpen> &Path, bool Popup, QString &Topic, QString &Folder);
+    void Walk(const std::vector<TOpen> &Path, bool Modeless, QString &Topic, QString &Folder);
     // Requires that Topic maps in Folder's built index to an existing page
     // whose title and heading carry Word.
     void RequirePageAbout(const QString &Folder, const QString &Topic, const QString &Word);
@@ -289,7 +304,7 @@ QString TestWindowHelp::PressF1(QWidget *Window, QString *Folder)
     return ShownTopic(Folder);
 }
 
-void TestWindowHelp::Walk(const std::vector<TOpen> &Path, bool Popup, QString &Topic, QString &Folder)
+void TestWindowHelp::Walk(const std::vector<TOpen> &Path, bool Modeless, QString &Topic, QString &Folder)
 {
     TMainForm *Form = FForm.get();
     std::function<void(size_t, QWidget *)> Step = [&](size_t Index, QWidget *From) {
@@ -297,7 +312,7 @@ void TestWindowHelp::Walk(const std::vector<TOpen> &Path, bool Popup, QString &T
             Topic = PressF1(From, &Folder);
             return;
         }
-        if (Index + 1 == Path.size() && Popup) {
+        if (Index + 1 == Path.size() && Modeless) {
             // A drop-down, which may run a loop of its own: F1 goes where the
             // keys go while it shows.
             QTimer::singleShot(300, this, [&, From] {
@@ -340,6 +355,12 @@ void TestWindowHelp::RequirePageAbout(const QString &Folder, const QString &Topi
     const QString Heading = QRegularExpression(u"<h1>(.*?)</h1>"_s).match(Html).captured(1);
     QCOMPARE(Heading, Title);
     QVERIFY2(Title.contains(Word, Qt::CaseInsensitive), qPrintable(Topic + u" → "_s + Page + u": "_s + Title));
+    // The book's list of windows leads to the page too.
+    const bool Program = QFileInfo(Folder).fileName() == u"Help"_s;
+    QFile List(Folder + (Program ? u"/Windows.html"_s : u"/Contents.html"_s));
+    QVERIFY(List.open(QIODevice::ReadOnly));
+    QVERIFY2(QString::fromUtf8(List.readAll()).contains(u"href=\""_s + Page + u'"'),
+             qPrintable(Page + u" is not in the list of windows"_s));
 }
 
 void TestWindowHelp::f1ShowsThePageOfTheWindow_data()
@@ -358,7 +379,7 @@ void TestWindowHelp::f1ShowsThePageOfTheWindow()
     Form->NewProject(false);
     Form->Card()->setFocus();
     QString Topic, Folder;
-    Walk(Row.Path, Row.Popup, Topic, Folder);
+    Walk(Row.Path, Row.Modeless, Topic, Folder);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(QFileInfo(Folder).fileName(), Row.Book);

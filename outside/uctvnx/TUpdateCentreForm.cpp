@@ -6,7 +6,6 @@
 #include "tvnAPI.h"
 
 #include <QAction>
-
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>

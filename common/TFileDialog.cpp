@@ -84,9 +84,11 @@ QString TFileDialog::WithDefaultSuffix(const QString &FileName, const QString &F
     return FileName + QLatin1Char('.') + Suffix;
 }
 
-QString TFileDialog::OpenFileName(QWidget *Parent, const QString &Filter, const QString &Folder)
+QString TFileDialog::OpenFileName(QWidget *Parent, const QString &Filter, const QString &Folder, const QString &Name)
 {
     TFileDialog Dialog(Parent);
+    if (!Name.isEmpty())
+        Dialog.setObjectName(Name);
     Dialog.setDirectory(Folder.isEmpty() ? QDir::homePath() : Folder);
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::ExistingFile);

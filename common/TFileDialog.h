@@ -20,8 +20,10 @@ public:
     explicit TFileDialog(QWidget *Parent = nullptr);
 
     // Runs an open dialog for an existing file, starting in Folder (the home
-    // folder when empty); empty when cancelled.
-    static QString OpenFileName(QWidget *Parent, const QString &Filter, const QString &Folder = {});
+    // folder when empty); empty when cancelled. Name, when given, is the
+    // dialog's object name, the help topic F1 shows for it.
+    static QString OpenFileName(QWidget *Parent, const QString &Filter, const QString &Folder = {},
+                                const QString &Name = {});
     // Runs a save dialog offering Suggested with Filters ("Caption (*.ext)");
     // a Suggested name with a folder starts the dialog in that folder.
     // FilterIndex is the chosen filter, counted from 0, in and out; the

@@ -158,6 +158,7 @@ void TPickerForm::ChooseOther()
     Hide();
     QColorDialog ColorDialog1(FSelectedColor == clNone ? QColor(Qt::white) : ColorToQColor(FSelectedColor),
                               FPicker->window());
+    ColorDialog1.setObjectName(QStringLiteral("PickerColorDialog")); // its help topic
     ColorDialog1.setOption(QColorDialog::DontUseNativeDialog);
     if (ColorDialog1.exec() == QDialog::Accepted) {
         FSelectedColor = QColorToColor(ColorDialog1.selectedColor());

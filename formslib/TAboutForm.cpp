@@ -1,6 +1,7 @@
 #include "TAboutForm.h"
 
 #include "FormsFrame.h"
+#include "FormsHelp.h"
 #include "ProgramVersion.h"
 #include "tvnAPI.h"
 
@@ -39,6 +40,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
 {
     setObjectName(QString::fromUtf8("AboutForm"));
     setWindowTitle(QString::fromUtf8("О программе"));
+    tvnforms::AddFormHelpKey(this);
     setFont(QFont(QString::fromUtf8("MS Sans Serif"), 8));
     setFixedSize(413, 189);
     const TProgramVersion version = ReadProgramVersion();

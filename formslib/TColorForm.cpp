@@ -1,5 +1,6 @@
 #include "TColorForm.h"
 
+#include "FormsHelp.h"
 #include "TTvColorPicker.h"
 
 #include <QDialogButtonBox>
@@ -19,6 +20,7 @@ TColorForm::TColorForm(QWidget *Owner)
 {
     setObjectName(QString::fromUtf8("ColorForm"));
     setWindowTitle(QString::fromUtf8("Настройка цветов"));
+    tvnforms::AddFormHelpKey(this);
     setFont(QFont(QString::fromUtf8("MS Sans Serif"), 8));
     setFixedSize(208, 248);
     for (int row = 0; row < RowCount; ++row) {

@@ -582,11 +582,7 @@ void TDBEditForm::PrintCommand()
 
 void TDBEditForm::HelpCommand()
 {
-    try {
-        tvnforms::ShowFormHelp(objectName());
-    } catch (const EtvnAPI &Error) {
-        ShowError(Error.Message());
-    }
+    tvnforms::FormHelpCommand(this);
 }
 
 void TDBEditForm::ShowError(const QString &Text)

@@ -451,11 +451,7 @@ void TNoteEditForm::FindCommand()
 
 void TNoteEditForm::HelpCommand()
 {
-    try {
-        tvnforms::ShowFormHelp(objectName());
-    } catch (const EtvnAPI &Error) {
-        tvnforms::ShowMessageBox(Error.Message(), mbIconError);
-    }
+    tvnforms::FormHelpCommand(this);
 }
 
 void TNoteEditForm::TryClose(int Result)

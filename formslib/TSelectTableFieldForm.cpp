@@ -1,5 +1,6 @@
 #include "TSelectTableFieldForm.h"
 
+#include "FormsHelp.h"
 #include "TDataSet.h"
 
 #include <QLabel>
@@ -12,6 +13,7 @@ TSelectTableFieldForm::TSelectTableFieldForm(QWidget *Owner)
 {
     setObjectName(QString::fromUtf8("SelectTableFieldForm"));
     setWindowTitle(QString::fromUtf8("Управление колонками"));
+    tvnforms::AddFormHelpKey(this);
     setFont(QFont(QString::fromUtf8("MS Sans Serif"), 8));
     setFixedSize(278, 184);
 

@@ -325,9 +325,11 @@ void TMainForm::CreateActions()
         {&TMainForm::mnuGridColor, u"Цвет сетки"_s, u"Выбрать желаемый цвет сетки."_s, {},
          DrawnIcon(u"grid-color"_s), csEnabled, {u"Настройки/Сетка"_s, riSmall},
          [this](bool) {
-             const QColor Chosen = QColorDialog::getColor(ColorToQColor(QSLCard1->GridColor()), this);
-             if (Chosen.isValid())
-                 QSLCard1->SetGridColor(QColorToColor(Chosen));
+             QColorDialog Dialog(ColorToQColor(QSLCard1->GridColor()), this);
+             Dialog.setObjectName(u"GridColorDialog"_s); // its help topic
+             Dialog.setOption(QColorDialog::DontUseNativeDialog);
+             if (Dialog.exec() == QDialog::Accepted)
+                 QSLCard1->SetGridColor(QColorToColor(Dialog.selectedColor()));
          }},
         {&TMainForm::Action2, u"Стиль сетки"_s, u"Выбрать желаемый стиль рисования сетки."_s, {},
          DrawnIcon(u"grid"_s), csEnabled, {u"Настройки/Сетка"_s, riSmall}, {}},

@@ -108,7 +108,7 @@ bool TMainForm::EnsureLog()
 
 void TMainForm::OpenLogFromDialog()
 {
-    const QString File = AskLogFileName ? AskLogFileName(false) : TFileDialog::OpenFileName(this, LogFilter);
+    const QString File = AskLogFileName ? AskLogFileName(false) : TFileDialog::OpenFileName(this, LogFilter, {}, QStringLiteral("OpenLogDialog"));
     if (File.isEmpty() || !OpenLog(File))
         return;
     ShowMessageBox(QStringLiteral("Открыт журнал %1, QSO: %2.")
@@ -193,7 +193,9 @@ void TMainForm::ExportLog()
         File = AskLogFileName(true);
     } else {
         int Filter = 0;
-        File = TFileDialog::SaveFileName(this, QStringLiteral("log.adi"), {AdifFilter}, Filter);
+        File = TFileDialog::SaveFileName(this, QStringLiteral("log.adi"), {AdifFilter}, Filter, [](TFileDialog &Dialog) {
+            Dialog.setObjectName(QStringLiteral("ExportLogDialog"));
+        });
     }
     if (File.isEmpty())
         return;

@@ -208,7 +208,9 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
         int Filter = 0;
         File = AskSaveFileName ? TFileDialog::WithDefaultSuffix(AskSaveFileName(Suggested), SaveFilter)
                                : TFileDialog::SaveFileName(this, QDir(DialogFolder()).filePath(Suggested),
-                                                           {SaveFilter}, Filter);
+                                                           {SaveFilter}, Filter, [](TFileDialog &Dialog) {
+                                                               Dialog.setObjectName(QStringLiteral("SaveProjectDialog"));
+                                                           });
         activateWindow();
         if (File.isEmpty())
             return false;
@@ -242,7 +244,8 @@ void TMainForm::OpenFromDialog()
     if (!QuerySaveProject())
         return;
     const QString File =
-        AskOpenFileName ? AskOpenFileName() : TFileDialog::OpenFileName(this, OpenFilter, DialogFolder());
+        AskOpenFileName ? AskOpenFileName() : TFileDialog::OpenFileName(this, OpenFilter, DialogFolder(),
+                                                                         QStringLiteral("OpenProjectDialog"));
     if (!File.isEmpty() && OpenProject(File))
         AfterProjectOpened();
     activateWindow();
@@ -423,6 +426,7 @@ bool TMainForm::SaveAsPicture()
         bool CropMarks = FExportCropMarks;
         Chosen.first = TFileDialog::SaveFileName(this, QDir(DialogFolder()).filePath(Suggested), Filters, Index,
                                                  [&](TFileDialog &Dialog) {
+            Dialog.setObjectName(QStringLiteral("ExportDialog"));
             AddResolutionChoice(Dialog, Filters, Dpi);
             AddPrintShopChoice(Dialog, Filters, BleedTenths, CropMarks);
         });

@@ -1,13 +1,19 @@
 // helpshots: pictures of the program's dialogs for the help book, taken from
-// the real main window (run under Xvfb by scripts/help-screenshots).
-// Usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER
+// the real main window (run under Xvfb by scripts/help-screenshots). Beside
+// the pictures it keeps shots.json: the source files of the window in each
+// picture and their hash, by which the tests tell a picture that is older
+// than its window.
+// Usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER SOURCE_ROOT
 #include "AppUtils.h"
 #include "KardolanApp.h"
 #include "TMainForm.h"
 #include "TQSLCard.h"
+#include "TSafeFileDevice.h"
+#include "TShotManifest.h"
 #include "tvnAPI.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -78,11 +84,12 @@ void ClickRibbon(QWidget *Form, const QString &Page, const QString &Command)
 {
     auto *tabs = Form->findChild<QTabBar *>();
     for (int tab = 0; tab < tabs->count(); ++tab) {
-        if (tabs->tabText(tab) == Page)
+        if (tabs->tabText(tab).remove(QLatin1Char('&')) == Page)
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
     }
+    // Small buttons show a shorter text than their command's caption.
     for (QToolButton *button : Form->findChildren<QToolButton *>()) {
-        if (button->isVisible() && button->text() == Command) {
+        if (button->isVisible() && button->defaultAction() && button->defaultAction()->text() == Command) {
             QTest::mouseClick(button, Qt::LeftButton);
             return;
         }
@@ -125,13 +132,30 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
     SetUpApplication(app);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER SOURCE_ROOT\n");
         return 2;
     }
     tvnAPI::SetProgramDir(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(GetConfigDir());
     const QDir out(QString::fromLocal8Bit(argv[2]));
+    const QString root = QString::fromLocal8Bit(argv[3]);
+
+    // Entries of pictures not taken here (or not this time) are kept.
+    const QString manifestFile = out.filePath(QString::fromLatin1(TShotManifest::FileName));
+    QJsonObject manifest;
+    if (QFile existing(manifestFile); existing.open(QIODevice::ReadOnly))
+        manifest = QJsonDocument::fromJson(existing.readAll()).object();
+    // Shoot, and on success records the picture's window sources: the form's
+    // own files, so that only a change of that window makes it stale.
+    const auto take = [&](const QString &name, const QStringList &sources, const std::function<void()> &action,
+                          const std::function<void(QDialog *)> &inside = {}, const QWidget *outer = nullptr) {
+        const bool saved = Shoot(action, out.filePath(name), inside, outer);
+        if (saved)
+            manifest.insert(name, TShotManifest::Entry(root, sources));
+        return saved;
+    };
+    const auto ownFiles = [](const QString &path) { return QStringList{path + QStringLiteral(".cpp"), path + QStringLiteral(".h")}; };
 
     std::unique_ptr<TMainForm> form(TSrzForm::Create<TMainForm>(QStringList{}));
     form->SetFreeOnClose(false);
@@ -141,27 +165,49 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowActive(form.get()))
         return 1;
 
-    bool ok = Shoot([&] { QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier); },
-                    out.filePath(QStringLiteral("ModelOptionsForm.png")));
-    ok &= Shoot(Place(form.get(), QString::fromUtf8("Текстовый компонент"), {40, 40, 200, 50}),
-                out.filePath(QStringLiteral("TextOptionsForm.png")));
-    ok &= Shoot(Place(form.get(), QString::fromUtf8("Прямоугольник"), {60, 140, 160, 80}),
-                out.filePath(QStringLiteral("LineOptionsForm.png")));
+    bool ok = take(QStringLiteral("ModelOptionsForm.png"), ownFiles(QStringLiteral("dialogs/TModelOptionsForm")),
+                   [&] { QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier); });
+    ok &= take(QStringLiteral("TextOptionsForm.png"), ownFiles(QStringLiteral("dialogs/TTextOptionsForm")),
+               Place(form.get(), QString::fromUtf8("Текстовый компонент"), {40, 40, 200, 50}));
+    ok &= take(QStringLiteral("LineOptionsForm.png"), ownFiles(QStringLiteral("dialogs/TLineOptionsForm")),
+               Place(form.get(), QString::fromUtf8("Прямоугольник"), {60, 140, 160, 80}));
     bool gallery = false;
-    ok &= Shoot(Place(form.get(), QString::fromUtf8("Изображение"), {300, 60, 120, 120}),
-                out.filePath(QStringLiteral("ImageOptionsForm.png")), [&](QDialog *images) {
-                    const auto openGallery = [&] { ClickButton(images, QString::fromUtf8("Картинки")); };
-                    gallery = Shoot(openGallery, out.filePath(QStringLiteral("PictursForm.png")), {}, images);
-                    // The region is chosen on a picture: the gallery's first one.
-                    gallery &= Answer(openGallery, PickFirstPicture, images);
-                    gallery &= Shoot([&] { ClickButton(images, QString::fromUtf8("Регион")); },
-                                     out.filePath(QStringLiteral("PictureRegionForm.png")), {}, images);
-                });
+    ok &= take(QStringLiteral("ImageOptionsForm.png"), ownFiles(QStringLiteral("dialogs/TImageOptionsForm")),
+               Place(form.get(), QString::fromUtf8("Изображение"), {300, 60, 120, 120}), [&](QDialog *images) {
+                   const auto openGallery = [&] { ClickButton(images, QString::fromUtf8("Картинки")); };
+                   gallery = take(QStringLiteral("PictursForm.png"), ownFiles(QStringLiteral("dialogs/TPictursForm")),
+                                  openGallery, {}, images);
+                   // The region is chosen on a picture: the gallery's first one.
+                   gallery &= Answer(openGallery, PickFirstPicture, images);
+                   gallery &= take(QStringLiteral("PictureRegionForm.png"),
+                                   ownFiles(QStringLiteral("dialogs/TPictureRegionForm")),
+                                   [&] { ClickButton(images, QString::fromUtf8("Регион")); }, {}, images);
+               });
     ok &= gallery;
-    // The print manager's preview window with the card drawn so far.
+    // The print manager's preview window with the card drawn so far, and its
+    // own sheet.
     form->activateWindow();
     ok &= QTest::qWaitForWindowActive(form.get());
-    ok &= Shoot([&] { QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier); },
-                out.filePath(QStringLiteral("PrintForm.png")));
+    bool sheet = false;
+    ok &= take(QStringLiteral("PrintForm.png"), ownFiles(QStringLiteral("outside/tvnlibpm/TPmPreviewForm")),
+               [&] { QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier); }, [&](QDialog *preview) {
+                   sheet = take(QStringLiteral("PmSheetForm.png"), ownFiles(QStringLiteral("outside/tvnlibpm/TPmSheetForm")),
+                                [&] { ClickButton(preview, QString::fromUtf8("Свой лист...")); }, {}, preview);
+               });
+    ok &= sheet;
+    // The log's windows and the about box.
+    const QString logPage = QString::fromUtf8("Журнал");
+    ok &= take(QStringLiteral("LogImportForm.png"), ownFiles(QStringLiteral("shell/TLogImportForm")),
+               [&] { ClickRibbon(form.get(), logPage, QString::fromUtf8("Импорт...")); });
+    ok &= take(QStringLiteral("LogMappingForm.png"), ownFiles(QStringLiteral("shell/TLogMappingForm")),
+               [&] { ClickRibbon(form.get(), logPage, QString::fromUtf8("Поля и профиль станции...")); });
+    ok &= take(QStringLiteral("AboutForm.png"), ownFiles(QStringLiteral("shell/TAboutForm")),
+               [&] { ClickRibbon(form.get(), QString::fromUtf8("Справка"), QString::fromUtf8("О программе...")); });
+
+    QString error;
+    if (!TSafeFileDevice::WriteFile(manifestFile, QJsonDocument(manifest).toJson(), &error)) {
+        std::fprintf(stderr, "helpshots: %s: %s\n", qPrintable(manifestFile), qPrintable(error));
+        return 1;
+    }
     return ok ? 0 : 1;
 }

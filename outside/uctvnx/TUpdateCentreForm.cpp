@@ -1,7 +1,11 @@
 #include "TUpdateCentreForm.h"
 
+#include "EtvnAPI.h"
+#include "MessageBox.h"
 #include "ProgramVersion.h"
+#include "tvnAPI.h"
 
+#include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +50,18 @@ TUpdateCentreForm::TUpdateCentreForm(const QStringList &Arguments, QWidget *Pare
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     setMinimumWidth(460);
+
+    // F1: the page about this window in the program's book, beside the centre.
+    auto *help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(help, &QAction::triggered, this, [this] {
+        try {
+            tvnAPI::ShowHelp(objectName());
+        } catch (const EtvnAPI &Error) {
+            RunMessageBox(this, windowTitle(), Error.Message(), mbIconError);
+        }
+    });
+    addAction(help);
 }
 
 QString TUpdateCentreForm::ProgramOf(const QStringList &Arguments)

@@ -7,18 +7,24 @@
 #include "AppUtils.h"
 #include "KardolanApp.h"
 #include "TMainForm.h"
+#include "TRibbon.h"
 #include "TSafeFileDevice.h"
 #include "tvnAPI.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 
 #include <cstdio>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -38,18 +44,72 @@ QString TipText(const QAction *Action)
     return QTextDocumentFragment::fromHtml(Tip.mid(Break + 4)).toPlainText().replace(u'\n', u' ');
 }
 
-QString Rows(const QList<QAction *> &Actions)
+QString Quoted(const QString &Text)
+{
+    return u'«' + QString(Text).remove(u'&') + u'»';
+}
+
+// The application menu and its submenus: where Action is, or a copy of it
+// that shows its key after a tab.
+QStringList InMenu(const QMenu *Menu, const QAction *Action, const QString &Key, const QString &Path)
+{
+    QStringList Found;
+    for (const QAction *Item : Menu->actions()) {
+        if (Item->menu())
+            Found << InMenu(Item->menu(), Action, Key, Path + u" → "_s + Quoted(Item->text()));
+        else if (Item == Action || (!Key.isEmpty() && Item->text().endsWith(u'\t' + Key)))
+            Found << Path + (Item == Action ? QString() : u" ("_s + Quoted(Item->text().section(u'\t', 0, 0)) + u')');
+    }
+    return Found;
+}
+
+// Where the window offers Action besides its keys: the ribbon's groups, the
+// application menu, the quick-access bar, the right-click menus.
+QString Places(const TMainForm &Form, const QAction *Action)
+{
+    const auto *Ribbon = Form.findChild<TRibbon *>();
+    QStringList Found;
+    const QStringList Pages = Ribbon->PageCaptions();
+    for (int Page = 0; Page < Ribbon->PageCount(); ++Page)
+        for (const TRibbonGroup *Group : Ribbon->Page(Page)->Groups()) {
+            bool Here = false;
+            for (const QToolButton *Button : Group->findChildren<QToolButton *>())
+                Here = Here || Button->defaultAction() == Action;
+            // A checkable command shows as a check box with its caption.
+            for (const QCheckBox *Box : Group->findChildren<QCheckBox *>())
+                Here = Here || (Action->isCheckable() && Box->text() == Action->text());
+            if (Here)
+                Found << u"лента: "_s + Quoted(Pages.value(Page)) + u" → "_s + Quoted(Group->Caption());
+        }
+    Found << InMenu(Ribbon->ApplicationMenu(), Action, Action->shortcut().toString(QKeySequence::NativeText),
+                    u"меню кнопки приложения"_s);
+    for (const QToolButton *Button : Ribbon->QuickAccessBar()->findChildren<QToolButton *>())
+        if (Button->defaultAction() == Action)
+            Found << u"панель быстрого доступа"_s;
+    // The window's own menus are the right-click ones and the drop-downs of commands.
+    QList<const QMenu *> DropDowns;
+    for (const QAction *Command : Form.actions())
+        DropDowns << Command->menu();
+    for (const QMenu *Menu : Form.findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        if (!DropDowns.contains(Menu) && Menu->actions().contains(const_cast<QAction *>(Action))) {
+            Found << u"контекстное меню (правая кнопка мыши)"_s;
+            break;
+        }
+    return Found.join(u"; "_s);
+}
+
+QString Rows(const TMainForm &Form)
 {
     QString Html;
-    for (const QAction *Action : Actions) {
+    for (const QAction *Action : Form.actions()) {
         if (Action->shortcuts().isEmpty())
             continue;
         QStringList Keys;
         for (const QKeySequence &Key : Action->shortcuts())
             Keys << QStringLiteral("<kbd>%1</kbd>").arg(Key.toString(QKeySequence::NativeText).toHtmlEscaped());
-        Html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>\n")
+        Html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
                     .arg(Action->text().toHtmlEscaped(), Keys.join(QStringLiteral(" или ")),
-                         TipText(Action).toHtmlEscaped());
+                         TipText(Action).toHtmlEscaped(), Places(Form, Action).toHtmlEscaped());
     }
     return Html;
 }
@@ -90,12 +150,12 @@ int main(int argc, char *argv[])
             "программы из самих команд окна, поэтому клавиши в ней всегда те, на которые окно отвечает. "
             "Сочетание действует, где бы в главном окне ни был фокус ввода; команда, недоступная сейчас "
             "(например, «Копировать» без выделенного компонента), клавишей тоже не выполняется.</p>\n"
-            "<table>\n<tr><th>Команда</th><th>Клавиши</th><th>Что делает</th></tr>\n%2</table>\n"
+            "<table>\n<tr><th>Команда</th><th>Клавиши</th><th>Что делает</th><th>Где ещё найти</th></tr>\n%2</table>\n"
             "<p>Клавиши, которые не являются командами (стрелки для перемещения и изменения размеров, Tab, "
             "Enter и Esc на карточке, F10 и Alt для ленты, клавиши панели репозитория), перечислены в главе "
             "<a href=\"Components.html#keys\">Карточка и компоненты</a>.</p>\n"
             "</body></html>\n")
-            .arg(Title, Rows(Form->actions()));
+            .arg(Title, Rows(*Form));
     QString Error;
     if (!TSafeFileDevice::WriteFile(QFile::decodeName(argv[2]), Page.toUtf8(), &Error))
         return Fail(QFile::decodeName(argv[2]) + QStringLiteral(": ") + Error);

@@ -5,6 +5,8 @@
 // than its window.
 // Usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER SOURCE_ROOT
 #include "AppUtils.h"
+#include "FirstCardShots.h"
+#include "ShotSteps.h"
 #include "KardolanApp.h"
 #include "TMainForm.h"
 #include "TQSLCard.h"
@@ -28,86 +30,9 @@
 #include <functional>
 #include <memory>
 
+using namespace HelpShots;
+
 namespace {
-
-// Runs Action and hands the modal dialog it opens (other than Outer) to
-// Inside once the dialog has laid out and painted; Inside closes it.
-bool Answer(const std::function<void()> &Action, const std::function<void(QDialog *)> &Inside,
-            const QWidget *Outer = nullptr)
-{
-    bool answered = false;
-    int ticks = 0;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == Outer || ++ticks < 10)
-            return;
-        poll.stop();
-        answered = true;
-        Inside(dialog);
-    });
-    poll.start(50);
-    Action();
-    for (int i = 0; i < 100 && poll.isActive(); ++i)
-        QTest::qWait(50);
-    return answered;
-}
-
-// Runs Action and saves the modal dialog it opens (other than Outer) as File;
-// Inside then works in the dialog before it is closed.
-bool Shoot(const std::function<void()> &Action, const QString &File,
-           const std::function<void(QDialog *)> &Inside = {}, const QWidget *Outer = nullptr)
-{
-    bool saved = false;
-    Answer(Action, [&](QDialog *dialog) {
-        saved = dialog->grab().save(File);
-        std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(File));
-        if (Inside)
-            Inside(dialog);
-        dialog->reject();
-    }, Outer);
-    return saved;
-}
-
-// Clicks the button captioned Caption inside Dialog.
-void ClickButton(QWidget *Dialog, const QString &Caption)
-{
-    for (QAbstractButton *button : Dialog->findChildren<QAbstractButton *>()) {
-        if (button->isVisible() && button->text() == Caption) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-}
-
-void ClickRibbon(QWidget *Form, const QString &Page, const QString &Command)
-{
-    auto *tabs = Form->findChild<QTabBar *>();
-    for (int tab = 0; tab < tabs->count(); ++tab) {
-        if (tabs->tabText(tab).remove(QLatin1Char('&')) == Page)
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    }
-    // Small buttons show a shorter text than their command's caption.
-    for (QToolButton *button : Form->findChildren<QToolButton *>()) {
-        if (button->isVisible() && button->defaultAction() && button->defaultAction()->text() == Command) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-}
-
-// Picks a component tool and draws the component; its properties open.
-std::function<void()> Place(QWidget *Form, const QString &Tool, QRect Where)
-{
-    return [=] {
-        ClickRibbon(Form, QString::fromUtf8("Главная"), Tool);
-        auto *card = Form->findChild<TQSLCard *>();
-        QTest::mousePress(card, Qt::LeftButton, {}, Where.topLeft());
-        QTest::mouseMove(card, Where.center());
-        QTest::mouseMove(card, Where.bottomRight());
-        QTest::mouseRelease(card, Qt::LeftButton, {}, Where.bottomRight());
-    };
-}
 
 // Takes the first picture of the gallery's current category and closes the
 // gallery with it.
@@ -203,6 +128,8 @@ int main(int argc, char *argv[])
                [&] { ClickRibbon(form.get(), logPage, QString::fromUtf8("Поля и профиль станции...")); });
     ok &= take(QStringLiteral("AboutForm.png"), ownFiles(QStringLiteral("shell/TAboutForm")),
                [&] { ClickRibbon(form.get(), QString::fromUtf8("Справка"), QString::fromUtf8("О программе...")); });
+
+    ok &= ShootFirstCard(out);
 
     QString error;
     if (!TSafeFileDevice::WriteFile(manifestFile, QJsonDocument(manifest).toJson(), &error)) {

@@ -1,0 +1,160 @@
+// shortcutpage: writes the book's page of keyboard shortcuts from the main
+// window's own commands, so the page cannot tell other keys than the window
+// answers to. The window is made off screen with the program's settings
+// (Russian key names included) and read: every command with keys, in the
+// order of the window's command table.
+// Usage: shortcutpage PROGRAM_FOLDER OUTPUT_HTML
+#include "AppUtils.h"
+#include "KardolanApp.h"
+#include "TMainForm.h"
+#include "TRibbon.h"
+#include "TSafeFileDevice.h"
+#include "tvnAPI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <QToolButton>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int Fail(const QString &Text)
+{
+    std::fprintf(stderr, "shortcutpage: %s\n", Text.toLocal8Bit().constData());
+    return 1;
+}
+
+// The screen tip is "<b>caption</b><br>text"; the page wants the text.
+QString TipText(const QAction *Action)
+{
+    const QString Tip = Action->toolTip();
+    const qsizetype Break = Tip.indexOf(QLatin1String("<br>"));
+    if (Break < 0)
+        return {};
+    return QTextDocumentFragment::fromHtml(Tip.mid(Break + 4)).toPlainText().replace(u'\n', u' ');
+}
+
+QString Quoted(const QString &Text)
+{
+    return u'«' + QString(Text).remove(u'&') + u'»';
+}
+
+// The application menu and its submenus: where Action is, or a copy of it
+// that shows its key after a tab.
+QStringList InMenu(const QMenu *Menu, const QAction *Action, const QString &Key, const QString &Path)
+{
+    QStringList Found;
+    for (const QAction *Item : Menu->actions()) {
+        if (Item->menu())
+            Found << InMenu(Item->menu(), Action, Key, Path + u" → "_s + Quoted(Item->text()));
+        else if (Item == Action || (!Key.isEmpty() && Item->text().endsWith(u'\t' + Key)))
+            Found << Path + (Item == Action ? QString() : u" ("_s + Quoted(Item->text().section(u'\t', 0, 0)) + u')');
+    }
+    return Found;
+}
+
+// Where the window offers Action besides its keys: the ribbon's groups, the
+// application menu, the quick-access bar, the right-click menus.
+QString Places(const TMainForm &Form, const QAction *Action)
+{
+    const auto *Ribbon = Form.findChild<TRibbon *>();
+    QStringList Found;
+    const QStringList Pages = Ribbon->PageCaptions();
+    for (int Page = 0; Page < Ribbon->PageCount(); ++Page)
+        for (const TRibbonGroup *Group : Ribbon->Page(Page)->Groups()) {
+            bool Here = false;
+            for (const QToolButton *Button : Group->findChildren<QToolButton *>())
+                Here = Here || Button->defaultAction() == Action;
+            // A checkable command shows as a check box with its caption.
+            for (const QCheckBox *Box : Group->findChildren<QCheckBox *>())
+                Here = Here || (Action->isCheckable() && Box->text() == Action->text());
+            if (Here)
+                Found << u"лента: "_s + Quoted(Pages.value(Page)) + u" → "_s + Quoted(Group->Caption());
+        }
+    Found << InMenu(Ribbon->ApplicationMenu(), Action, Action->shortcut().toString(QKeySequence::NativeText),
+                    u"меню кнопки приложения"_s);
+    for (const QToolButton *Button : Ribbon->QuickAccessBar()->findChildren<QToolButton *>())
+        if (Button->defaultAction() == Action)
+            Found << u"панель быстрого доступа"_s;
+    // The window's own menus are the right-click ones and the drop-downs of commands.
+    QList<const QMenu *> DropDowns;
+    for (const QAction *Command : Form.actions())
+        DropDowns << Command->menu();
+    for (const QMenu *Menu : Form.findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
+        if (!DropDowns.contains(Menu) && Menu->actions().contains(const_cast<QAction *>(Action))) {
+            Found << u"контекстное меню (правая кнопка мыши)"_s;
+            break;
+        }
+    return Found.join(u"; "_s);
+}
+
+QString Rows(const TMainForm &Form)
+{
+    QString Html;
+    for (const QAction *Action : Form.actions()) {
+        if (Action->shortcuts().isEmpty())
+            continue;
+        QStringList Keys;
+        for (const QKeySequence &Key : Action->shortcuts())
+            Keys << QStringLiteral("<kbd>%1</kbd>").arg(Key.toString(QKeySequence::NativeText).toHtmlEscaped());
+        Html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
+                    .arg(Action->text().toHtmlEscaped(), Keys.join(QStringLiteral(" или ")),
+                         TipText(Action).toHtmlEscaped(), Places(Form, Action).toHtmlEscaped());
+    }
+    return Html;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window reads and writes its settings; a build must not touch the user's.
+    QTemporaryDir Config;
+    qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
+    QApplication App(argc, argv);
+    SetUpApplication(App);
+    if (argc != 3)
+        return Fail(QStringLiteral("usage: shortcutpage PROGRAM_FOLDER OUTPUT_HTML"));
+    tvnAPI::SetProgramDir(QFile::decodeName(argv[1]));
+    QDir().mkpath(GetConfigDir());
+
+    std::unique_ptr<TMainForm> Form(TSrzForm::Create<TMainForm>(QStringList{}));
+    Form->SetFreeOnClose(false);
+    const QString Title = QStringLiteral("Сочетания клавиш");
+    const QString Page =
+        QStringLiteral(
+            "<!DOCTYPE html>\n"
+            "<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>%1</title>\n"
+            "<style>body { font-family: sans-serif; } h1 { color: #1F497D; } .nav { font-size: small; }\n"
+            "table { border-collapse: collapse; } td, th { border: 1px solid #A0A0A0; padding: 3px 6px; "
+            "vertical-align: top; }</style>\n"
+            "</head><body>\n"
+            "<p class=\"nav\"><a href=\"Contents.html\">Содержание</a></p>\n"
+            "<h1>%1</h1>\n"
+            "<p>Все команды главного окна, у которых есть сочетание клавиш. Таблица составляется при сборке "
+            "программы из самих команд окна, поэтому клавиши в ней всегда те, на которые окно отвечает. "
+            "Сочетание действует, где бы в главном окне ни был фокус ввода; команда, недоступная сейчас "
+            "(например, «Копировать» без выделенного компонента), клавишей тоже не выполняется.</p>\n"
+            "<table>\n<tr><th>Команда</th><th>Клавиши</th><th>Что делает</th><th>Где ещё найти</th></tr>\n%2</table>\n"
+            "<p>Клавиши, которые не являются командами (стрелки для перемещения и изменения размеров, Tab, "
+            "Enter и Esc на карточке, F10 и Alt для ленты, клавиши панели репозитория), перечислены в главе "
+            "<a href=\"Components.html#keys\">Карточка и компоненты</a>.</p>\n"
+            "</body></html>\n")
+            .arg(Title, Rows(*Form));
+    QString Error;
+    if (!TSafeFileDevice::WriteFile(QFile::decodeName(argv[2]), Page.toUtf8(), &Error))
+        return Fail(QFile::decodeName(argv[2]) + QStringLiteral(": ") + Error);
+    return 0;
+}

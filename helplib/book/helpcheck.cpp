@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
@@ -49,18 +50,28 @@ TBookCheck::TBookCheck(const QString &Folder, const QStringList &Extra) : FFolde
 {
     for (const QString &name : FFolder.entryList(QDir::Files))
         FFiles.insert(name);
+    // Pages, by name, and where they are read from: a page made by the build
+    // joins the book like one of the folder.
+    QMap<QString, QString> pages;
+    for (const QString &name : FFolder.entryList({QStringLiteral("*.html")}, QDir::Files))
+        pages.insert(name, FFolder.filePath(name));
     for (const QString &file : Extra) {
-        if (QFileInfo(file).isFile())
-            FFiles.insert(QFileInfo(file).fileName());
-        else
+        const QFileInfo info(file);
+        if (!info.isFile()) {
             Problem(file, -1, QStringLiteral("the file to join the book does not exist"));
+            continue;
+        }
+        FFiles.insert(info.fileName());
+        if (info.suffix() == QLatin1String("html"))
+            pages.insert(info.fileName(), file);
     }
     static const QRegularExpression place(QStringLiteral("\\b(?:id|name)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"),
                                           QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression comment(QStringLiteral("<!--.*?-->"),
                                             QRegularExpression::DotMatchesEverythingOption);
-    for (const QString &name : FFolder.entryList({QStringLiteral("*.html")}, QDir::Files)) {
-        QFile file(FFolder.filePath(name));
+    for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
+        const QString &name = it.key();
+        QFile file(it.value());
         if (!file.open(QIODevice::ReadOnly)) {
             Problem(name, -1, file.errorString());
             continue;

@@ -23,6 +23,7 @@ class TestHelpCheck : public QObject
 private slots:
     void check_data();
     void check();
+    void pageMadeByTheBuild();
 };
 
 void TestHelpCheck::check_data()
@@ -117,6 +118,36 @@ void TestHelpCheck::check()
     QVERIFY2(said.contains(book.path() + QLatin1Char('/')), qPrintable(said));
     QVERIFY2(said.contains(problem), qPrintable(said));
     QCOMPARE(said.count(QStringLiteral("helpcheck: ")), 1);
+}
+
+// A page the build writes (the shortcut table) joins the book from outside
+// its folder: the index and the contents may name it, and its own links are
+// checked like those of any page.
+void TestHelpCheck::pageMadeByTheBuild()
+{
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkdir(QStringLiteral("book")));
+    const QDir book(root.filePath(QStringLiteral("book")));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Contents.html")),
+                      "<html><body><h1>Содержание</h1><ul><li><a href=\"Keys.html#table\">Клавиши</a></li></ul>"
+                      "</body></html>\n"));
+    QVERIFY(WriteFile(book.filePath(QStringLiteral("Indexes.txt")), "Клавиши = Keys.html\n"));
+    const QString made = root.filePath(QStringLiteral("Keys.html"));
+    const auto run = [&](const QByteArray &Page) {
+        if (!WriteFile(made, Page))
+            return QStringLiteral("not written");
+        QProcess check;
+        check.start(QStringLiteral(KARDOLAN_TOOLS_DIR "/helpcheck"), {book.path(), made});
+        if (!check.waitForFinished(30000))
+            return QStringLiteral("did not finish");
+        return QString::number(check.exitCode()) + QLatin1Char(' ') + QString::fromUtf8(check.readAllStandardError());
+    };
+    QCOMPARE(run("<html><body><h1>Клавиши</h1><table id=\"table\"></table><a href=\"Contents.html\">x</a></body>\n"),
+             QStringLiteral("0 "));
+    const QString broken = run("<html><body><h1>Клавиши</h1><table id=\"table\"></table><a href=\"Gone.html\">x</a>\n");
+    QVERIFY2(broken.startsWith(QStringLiteral("1 ")), qPrintable(broken));
+    QVERIFY2(broken.contains(QStringLiteral("Keys.html:1: link \"Gone.html\": no such page in the book")),
+             qPrintable(broken));
 }
 
 QTEST_MAIN(TestHelpCheck)

@@ -25,6 +25,7 @@ void TSearching::Reset()
     FFind = false;
     FStringList.clear();
     FValues.clear();
+    FRowids.clear();
     FNext = 0;
     FRow = -1;
 }
@@ -63,19 +64,25 @@ bool TSearching::First(int &Row)
     const QString condition = data.MatchCondition(FieldName);
     QSqlQuery query = data.Select({FKey, FieldName}, condition,
                                   condition.isEmpty() ? QVariantList() : QVariantList{Text, Exact ? 1 : 0});
+    // Rows held by rowid come with it: the match's row is then looked up, not walked to.
+    const bool byRowid = data.RowidRows() != nullptr;
     QStringList keys, values;
+    QList<qint64> rowids;
     while (query.next()) {
         // Without the database's comparison every row comes here.
         if (!TDataSet::Matches(query.value(1).toString(), Text, Exact))
             continue;
         keys << query.value(0).toString();
         values << query.value(1).toString();
+        if (byRowid)
+            rowids << query.value(2).toLongLong();
     }
     if (OnEnd)
         OnEnd();
     if (!keys.isEmpty()) {
         FStringList = keys;
         FValues = values;
+        FRowids = rowids;
         Row = RowOfMatch(0, 0);
         if (Row >= 0) {
             FRow = Row;
@@ -110,6 +117,15 @@ int TSearching::RowOfMatch(int Match, int From) const
         return DataSet->index(Row, keyColumn).data(Qt::EditRole).toString() == key
                && DataSet->index(Row, valueColumn).data(Qt::EditRole).toString() == value;
     };
+    // The rowid names the match's row whatever was written since: the row
+    // is read only to see that it still matches.
+    const TDataSet data(DataSet);
+    if (Match < FRowids.size() && data.RowidRows()) {
+        const int row = data.RowOfRowid(FRowids.at(Match), From);
+        while (row >= DataSet->rowCount() && DataSet->canFetchMore())
+            DataSet->fetchMore();
+        return row >= 0 && row < DataSet->rowCount() && matches(row) ? row : -1;
+    }
     for (int row = From;; ++row) {
         if (row >= DataSet->rowCount()) {
             if (DataSet->canFetchMore())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,8 @@ private:
     QStringList FStringList;
     // The searched field's value of every match.
     QStringList FValues;
+    // The rowid of every match, while the dataset holds its rows by rowid.
+    QList<qint64> FRowids;
     int FNext = 0;
     // The row of the current match.
     int FRow = -1;

@@ -34,7 +34,7 @@ bool TSearching::Execute(int &Row)
 {
     if (!FFind)
         return First(Row);
-    if (++FNext < FStringList.size()) {
+    if (++FNext < std::max(FStringList.size(), FRowids.size())) {
         Row = RowOfMatch(FNext, FRow + 1);
         if (Row >= 0) {
             FRow = Row;
@@ -62,24 +62,33 @@ bool TSearching::First(int &Row)
     // The database picks the matches in the model's order; the model itself is
     // left as it is and read only up to the first of them.
     const QString condition = data.MatchCondition(FieldName);
-    QSqlQuery query = data.Select({FKey, FieldName}, condition,
-                                  condition.isEmpty() ? QVariantList() : QVariantList{Text, Exact ? 1 : 0});
-    // Rows held by rowid come with it: the match's row is then looked up, not walked to.
+    // Rows held by rowid need only the matches' rowids (after the field's
+    // value when the database cannot compare): the match's row is then
+    // looked up, not walked to.
     const bool byRowid = data.RowidRows() != nullptr;
+    QStringList fields{FieldName};
+    if (!byRowid)
+        fields.prepend(FKey);
+    else if (!condition.isEmpty())
+        fields.clear();
+    QSqlQuery query = data.Select(fields, condition,
+                                  condition.isEmpty() ? QVariantList() : QVariantList{Text, Exact ? 1 : 0});
     QStringList keys, values;
     QList<qint64> rowids;
     while (query.next()) {
         // Without the database's comparison every row comes here.
-        if (!TDataSet::Matches(query.value(1).toString(), Text, Exact))
+        if (condition.isEmpty() && !TDataSet::Matches(query.value(fields.size() - 1).toString(), Text, Exact))
             continue;
-        keys << query.value(0).toString();
-        values << query.value(1).toString();
-        if (byRowid)
-            rowids << query.value(2).toLongLong();
+        if (byRowid) {
+            rowids << query.value(fields.size()).toLongLong();
+        } else {
+            keys << query.value(0).toString();
+            values << query.value(1).toString();
+        }
     }
     if (OnEnd)
         OnEnd();
-    if (!keys.isEmpty()) {
+    if (!keys.isEmpty() || !rowids.isEmpty()) {
         FStringList = keys;
         FValues = values;
         FRowids = rowids;
@@ -111,21 +120,23 @@ int TSearching::RowOfMatch(int Match, int From) const
     const int valueColumn = DataSet->record().indexOf(FieldName);
     if (keyColumn < 0 || valueColumn < 0)
         return -1;
+    // The rowid names the match's row whatever was written since: the row
+    // is read only to see that it still matches.
+    if (!FRowids.isEmpty()) {
+        const int row = TDataSet(DataSet).RowOfRowid(FRowids.at(Match), From);
+        while (row >= DataSet->rowCount() && DataSet->canFetchMore())
+            DataSet->fetchMore();
+        return row >= 0 && row < DataSet->rowCount()
+                       && TDataSet::Matches(DataSet->index(row, valueColumn).data(Qt::EditRole).toString(), Text, Exact)
+                   ? row
+                   : -1;
+    }
     const QString &key = FStringList.at(Match);
     const QString &value = FValues.at(Match);
     const auto matches = [&](int Row) {
         return DataSet->index(Row, keyColumn).data(Qt::EditRole).toString() == key
                && DataSet->index(Row, valueColumn).data(Qt::EditRole).toString() == value;
     };
-    // The rowid names the match's row whatever was written since: the row
-    // is read only to see that it still matches.
-    const TDataSet data(DataSet);
-    if (Match < FRowids.size() && data.RowidRows()) {
-        const int row = data.RowOfRowid(FRowids.at(Match), From);
-        while (row >= DataSet->rowCount() && DataSet->canFetchMore())
-            DataSet->fetchMore();
-        return row >= 0 && row < DataSet->rowCount() && matches(row) ? row : -1;
-    }
     for (int row = From;; ++row) {
         if (row >= DataSet->rowCount()) {
             if (DataSet->canFetchMore())

@@ -146,8 +146,7 @@ public:
     static sqlite3 *SqliteHandle(const QSqlDatabase &Db);
 
 private:
-    // The ORDER BY clause the rows are read in: OrderBy(), ties broken by
-    // rowid while the rows are held by rowid.
+    // The ORDER BY clause of rows held by rowid: OrderBy(), ties broken by rowid.
     QString RowidOrder() const;
     // Reads the rows by rowid; false when the database cannot.
     bool SelectByRowid();

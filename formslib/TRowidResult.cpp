@@ -4,10 +4,12 @@
 
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 TRowidResult::TRowidResult(const QSqlDatabase &Db, const QString &Select)
     : QSqlResult(Db.driver())
@@ -91,17 +93,36 @@ const TRowidResult::TBlock &TRowidResult::BlockOf(int Row)
     block.Used = FUses;
     const int columns = FRecord.count();
     const int rows = std::min(BlockRows, Count() - first);
+    // A row deleted by another program since shows empty.
+    QList<QVariant> empty;
+    for (int column = 0; column < columns; ++column)
+        empty << QVariant(FRecord.field(column).metaType());
     block.Values.clear();
-    block.Values.reserve(qsizetype(rows) * columns);
+    for (int row = 0; row < rows; ++row)
+        block.Values << empty;
+    // One statement for the block; the rowid after the columns places each row.
+    const qsizetype from = FSelect.indexOf(QLatin1String(" FROM "));
+    QStringList marks;
+    for (int row = 0; row < rows; ++row)
+        marks << QString::fromUtf8("?");
     QSqlQuery query(FDb);
     query.setForwardOnly(true);
-    const bool prepared = query.prepare(FSelect + QString::fromUtf8(" WHERE rowid = ?"));
-    for (int row = first; row < first + rows; ++row) {
-        query.bindValue(0, FRowids[size_t(row)]);
-        // A row deleted by another program since shows empty.
-        const bool found = prepared && query.exec() && query.next();
+    if (!query.prepare(FSelect.left(from) + QString::fromUtf8(", rowid") + FSelect.mid(from)
+                       + QString::fromUtf8(" WHERE rowid IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')))
+        return block;
+    std::unordered_map<qint64, int> places;
+    for (int row = 0; row < rows; ++row) {
+        query.addBindValue(FRowids[size_t(first + row)]);
+        places.emplace(FRowids[size_t(first + row)], row);
+    }
+    if (!query.exec())
+        return block;
+    while (query.next()) {
+        const auto place = places.find(query.value(columns).toLongLong());
+        if (place == places.end())
+            continue;
         for (int column = 0; column < columns; ++column)
-            block.Values << (found ? query.value(column) : QVariant(FRecord.field(column).metaType()));
+            block.Values[qsizetype(place->second) * columns + column] = query.value(column);
     }
     return block;
 }

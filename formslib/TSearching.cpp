@@ -112,10 +112,6 @@ int TSearching::LastRow() const
 
 int TSearching::RowOfMatch(int Match, int From) const
 {
-    // A key need not be unique (a table without an ID is keyed on its first
-    // field), but a row with both the match's key and its value is a match
-    // itself; matches come in the model's order, so the next one lies after
-    // the last. The rows before are tried last, should the two orders differ.
     const int keyColumn = DataSet->record().indexOf(FKey);
     const int valueColumn = DataSet->record().indexOf(FieldName);
     if (keyColumn < 0 || valueColumn < 0)
@@ -131,6 +127,10 @@ int TSearching::RowOfMatch(int Match, int From) const
                    ? row
                    : -1;
     }
+    // A key need not be unique (a table without an ID is keyed on its first
+    // field), but a row with both the match's key and its value is a match
+    // itself; matches come in the model's order, so the next one lies after
+    // the last. The rows before are tried last, should the two orders differ.
     const QString &key = FStringList.at(Match);
     const QString &value = FValues.at(Match);
     const auto matches = [&](int Row) {

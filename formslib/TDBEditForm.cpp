@@ -218,8 +218,7 @@ TDBEditForm::TDBEditForm(const QString &ConfigWord, QWidget *Owner)
 
 TDBEditForm::~TDBEditForm()
 {
-    if (FDataSet)
-        FDataSet->setEditStrategy(FCallerStrategy);
+    ReturnDataSet();
     LibrarySearching().OnBegin = nullptr;
     LibrarySearching().OnEnd = nullptr;
     LibrarySearching().DataSet = nullptr;
@@ -236,10 +235,18 @@ void TDBEditForm::SetExcatSearch(bool Value)
     mnuExcatSearch->setChecked(Value);
 }
 
+void TDBEditForm::ReturnDataSet()
+{
+    if (!FDataSet)
+        return;
+    FDataSet->setEditStrategy(FCallerStrategy);
+    // The caller's model outlives the library: it gets rows of its own driver back.
+    TDataSet(FDataSet).SetRowidRows(false);
+}
+
 void TDBEditForm::SetDataSet(QSqlTableModel *Value)
 {
-    if (FDataSet)
-        FDataSet->setEditStrategy(FCallerStrategy);
+    ReturnDataSet();
     FDataSet = Value;
     TvDBGrid1->SetDataSet(Value);
     if (!Value)
@@ -253,6 +260,8 @@ void TDBEditForm::SetDataSet(QSqlTableModel *Value)
         Value->submitAll();
         Value->setEditStrategy(QSqlTableModel::OnManualSubmit);
     }
+    // A row far down is reached without reading the rows before it.
+    TDataSet(Value).SetRowidRows(true);
     connect(Value, &QAbstractItemModel::dataChanged, this, &TDBEditForm::UpdateCommands);
     connect(Value, &QAbstractItemModel::rowsInserted, this, &TDBEditForm::UpdateCommands);
     connect(Value, &QAbstractItemModel::rowsRemoved, this, &TDBEditForm::UpdateCommands);

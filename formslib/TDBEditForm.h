@@ -57,6 +57,8 @@ protected:
 
 private:
     void Prepare();
+    // Gives the caller's dataset back as it was lent: its edit strategy, its rows read by select().
+    void ReturnDataSet();
     void FillSearchFields();
     void ShowCount(int Count);
     void UpdateCommands();

@@ -2,6 +2,7 @@
 
 #include "ScopeGuard.h"
 #include "SystemError.h"
+#include "TRowidResult.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -20,6 +21,7 @@ const char *const FieldOrderProperty = "tvFieldOrder";
 const char *const HiddenFieldsProperty = "tvHiddenFields";
 
 const char *const SortCollationProperty = "tvSortCollation";
+const char *const RowidRowsProperty = "tvRowidRows";
 
 // The model's ORDER BY clause and statement as it builds them for select().
 // The pointers to the inherited members are typed on QSqlTableModel, so they
@@ -232,6 +234,8 @@ bool TDataSet::Reselect()
 {
     if (!IsOpen())
         return false;
+    if (FModel->property(RowidRowsProperty).toBool() && SelectByRowid())
+        return true;
     const QString model = ModelOrderBy(*FModel);
     const QString effective = OrderBy();
     const QString statement = (FModel->*(&TOrderBy::selectStatement))();
@@ -245,6 +249,103 @@ bool TDataSet::Reselect()
     // and it only forwards there.
     static_cast<QSqlQueryModel *>(FModel)->setQuery(std::move(query));
     return true;
+}
+
+QString TDataSet::RowidOrder() const
+{
+    const QString order = OrderBy();
+    return order.isEmpty() ? QString::fromUtf8("ORDER BY rowid") : order + QString::fromUtf8(", rowid");
+}
+
+bool TDataSet::SelectByRowid()
+{
+    const QSqlDriver *driver = FModel->database().driver();
+    const QSqlRecord record = FModel->record();
+    // A column named like the rowid hides it.
+    for (int i = 0; i < record.count(); ++i)
+        if (record.fieldName(i).compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+            return false;
+    const QString columns = driver->sqlStatement(QSqlDriver::SelectStatement, FModel->tableName(), record, false);
+    // A model with a statement of its own is read by it: the rows by rowid
+    // would be other rows.
+    QString plain = columns;
+    if (!FModel->filter().isEmpty())
+        plain += QString::fromUtf8(" WHERE ") + FModel->filter();
+    const QString modelOrder = ModelOrderBy(*FModel);
+    if (!modelOrder.isEmpty())
+        plain += QLatin1Char(' ') + modelOrder;
+    if (columns.isEmpty() || (FModel->*(&TOrderBy::selectStatement))() != plain)
+        return false;
+    std::unique_ptr<TRowidResult> rows = TRowidResult::Read(FModel->database(), columns, FModel->filter(), RowidOrder());
+    if (!rows)
+        return false;
+    // Rows reverted since the last select() stay in the model's cache and
+    // would show over other rows; only select() empties it. Run unordered,
+    // it reads no more than a batch, and the order is set back after it.
+    int sortColumn = -1;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    for (int column = 0; column < record.count() && sortColumn < 0; ++column)
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            FModel->setSort(column, order);
+            if (ModelOrderBy(*FModel) == modelOrder) {
+                sortColumn = column;
+                sortOrder = order;
+                break;
+            }
+        }
+    FModel->setSort(-1, Qt::AscendingOrder);
+    FModel->select();
+    FModel->setSort(sortColumn, sortOrder);
+    static_cast<QSqlQueryModel *>(FModel)->setQuery(QSqlQuery(rows.release()));
+    return true;
+}
+
+void TDataSet::SetRowidRows(bool On)
+{
+    if (!FModel || FModel->property(RowidRowsProperty).toBool() == On)
+        return;
+    FModel->setProperty(RowidRowsProperty, On ? QVariant(true) : QVariant());
+    // Rows read as by select() stay as they are; so do rows pending when
+    // the model is lent (the rows are read by rowid once they are written).
+    if ((On && !FModel->isDirty()) || RowidRows())
+        Reselect();
+}
+
+const TRowidResult *TDataSet::RowidRows() const
+{
+    return FModel ? dynamic_cast<const TRowidResult *>(FModel->query().result()) : nullptr;
+}
+
+bool TDataSet::NeedsReselect() const
+{
+    return OrderBy() != ModelOrderBy(*FModel) || (FModel->property(RowidRowsProperty).toBool() && !RowidRows());
+}
+
+int TDataSet::QueryRow(int Row) const
+{
+    if (!FModel->isDirty())
+        return Row;
+    int inserted = 0;
+    for (int row = 0; row <= Row && row < FModel->rowCount(); ++row)
+        inserted += RowInserted(row);
+    return Row - inserted;
+}
+
+int TDataSet::RowOfRowid(qint64 Rowid, int From) const
+{
+    const TRowidResult *rows = RowidRows();
+    const int found = rows ? rows->RowOf(Rowid, QueryRow(std::max(From, 0))) : -1;
+    if (found < 0 || !FModel->isDirty())
+        return found;
+    // Rows inserted and not yet written come between the query's rows.
+    int inserted = 0;
+    for (int row = 0; row < FModel->rowCount(); ++row) {
+        if (RowInserted(row))
+            ++inserted;
+        else if (row - inserted == found)
+            return row;
+    }
+    return found + inserted;
 }
 
 void TDataSet::Sort(const QString &Name, bool Descending, bool CreateIndexes)
@@ -311,10 +412,7 @@ QString TDataSet::MatchCondition(const QString &Name) const
         return {};
     // SQLite compares case-blind in ASCII only: Cyrillic and the rest of
     // Unicode need a function of our own on the caller's connection.
-    const QVariant handle = FModel->database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return {};
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *db = SqliteHandle(FModel->database());
     if (!db || sqlite3_create_function_v2(db, "tv_match", 3, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &SqlMatch,
                                           nullptr, nullptr, nullptr)
                    != SQLITE_OK)
@@ -330,11 +428,14 @@ QSqlQuery TDataSet::Select(const QStringList &Fields, const QString &Condition, 
     QStringList columns;
     for (const QString &name : Fields)
         columns << Escaped(name);
+    const bool byRowid = RowidRows() != nullptr;
+    if (byRowid)
+        columns << QString::fromUtf8("rowid");
     QString sql = QString::fromUtf8("SELECT ") + columns.join(QString::fromUtf8(", ")) + TableWhere(*FModel);
     if (!Condition.isEmpty())
         sql += QString::fromUtf8(FModel->filter().isEmpty() ? " WHERE (" : " AND (") + Condition + QLatin1Char(')');
     query.setForwardOnly(true);
-    if (!query.prepare(sql + QLatin1Char(' ') + OrderBy()))
+    if (!query.prepare(sql + QLatin1Char(' ') + (byRowid ? RowidOrder() : OrderBy())))
         return query;
     for (const QVariant &value : Values)
         query.addBindValue(value);
@@ -343,15 +444,6 @@ QSqlQuery TDataSet::Select(const QStringList &Fields, const QString &Condition, 
 }
 
 namespace {
-
-// The sqlite3 handle of a connection, null for other databases.
-sqlite3 *SqliteHandle(const QSqlDatabase &Db)
-{
-    const QVariant handle = Db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 // The busy timeout the connection was opened with (Qt's default is 5 s).
 int BusyTimeout(const QSqlDatabase &Db)
@@ -368,6 +460,14 @@ const char *const NotFoundText =
     "Запись не найдена в таблице: возможно, её изменила или удалила другая программа.";
 
 } // namespace
+
+sqlite3 *TDataSet::SqliteHandle(const QSqlDatabase &Db)
+{
+    const QVariant handle = Db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
 
 QString TDataSet::WriteErrorText(const QSqlError &Error) const
 {
@@ -470,6 +570,11 @@ QString TDataSet::ChangedRows(int Expected) const
 
 QString TDataSet::KeylessWhere(int Row, QVariantList &Values) const
 {
+    // Rows held by rowid know which row the user sees.
+    if (const TRowidResult *rows = RowidRows(); rows && QueryRow(Row) >= 0 && QueryRow(Row) < rows->Count()) {
+        Values << rows->Rowid(QueryRow(Row));
+        return QString::fromUtf8(" WHERE rowid = ?");
+    }
     // The row's stored values, not its pending ones: the base class reads them from its query.
     QStringList terms;
     QVariantList stored;
@@ -536,8 +641,9 @@ QString TDataSet::PostRow(int Row)
             Error = ChangedRows(1);
             return Error.isEmpty();
         });
-        // A model that read its rows again after the write lost an order of our own.
-        if (error.isEmpty() && OrderBy() != ModelOrderBy(*FModel))
+        // A model that read its rows again after the write lost an order of
+        // our own, and its rows by rowid.
+        if (error.isEmpty() && NeedsReselect())
             Reselect();
         return error;
     }

@@ -33,6 +33,13 @@
 //   filter             the model's filter. Searched values are bound to the
 //                      query and names escaped (escapeIdentifier): typed text
 //                      is never pasted into SQL.
+//   rows by rowid      while the dynamic property "tvRowidRows" is set (the
+//                      table editor sets it while it is open), the model's
+//                      query holds only the rowids of its rows in their order
+//                      and reads a row's values when they are asked for
+//                      (TRowidResult), ties in the order broken by rowid. A
+//                      table without a rowid, another database or a model
+//                      with a statement of its own is read as before.
 
 #include <QString>
 #include <QStringList>
@@ -40,9 +47,12 @@
 
 #include <functional>
 
+class QSqlDatabase;
 class QSqlError;
 class QSqlQuery;
 class QSqlTableModel;
+class TRowidResult;
+struct sqlite3;
 
 class TDataSet
 {
@@ -89,6 +99,14 @@ public:
     // Reads the rows again in their order (select() keeps only the model's own).
     bool Reselect();
 
+    // Whether the model is to hold its rows by rowid; setting it reads the rows again.
+    void SetRowidRows(bool On);
+    // The model's rows held by rowid, null when they are read as by select().
+    const TRowidResult *RowidRows() const;
+    // The row of the model holding Rowid, looked for from row From on and
+    // then before it; -1 when none or when the rows are not held by rowid.
+    int RowOfRowid(qint64 Rowid, int From) const;
+
     // The search's comparison: equal, or starting with Text, ignoring case
     // in every alphabet.
     static bool Matches(const QString &Value, const QString &Text, bool Exact);
@@ -100,7 +118,8 @@ public:
     // The values of Fields of the rows that pass the model's filter and
     // Condition (with Values bound to its placeholders), in the model's
     // order, read by the database alone: the model is neither filtered nor
-    // selected again. Not active when it failed.
+    // selected again. While the rows are held by rowid each row's rowid
+    // follows the fields. Not active when it failed.
     QSqlQuery Select(const QStringList &Fields, const QString &Condition, const QVariantList &Values) const;
 
     // Row editing. The model keeps an edited or new row pending until it is
@@ -123,7 +142,20 @@ public:
     // constraint errors, the real reason for the others.
     QString WriteErrorText(const QSqlError &Error) const;
 
+    // The sqlite3 handle of a connection, null for other databases.
+    static sqlite3 *SqliteHandle(const QSqlDatabase &Db);
+
 private:
+    // The ORDER BY clause of rows held by rowid: OrderBy(), ties broken by rowid.
+    QString RowidOrder() const;
+    // Reads the rows by rowid; false when the database cannot.
+    bool SelectByRowid();
+    // Whether the model's rows are not the ones Reselect would give (the
+    // model selected them itself).
+    bool NeedsReselect() const;
+    // The row of the model's query showing model row Row (rows inserted and
+    // not yet written are not in the query).
+    int QueryRow(int Row) const;
     bool Keyless() const;
     QString RunWrite(const std::function<bool(QString &)> &Write);
     // "" when the last write changed Expected rows, else why not.

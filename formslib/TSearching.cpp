@@ -25,6 +25,7 @@ void TSearching::Reset()
     FFind = false;
     FStringList.clear();
     FValues.clear();
+    FRowids.clear();
     FNext = 0;
     FRow = -1;
 }
@@ -33,7 +34,7 @@ bool TSearching::Execute(int &Row)
 {
     if (!FFind)
         return First(Row);
-    if (++FNext < FStringList.size()) {
+    if (++FNext < std::max(FStringList.size(), FRowids.size())) {
         Row = RowOfMatch(FNext, FRow + 1);
         if (Row >= 0) {
             FRow = Row;
@@ -61,21 +62,36 @@ bool TSearching::First(int &Row)
     // The database picks the matches in the model's order; the model itself is
     // left as it is and read only up to the first of them.
     const QString condition = data.MatchCondition(FieldName);
-    QSqlQuery query = data.Select({FKey, FieldName}, condition,
+    // Rows held by rowid need only the matches' rowids (after the field's
+    // value when the database cannot compare): the match's row is then
+    // looked up, not walked to.
+    const bool byRowid = data.RowidRows() != nullptr;
+    QStringList fields{FieldName};
+    if (!byRowid)
+        fields.prepend(FKey);
+    else if (!condition.isEmpty())
+        fields.clear();
+    QSqlQuery query = data.Select(fields, condition,
                                   condition.isEmpty() ? QVariantList() : QVariantList{Text, Exact ? 1 : 0});
     QStringList keys, values;
+    QList<qint64> rowids;
     while (query.next()) {
         // Without the database's comparison every row comes here.
-        if (!TDataSet::Matches(query.value(1).toString(), Text, Exact))
+        if (condition.isEmpty() && !TDataSet::Matches(query.value(fields.size() - 1).toString(), Text, Exact))
             continue;
-        keys << query.value(0).toString();
-        values << query.value(1).toString();
+        if (byRowid) {
+            rowids << query.value(fields.size()).toLongLong();
+        } else {
+            keys << query.value(0).toString();
+            values << query.value(1).toString();
+        }
     }
     if (OnEnd)
         OnEnd();
-    if (!keys.isEmpty()) {
+    if (!keys.isEmpty() || !rowids.isEmpty()) {
         FStringList = keys;
         FValues = values;
+        FRowids = rowids;
         Row = RowOfMatch(0, 0);
         if (Row >= 0) {
             FRow = Row;
@@ -96,14 +112,25 @@ int TSearching::LastRow() const
 
 int TSearching::RowOfMatch(int Match, int From) const
 {
-    // A key need not be unique (a table without an ID is keyed on its first
-    // field), but a row with both the match's key and its value is a match
-    // itself; matches come in the model's order, so the next one lies after
-    // the last. The rows before are tried last, should the two orders differ.
     const int keyColumn = DataSet->record().indexOf(FKey);
     const int valueColumn = DataSet->record().indexOf(FieldName);
     if (keyColumn < 0 || valueColumn < 0)
         return -1;
+    // The rowid names the match's row whatever was written since: the row
+    // is read only to see that it still matches.
+    if (!FRowids.isEmpty()) {
+        const int row = TDataSet(DataSet).RowOfRowid(FRowids.at(Match), From);
+        while (row >= DataSet->rowCount() && DataSet->canFetchMore())
+            DataSet->fetchMore();
+        return row >= 0 && row < DataSet->rowCount()
+                       && TDataSet::Matches(DataSet->index(row, valueColumn).data(Qt::EditRole).toString(), Text, Exact)
+                   ? row
+                   : -1;
+    }
+    // A key need not be unique (a table without an ID is keyed on its first
+    // field), but a row with both the match's key and its value is a match
+    // itself; matches come in the model's order, so the next one lies after
+    // the last. The rows before are tried last, should the two orders differ.
     const QString &key = FStringList.at(Match);
     const QString &value = FValues.at(Match);
     const auto matches = [&](int Row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,11 +9,12 @@
 class QSqlTableModel;
 
 // The table editor's search over the caller's dataset. The first Execute
-// asks the database for the key values of the rows that pass the dataset's
-// filter and match the field and text (equal to it, or starting with it,
-// ignoring case in every alphabet), in the dataset's order, and moves to
-// the first; every further Execute moves to the next of them. Changing the
-// text, the field or the exactness starts anew.
+// asks the database for the key values (the rowids, while the dataset holds
+// its rows by rowid) of the rows that pass the dataset's filter and match
+// the field and text (equal to it, or starting with it, ignoring case in
+// every alphabet), in the dataset's order, and moves to the first; every
+// further Execute moves to the next of them. Changing the text, the field or
+// the exactness starts anew.
 class TSearching
 {
 public:
@@ -38,9 +40,12 @@ private:
     // The row of match number Match, looked for from row From on; -1 when none.
     int RowOfMatch(int Match, int From) const;
 
+    // The key of every match, unless the dataset holds its rows by rowid.
     QStringList FStringList;
-    // The searched field's value of every match.
+    // The searched field's value of every match, likewise.
     QStringList FValues;
+    // The rowid of every match, while the dataset holds its rows by rowid.
+    QList<qint64> FRowids;
     int FNext = 0;
     // The row of the current match.
     int FRow = -1;

@@ -102,6 +102,32 @@ QLineEdit *SearchCallsign(QWidget *Form, const QString &Text, bool Exact)
     return box;
 }
 
+// The table "qso" of searchLandsOnRow: 700 rows, "K" and the ID as the call
+// sign but for IDs 250 and 620 ("UA9X"), 650 ("Иванов") and 660
+// ("ИВАНОВА"); "Name" runs against the IDs ("N" and 700 - ID), is NULL on
+// every hundredth row and the same on IDs 404 and 405.
+bool FillQsoTable(const TTestDataBase &Base)
+{
+    Base.Exec(QStringLiteral("CREATE TABLE qso (ID INTEGER PRIMARY KEY, Callsign TEXT, Name TEXT)"));
+    QSqlQuery insert(Base.Db());
+    insert.prepare(QStringLiteral("INSERT INTO qso (ID, Callsign, Name) VALUES (?, ?, ?)"));
+    const QMap<int, QString> special{{250, QStringLiteral("UA9X")},
+                                     {620, QStringLiteral("UA9X")},
+                                     {650, QStringLiteral("Иванов")},
+                                     {660, QStringLiteral("ИВАНОВА")}};
+    Base.Db().transaction();
+    for (int id = 1; id <= 700; ++id) {
+        insert.addBindValue(id);
+        insert.addBindValue(special.value(id, QStringLiteral("K%1").arg(id, 3, 10, QLatin1Char('0'))));
+        insert.addBindValue(id % 100 == 0 ? QVariant(QMetaType(QMetaType::QString))
+                                          : QVariant(QStringLiteral("N%1").arg(700 - (id == 405 ? 404 : id), 3, 10,
+                                                                               QLatin1Char('0'))));
+        if (!insert.exec())
+            return false;
+    }
+    return Base.Db().commit();
+}
+
 } // namespace
 
 class TestDBEditor : public QObject
@@ -743,23 +769,7 @@ private slots:
         QFETCH(QList<int>, spans);
         QFETCH(bool, notFoundAtEnd);
         TTestDataBase base;
-        base.Exec(QStringLiteral("CREATE TABLE qso (ID INTEGER PRIMARY KEY, Callsign TEXT, Name TEXT)"));
-        QSqlQuery insert(base.Db());
-        insert.prepare(QStringLiteral("INSERT INTO qso (ID, Callsign, Name) VALUES (?, ?, ?)"));
-        const QMap<int, QString> special{{250, QStringLiteral("UA9X")},
-                                         {620, QStringLiteral("UA9X")},
-                                         {650, QStringLiteral("Иванов")},
-                                         {660, QStringLiteral("ИВАНОВА")}};
-        base.Db().transaction();
-        for (int id = 1; id <= 700; ++id) {
-            insert.addBindValue(id);
-            insert.addBindValue(special.value(id, QStringLiteral("K%1").arg(id, 3, 10, QLatin1Char('0'))));
-            insert.addBindValue(id % 100 == 0 ? QVariant(QMetaType(QMetaType::QString))
-                                              : QVariant(QStringLiteral("N%1").arg(700 - (id == 405 ? 404 : id), 3, 10,
-                                                                                   QLatin1Char('0'))));
-            QVERIFY(insert.exec());
-        }
-        base.Db().commit();
+        QVERIFY(FillQsoTable(base));
         const auto table = base.TableModel(QStringLiteral("qso"));
         QSqlTableModel &model = *table;
         QList<int> seenIds, seenRows;
@@ -786,6 +796,94 @@ private slots:
         QList<bool> expectedAlerts(ids.size(), false);
         expectedAlerts.last() = notFoundAtEnd;
         QCOMPARE(alerts, expectedAlerts);
+    }
+
+    // A search after a row was edited, added or deleted lands on the row
+    // the match now has, far down the 700 rows sorted by "Name": an edited
+    // "Name" moves its row up, an added row goes among the others, a deleted
+    // row moves the rows after it up, also for the next match of a search
+    // begun before the deletion. First is searched (F3) before the change to
+    // reach the row to change; Then after it, anew ("" goes on with First).
+    void searchAfterChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("edited row moves") << QStringLiteral("edit") << QStringLiteral("K450") << QStringLiteral("K450")
+                                          << QStringLiteral("K450");
+        QTest::newRow("added row") << QStringLiteral("insert") << QString() << QStringLiteral("K999")
+                                   << QStringLiteral("K999");
+        QTest::newRow("a row before deleted") << QStringLiteral("delete") << QStringLiteral("K699")
+                                              << QStringLiteral("K450") << QStringLiteral("K450");
+        QTest::newRow("the match deleted, then the next") << QStringLiteral("delete") << QStringLiteral("K45")
+                                                          << QString() << QStringLiteral("K458");
+    }
+
+    void searchAfterChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        QFETCH(QString, call);
+        TTestDataBase base;
+        QVERIFY(FillQsoTable(base));
+        const auto table = base.TableModel(QStringLiteral("qso"));
+        QSqlTableModel &model = *table;
+        const int callColumn = model.record().indexOf(QStringLiteral("Callsign"));
+        int row = -1;
+        QString seen;
+        OnModal(QStringLiteral("DBEditForm"), [&](QWidget *form) {
+            QTableView *grid = Grid(form);
+            ClickTitle(form, QStringLiteral("Name"), 1);
+            if (!first.isEmpty())
+                QTest::keyClick(SearchCallsign(form, first, false), Qt::Key_F3);
+            grid->setFocus();
+            const auto type = [](const QString &Text) {
+                for (const QChar c : Text) {
+                    TypeText(QApplication::focusWidget(), QString(c));
+                    QApplication::processEvents();
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents();
+            };
+            if (change == QLatin1String("edit")) {
+                QTest::keyClick(grid, Qt::Key_Right);
+                type(QStringLiteral("A"));
+                QTest::keyClick(grid, Qt::Key_Down);
+            } else if (change == QLatin1String("insert")) {
+                QTest::keyClick(grid, Qt::Key_Insert);
+                type(QStringLiteral("k999"));
+                QTest::keyClick(grid, Qt::Key_Right);
+                type(QStringLiteral("M"));
+                QTest::keyClick(grid, Qt::Key_Up);
+            } else {
+                AnswerMessage(QMessageBox::Yes);
+                QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+                // The question took the focus: F3 needs the editor active again.
+                form->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(form));
+            }
+            QApplication::processEvents();
+            auto *box = form->findChild<QLineEdit *>(QStringLiteral("mnuSearchText"));
+            if (!then.isEmpty()) {
+                box->clear();
+                box = SearchCallsign(form, then, false);
+            }
+            QTest::keyClick(box, Qt::Key_F3);
+            row = grid->currentIndex().row();
+            seen = model.index(row, callColumn).data().toString();
+            Action(form, "&Закрыть")->trigger();
+        });
+        ShowEditor(&model);
+        QCOMPARE(seen, call);
+        // Where the match is now: after the NULL names and the smaller ones.
+        QSqlQuery position(base.Db());
+        position.prepare(QStringLiteral("SELECT COUNT(*) FROM qso WHERE Name IS NULL "
+                                        "OR Name < (SELECT Name FROM qso WHERE Callsign = ?)"));
+        position.addBindValue(call);
+        QVERIFY(position.exec() && position.next());
+        QCOMPARE(row, position.value(0).toInt());
     }
 
     // Letters typed into the call sign column arrive in upper case; other

@@ -482,6 +482,83 @@ private slots:
         }
     }
 
+    // Rows held by rowid show what SQLite returns for the same order (ties
+    // by rowid) and filter, value and type, NULLs included, across more rows
+    // than are kept; given back, the model reads a batch at a time again.
+    void rowsByRowid_data()
+    {
+        QTest::addColumn<QString>("sortField");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("unordered") << QString() << false << QString() << QStringLiteral("ORDER BY rowid");
+        QTest::newRow("ascending, ties") << QStringLiteral("Callsign") << false << QString()
+                                         << QStringLiteral("ORDER BY Callsign, rowid");
+        QTest::newRow("descending by the index, NULLs")
+            << QStringLiteral("Name") << true << QString() << QStringLiteral("ORDER BY Name COLLATE NOCASE DESC, rowid");
+        QTest::newRow("caller's filter") << QStringLiteral("Callsign") << false << QStringLiteral("ID % 3 = 1")
+                                         << QStringLiteral("ORDER BY Callsign, rowid");
+    }
+
+    void rowsByRowid()
+    {
+        QFETCH(QString, sortField);
+        QFETCH(bool, descending);
+        QFETCH(QString, filter);
+        QFETCH(QString, order);
+        // 1500 rows: call signs repeat, every 7th name is NULL, every 5th
+        // truth value a number.
+        TTestDataBase base;
+        base.Exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                                 "INSERT INTO log (Callsign, Name, QsoDate, Confirmed) SELECT 'UA' || (i % 400), "
+                                 "CASE WHEN i % 7 = 0 THEN NULL ELSE 'Имя ' || i END, '2011-03-01', "
+                                 "CASE WHEN i % 5 = 0 THEN i % 2 ELSE 'True' END FROM n"));
+        QSqlTableModel &model = *base.Model;
+        model.select();
+        if (!filter.isEmpty())
+            model.setFilter(filter);
+        TTvDBGrid grid;
+        grid.SetDataSet(&model);
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        TDataSet data(&model);
+        data.SetRowidRows(true);
+        QVERIFY(data.RowidRows());
+        if (!sortField.isEmpty())
+            grid.Sort(sortField, descending, true);
+        QVERIFY(data.RowidRows());
+
+        QSqlQuery expected(base.Db());
+        QVERIFY(expected.exec(QStringLiteral("SELECT * FROM log %1 %2")
+                                  .arg(filter.isEmpty() ? QString() : QStringLiteral("WHERE ") + filter, order)));
+        QList<QList<QVariant>> rows;
+        while (expected.next()) {
+            QList<QVariant> values;
+            for (int column = 0; column < expected.record().count(); ++column)
+                values << expected.value(column);
+            rows << values;
+        }
+        data.FetchAll();
+        QCOMPARE(model.rowCount(), rows.size());
+        // Last row first: every block of rows is read anew, after the first
+        // ones were dropped.
+        for (int row = int(rows.size()) - 1; row >= 0; --row) {
+            for (int column = 0; column < model.columnCount(); ++column) {
+                const QVariant shown = model.index(row, column).data(Qt::EditRole);
+                const QVariant stored = rows.at(row).at(column);
+                if (shown != stored || shown.metaType() != stored.metaType() || shown.isNull() != stored.isNull())
+                    QFAIL(qPrintable(QStringLiteral("row %1, column %2: %3 instead of %4")
+                                         .arg(row).arg(column).arg(shown.toString(), stored.toString())));
+            }
+        }
+
+        data.SetRowidRows(false);
+        QVERIFY(!data.RowidRows());
+        QVERIFY(model.rowCount() < rows.size());
+        QVERIFY(model.canFetchMore());
+    }
+
     // A large table is read a screenful at a time; scrolling to the end
     // reads the rest.
     void lazyFetching()

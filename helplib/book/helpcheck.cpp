@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -150,9 +151,28 @@ void TBookCheck::CheckContents()
         return;
     }
     QStringList problems;
-    THelpContents::Parse(FPages[name].Html, &problems);
+    const std::vector<THelpContentsItem> items = THelpContents::Parse(FPages[name].Html, &problems);
     for (const QString &problem : problems)
         Problem(name, -1, QStringLiteral("contents: ") + problem);
+    if (!problems.isEmpty())
+        return;
+    // The viewer's tree follows the page shown: a page the tree lacks leaves
+    // the reader without a place in the book.
+    QSet<QString> listed{name};
+    const std::function<void(const std::vector<THelpContentsItem> &)> collect =
+        [&](const std::vector<THelpContentsItem> &Items) {
+            for (const THelpContentsItem &item : Items) {
+                listed.insert(QUrl(item.Link).path());
+                collect(item.Items);
+            }
+        };
+    collect(items);
+    QStringList names = FPages.keys();
+    names.sort();
+    for (const QString &page : names) {
+        if (!listed.contains(page))
+            Problem(name, -1, QStringLiteral("contents: page \"%1\" is not in the list").arg(page));
+    }
 }
 
 void TBookCheck::CheckIndex()

@@ -66,8 +66,13 @@ void TestHelpCheck::check_data()
                                   "<li>Раздел<ul><li><a href=\"Main.html#grid\">Сетка</a></li></ul></li></ul>")
         << true << false << QString::fromUtf8("contents: entry \"Раздел\" links to no page");
     QTest::newRow("contents entry naming a missing page")
-        << contents << QByteArray("<html><body><h1>Содержание</h1>\n<ul><li><a href=\"Grid.html\">Сетка</a></li></ul>")
+        << contents
+        << QByteArray("<html><body><h1>Содержание</h1>\n<ul><li><a href=\"Grid.html\">Сетка</a></li>"
+                      "<li><a href=\"Main.html\">Окно</a></li></ul>")
         << true << false << QStringLiteral("Contents.html:2: link \"Grid.html\": no such page in the book");
+    QTest::newRow("page the contents lack")
+        << QStringLiteral("Other.html") << QByteArray("<html><body><h1>Другое</h1></body></html>\n") << true << false
+        << QStringLiteral("contents: page \"Other.html\" is not in the list");
     QTest::newRow("contents without its list")
         << contents << QByteArray("<html><body><ul><li>before</li></ul><h1>Содержание</h1><p>Разделы</p>") << true
         << false << QStringLiteral("contents: no list of pages after the heading");

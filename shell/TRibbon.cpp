@@ -73,6 +73,7 @@ void TRibbonGroup::AddItem(QAction *Action, TRibbonItem Item)
         Button->setMinimumWidth(40);
         Button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         FContent->addWidget(Button);
+        FLarge << Button;
         FColumn = nullptr;
         return;
     }
@@ -86,6 +87,8 @@ void TRibbonGroup::AddItem(QAction *Action, TRibbonItem Item)
         // Captioned buttons fill the column; a drop-down keeps its arrow by its caption.
         if (Item == riSmall && !Action->menu())
             Button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        if (Item == riSmall)
+            FSmallCaptioned << Button;
         Widget = Button;
     }
     if (!FColumn || FColumnRows == 3 || FColumnImages != (Item == riImage)) {
@@ -99,6 +102,18 @@ void TRibbonGroup::AddItem(QAction *Action, TRibbonItem Item)
     FColumn->insertWidget(FColumnRows++, Widget);
 }
 
+void TRibbonGroup::SetReduction(int Level)
+{
+    for (QToolButton *Button : std::as_const(FSmallCaptioned))
+        Button->setToolButtonStyle(Level >= 1 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    for (QToolButton *Button : std::as_const(FLarge))
+        Button->setToolButtonStyle(Level >= 2 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    // The layouts would learn of the new sizes only with the next event loop.
+    for (QLayout *Inner : findChildren<QLayout *>())
+        Inner->invalidate();
+    updateGeometry();
+}
+
 TRibbonPage::TRibbonPage(QWidget *Parent)
     : QWidget(Parent)
 {
@@ -106,6 +121,27 @@ TRibbonPage::TRibbonPage(QWidget *Parent)
     FLayout->setContentsMargins(3, 2, 3, 2);
     FLayout->setSpacing(3);
     FLayout->addStretch(1);
+}
+
+void TRibbonPage::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    Fit();
+}
+
+void TRibbonPage::Fit()
+{
+    if (FFitting)
+        return;
+    FFitting = true;
+    for (int Level = 0; Level <= 2; ++Level) {
+        for (TRibbonGroup *Group : std::as_const(FGroups))
+            Group->SetReduction(Level);
+        FLayout->invalidate();
+        if (FLayout->sizeHint().width() <= width())
+            break;
+    }
+    FFitting = false;
 }
 
 TRibbonGroup *TRibbonPage::AddGroup(const QString &Caption)

@@ -40,9 +40,14 @@ public:
 
     void AddItem(QAction *Action, TRibbonItem Item);
     const QString &Caption() const { return FCaption; }
+    // How far the group gives up captions for room: 0 all shown, 1 the small
+    // buttons show images only, 2 the large ones too. Screen tips keep them.
+    void SetReduction(int Level);
 
 private:
     QHBoxLayout *FContent;
+    QList<QToolButton *> FSmallCaptioned;
+    QList<QToolButton *> FLarge;
     QVBoxLayout *FColumn = nullptr;
     int FColumnRows = 0;
     bool FColumnImages = false;
@@ -59,9 +64,17 @@ public:
     TRibbonGroup *AddGroup(const QString &Caption);
     QList<TRibbonGroup *> Groups() const { return FGroups; }
 
+protected:
+    void resizeEvent(QResizeEvent *Event) override;
+
 private:
+    // Narrower than its captions need, the page drops captions rather than
+    // cutting them to a letter and an ellipsis.
+    void Fit();
+
     QHBoxLayout *FLayout;
     QList<TRibbonGroup *> FGroups;
+    bool FFitting = false;
 };
 
 // The window's ribbon: an application button with its menu, a quick-access

@@ -71,6 +71,8 @@ private slots:
     void descriptionChangeRestacksNoWindow();
     void startRemovesStaleTemporaryFolders();
     void windowNeverShownCloses();
+    void ribbonCaptionsNeverCut_data();
+    void ribbonCaptionsNeverCut();
 
     void startUp_data();
     void startUp();
@@ -220,6 +222,57 @@ void TestMainForm::windowNeverShownCloses()
     QVERIFY(!Form->isVisible());
     Form.reset();
     QVERIFY(!Form);
+}
+
+void TestMainForm::ribbonCaptionsNeverCut_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("allCaptions");
+    QTest::newRow("the window's first width") << 819 << false;
+    QTest::newRow("wide") << 1400 << true;
+    QTest::newRow("wide again after narrow") << 1400 << true;
+}
+
+// A page too narrow for its captions shows images (their screen tips keep the
+// captions) rather than a first letter, an ellipsis and a last one, and
+// shows the captions again once there is room.
+void TestMainForm::ribbonCaptionsNeverCut()
+{
+    QFETCH(int, width);
+    QFETCH(bool, allCaptions);
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    if (QByteArray(QTest::currentDataTag()).endsWith("narrow")) {
+        Form->resize(819, Form->height());
+        QTRY_COMPARE(Form->width(), 819);
+    }
+    Form->resize(width, Form->height());
+    QTRY_COMPARE(Form->width(), width);
+    auto *Tabs = Form->Ribbon()->findChild<QTabBar *>();
+    QVERIFY(Tabs);
+    for (int Page = 0; Page < Tabs->count(); ++Page) {
+        QTest::mouseClick(Tabs, Qt::LeftButton, {}, Tabs->tabRect(Page).center());
+        QWidget *Shown = Form->Ribbon()->Page(Page);
+        QTRY_VERIFY(Shown->isVisible());
+        QApplication::processEvents();
+        for (QWidget *Item : Shown->findChildren<QWidget *>()) {
+            if (!Item->isVisible())
+                continue;
+            const QString Name = QLatin1String(Item->metaObject()->className()) + QStringLiteral(" ") +
+                                 (qobject_cast<QToolButton *>(Item) ? static_cast<QToolButton *>(Item)->text()
+                                                                     : Item->objectName());
+            if (auto *Button = qobject_cast<QToolButton *>(Item)) {
+                if (allCaptions && Button->objectName() == QStringLiteral("RibbonLarge"))
+                    QCOMPARE(Button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+                if (Button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+                    continue;
+            } else if (!qobject_cast<QLabel *>(Item) && !qobject_cast<QCheckBox *>(Item)) {
+                continue;
+            }
+            QVERIFY2(Item->width() >= Item->sizeHint().width(),
+                     qPrintable(QStringLiteral("%1: %2 of %3").arg(Name).arg(Item->width()).arg(Item->sizeHint().width())));
+        }
+    }
 }
 
 void TestMainForm::startUp_data()

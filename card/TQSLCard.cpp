@@ -595,21 +595,41 @@ QRect TQSLCard::BackgroundPictureRect(bool Scaled) const
     return QRect(QPoint(1, 1), FPicture.Size());
 }
 
-void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRect &Exposed)
+void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRegion &Exposed)
 {
+    QPainter &Painter = Canvas.Painter();
     const QRect PictureRect = FPictureEmpty ? QRect() : BackgroundPictureRect(Scaled);
-    // Colour and frame hidden under an opaque picture are not painted.
-    if (PictureRect.isEmpty() || FPicture.Image().hasAlphaChannel() || !PictureRect.contains(Exposed)) {
-        if (FBorder)
-            Canvas.SetPen(clGray, psSolid, 1);
-        else
-            Canvas.SetPenClear();
+    // A window's exposed part less the components that hide what lies
+    // beneath them is many rectangles. Under a clip of one rectangle at a
+    // time the raster engine fills, and copies the picture, row by row; a
+    // clip of many rectangles makes it cut every row into spans.
+    auto EachPart = [&](auto &&Paint) {
+        if (Exposed.rectCount() <= 1) {
+            Paint();
+            return;
+        }
+        for (const QRect &Part : Exposed) {
+            Painter.save();
+            Painter.setClipRect(Part, Qt::IntersectClip);
+            Paint();
+            Painter.restore();
+        }
+    };
+    // Colour and frame hidden under an opaque picture are not painted. The
+    // colour fills what the frame encloses and the frame goes on top, as
+    // one framed rectangle would paint them.
+    if (PictureRect.isEmpty() || FPicture.Image().hasAlphaChannel() || !PictureRect.contains(Exposed.boundingRect())) {
+        Canvas.SetPenClear();
         Canvas.SetBrushSolid(FColor);
-        Canvas.Rectangle(0, 0, width(), height());
+        EachPart([&] { Canvas.Rectangle(0, 0, width(), height()); });
         Canvas.SetBrushClear();
+        if (FBorder) {
+            Canvas.SetPen(clGray, psSolid, 1);
+            Canvas.Rectangle(0, 0, width(), height());
+        }
     }
     if (!PictureRect.isEmpty())
-        FPicture.Draw(Canvas.Painter(), PictureRect);
+        EachPart([&] { FPicture.Draw(Painter, PictureRect); });
 }
 
 void TQSLCard::UpdateOpaque()
@@ -660,9 +680,10 @@ void TQSLCard::paintEvent(QPaintEvent *Event)
     // outside it get no paint event of their own.
     QPainter Painter(this);
     TCanvas Canvas(Painter);
-    PaintBackground(Canvas, true, Event->rect());
+    PaintBackground(Canvas, true, Event->region());
     if (FShowGrid)
-        DrawGrid(Canvas, Event->rect());
+        for (const QRect &Part : Event->region())
+            DrawGrid(Canvas, Part);
     // The components paint themselves as child widgets, in z-order.
 }
 

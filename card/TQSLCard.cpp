@@ -599,16 +599,20 @@ void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRegion &Expo
 {
     QPainter &Painter = Canvas.Painter();
     const QRect PictureRect = FPictureEmpty ? QRect() : BackgroundPictureRect(Scaled);
+    const bool PictureHides = !PictureRect.isEmpty() && !FPicture.Image().hasAlphaChannel();
     // A window's exposed part less the components that hide what lies
     // beneath them is many rectangles. Under a clip of one rectangle at a
     // time the raster engine fills, and copies the picture, row by row; a
     // clip of many rectangles makes it cut every row into spans.
-    auto EachPart = [&](auto &&Paint) {
+    auto EachPart = [&](auto &&Wanted, auto &&Paint) {
         if (Exposed.rectCount() <= 1) {
-            Paint();
+            if (Wanted(Exposed.boundingRect()))
+                Paint();
             return;
         }
         for (const QRect &Part : Exposed) {
+            if (!Wanted(Part))
+                continue;
             Painter.save();
             Painter.setClipRect(Part, Qt::IntersectClip);
             Paint();
@@ -618,10 +622,11 @@ void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRegion &Expo
     // Colour and frame hidden under an opaque picture are not painted. The
     // colour fills what the frame encloses and the frame goes on top, as
     // one framed rectangle would paint them.
-    if (PictureRect.isEmpty() || FPicture.Image().hasAlphaChannel() || !PictureRect.contains(Exposed.boundingRect())) {
+    const auto Uncovered = [&](const QRect &Part) { return !PictureHides || !PictureRect.contains(Part); };
+    if (Uncovered(Exposed.boundingRect())) {
         Canvas.SetPenClear();
         Canvas.SetBrushSolid(FColor);
-        EachPart([&] { Canvas.Rectangle(0, 0, width(), height()); });
+        EachPart(Uncovered, [&] { Canvas.Rectangle(0, 0, width(), height()); });
         Canvas.SetBrushClear();
         if (FBorder) {
             Canvas.SetPen(clGray, psSolid, 1);
@@ -629,7 +634,8 @@ void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRegion &Expo
         }
     }
     if (!PictureRect.isEmpty())
-        EachPart([&] { FPicture.Draw(Painter, PictureRect); });
+        EachPart([&](const QRect &Part) { return Part.intersects(PictureRect); },
+                 [&] { FPicture.Draw(Painter, PictureRect); });
 }
 
 void TQSLCard::UpdateOpaque()

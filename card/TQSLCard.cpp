@@ -619,19 +619,29 @@ void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRegion &Expo
             Painter.restore();
         }
     };
-    // Colour and frame hidden under an opaque picture are not painted. The
-    // colour fills what the frame encloses and the frame goes on top, as
-    // one framed rectangle would paint them.
+    // Colour and frame hidden under an opaque picture are not painted.
     const auto Uncovered = [&](const QRect &Part) { return !PictureHides || !PictureRect.contains(Part); };
     if (Uncovered(Exposed.boundingRect())) {
-        Canvas.SetPenClear();
         Canvas.SetBrushSolid(FColor);
-        EachPart(Uncovered, [&] { Canvas.Rectangle(0, 0, width(), height()); });
-        Canvas.SetBrushClear();
-        if (FBorder) {
-            Canvas.SetPen(clGray, psSolid, 1);
+        if (Exposed.rectCount() <= 1) {
+            // One framed rectangle, as pictures, metafiles and printers get it.
+            if (FBorder)
+                Canvas.SetPen(clGray, psSolid, 1);
+            else
+                Canvas.SetPenClear();
             Canvas.Rectangle(0, 0, width(), height());
+        } else {
+            // The colour fills what the frame encloses, part by part, and
+            // the frame goes on top once, as the framed rectangle paints them.
+            Canvas.SetPenClear();
+            EachPart(Uncovered, [&] { Canvas.Rectangle(0, 0, width(), height()); });
+            if (FBorder) {
+                Canvas.SetBrushClear();
+                Canvas.SetPen(clGray, psSolid, 1);
+                Canvas.Rectangle(0, 0, width(), height());
+            }
         }
+        Canvas.SetBrushClear();
     }
     if (!PictureRect.isEmpty())
         EachPart([&](const QRect &Part) { return Part.intersects(PictureRect); },

@@ -595,21 +595,57 @@ QRect TQSLCard::BackgroundPictureRect(bool Scaled) const
     return QRect(QPoint(1, 1), FPicture.Size());
 }
 
-void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRect &Exposed)
+void TQSLCard::PaintBackground(TCanvas &Canvas, bool Scaled, const QRegion &Exposed)
 {
+    QPainter &Painter = Canvas.Painter();
     const QRect PictureRect = FPictureEmpty ? QRect() : BackgroundPictureRect(Scaled);
+    const bool PictureHides = !PictureRect.isEmpty() && !FPicture.Image().hasAlphaChannel();
+    // A window's exposed part less the components that hide what lies
+    // beneath them is many rectangles. Under a clip of one rectangle at a
+    // time the raster engine fills, and copies the picture, row by row; a
+    // clip of many rectangles makes it cut every row into spans.
+    auto EachPart = [&](auto &&Wanted, auto &&Paint) {
+        if (Exposed.rectCount() <= 1) {
+            if (Wanted(Exposed.boundingRect()))
+                Paint();
+            return;
+        }
+        for (const QRect &Part : Exposed) {
+            if (!Wanted(Part))
+                continue;
+            Painter.save();
+            Painter.setClipRect(Part, Qt::IntersectClip);
+            Paint();
+            Painter.restore();
+        }
+    };
     // Colour and frame hidden under an opaque picture are not painted.
-    if (PictureRect.isEmpty() || FPicture.Image().hasAlphaChannel() || !PictureRect.contains(Exposed)) {
-        if (FBorder)
-            Canvas.SetPen(clGray, psSolid, 1);
-        else
-            Canvas.SetPenClear();
+    const auto Uncovered = [&](const QRect &Part) { return !PictureHides || !PictureRect.contains(Part); };
+    if (Uncovered(Exposed.boundingRect())) {
         Canvas.SetBrushSolid(FColor);
-        Canvas.Rectangle(0, 0, width(), height());
+        if (Exposed.rectCount() <= 1) {
+            // One framed rectangle, as pictures, metafiles and printers get it.
+            if (FBorder)
+                Canvas.SetPen(clGray, psSolid, 1);
+            else
+                Canvas.SetPenClear();
+            Canvas.Rectangle(0, 0, width(), height());
+        } else {
+            // The colour fills what the frame encloses, part by part, and
+            // the frame goes on top once, as the framed rectangle paints them.
+            Canvas.SetPenClear();
+            EachPart(Uncovered, [&] { Canvas.Rectangle(0, 0, width(), height()); });
+            if (FBorder) {
+                Canvas.SetBrushClear();
+                Canvas.SetPen(clGray, psSolid, 1);
+                Canvas.Rectangle(0, 0, width(), height());
+            }
+        }
         Canvas.SetBrushClear();
     }
     if (!PictureRect.isEmpty())
-        FPicture.Draw(Canvas.Painter(), PictureRect);
+        EachPart([&](const QRect &Part) { return Part.intersects(PictureRect); },
+                 [&] { FPicture.Draw(Painter, PictureRect); });
 }
 
 void TQSLCard::UpdateOpaque()
@@ -660,9 +696,10 @@ void TQSLCard::paintEvent(QPaintEvent *Event)
     // outside it get no paint event of their own.
     QPainter Painter(this);
     TCanvas Canvas(Painter);
-    PaintBackground(Canvas, true, Event->rect());
+    PaintBackground(Canvas, true, Event->region());
     if (FShowGrid)
-        DrawGrid(Canvas, Event->rect());
+        for (const QRect &Part : Event->region())
+            DrawGrid(Canvas, Part);
     // The components paint themselves as child widgets, in z-order.
 }
 

@@ -238,7 +238,7 @@ private:
     };
 
     // Colour, frame and picture; Exposed is the part that will be seen.
-    void PaintBackground(TCanvas &Canvas, bool Scaled, const QRect &Exposed);
+    void PaintBackground(TCanvas &Canvas, bool Scaled, const QRegion &Exposed);
     // Filled and framed, the card covers every pixel of its own: Qt then
     // paints nothing beneath it.
     void UpdateOpaque();

@@ -120,13 +120,14 @@ void TQSLComponent::SetCompType(uint8_t Code)
 
 bool TQSLComponent::PaintsEveryPixel() const
 {
-    // The plain fill of a square-cornered shape covers the whole client
-    // area, and a frame drawn with a continuous pen covers the edges it
-    // leaves; lines, ellipses, rounded corners, gradients (which may hold
-    // no colour) and patterned frames leave pixels to what lies beneath.
+    // The fill of a square-cornered shape, plain or a gradient between two
+    // colours, covers the whole client area, and a frame drawn with a
+    // continuous pen covers the edges it leaves; lines, ellipses, rounded
+    // corners, gradients towards no colour and patterned frames leave pixels
+    // to what lies beneath.
     if (FCompType != qkText && FCompType != qkData && FCompType != qkRectangle && FCompType != qkImage)
         return false;
-    if (FFillStyle != fsOpaque || FForeColor == clNone || FBorderRoundRect > 0)
+    if (FForeColor == clNone || (FFillStyle == fsGradient && FForeColor2 == clNone) || FBorderRoundRect > 0)
         return false;
     const bool Framed = FCompType == qkRectangle ? FBorderColor != clNone : FBorder;
     if (!Framed)

@@ -44,6 +44,10 @@ private slots:
     void keptScaledPictureMatchesDirectScaling();
     void repaintAfterAChangeMatchesAFreshCard_data();
     void repaintAfterAChangeMatchesAFreshCard();
+    void hidingComponentsPaintEveryPixel_data();
+    void hidingComponentsPaintEveryPixel();
+    void gridAroundHidingComponents_data();
+    void gridAroundHidingComponents();
 };
 
 namespace {
@@ -789,6 +793,117 @@ void TestPainting::repaintAfterAChangeMatchesAFreshCard()
     BuildCard(*Fresh);
     Change(*Fresh);
     QCOMPARE(After, PaintBothWays(*Fresh));
+}
+
+// A component that tells Qt it hides what lies beneath it (so that the card
+// is not painted there) must cover every pixel of its own; one that leaves
+// pixels uncovered must not claim it.
+void TestPainting::hidingComponentsPaintEveryPixel_data()
+{
+    QTest::addColumn<int>("Kind");
+    QTest::addColumn<int>("Fill");
+    QTest::addColumn<TColor>("Colour2");
+    QTest::addColumn<int>("Corner");
+    QTest::addColumn<int>("FrameWidth"); // 0: no frame
+    QTest::addColumn<bool>("Hides");
+    QTest::newRow("text, plain fill") << int(qkText) << int(fsOpaque) << TColor(0x40F0F0) << 0 << 0 << true;
+    QTest::newRow("text, gradient") << int(qkText) << int(fsGradient) << TColor(0x40F0F0) << 0 << 0 << true;
+    QTest::newRow("data, gradient, framed") << int(qkData) << int(fsGradient) << TColor(0x40F0F0) << 0 << 3 << true;
+    QTest::newRow("rectangle, gradient, framed") << int(qkRectangle) << int(fsGradient) << TColor(0x40F0F0) << 0 << 2 << true;
+    QTest::newRow("rectangle, gradient") << int(qkRectangle) << int(fsGradient) << TColor(0x40F0F0) << 0 << 0 << true;
+    QTest::newRow("image, gradient, framed") << int(qkImage) << int(fsGradient) << TColor(0x40F0F0) << 0 << 1 << true;
+    QTest::newRow("text, gradient to no colour") << int(qkText) << int(fsGradient) << TColor(clNone) << 0 << 0 << false;
+    QTest::newRow("text, gradient, rounded") << int(qkText) << int(fsGradient) << TColor(0x40F0F0) << 12 << 1 << false;
+    QTest::newRow("ellipse, gradient") << int(qkEllipse) << int(fsGradient) << TColor(0x40F0F0) << 0 << 1 << false;
+}
+
+void TestPainting::hidingComponentsPaintEveryPixel()
+{
+    QFETCH(int, Kind);
+    QFETCH(int, Fill);
+    QFETCH(TColor, Colour2);
+    QFETCH(int, Corner);
+    QFETCH(int, FrameWidth);
+    QFETCH(bool, Hides);
+    TQSLCard Card;
+    TQSLComponent *C = Card.Items(Card.Add(uint8_t(Kind), true, 8, 8, 61, 37));
+    C->SetCaption(QString());
+    C->SetForeColor(0x80C0F0);
+    C->SetFillStyle(TFillStyle(Fill));
+    C->SetForeColor2(Colour2);
+    C->SetBorderRoundRect(Corner);
+    C->SetBorderColor(Kind == qkRectangle && FrameWidth == 0 ? TColor(clNone) : TColor(0x800000));
+    C->SetBorder(FrameWidth > 0);
+    C->SetBorderWidth(qMax(1, FrameWidth));
+    QCOMPARE(C->testAttribute(Qt::WA_OpaquePaintEvent), Hides);
+    const QImage Image = Render(C);
+    bool EveryPixel = true;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            EveryPixel = EveryPixel && qAlpha(Image.pixel(x, y)) == 255;
+    QCOMPARE(EveryPixel, Hides);
+}
+
+// The grid lies on the card wherever no component hides it. On a shown card
+// the part to paint is then the card less the component, several rectangles.
+void TestPainting::gridAroundHidingComponents_data()
+{
+    QTest::addColumn<int>("Style");
+    QTest::addColumn<QRect>("Exposed");
+    QTest::addColumn<bool>("FromScreen"); // what the window shows, else rendered
+    for (const TGridStyle Style : {gsDot, gsLine}) {
+        const QByteArray Name = Style == gsDot ? "dots" : "lines";
+        QTest::newRow(QByteArray(Name + ", on screen").constData()) << int(Style) << QRect(0, 0, 203, 171) << true;
+        QTest::newRow(QByteArray(Name + ", rendered").constData()) << int(Style) << QRect(0, 0, 203, 171) << false;
+        QTest::newRow(QByteArray(Name + ", part across the component").constData())
+            << int(Style) << QRect(30, 50, 97, 61) << false;
+    }
+}
+
+void TestPainting::gridAroundHidingComponents()
+{
+    QFETCH(int, Style);
+    QFETCH(QRect, Exposed);
+    QFETCH(bool, FromScreen);
+    TShownCard Shown(203, 171);
+    TQSLCard &Card = *Shown.Card;
+    Card.SetShowGrid(true);
+    Card.SetGridStyle(TGridStyle(Style));
+    Card.SetGridColor(0x0000FF);
+    TQSLComponent *Box = Card.Items(Card.Add(qkRectangle, true, 45, 37, 57, 41));
+    Box->SetForeColor(0x00C000);
+    Box->SetBorderColor(0x800000);
+    Card.CancelSelected(-1);
+    QVERIFY(Box->testAttribute(Qt::WA_OpaquePaintEvent));
+
+    QImage Image(Card.size(), QImage::Format_RGB32);
+    Image.fill(Qt::magenta);
+    if (FromScreen) {
+        Card.repaint();
+        Image = Shown.Host.screen()
+                    ->grabWindow(Shown.Host.winId(), Card.x(), Card.y(), Card.width(), Card.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+    } else {
+        Card.render(&Image, Exposed.topLeft(), QRegion(Exposed));
+    }
+    const int W = Card.width(), H = Card.height(), G = Card.GridSize();
+    auto Expected = [&](int x, int y) {
+        if (x == 0 || y == 0 || x == W - 1 || y == H - 1)
+            return Rgb(clGray);
+        const bool OnX = x % G == 0, OnY = y % G == 0;
+        const bool OnGrid = Style == gsDot ? OnX && OnY : OnX || OnY;
+        return OnGrid ? Rgb(0x0000FF) : Rgb(clWhite);
+    };
+    for (int y = Exposed.top(); y <= Exposed.bottom(); ++y)
+        for (int x = Exposed.left(); x <= Exposed.right(); ++x)
+            if (!Box->geometry().contains(x, y) && Image.pixel(x, y) != Expected(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, not %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(Image.pixel(x, y), 8, 16)
+                                     .arg(Expected(x, y), 8, 16)));
+    QCOMPARE(Image.pixel(Box->geometry().center()), Rgb(0x00C000));
 }
 
 QTEST_MAIN(TestPainting)

@@ -3,6 +3,7 @@
 #include "PictureFile.h"
 #include "QSLTypes.h"
 #include "TEmfPaintDevice.h"
+#include "TPdfFontTags.h"
 #include "TSvgPaintDevice.h"
 
 #include <QBuffer>
@@ -467,7 +468,10 @@ bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         if (!PaintOn(Writer, Centred, Error))
             return false;
     }
-    return WritePictureFile(FileName, Document.data(), Error, &TSafeFile::EndsWithPdfTrailer);
+    QByteArray Bytes = Document.data();
+    if (!TPdfFontTags::Apply(Bytes, Error))
+        return false;
+    return WritePictureFile(FileName, Bytes, Error, &TSafeFile::EndsWithPdfTrailer);
 }
 
 bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)

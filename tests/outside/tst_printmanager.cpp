@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -247,18 +248,35 @@ void TestPrintManager::fontsAreTaggedSubsets()
     const QByteArray Data = File.readAll();
     const qsizetype StartXref = Data.lastIndexOf("startxref\n");
     QVERIFY(StartXref > 0);
-    const qsizetype Xref = Data.mid(StartXref + 10).split('\n').first().toLongLong();
-    QVERIFY(Data.mid(Xref).startsWith("xref\n0 "));
-    const QList<QByteArray> Lines = Data.mid(Xref).split('\n');
-    const int Count = Lines.at(1).split(' ').at(1).toInt();
-    QVERIFY(Count > 5);
-    for (int Object = 1; Object < Count; ++Object) {
-        const QByteArray Entry = Lines.at(2 + Object);
-        if (!Entry.contains(" n"))
-            continue;
-        const qsizetype At = Entry.left(10).toLongLong();
-        QVERIFY2(Data.mid(At).startsWith(QByteArray::number(Object) + " 0 obj"), Entry.constData());
+    // The tables newest first, each leading to the one before by /Prev.
+    qsizetype Xref = Data.mid(StartXref + 10).split('\n').first().toLongLong();
+    QSet<qsizetype> Seen;
+    int Checked = 0;
+    while (Xref > 0) {
+        QVERIFY(!Seen.contains(Xref));
+        Seen.insert(Xref);
+        QVERIFY(Data.mid(Xref).startsWith("xref\n"));
+        const QList<QByteArray> Lines = Data.mid(Xref + 5, Data.indexOf("trailer", Xref) - Xref - 5).split('\n');
+        for (qsizetype Line = 0; Line < Lines.size() && !Lines.at(Line).isEmpty();) {
+            const QList<QByteArray> Head = Lines.at(Line).split(' ');
+            QCOMPARE(Head.size(), 2);
+            const int First = Head.at(0).toInt(), Count = Head.at(1).toInt();
+            for (int Object = First; Object < First + Count; ++Object) {
+                const QByteArray Entry = Lines.at(Line + 1 + Object - First);
+                if (!Entry.contains(" n"))
+                    continue;
+                const qsizetype At = Entry.left(10).toLongLong();
+                QVERIFY2(Data.mid(At).startsWith(QByteArray::number(Object) + ' ' + QByteArray::number(Entry.mid(11, 5).toInt()) + " obj"),
+                         Entry.constData());
+                ++Checked;
+            }
+            Line += 1 + Count;
+        }
+        const QByteArray Trailer = Data.mid(Data.indexOf("trailer", Xref), 400);
+        const qsizetype Prev = Trailer.indexOf("/Prev ");
+        Xref = Prev < 0 ? 0 : Trailer.mid(Prev + 6).split('\n').first().toLongLong();
     }
+    QVERIFY(Checked > 5);
 }
 
 void TestPrintManager::dataFieldsInThePdf_data()

@@ -1,0 +1,377 @@
+#include "TPdfXref.h"
+
+#include <QSet>
+
+#include <vector>
+
+namespace {
+
+bool IsSpace(char C)
+{
+    return C == ' ' || C == '\n' || C == '\r' || C == '\t' || C == '\f' || C == '\0';
+}
+
+bool IsDelimiter(char C)
+{
+    return C == '(' || C == ')' || C == '<' || C == '>' || C == '[' || C == ']' || C == '{' || C == '}' || C == '/'
+           || C == '%';
+}
+
+// White space and comments.
+qsizetype SkipSpace(QByteArrayView Text, qsizetype At)
+{
+    while (At < Text.size()) {
+        if (Text[At] == '%') {
+            while (At < Text.size() && Text[At] != '\n' && Text[At] != '\r')
+                ++At;
+        } else if (IsSpace(Text[At])) {
+            ++At;
+        } else {
+            break;
+        }
+    }
+    return At;
+}
+
+struct TToken
+{
+    enum TKind { End, Bad, Name, String, Open, Close, Word };
+    TKind Kind = End;
+    char Bracket = 0; // '<' or '[' for Open and Close
+    qsizetype Begin = 0;
+    qsizetype Finish = 0;
+};
+
+TToken NextToken(QByteArrayView Text, qsizetype At)
+{
+    At = SkipSpace(Text, At);
+    TToken Token;
+    Token.Begin = At;
+    Token.Finish = At;
+    if (At >= Text.size())
+        return Token;
+    const char C = Text[At];
+    const auto Done = [&](TToken::TKind Kind, qsizetype Finish, char Bracket = 0) {
+        Token.Kind = Kind;
+        Token.Finish = Finish;
+        Token.Bracket = Bracket;
+        return Token;
+    };
+    const bool Double = At + 1 < Text.size() && Text[At + 1] == C;
+    switch (C) {
+    case '(': {
+        // A literal string: balanced brackets, a backslash escapes the next byte.
+        int Depth = 0;
+        for (qsizetype I = At; I < Text.size(); ++I) {
+            if (Text[I] == '\\')
+                ++I;
+            else if (Text[I] == '(')
+                ++Depth;
+            else if (Text[I] == ')' && --Depth == 0)
+                return Done(TToken::String, I + 1);
+        }
+        return Done(TToken::Bad, Text.size());
+    }
+    case '<': {
+        if (Double)
+            return Done(TToken::Open, At + 2, '<');
+        const qsizetype Close = Text.sliced(At).indexOf('>');
+        return Close < 0 ? Done(TToken::Bad, Text.size()) : Done(TToken::String, At + Close + 1);
+    }
+    case '>': return Double ? Done(TToken::Close, At + 2, '<') : Done(TToken::Bad, At + 1);
+    case '[':
+    case '{': return Done(TToken::Open, At + 1, '[');
+    case ']':
+    case '}': return Done(TToken::Close, At + 1, '[');
+    case ')': return Done(TToken::Bad, At + 1);
+    default: break;
+    }
+    qsizetype End = At + 1;
+    while (End < Text.size() && !IsSpace(Text[End]) && !IsDelimiter(Text[End]))
+        ++End;
+    return Done(C == '/' ? TToken::Name : TToken::Word, End);
+}
+
+// Past the object that begins with First (a dictionary or an array whole);
+// -1 when it is malformed or does not end within Text.
+qsizetype SkipObject(QByteArrayView Text, const TToken &First)
+{
+    if (First.Kind == TToken::Bad || First.Kind == TToken::End || First.Kind == TToken::Close)
+        return -1;
+    if (First.Kind != TToken::Open)
+        return First.Finish;
+    std::vector<char> Open{First.Bracket};
+    qsizetype At = First.Finish;
+    while (!Open.empty()) {
+        const TToken Token = NextToken(Text, At);
+        if (Token.Kind == TToken::Bad || Token.Kind == TToken::End)
+            return -1;
+        // The words that end or begin an object never stand inside one.
+        if (Token.Kind == TToken::Word) {
+            const QByteArrayView Word = Text.sliced(Token.Begin, Token.Finish - Token.Begin);
+            if (Word == "endobj" || Word == "stream" || Word == "obj")
+                return -1;
+        }
+        if (Token.Kind == TToken::Open) {
+            Open.push_back(Token.Bracket);
+        } else if (Token.Kind == TToken::Close) {
+            if (Open.back() != Token.Bracket)
+                return -1;
+            Open.pop_back();
+        }
+        At = Token.Finish;
+    }
+    return At;
+}
+
+bool IsNumber(QByteArrayView Word)
+{
+    if (Word.isEmpty() || Word.size() > 15)
+        return false;
+    for (const char C : Word)
+        if (C < '0' || C > '9')
+            return false;
+    return true;
+}
+
+// A non-negative integer of at most 15 digits: none otherwise.
+std::optional<qint64> Number(QByteArrayView Word)
+{
+    if (!IsNumber(Word))
+        return std::nullopt;
+    qint64 Value = 0;
+    for (const char C : Word)
+        Value = Value * 10 + (C - '0');
+    return Value;
+}
+
+QByteArrayView Text(QByteArrayView Document, const TToken &Token)
+{
+    return Document.sliced(Token.Begin, Token.Finish - Token.Begin);
+}
+
+// The number that begins at At (after white space); At moves past it.
+std::optional<qint64> ReadNumber(QByteArrayView Document, qsizetype &At)
+{
+    const TToken Token = NextToken(Document, At);
+    At = Token.Finish;
+    return Token.Kind == TToken::Word ? Number(Text(Document, Token)) : std::nullopt;
+}
+
+bool ReadWord(QByteArrayView Document, qsizetype &At, QByteArrayView Word)
+{
+    const TToken Token = NextToken(Document, At);
+    At = Token.Finish;
+    return Token.Kind == TToken::Word && Text(Document, Token) == Word;
+}
+
+QString Damaged(const QString &Reason)
+{
+    return QStringLiteral("Файл PDF повреждён или составлен не так, как ожидалось: %1.").arg(Reason);
+}
+
+} // namespace
+
+std::optional<QByteArrayView> TPdfXref::DictionaryAt(QByteArrayView Text, qsizetype At, qsizetype *End)
+{
+    const TToken First = NextToken(Text, At);
+    if (First.Kind != TToken::Open || First.Bracket != '<')
+        return std::nullopt;
+    const qsizetype Finish = SkipObject(Text, First);
+    if (Finish < 0)
+        return std::nullopt;
+    if (End)
+        *End = Finish;
+    return Text.sliced(First.Finish, Finish - 2 - First.Finish);
+}
+
+std::optional<QByteArrayView> TPdfXref::Value(QByteArrayView Entries, QByteArrayView Key)
+{
+    qsizetype At = 0;
+    for (;;) {
+        const TToken Name = NextToken(Entries, At);
+        if (Name.Kind != TToken::Name)
+            return std::nullopt;
+        const TToken First = NextToken(Entries, Name.Finish);
+        qsizetype Finish = SkipObject(Entries, First);
+        if (Finish < 0)
+            return std::nullopt;
+        // A reference is three words: "12 0 R".
+        if (First.Kind == TToken::Word && IsNumber(::Text(Entries, First))) {
+            const TToken Generation = NextToken(Entries, Finish);
+            const TToken R = NextToken(Entries, Generation.Finish);
+            if (Generation.Kind == TToken::Word && IsNumber(::Text(Entries, Generation)) && R.Kind == TToken::Word
+                && ::Text(Entries, R) == "R")
+                Finish = R.Finish;
+        }
+        if (::Text(Entries, Name).sliced(1) == Key)
+            return Entries.sliced(First.Begin, Finish - First.Begin);
+        At = Finish;
+    }
+}
+
+bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Error)
+{
+    const QByteArrayView Document = FDocument;
+    qsizetype At = qsizetype(Offset);
+    if (!ReadWord(Document, At, "xref")) {
+        Error = Damaged(QStringLiteral("таблица ссылок на объекты не найдена там, где указано (смещение %1)")
+                            .arg(Offset));
+        return false;
+    }
+    for (;;) {
+        qsizetype Next = At;
+        if (ReadWord(Document, Next, "trailer")) {
+            At = Next;
+            break;
+        }
+        const std::optional<qint64> First = ReadNumber(Document, At);
+        const std::optional<qint64> Count = ReadNumber(Document, At);
+        if (!First || !Count) {
+            Error = Damaged(QStringLiteral("таблица ссылок на объекты обрывается или испорчена"));
+            return false;
+        }
+        // The line ends after the count; each entry is then exactly 20 bytes:
+        // offset, generation, kind and the end of its line.
+        while (At < Document.size() && (Document[At] == ' ' || Document[At] == '\r' || Document[At] == '\n'))
+            ++At;
+        if (*Count > (Document.size() - At) / 20) {
+            Error = Damaged(QStringLiteral("таблица ссылок на объекты обрывается"));
+            return false;
+        }
+        for (qint64 I = 0; I < *Count; ++I, At += 20) {
+            const QByteArrayView Entry = Document.sliced(At, 20);
+            qsizetype Field = 0;
+            const std::optional<qint64> Where = ReadNumber(Entry, Field);
+            const std::optional<qint64> Generation = ReadNumber(Entry, Field);
+            const TToken Kind = NextToken(Entry, Field);
+            const QByteArrayView KindText = ::Text(Entry, Kind);
+            if (!Where || !Generation || (KindText != "n" && KindText != "f")) {
+                Error = Damaged(QStringLiteral("запись %1 таблицы ссылок на объекты испорчена").arg(*First + I));
+                return false;
+            }
+            // A newer table's entry, in use or freed, stands over an older one.
+            const qint64 Object = *First + I;
+            if (!FObjects.contains(Object))
+                FObjects.insert(Object, {KindText == "n" ? *Where : -1, *Generation});
+        }
+    }
+    const std::optional<QByteArrayView> Entries = DictionaryAt(Document, At);
+    if (!Entries) {
+        Error = Damaged(QStringLiteral("словарь trailer обрывается или испорчен"));
+        return false;
+    }
+    Trailer = *Entries;
+    return true;
+}
+
+bool TPdfXref::Read(const QByteArray &Document, QString &Error)
+{
+    FDocument = Document;
+    FObjects.clear();
+    FTrailer = {};
+    FLastXref = -1;
+    FSize = 0;
+
+    // The last table is named at the very end of the file.
+    const qsizetype Tail = Document.lastIndexOf("startxref");
+    if (Tail < 0 || Document.size() - Tail > 1024) {
+        Error = Damaged(QStringLiteral("в конце файла нет ссылки startxref"));
+        return false;
+    }
+    qsizetype At = Tail + 9;
+    const std::optional<qint64> Last = ReadNumber(Document, At);
+    if (!Last || *Last >= Tail) {
+        Error = Damaged(QStringLiteral("ссылка startxref указывает за пределы файла"));
+        return false;
+    }
+    {
+        qsizetype Probe = qsizetype(*Last);
+        std::optional<QByteArrayView> Entries;
+        if (ReadNumber(Document, Probe) && ReadNumber(Document, Probe) && ReadWord(Document, Probe, "obj"))
+            Entries = DictionaryAt(Document, Probe);
+        if (Entries && Value(*Entries, "Type") == QByteArrayView("/XRef")) {
+            Error = QStringLiteral("Файл PDF сжат потоками ссылок на объекты, которые здесь не читаются.");
+            return false;
+        }
+    }
+    FLastXref = *Last;
+
+    QSet<qint64> Visited;
+    for (std::optional<qint64> Section = *Last; Section;) {
+        if (Visited.contains(*Section)) {
+            Error = Damaged(QStringLiteral("ссылки /Prev на прежние таблицы замкнуты в кольцо"));
+            return false;
+        }
+        Visited.insert(*Section);
+        QByteArrayView Trailer;
+        if (!ReadSection(*Section, Trailer, Error))
+            return false;
+        if (Visited.size() == 1)
+            FTrailer = Trailer;
+        const std::optional<QByteArrayView> Prev = Value(Trailer, "Prev");
+        Section.reset();
+        if (Prev) {
+            Section = Number(*Prev);
+            if (!Section || *Section >= Document.size()) {
+                Error = Damaged(QStringLiteral("ссылка /Prev указывает за пределы файла"));
+                return false;
+            }
+        }
+    }
+
+    const std::optional<QByteArrayView> Size = Value(FTrailer, "Size");
+    const std::optional<qint64> SizeValue = Size ? Number(*Size) : std::nullopt;
+    if (!SizeValue || !Value(FTrailer, "Root")) {
+        Error = Damaged(QStringLiteral("в словаре trailer нет /Size или /Root"));
+        return false;
+    }
+    FSize = *SizeValue;
+    for (auto Object = FObjects.begin(); Object != FObjects.end();) {
+        if (Object->Offset < 0) {
+            Object = FObjects.erase(Object);
+            continue;
+        }
+        if (Object.key() >= FSize) {
+            Error = Damaged(QStringLiteral("номер объекта %1 больше, чем сказано в /Size").arg(Object.key()));
+            return false;
+        }
+        if (Object->Offset >= Document.size()) {
+            Error = Damaged(QStringLiteral("объект %1 указан за концом файла").arg(Object.key()));
+            return false;
+        }
+        qsizetype Header = qsizetype(Object->Offset);
+        const std::optional<qint64> Number = ReadNumber(Document, Header);
+        const std::optional<qint64> Generation = ReadNumber(Document, Header);
+        if (Number != Object.key() || Generation != Object->Generation || !ReadWord(Document, Header, "obj")) {
+            Error = Damaged(QStringLiteral("объект %1 не найден там, где указано в таблице").arg(Object.key()));
+            return false;
+        }
+        // A dictionary that does not close would hide what follows it.
+        const TToken First = NextToken(Document, Header);
+        if (First.Kind == TToken::Open && First.Bracket == '<' && !DictionaryAt(Document, Header)) {
+            Error = Damaged(QStringLiteral("словарь объекта %1 обрывается или испорчен").arg(Object.key()));
+            return false;
+        }
+        ++Object;
+    }
+    Error.clear();
+    return true;
+}
+
+std::optional<QByteArrayView> TPdfXref::Dictionary(qint64 Number, bool *Stream) const
+{
+    const auto Entry = FObjects.constFind(Number);
+    if (Entry == FObjects.cend())
+        return std::nullopt;
+    qsizetype At = qsizetype(Entry->Offset);
+    // "number generation obj", checked by Read.
+    ReadNumber(FDocument, At);
+    ReadNumber(FDocument, At);
+    ReadWord(FDocument, At, "obj");
+    qsizetype End = 0;
+    const std::optional<QByteArrayView> Entries = DictionaryAt(FDocument, At, &End);
+    if (Entries && Stream)
+        *Stream = ReadWord(FDocument, End, "stream");
+    return Entries;
+}

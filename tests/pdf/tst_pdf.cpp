@@ -1,0 +1,211 @@
+// The reader of a PDF's cross-reference table and the subset tags it adds,
+// on documents as Qt writes them and on damaged ones.
+
+#include "PdfFontList.h"
+#include "TPdfFontTags.h"
+#include "TPdfXref.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestPdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fontsTagged_data();
+    void fontsTagged();
+    void damagedRefused_data();
+    void damagedRefused();
+
+private:
+    QTemporaryDir FDir;
+};
+
+namespace {
+
+// Two pages with text in two fonts, as Qt writes them; none when Text is false.
+QByteArray Written(bool Text = true)
+{
+    QBuffer Document;
+    Document.open(QIODevice::WriteOnly);
+    QPdfWriter Writer(&Document);
+    Writer.setPageSize(QPageSize(QSize(200, 100), QString(), QPageSize::ExactMatch));
+    Writer.setResolution(72);
+    QPainter Painter(&Writer);
+    Painter.fillRect(QRect(0, 0, 50, 50), Qt::red);
+    if (Text) {
+        Painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        Painter.drawText(QPoint(10, 30), QStringLiteral("R2ABC Юрий"));
+    }
+    Writer.newPage();
+    if (Text) {
+        Painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 12, QFont::Bold));
+        Painter.drawText(QPoint(10, 30), QStringLiteral("73 CQ DX"));
+    }
+    Painter.end();
+    return Document.data();
+}
+
+qint64 LastXref(const QByteArray &Pdf)
+{
+    return Pdf.mid(Pdf.lastIndexOf("startxref") + 9).trimmed().split('\n').first().toLongLong();
+}
+
+// An empty update appended: its own table, a trailer whose /Prev is Prev
+// written in ten digits (so it can be set later in place).
+QByteArray WithUpdate(QByteArray Pdf, qint64 Prev)
+{
+    const qint64 Xref = Pdf.size();
+    Pdf += "xref\n0 0\ntrailer\n<< /Size 100 /Root 2 0 R /Prev " + QByteArray::number(Prev).rightJustified(10, '0')
+           + " >>\nstartxref\n" + QByteArray::number(Xref) + "\n%%EOF\n";
+    return Pdf;
+}
+
+// The last "/Prev" of Pdf set to Prev.
+QByteArray PrevSet(QByteArray Pdf, qint64 Prev)
+{
+    return Pdf.replace(Pdf.lastIndexOf("/Prev ") + 6, 10, QByteArray::number(Prev).rightJustified(10, '0'));
+}
+
+// Bytes whose last "startxref" names Offset.
+QByteArray TableAt(const QByteArray &Pdf, qint64 Offset)
+{
+    const qsizetype At = Pdf.lastIndexOf("startxref\n") + 10;
+    return Pdf.left(At) + QByteArray::number(Offset) + Pdf.mid(Pdf.indexOf('\n', At));
+}
+
+// The entry of object Number in the first table set to Entry (20 bytes).
+QByteArray EntrySet(QByteArray Pdf, int Number, const QByteArray &Entry)
+{
+    const qsizetype Entries = Pdf.indexOf('\n', Pdf.indexOf("xref\n0 ") + 5) + 1;
+    return Pdf.replace(Entries + 20 * Number, 20, Entry);
+}
+
+QString Save(const QTemporaryDir &Dir, const QString &Name, const QByteArray &Pdf)
+{
+    QFile File(Dir.filePath(Name));
+    if (!File.open(QIODevice::WriteOnly) || File.write(Pdf) != Pdf.size())
+        return {};
+    return File.fileName();
+}
+
+} // namespace
+
+void TestPdf::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        QSKIP("pdffonts (poppler-utils) is not installed");
+}
+
+void TestPdf::fontsTagged_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("fonts");
+    const QByteArray Fresh = Written();
+    QTest::newRow("as Qt writes it") << Fresh << 2;
+    // After an update of its own (the print shop's page boxes come after).
+    QTest::newRow("with an update") << WithUpdate(Fresh, LastXref(Fresh)) << 2;
+    QTest::newRow("no text") << Written(false) << 0;
+}
+
+void TestPdf::fontsTagged()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, fonts);
+    QByteArray Tagged = document;
+    QString Error;
+    QVERIFY2(TPdfFontTags::Apply(Tagged, Error), qPrintable(Error));
+    QVERIFY(Error.isEmpty());
+    // Appended: every byte and offset of the document stays.
+    QVERIFY(Tagged.startsWith(document));
+    const QString Pdf = Save(FDir, QStringLiteral("tagged.pdf"), Tagged);
+    const QList<TPdfFont> Listed = ReadPdfFonts(Pdf);
+    QCOMPARE(Listed.size(), fonts);
+    if (fonts == 0) {
+        QCOMPARE(Tagged, document);
+        return;
+    }
+    const QString Untagged = UntaggedFonts(Pdf);
+    QVERIFY2(Untagged.isEmpty(), qPrintable(Untagged));
+    // The tagged objects are found where the new table says: a strict
+    // reader reads the result, and tagging it again changes nothing.
+    TPdfXref Xref;
+    QVERIFY2(Xref.Read(Tagged, Error), qPrintable(Error));
+    QByteArray Again = Tagged;
+    QVERIFY(TPdfFontTags::Apply(Again, Error));
+    QCOMPARE(Again, Tagged);
+    // The text is still text.
+    QProcess Text;
+    Text.start(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")});
+    QVERIFY(Text.waitForFinished(30000));
+    const QString Extracted = QString::fromUtf8(Text.readAllStandardOutput());
+    QVERIFY2(Extracted.contains(QStringLiteral("R2ABC Юрий")) && Extracted.contains(QStringLiteral("73 CQ DX")),
+             qPrintable(Extracted));
+}
+
+void TestPdf::damagedRefused_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("reason");
+    const QByteArray Good = Written();
+    const qint64 Xref = LastXref(Good);
+    QTest::newRow("cut short") << Good.left(Good.size() * 2 / 3) << QStringLiteral("нет ссылки startxref");
+    // The table cut after a few entries, the end of the file still in place.
+    QTest::newRow("table cut short") << Good.left(Xref + 60) + "\nstartxref\n" + QByteArray::number(Xref) + "\n%%EOF\n"
+                                     << QStringLiteral("таблица ссылок на объекты обрывается");
+    QTest::newRow("more entries than the file holds")
+        << QByteArray(Good).replace(Xref, 7, "xref\n0 999") << QStringLiteral("таблица ссылок на объекты обрывается");
+    QTest::newRow("table past the end") << TableAt(Good, Good.size() + 10) << QStringLiteral("startxref указывает за пределы");
+    QTest::newRow("table into an object") << TableAt(Good, 15)
+                                          << QStringLiteral("таблица ссылок на объекты не найдена там, где указано");
+    QTest::newRow("object past the end") << EntrySet(Good, 1, "9999999999 00000 n \n")
+                                         << QStringLiteral("объект 1 указан за концом файла");
+    const QByteArray SecondAt = QByteArray::number(Good.indexOf("\n2 0 obj") + 1).rightJustified(10, '0');
+    QTest::newRow("object at another's place") << EntrySet(Good, 1, SecondAt + " 00000 n \n")
+                                               << QStringLiteral("объект 1 не найден там, где указано");
+    QTest::newRow("entry of no kind") << EntrySet(Good, 1, "0000000015 00000 x \n")
+                                      << QStringLiteral("запись 1 таблицы ссылок на объекты испорчена");
+    QTest::newRow("trailer without a root") << QByteArray(Good).replace(Good.lastIndexOf("/Root"), 5, "/Rout")
+                                            << QStringLiteral("нет /Size или /Root");
+    QTest::newRow("trailer cut short") << Good.left(Good.lastIndexOf(">>")) + "\nstartxref\n" + QByteArray::number(Xref)
+                                              + "\n%%EOF\n"
+                                       << QStringLiteral("словарь trailer обрывается");
+    QTest::newRow("/Prev past the end") << PrevSet(WithUpdate(Good, 0), 99999999) << QStringLiteral("/Prev указывает за пределы");
+    const QByteArray Updated = WithUpdate(Good, Xref);
+    QTest::newRow("/Prev to itself") << PrevSet(Updated, LastXref(Updated)) << QStringLiteral("замкнуты в кольцо");
+    // Two updates leading to each other, neither back to the document's own table.
+    const QByteArray Twice = WithUpdate(Updated, LastXref(Updated));
+    const qsizetype FirstPrev = Twice.lastIndexOf("/Prev ", Twice.lastIndexOf("/Prev ") - 1) + 6;
+    QTest::newRow("/Prev in a ring of two")
+        << QByteArray(Twice).replace(FirstPrev, 10, QByteArray::number(LastXref(Twice)).rightJustified(10, '0'))
+        << QStringLiteral("замкнуты в кольцо");
+    // A table of the other kind is a stream object of its own.
+    const QByteArray Stream = "99 0 obj\n<< /Type /XRef /Size 100 /W [1 2 1] /Root 2 0 R /Length 0 >>\nstream\n\nendstream\nendobj\n";
+    QTest::newRow("cross-reference stream")
+        << Good + Stream + "startxref\n" + QByteArray::number(Good.size()) + "\n%%EOF\n" << QStringLiteral("потоками ссылок");
+}
+
+void TestPdf::damagedRefused()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, reason);
+    QByteArray Bytes = document;
+    QString Error;
+    QVERIFY(!TPdfFontTags::Apply(Bytes, Error));
+    // Refused whole, with the reason in Russian: nothing appended.
+    QCOMPARE(Bytes, document);
+    QVERIFY2(Error.contains(reason), qPrintable(Error));
+}
+
+QTEST_MAIN(TestPdf)
+#include "tst_pdf.moc"

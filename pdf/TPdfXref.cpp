@@ -1,154 +1,12 @@
 #include "TPdfXref.h"
 
-#include <QSet>
+#include "PdfSyntax.h"
 
-#include <vector>
+#include <QSet>
 
 namespace {
 
-bool IsSpace(char C)
-{
-    return C == ' ' || C == '\n' || C == '\r' || C == '\t' || C == '\f' || C == '\0';
-}
-
-bool IsDelimiter(char C)
-{
-    return C == '(' || C == ')' || C == '<' || C == '>' || C == '[' || C == ']' || C == '{' || C == '}' || C == '/'
-           || C == '%';
-}
-
-// White space and comments.
-qsizetype SkipSpace(QByteArrayView Text, qsizetype At)
-{
-    while (At < Text.size()) {
-        if (Text[At] == '%') {
-            while (At < Text.size() && Text[At] != '\n' && Text[At] != '\r')
-                ++At;
-        } else if (IsSpace(Text[At])) {
-            ++At;
-        } else {
-            break;
-        }
-    }
-    return At;
-}
-
-struct TToken
-{
-    enum TKind { End, Bad, Name, String, Open, Close, Word };
-    TKind Kind = End;
-    char Bracket = 0; // '<' or '[' for Open and Close
-    qsizetype Begin = 0;
-    qsizetype Finish = 0;
-};
-
-TToken NextToken(QByteArrayView Text, qsizetype At)
-{
-    At = SkipSpace(Text, At);
-    TToken Token;
-    Token.Begin = At;
-    Token.Finish = At;
-    if (At >= Text.size())
-        return Token;
-    const char C = Text[At];
-    const auto Done = [&](TToken::TKind Kind, qsizetype Finish, char Bracket = 0) {
-        Token.Kind = Kind;
-        Token.Finish = Finish;
-        Token.Bracket = Bracket;
-        return Token;
-    };
-    const bool Double = At + 1 < Text.size() && Text[At + 1] == C;
-    switch (C) {
-    case '(': {
-        // A literal string: balanced brackets, a backslash escapes the next byte.
-        int Depth = 0;
-        for (qsizetype I = At; I < Text.size(); ++I) {
-            if (Text[I] == '\\')
-                ++I;
-            else if (Text[I] == '(')
-                ++Depth;
-            else if (Text[I] == ')' && --Depth == 0)
-                return Done(TToken::String, I + 1);
-        }
-        return Done(TToken::Bad, Text.size());
-    }
-    case '<': {
-        if (Double)
-            return Done(TToken::Open, At + 2, '<');
-        const qsizetype Close = Text.sliced(At).indexOf('>');
-        return Close < 0 ? Done(TToken::Bad, Text.size()) : Done(TToken::String, At + Close + 1);
-    }
-    case '>': return Double ? Done(TToken::Close, At + 2, '<') : Done(TToken::Bad, At + 1);
-    case '[':
-    case '{': return Done(TToken::Open, At + 1, '[');
-    case ']':
-    case '}': return Done(TToken::Close, At + 1, '[');
-    case ')': return Done(TToken::Bad, At + 1);
-    default: break;
-    }
-    qsizetype End = At + 1;
-    while (End < Text.size() && !IsSpace(Text[End]) && !IsDelimiter(Text[End]))
-        ++End;
-    return Done(C == '/' ? TToken::Name : TToken::Word, End);
-}
-
-// Past the object that begins with First (a dictionary or an array whole);
-// -1 when it is malformed or does not end within Text.
-qsizetype SkipObject(QByteArrayView Text, const TToken &First)
-{
-    if (First.Kind == TToken::Bad || First.Kind == TToken::End || First.Kind == TToken::Close)
-        return -1;
-    if (First.Kind != TToken::Open)
-        return First.Finish;
-    std::vector<char> Open{First.Bracket};
-    qsizetype At = First.Finish;
-    while (!Open.empty()) {
-        const TToken Token = NextToken(Text, At);
-        if (Token.Kind == TToken::Bad || Token.Kind == TToken::End)
-            return -1;
-        // The words that end or begin an object never stand inside one.
-        if (Token.Kind == TToken::Word) {
-            const QByteArrayView Word = Text.sliced(Token.Begin, Token.Finish - Token.Begin);
-            if (Word == "endobj" || Word == "stream" || Word == "obj")
-                return -1;
-        }
-        if (Token.Kind == TToken::Open) {
-            Open.push_back(Token.Bracket);
-        } else if (Token.Kind == TToken::Close) {
-            if (Open.back() != Token.Bracket)
-                return -1;
-            Open.pop_back();
-        }
-        At = Token.Finish;
-    }
-    return At;
-}
-
-bool IsNumber(QByteArrayView Word)
-{
-    if (Word.isEmpty() || Word.size() > 15)
-        return false;
-    for (const char C : Word)
-        if (C < '0' || C > '9')
-            return false;
-    return true;
-}
-
-// A non-negative integer of at most 15 digits: none otherwise.
-std::optional<qint64> Number(QByteArrayView Word)
-{
-    if (!IsNumber(Word))
-        return std::nullopt;
-    qint64 Value = 0;
-    for (const char C : Word)
-        Value = Value * 10 + (C - '0');
-    return Value;
-}
-
-QByteArrayView Text(QByteArrayView Document, const TToken &Token)
-{
-    return Document.sliced(Token.Begin, Token.Finish - Token.Begin);
-}
+using namespace PdfSyntax;
 
 // The number that begins at At (after white space); At moves past it.
 std::optional<qint64> ReadNumber(QByteArrayView Document, qsizetype &At)
@@ -197,14 +55,14 @@ std::optional<QByteArrayView> TPdfXref::Value(QByteArrayView Entries, QByteArray
         if (Finish < 0)
             return std::nullopt;
         // A reference is three words: "12 0 R".
-        if (First.Kind == TToken::Word && IsNumber(::Text(Entries, First))) {
+        if (First.Kind == TToken::Word && IsNumber(PdfSyntax::Text(Entries, First))) {
             const TToken Generation = NextToken(Entries, Finish);
             const TToken R = NextToken(Entries, Generation.Finish);
-            if (Generation.Kind == TToken::Word && IsNumber(::Text(Entries, Generation)) && R.Kind == TToken::Word
-                && ::Text(Entries, R) == "R")
+            if (Generation.Kind == TToken::Word && IsNumber(PdfSyntax::Text(Entries, Generation)) && R.Kind == TToken::Word
+                && PdfSyntax::Text(Entries, R) == "R")
                 Finish = R.Finish;
         }
-        if (::Text(Entries, Name).sliced(1) == Key)
+        if (PdfSyntax::Text(Entries, Name).sliced(1) == Key)
             return Entries.sliced(First.Begin, Finish - First.Begin);
         At = Finish;
     }
@@ -245,7 +103,7 @@ bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Erro
             const std::optional<qint64> Where = ReadNumber(Entry, Field);
             const std::optional<qint64> Generation = ReadNumber(Entry, Field);
             const TToken Kind = NextToken(Entry, Field);
-            const QByteArrayView KindText = ::Text(Entry, Kind);
+            const QByteArrayView KindText = PdfSyntax::Text(Entry, Kind);
             if (!Where || !Generation || (KindText != "n" && KindText != "f")) {
                 Error = Damaged(QStringLiteral("запись %1 таблицы ссылок на объекты испорчена").arg(*First + I));
                 return false;

@@ -217,19 +217,87 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
     return true;
 }
 
-std::optional<QByteArrayView> TPdfXref::Dictionary(qint64 Number, bool *Stream) const
+qsizetype TPdfXref::BodyAt(qint64 Number) const
 {
     const auto Entry = FObjects.constFind(Number);
     if (Entry == FObjects.cend())
-        return std::nullopt;
+        return -1;
     qsizetype At = qsizetype(Entry->Offset);
     // "number generation obj", checked by Read.
     ReadNumber(FDocument, At);
     ReadNumber(FDocument, At);
     ReadWord(FDocument, At, "obj");
+    return At;
+}
+
+std::optional<QByteArrayView> TPdfXref::Dictionary(qint64 Number, bool *Stream) const
+{
+    const qsizetype At = BodyAt(Number);
+    if (At < 0)
+        return std::nullopt;
     qsizetype End = 0;
     const std::optional<QByteArrayView> Entries = DictionaryAt(FDocument, At, &End);
     if (Entries && Stream)
         *Stream = ReadWord(FDocument, End, "stream");
     return Entries;
+}
+
+std::optional<qint64> TPdfXref::Reference(QByteArrayView Value)
+{
+    qsizetype At = 0;
+    const std::optional<qint64> Number = ReadNumber(Value, At);
+    if (!Number || !ReadNumber(Value, At) || !ReadWord(Value, At, "R") || NextToken(Value, At).Kind != TToken::End)
+        return std::nullopt;
+    return Number;
+}
+
+std::optional<QByteArrayView> TPdfXref::StreamData(qint64 Number) const
+{
+    const qsizetype At = BodyAt(Number);
+    qsizetype End = 0;
+    const std::optional<QByteArrayView> Entries = At < 0 ? std::nullopt : DictionaryAt(FDocument, At, &End);
+    if (!Entries || !ReadWord(FDocument, End, "stream"))
+        return std::nullopt;
+    // The data begins on the line after the keyword.
+    if (End < FDocument.size() && FDocument[End] == '\r')
+        ++End;
+    if (End < FDocument.size() && FDocument[End] == '\n')
+        ++End;
+    const std::optional<QByteArrayView> LengthValue = Value(*Entries, "Length");
+    if (!LengthValue)
+        return std::nullopt;
+    std::optional<qint64> Length = PdfSyntax::Number(*LengthValue);
+    if (const std::optional<qint64> Object = Reference(*LengthValue); Object && *Object != Number) {
+        qsizetype Body = BodyAt(*Object);
+        Length = Body < 0 ? std::nullopt : ReadNumber(FDocument, Body);
+    }
+    if (!Length || *Length > FDocument.size() - End)
+        return std::nullopt;
+    return FDocument.sliced(End, qsizetype(*Length));
+}
+
+std::optional<QByteArrayView> TPdfXref::ObjectText(qint64 Number) const
+{
+    qsizetype At = BodyAt(Number);
+    if (At < 0)
+        return std::nullopt;
+    const qsizetype Begin = qsizetype(FObjects.value(Number).Offset);
+    for (;;) {
+        const TToken Token = NextToken(FDocument, At);
+        const QByteArrayView Word = PdfSyntax::Text(FDocument, Token);
+        if (Token.Kind == TToken::Word && Word == "endobj")
+            return FDocument.sliced(Begin, Token.Finish - Begin);
+        if (Token.Kind == TToken::Word && Word == "stream") {
+            const std::optional<QByteArrayView> Data = StreamData(Number);
+            if (!Data)
+                return std::nullopt;
+            At = Data->data() - FDocument.data() + Data->size();
+            if (!ReadWord(FDocument, At, "endstream"))
+                return std::nullopt;
+            continue;
+        }
+        At = SkipObject(FDocument, Token);
+        if (At < 0)
+            return std::nullopt;
+    }
 }

@@ -43,6 +43,14 @@ public:
     // stream follows the dictionary.
     std::optional<QByteArrayView> Dictionary(qint64 Number, bool *Stream = nullptr) const;
 
+    // The stored bytes of object Number's stream, as long as its /Length
+    // (a number or an object of its own) says; none when it has no stream
+    // or they do not lie within the document.
+    std::optional<QByteArrayView> StreamData(qint64 Number) const;
+    // Object Number whole, from "number generation obj" to past "endobj";
+    // none when its end is not found.
+    std::optional<QByteArrayView> ObjectText(qint64 Number) const;
+
     // The value of Key (a name without its slash) among the entries of a
     // dictionary, as written ("/Page", "12 0 R", "[0 0 10 10]"); none when
     // the key is missing or the entries are malformed.
@@ -50,9 +58,13 @@ public:
     // The entries of the dictionary that begins at At ("<<", after white
     // space), nested dictionaries, arrays and strings kept whole; none when
     // it does not end within Text. End, when given, is set past its ">>".
+    // The object number of a reference ("12 0 R"); none for any other value.
+    static std::optional<qint64> Reference(QByteArrayView Value);
     static std::optional<QByteArrayView> DictionaryAt(QByteArrayView Text, qsizetype At, qsizetype *End = nullptr);
 
 private:
+    // Where object Number's body begins, after "obj"; -1 when it is unknown.
+    qsizetype BodyAt(qint64 Number) const;
     bool ReadSection(qint64 At, QByteArrayView &Trailer, QString &Error);
 
     QByteArrayView FDocument;

@@ -3,6 +3,7 @@
 #include "PictureFile.h"
 #include "QSLTypes.h"
 #include "TEmfPaintDevice.h"
+#include "TPdfCompactor.h"
 #include "TPdfFontTags.h"
 #include "TSvgPaintDevice.h"
 
@@ -469,7 +470,7 @@ bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
             return false;
     }
     QByteArray Bytes = Document.data();
-    if (!TPdfFontTags::Apply(Bytes, Error))
+    if (!TPdfCompactor::Apply(Bytes, Error) || !TPdfFontTags::Apply(Bytes, Error))
         return false;
     return WritePictureFile(FileName, Bytes, Error, &TSafeFile::EndsWithPdfTrailer);
 }

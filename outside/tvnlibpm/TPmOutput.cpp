@@ -2,6 +2,7 @@
 
 #include "EQSLException.h"
 #include "TCupsSubmission.h"
+#include "TPdfCompactor.h"
 #include "TPdfFontTags.h"
 #include "TSafeFileDevice.h"
 
@@ -23,20 +24,19 @@ EQSLException WriteError(const QString &FileName, int Code)
     return EQSLException(QStringLiteral("Не удалось записать файл %1. %2").arg(FileName, SafeFileErrorText(Code)));
 }
 
-// The PDF the engine wrote to FileName with its font subsets tagged; empty
-// when no font needed a tag. A document the reader refuses is no file to
-// pass on: Failed, given the reason, is thrown.
-QByteArray TaggedFonts(const QString &FileName, const QString &Failed)
+// The PDF the engine wrote to FileName, made smaller and with its font
+// subsets tagged. A document the reader refuses is no file to pass on:
+// Failed, given the reason, is thrown.
+QByteArray Finished(const QString &FileName, const QString &Failed)
 {
     QFile Written(FileName);
     if (!Written.open(QIODevice::ReadOnly))
         throw EQSLException(Failed.arg(SystemReason(Written.errorString())));
     QByteArray Document = Written.readAll();
-    const qsizetype Painted = Document.size();
     QString Error;
-    if (!TPdfFontTags::Apply(Document, Error))
+    if (!TPdfCompactor::Apply(Document, Error) || !TPdfFontTags::Apply(Document, Error))
         throw EQSLException(Failed.arg(Error));
-    return Document.size() == Painted ? QByteArray() : Document;
+    return Document;
 }
 
 } // namespace
@@ -85,24 +85,27 @@ void TPmOutput::Commit()
                                     .arg(SafeFileErrorText(TSafeFile::Incomplete)));
         // The printer gets the same document a PDF file would hold.
         const QString Spool = FSpool->fileName();
-        if (const QByteArray Tagged = TaggedFonts(Spool, QStringLiteral("Не удалось подготовить задание печати. %1"));
-            !Tagged.isEmpty())
-            if (const int Code = TSafeFile::WriteFile(QFile::encodeName(Spool).toStdString(), Tagged.constData(),
-                                                      size_t(Tagged.size()), &TSafeFile::EndsWithPdfTrailer))
-                throw EQSLException(QStringLiteral("Не удалось подготовить задание печати. %1").arg(SafeFileErrorText(Code)));
+        const QByteArray Document = Finished(Spool, QStringLiteral("Не удалось подготовить задание печати. %1"));
+        if (const int Code = TSafeFile::WriteFile(QFile::encodeName(Spool).toStdString(), Document.constData(),
+                                                  size_t(Document.size()), &TSafeFile::EndsWithPdfTrailer))
+            throw EQSLException(QStringLiteral("Не удалось подготовить задание печати. %1").arg(SafeFileErrorText(Code)));
         TCupsSubmission::Submit(FPrinterName, Spool, FPrinter->docName(), FSides);
         return;
     }
     if (!FFile)
         return;
-    // Tagging only appends, so the new text covers the old one whole.
-    const QByteArray Tagged =
-        TaggedFonts(QFile::decodeName(FFile->TempPath().c_str()), QStringLiteral("Не удалось записать файл %1. %2").arg(FTarget));
-    if (!Tagged.isEmpty())
-        if (const int Code = FFile->Write(Tagged.constData(), size_t(Tagged.size())))
-            throw WriteError(FTarget, Code);
     // The PDF engine reports success after a write that ran out of space: a
     // file cut short lacks its trailer and must not replace anything.
+    const QString Painted = QFile::decodeName(FFile->TempPath().c_str());
+    if (!TSafeFile::EndsWithPdfTrailer(FFile->Fd(), QFileInfo(Painted).size()))
+        throw WriteError(FTarget, TSafeFile::Incomplete);
+    // The document goes to a hidden file of its own; the engine's is thrown away.
+    const QByteArray Document = Finished(Painted, QStringLiteral("Не удалось записать файл %1. %2").arg(FTarget));
+    FFile = std::make_unique<TSafeFile>();
+    if (const int Code = FFile->Open(QFile::encodeName(FTarget).toStdString()))
+        throw WriteError(FTarget, Code);
+    if (const int Code = FFile->Write(Document.constData(), size_t(Document.size())))
+        throw WriteError(FTarget, Code);
     const int Code = FFile->Commit(&TSafeFile::EndsWithPdfTrailer);
     FFile.reset();
     if (Code)

@@ -2,11 +2,13 @@
 // on documents as Qt writes them and on damaged ones.
 
 #include "PdfFontList.h"
+#include "TPdfCompactor.h"
 #include "TPdfFontTags.h"
 #include "TPdfXref.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -25,6 +27,8 @@ private slots:
     void fontsTagged();
     void damagedRefused_data();
     void damagedRefused();
+    void compactedPagesLookTheSame_data();
+    void compactedPagesLookTheSame();
 
 private:
     QTemporaryDir FDir;
@@ -88,6 +92,45 @@ QByteArray EntrySet(QByteArray Pdf, int Number, const QByteArray &Entry)
 {
     const qsizetype Entries = Pdf.indexOf('\n', Pdf.indexOf("xref\n0 ") + 5) + 1;
     return Pdf.replace(Entries + 20 * Number, 20, Entry);
+}
+
+QString Save(const QTemporaryDir &Dir, const QString &Name, const QByteArray &Pdf);
+
+// A page of 200 x 200 points drawn by Content, packed, with a standard font.
+QByteArray OnePage(const QByteArray &Content)
+{
+    const QByteArray Packed = qCompress(Content, 6).mid(4); // without Qt's length in front
+    const QByteArray Objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R\n"
+        "/Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(Packed.size()) + " /Filter /FlateDecode >>\nstream\n" + Packed
+            + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray Pdf = "%PDF-1.4\n";
+    QList<qsizetype> Offsets;
+    for (qsizetype I = 0; I < 5; ++I) {
+        Offsets.append(Pdf.size());
+        Pdf += QByteArray::number(I + 1) + " 0 obj\n" + Objects[I] + "\nendobj\n";
+    }
+    const qsizetype Xref = Pdf.size();
+    Pdf += "xref\n0 6\n0000000000 65535 f \n";
+    for (const qsizetype Offset : Offsets)
+        Pdf += QByteArray::number(Offset).rightJustified(10, '0') + " 00000 n \n";
+    return Pdf + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(Xref) + "\n%%EOF\n";
+}
+
+// The first page as poppler draws it at 72 dots per inch.
+QImage Drawn(const QTemporaryDir &Dir, const QString &Name, const QByteArray &Pdf)
+{
+    const QString File = Save(Dir, Name + QStringLiteral(".pdf"), Pdf);
+    QProcess Raster;
+    Raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+                                              QStringLiteral("-png"), File, Dir.filePath(Name)});
+    if (!Raster.waitForFinished(30000) || Raster.exitCode() != 0)
+        return {};
+    return QImage(Dir.filePath(Name + QStringLiteral(".png"))).convertToFormat(QImage::Format_RGB32);
 }
 
 QString Save(const QTemporaryDir &Dir, const QString &Name, const QByteArray &Pdf)
@@ -205,6 +248,69 @@ void TestPdf::damagedRefused()
     // Refused whole, with the reason in Russian: nothing appended.
     QCOMPARE(Bytes, document);
     QVERIFY2(Error.contains(reason), qPrintable(Error));
+}
+
+void TestPdf::compactedPagesLookTheSame_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("absent");  // gone from the shortened drawing
+    QTest::addColumn<QByteArray>("present"); // in it
+    const QByteArray Square = "20 20 m\n180 20 l\n180 180 l\n20 180 l\n20 20 l\nh\n";
+    QTest::newRow("states that paint nothing")
+        << "q 0 0 1 rg 2 w q 1 0 0 rg Q Q\n0 1 0 rg 10 10 50 50 re f\nq 0 0 1 rg 1 0 0 1 30 30 cm\nQ\n" + Square + "S\n0 0 1 rg"
+        << QByteArray("0 0 1 rg") << QByteArray("0 1 0 rg");
+    QTest::newRow("text state after the last text")
+        << QByteArray("BT /F1 24 Tf 20 100 Td (QSL 73) Tj ET\nq BT /F1 48 Tf ET 1 0 0 rg Q BT /F1 12 Tf ET\n")
+        << QByteArray("48 Tf") << QByteArray("(QSL 73) Tj");
+    QTest::newRow("rectangle clip of four lines")
+        << Square + "W n\n1 0 0 rg 0 0 200 200 re f\n" << QByteArray(" l\n") << QByteArray("20 20 160 160 re");
+    QTest::newRow("clip drawn the other way round")
+        << QByteArray("20 20 m\n20 180 l\n180 180 l\n180 20 l\n20 20 l\nh\nW* n\n0 0 1 rg 0 0 200 200 re f\n")
+        << QByteArray(" l\n") << QByteArray("20 20 160 160 re");
+    QTest::newRow("two clips in a row")
+        << Square + "W n\n100.000000001 100 m\n250 100 l\n250 250 l\n100.000000001 250 l\n100.000000001 100 l\nh\nW* n\n"
+               "1 0 0 rg 0 0 200 200 re f\n"
+        << QByteArray("W*") << QByteArray("100 100 80 80 re");
+    // Even-odd over two squares is a frame: the inner square is no clip of its own.
+    QTest::newRow("frame of two squares, even-odd")
+        << Square + "60 60 m\n140 60 l\n140 140 l\n60 140 l\n60 60 l\nh\nW* n\n1 0 0 rg 0 0 200 200 re f\n"
+        << QByteArray() << QByteArray("W*");
+    QTest::newRow("long numbers")
+        << QByteArray("0.501960813 0.250980406 0.125490203 rg 10.1234567 10.7654321 150.000000001 99.9999999 re f\n")
+        << QByteArray("0.501960813") << QByteArray("0.501961");
+    QTest::newRow("clip then stroke")
+        << Square + "W n\n0 0 1 RG 8 w 1 J 10 10 m 190 190 l S\n" << QByteArray() << QByteArray("190 190 l");
+    // Left as written: a picture inside the drawing, a group not closed.
+    QTest::newRow("inline image") << QByteArray("q 100 0 0 100 50 50 cm BI /W 2 /H 1 /CS /G /BPC 8 ID \x10\xf0 EI Q\n")
+                                  << QByteArray() << QByteArray("BI");
+    QTest::newRow("group not closed") << QByteArray("q 1 0 0 rg 10 10 100 100 re f\nq\n") << QByteArray()
+                                      << QByteArray("re f\nq\n");
+}
+
+void TestPdf::compactedPagesLookTheSame()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, absent);
+    QFETCH(QByteArray, present);
+    const QByteArray Written = OnePage(content);
+    QByteArray Compacted = Written;
+    QString Error;
+    QVERIFY2(TPdfCompactor::Apply(Compacted, Error), qPrintable(Error));
+    // The shortened drawing, read back through the reader.
+    TPdfXref Xref;
+    QVERIFY2(Xref.Read(Compacted, Error), qPrintable(Error));
+    const std::optional<QByteArrayView> Data = Xref.StreamData(4);
+    QVERIFY(Data);
+    // qUncompress wants the size in front: a megabyte is room enough.
+    const QByteArray Drawing = qUncompress(QByteArray::fromHex("00100000") + Data->toByteArray());
+    QVERIFY2(Drawing.contains(present), Drawing.constData());
+    if (!absent.isEmpty())
+        QVERIFY2(!Drawing.contains(absent), Drawing.constData());
+    // Every dot of the page where it was.
+    const QImage Before = Drawn(FDir, QStringLiteral("before"), Written);
+    const QImage After = Drawn(FDir, QStringLiteral("after"), Compacted);
+    QVERIFY(!Before.isNull());
+    QCOMPARE(After, Before);
 }
 
 QTEST_MAIN(TestPdf)

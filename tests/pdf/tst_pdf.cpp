@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,7 @@ private slots:
     void damagedRefused();
     void compactedPagesLookTheSame_data();
     void compactedPagesLookTheSame();
+    void compactedDocumentHoldsEachObjectOnce();
 
 private:
     QTemporaryDir FDir;
@@ -121,12 +123,14 @@ QByteArray OnePage(const QByteArray &Content)
     return Pdf + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(Xref) + "\n%%EOF\n";
 }
 
-// The first page as poppler draws it at 72 dots per inch.
-QImage Drawn(const QTemporaryDir &Dir, const QString &Name, const QByteArray &Pdf)
+// Page Page as poppler draws it at 72 dots per inch.
+QImage Drawn(const QTemporaryDir &Dir, const QString &Name, const QByteArray &Pdf, int Page = 1)
 {
     const QString File = Save(Dir, Name + QStringLiteral(".pdf"), Pdf);
     QProcess Raster;
-    Raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-singlefile"),
+    const QString Number = QString::number(Page);
+    Raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"), Number,
+                                              QStringLiteral("-l"), Number, QStringLiteral("-singlefile"),
                                               QStringLiteral("-png"), File, Dir.filePath(Name)});
     if (!Raster.waitForFinished(30000) || Raster.exitCode() != 0)
         return {};
@@ -311,6 +315,61 @@ void TestPdf::compactedPagesLookTheSame()
     const QImage After = Drawn(FDir, QStringLiteral("after"), Compacted);
     QVERIFY(!Before.isNull());
     QCOMPARE(After, Before);
+}
+
+// Qt gives every page resources of its own, alike, and every drawing its
+// length as an object of its own: the resources go once, the lengths into
+// the drawings, and what nothing refers to any more goes.
+void TestPdf::compactedDocumentHoldsEachObjectOnce()
+{
+    QBuffer Document;
+    Document.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter Writer(&Document);
+        Writer.setPageSize(QPageSize(QSize(200, 100), QString(), QPageSize::ExactMatch));
+        Writer.setResolution(72);
+        QPainter Painter(&Writer);
+        Painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+        Painter.fillRect(QRect(0, 0, 50, 50), Qt::red);
+        Painter.drawText(QPoint(10, 30), QStringLiteral("R2ABC"));
+        Writer.newPage();
+        Painter.fillRect(QRect(0, 0, 50, 50), Qt::blue);
+        Painter.drawText(QPoint(10, 30), QStringLiteral("73"));
+    }
+    const QByteArray Fresh = Document.data();
+    // The pages' resources and whether any object holds no more than a number.
+    const auto Resources = [](const QByteArray &Pdf, bool &Lengths) {
+        TPdfXref Xref;
+        QString Error;
+        QList<qint64> Found;
+        if (!Xref.Read(Pdf, Error))
+            return Found;
+        Lengths = false;
+        for (auto Object = Xref.Objects().cbegin(); Object != Xref.Objects().cend(); ++Object) {
+            const std::optional<QByteArrayView> Entries = Xref.Dictionary(Object.key());
+            if (Entries && TPdfXref::Value(*Entries, "Type") == QByteArrayView("/Page"))
+                Found.append(TPdfXref::Reference(TPdfXref::Value(*Entries, "Resources").value_or("")).value_or(-1));
+            static const QRegularExpression Number(QStringLiteral("^\\d+ \\d+ obj\\s+\\d+\\s+endobj$"));
+            Lengths = Lengths || Number.match(QString::fromLatin1(Xref.ObjectText(Object.key()).value_or(""))).hasMatch();
+        }
+        return Found;
+    };
+    bool Lengths = false;
+    const QList<qint64> Apart = Resources(Fresh, Lengths);
+    QVERIFY(Apart.size() == 2 && Apart.first() != Apart.last() && Lengths);
+    QByteArray Compacted = Fresh;
+    QString Error;
+    QVERIFY2(TPdfCompactor::Apply(Compacted, Error), qPrintable(Error));
+    QVERIFY2(Compacted.size() < Fresh.size(), qPrintable(QStringLiteral("%1 bytes, were %2").arg(Compacted.size()).arg(Fresh.size())));
+    const QList<qint64> Shared = Resources(Compacted, Lengths);
+    QVERIFY(Shared.size() == 2 && Shared.first() == Shared.last());
+    QVERIFY(!Lengths);
+    QCOMPARE(Compacted.count("/ExtGState"), Fresh.count("/ExtGState") - 1);
+    for (int Page = 1; Page <= 2; ++Page) {
+        const QImage Before = Drawn(FDir, QStringLiteral("fresh"), Fresh, Page);
+        QVERIFY(!Before.isNull());
+        QCOMPARE(Drawn(FDir, QStringLiteral("compacted"), Compacted, Page), Before);
+    }
 }
 
 QTEST_MAIN(TestPdf)

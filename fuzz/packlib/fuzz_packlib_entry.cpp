@@ -11,49 +11,26 @@
 //   build-fuzz-packlib/bin/fuzz_packlib_entry -dict=fuzz/packlib/packlib.dict \
 //       fuzz-out-entry/corpus fuzz/packlib/entry-seeds
 #include "CardLimits.h"
+#include "FuzzScratch.h"
 #include "tvneacd.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
-
-namespace {
-
-std::string gDir;
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/fuzz-entry-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        std::abort();
-    gDir = buf.data();
-    std::atexit([] {
-        ::unlink((gDir + "/in.qslproj").c_str());
-        ::unlink((gDir + "/back.card").c_str());
-        ::rmdir(gDir.c_str());
-    });
+    TFuzzScratch::Create("fuzz-entry", "in.qslproj", "back.card");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string in = gDir + "/in.qslproj";
-    const std::string out = gDir + "/back.card";
-    if (FILE* f = std::fopen(in.c_str(), "wb")) {
-        if (size)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string& in = TFuzzScratch::Input();
+    const std::string& out = TFuzzScratch::Output();
+    TFuzzScratch::WriteInput(data, size);
     char error[TVNEACD_ERROR_BUFFER_SIZE];
     std::memset(error, 'x', sizeof error);
     const uint16_t ok = cdDecompressEntry(in.c_str(), "back", out.c_str(), error);

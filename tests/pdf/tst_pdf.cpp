@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 class TestPdf : public QObject
 {
     Q_OBJECT
@@ -38,8 +40,8 @@ private:
 
 namespace {
 
-// Two pages with text in two fonts, as Qt writes them; none when Text is false.
-QByteArray Written(bool Text = true)
+// Two pages of 200 x 100 points as Qt writes them, each drawn by its Draw.
+QByteArray TwoPages(const std::function<void(QPainter &)> &First, const std::function<void(QPainter &)> &Second)
 {
     QBuffer Document;
     Document.open(QIODevice::WriteOnly);
@@ -47,18 +49,30 @@ QByteArray Written(bool Text = true)
     Writer.setPageSize(QPageSize(QSize(200, 100), QString(), QPageSize::ExactMatch));
     Writer.setResolution(72);
     QPainter Painter(&Writer);
-    Painter.fillRect(QRect(0, 0, 50, 50), Qt::red);
-    if (Text) {
-        Painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-        Painter.drawText(QPoint(10, 30), QStringLiteral("R2ABC Юрий"));
-    }
+    First(Painter);
     Writer.newPage();
-    if (Text) {
-        Painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 12, QFont::Bold));
-        Painter.drawText(QPoint(10, 30), QStringLiteral("73 CQ DX"));
-    }
+    Second(Painter);
     Painter.end();
     return Document.data();
+}
+
+// Two pages with text in two fonts; none when Text is false.
+QByteArray Written(bool Text = true)
+{
+    return TwoPages(
+        [Text](QPainter &Painter) {
+            Painter.fillRect(QRect(0, 0, 50, 50), Qt::red);
+            if (!Text)
+                return;
+            Painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+            Painter.drawText(QPoint(10, 30), QStringLiteral("R2ABC Юрий"));
+        },
+        [Text](QPainter &Painter) {
+            if (!Text)
+                return;
+            Painter.setFont(QFont(QStringLiteral("DejaVu Serif"), 12, QFont::Bold));
+            Painter.drawText(QPoint(10, 30), QStringLiteral("73 CQ DX"));
+        });
 }
 
 qint64 LastXref(const QByteArray &Pdf)
@@ -322,21 +336,17 @@ void TestPdf::compactedPagesLookTheSame()
 // the drawings, and what nothing refers to any more goes.
 void TestPdf::compactedDocumentHoldsEachObjectOnce()
 {
-    QBuffer Document;
-    Document.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter Writer(&Document);
-        Writer.setPageSize(QPageSize(QSize(200, 100), QString(), QPageSize::ExactMatch));
-        Writer.setResolution(72);
-        QPainter Painter(&Writer);
-        Painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
-        Painter.fillRect(QRect(0, 0, 50, 50), Qt::red);
-        Painter.drawText(QPoint(10, 30), QStringLiteral("R2ABC"));
-        Writer.newPage();
-        Painter.fillRect(QRect(0, 0, 50, 50), Qt::blue);
-        Painter.drawText(QPoint(10, 30), QStringLiteral("73"));
-    }
-    const QByteArray Fresh = Document.data();
+    // Both pages use the same font and colours, so their resources are alike.
+    const QByteArray Fresh = TwoPages(
+        [](QPainter &Painter) {
+            Painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
+            Painter.fillRect(QRect(0, 0, 50, 50), Qt::red);
+            Painter.drawText(QPoint(10, 30), QStringLiteral("R2ABC"));
+        },
+        [](QPainter &Painter) {
+            Painter.fillRect(QRect(0, 0, 50, 50), Qt::blue);
+            Painter.drawText(QPoint(10, 30), QStringLiteral("73"));
+        });
     // The pages' resources and whether any object holds no more than a number.
     const auto Resources = [](const QByteArray &Pdf, bool &Lengths) {
         TPdfXref Xref;

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 using namespace PdfSyntax;
@@ -56,9 +57,11 @@ std::optional<double> Real(QByteArrayView Word)
     }
     if (!Digit)
         return std::nullopt;
-    bool Ok = false;
-    const double Value = Word.toByteArray().toDouble(&Ok);
-    return Ok ? std::optional(Value) : std::nullopt;
+    // from_chars reads no leading plus.
+    const char *Begin = Word.data() + (Word.startsWith('+') ? 1 : 0);
+    double Value = 0;
+    const auto [End, Failure] = std::from_chars(Begin, Word.data() + Word.size(), Value);
+    return Failure == std::errc() && End == Word.data() + Word.size() ? std::optional(Value) : std::nullopt;
 }
 
 // Six significant digits, never an exponent (which content does not allow).
@@ -87,7 +90,8 @@ std::optional<QList<TOp>> Parse(QByteArrayView Content)
         const qsizetype Finish = SkipObject(Content, Token);
         if (Finish < 0)
             return std::nullopt;
-        const QByteArray Word = Content.sliced(Token.Begin, Finish - Token.Begin).toByteArray();
+        // The words stay in Content, which outlives them.
+        const QByteArray Word = QByteArray::fromRawData(Content.data() + Token.Begin, Finish - Token.Begin);
         At = Finish;
         if (Token.Kind != TToken::Word || Real(Word) || Word == "true" || Word == "false" || Word == "null") {
             Current.Operands.append(Word);

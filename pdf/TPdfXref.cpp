@@ -287,11 +287,17 @@ std::optional<QByteArrayView> TPdfXref::ObjectText(qint64 Number) const
         const QByteArrayView Word = PdfSyntax::Text(FDocument, Token);
         if (Token.Kind == TToken::Word && Word == "endobj")
             return FDocument.sliced(Begin, Token.Finish - Begin);
+        // The next object begins: this one has lost its end.
+        if (Token.Kind == TToken::Word && Word == "obj")
+            return std::nullopt;
         if (Token.Kind == TToken::Word && Word == "stream") {
+            // The object's own stream begins on the line after this keyword;
+            // a keyword further on is no stream of this object.
             const std::optional<QByteArrayView> Data = StreamData(Number);
-            if (!Data)
+            const qsizetype DataAt = Data ? Data->data() - FDocument.data() : -1;
+            if (DataAt < Token.Finish || DataAt > Token.Finish + 2)
                 return std::nullopt;
-            At = Data->data() - FDocument.data() + Data->size();
+            At = DataAt + Data->size();
             if (!ReadWord(FDocument, At, "endstream"))
                 return std::nullopt;
             continue;

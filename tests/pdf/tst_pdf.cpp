@@ -33,6 +33,8 @@ private slots:
     void compactedPagesLookTheSame_data();
     void compactedPagesLookTheSame();
     void compactedDocumentHoldsEachObjectOnce();
+    void compactionLeavesWhatItCannotMove_data();
+    void compactionLeavesWhatItCannotMove();
 
 private:
     QTemporaryDir FDir;
@@ -380,6 +382,27 @@ void TestPdf::compactedDocumentHoldsEachObjectOnce()
         QVERIFY(!Before.isNull());
         QCOMPARE(Drawn(FDir, QStringLiteral("compacted"), Compacted, Page), Before);
     }
+}
+
+void TestPdf::compactionLeavesWhatItCannotMove_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    const QByteArray Page = OnePage("1 0 0 rg 10 10 100 100 re f\n");
+    // The drawing's "endobj" gone: the font's own would end it.
+    const qsizetype Font = Page.indexOf("5 0 obj");
+    QTest::newRow("an object without its end") << QByteArray(Page).replace(Page.lastIndexOf("endobj", Font), 6, "      ");
+    // The same, and a stream further on that is not the object's own.
+    QByteArray Later = QByteArray(Page).replace(Page.lastIndexOf("endobj", Font), 6, "stream");
+    QTest::newRow("a stream keyword past the object's stream") << Later;
+}
+
+void TestPdf::compactionLeavesWhatItCannotMove()
+{
+    QFETCH(QByteArray, document);
+    QByteArray Bytes = document;
+    QString Error;
+    QVERIFY2(TPdfCompactor::Apply(Bytes, Error), qPrintable(Error));
+    QCOMPARE(Bytes, document);
 }
 
 QTEST_MAIN(TestPdf)

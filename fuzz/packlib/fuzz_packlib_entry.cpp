@@ -11,7 +11,7 @@
 //   build-fuzz-packlib/bin/fuzz_packlib_entry -dict=fuzz/packlib/packlib.dict \
 //       fuzz-out-entry/corpus fuzz/packlib/entry-seeds
 #include "CardLimits.h"
-#include "FuzzScratch.h"
+#include "TFuzzScratch.h"
 #include "tvneacd.h"
 
 #include <cstdint>

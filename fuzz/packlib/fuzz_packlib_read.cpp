@@ -7,7 +7,7 @@
 // Run (see fuzz/packlib/README.md):
 //   build-fuzz-packlib/bin/fuzz_packlib_read -dict=fuzz/packlib/packlib.dict \
 //       fuzz-out-packlib/corpus fuzz/packlib/seeds
-#include "FuzzScratch.h"
+#include "TFuzzScratch.h"
 #include "TECLStream.h"
 #include "tvneacd.h"
 

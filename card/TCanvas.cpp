@@ -1,5 +1,7 @@
 #include "TCanvas.h"
 
+#include <QPaintEngine>
+
 TCanvas::TCanvas(QPainter &Painter)
     : FPainter(Painter)
     , FOldPen(Painter.pen())
@@ -107,8 +109,20 @@ void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int CornerWidt
         // of the picture's pixels, which the raster engine does far faster
         // than a pattern fill; the outline then goes on top.
         const QRect Source = R.translated(-FBrushOrigin);
-        if (FBrush.style() == Qt::TexturePattern && QRect(QPoint(0, 0), FBrush.textureImage().size()).contains(Source)) {
-            FPainter.drawImage(R.topLeft(), FBrush.textureImage(), Source);
+        const QImage Picture = FBrush.textureImage();
+        if (FBrush.style() == Qt::TexturePattern && Picture.rect().contains(Source)) {
+            if (FPainter.paintEngine() && FPainter.paintEngine()->type() == QPaintEngine::Raster) {
+                FPainter.drawImage(R.topLeft(), Picture, Source);
+            } else {
+                // A document keeps one copy of a picture drawn whole again
+                // and again (the same tile on every card of a print job),
+                // but a new one for every part cut out of it: the whole
+                // picture goes down, clipped to the shape.
+                FPainter.save();
+                FPainter.setClipRect(R, Qt::IntersectClip);
+                FPainter.drawImage(FBrushOrigin, Picture);
+                FPainter.restore();
+            }
             if (!HasPen())
                 return;
             FPainter.setPen(MakePen());

@@ -3,6 +3,8 @@
 #include "PictureFile.h"
 #include "QSLTypes.h"
 #include "TEmfPaintDevice.h"
+#include "TPdfCompactor.h"
+#include "TPdfFontTags.h"
 #include "TSvgPaintDevice.h"
 
 #include <QBuffer>
@@ -467,7 +469,10 @@ bool WritePdf(const std::function<void(QPainter &)> &Paint, QSize Size, const QS
         if (!PaintOn(Writer, Centred, Error))
             return false;
     }
-    return WritePictureFile(FileName, Document.data(), Error, &TSafeFile::EndsWithPdfTrailer);
+    QByteArray Bytes = Document.data();
+    if (!TPdfCompactor::Apply(Bytes, Error) || !TPdfFontTags::Apply(Bytes, Error))
+        return false;
+    return WritePictureFile(FileName, Bytes, Error, &TSafeFile::EndsWithPdfTrailer);
 }
 
 bool WriteSvg(const std::function<void(QPainter &)> &Paint, QSize Size, const QString &FileName, QString &Error)

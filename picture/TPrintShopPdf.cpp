@@ -1,5 +1,7 @@
 #include "TPrintShopPdf.h"
 
+#include "TPdfCompactor.h"
+#include "TPdfFontTags.h"
 #include "TPdfPageBoxes.h"
 #include "PictureFile.h"
 
@@ -98,7 +100,7 @@ bool TPrintShopPdf::Write(const std::function<void(QPainter &, double Bleed)> &P
         }
     }
     QByteArray Bytes = Document.data();
-    if (!TPdfPageBoxes(Media, BleedBox(), TrimBox()).Apply(Bytes, Error))
+    if (!TPdfCompactor::Apply(Bytes, Error) || !TPdfFontTags::Apply(Bytes, Error) || !TPdfPageBoxes(Media, BleedBox(), TrimBox()).Apply(Bytes, Error))
         return false;
     return WritePictureFile(FileName, Bytes, Error, &TSafeFile::EndsWithPdfTrailer);
 }

@@ -1,11 +1,15 @@
 // Prints filled-in 148 x 100 mm cards, two per A4 sheet, into a PDF through
 // the print manager, and reports the time per card and the peak memory for a
-// short and a long job, each in a fresh process; the size of the short job's
-// PDF against a label program's PDF of the same merge (glabels-3-batch, when
-// installed: the same card, the same values from a CSV file; it embeds the
-// photograph once per card, so 5000 cards are beyond it) and the size of the
-// PDF of 5000 cards; then the time the preview window takes to open with the
-// most copies it allows:
+// short and a long job, each in a fresh process; the size of the PDF of 5000
+// cards; the size of the short job's PDF against a label program's PDF of
+// the same merge (glabels-3-batch, when installed: the same card, the same
+// values from a CSV file; it embeds the photograph once per card, so 5000
+// cards are beyond it), and, to compare the drawing itself, the same against
+// the same merge without the photograph at 1000 cards (the label program
+// keeps its whole merge in memory, which grows with the square of the cards:
+// 0.6 GB at 1000, 2.2 GB at 2000, more than 11 GB at 5000, still running
+// after six minutes); then the time the preview window takes to open with
+// the most copies it allows:
 //   bench_print [runs]
 // Run it under an X server (scripts/bench does). The peak memory of the long
 // job must not exceed the short one's by more than the queued values.
@@ -36,6 +40,7 @@ namespace {
 constexpr int ShortJob = 50;
 constexpr int LongJob = 500;
 constexpr int SizeJob = 5000;
+constexpr int DrawingJob = 1000;
 
 const char *const Fields[] = {"Позывной", "Дата", "UTC", "Диапазон", "Вид", "RST(T)", "Имя", "QTH"};
 
@@ -85,8 +90,9 @@ long PeakKiB()
 }
 
 // A QSL card as a logging program fills it: eight data fields, a text, a
-// photograph of 1600 x 1000 pixels and a gradient band.
-void BuildCard(const QString &FileName)
+// photograph of 1600 x 1000 pixels (unless WithPhoto is false) and a
+// gradient band.
+void BuildCard(const QString &FileName, bool WithPhoto = true)
 {
     TQSLCard Card;
     Card.resize(559, 378);
@@ -99,9 +105,11 @@ void BuildCard(const QString &FileName)
     }
     TQSLComponent *Text = Card.Items(Card.Add(qkText, true, TextPlace.x(), TextPlace.y(), TextPlace.width(), TextPlace.height()));
     Text->SetCaption(QStringLiteral("Confirming our QSO, 73!"));
-    auto *Image = static_cast<TQSLImage *>(
-        Card.Items(Card.Add(qkImage, true, PhotoPlace.x(), PhotoPlace.y(), PhotoPlace.width(), PhotoPlace.height())));
-    Image->Picture().SetImage(Photo());
+    if (WithPhoto) {
+        auto *Image = static_cast<TQSLImage *>(
+            Card.Items(Card.Add(qkImage, true, PhotoPlace.x(), PhotoPlace.y(), PhotoPlace.width(), PhotoPlace.height())));
+        Image->Picture().SetImage(Photo());
+    }
     TQSLComponent *Band = Card.Items(Card.Add(qkRectangle, true, BandPlace.x(), BandPlace.y(), BandPlace.width(), BandPlace.height()));
     Band->SetFillStyle(fsGradient);
     Band->SetForeColor(0xF08030);
@@ -114,12 +122,12 @@ const char16_t *Utf16(const QString &Text)
     return reinterpret_cast<const char16_t *>(Text.utf16());
 }
 
-// One job in this process: "milliseconds peak-before peak-after".
-int Child(int Cards)
+// One job in this process: "milliseconds peak-before peak-after bytes".
+int Child(int Cards, bool WithPhoto)
 {
     QTemporaryDir Dir;
     const QString CardFile = Dir.filePath(QStringLiteral("card.qsl"));
-    BuildCard(CardFile);
+    BuildCard(CardFile, WithPhoto);
     pmClearCard();
     for (int i = 0; i < Cards; ++i) {
         const TQSLDataPrint Values = CardValues(i);
@@ -170,7 +178,7 @@ int PreviewChild()
 // on an A4 sheet, the photograph, the text, the band as a plain box, the
 // eight fields filled from a CSV file of the same values) printed to PDF by
 // glabels-3-batch. Its size in MiB; 0 when the program is missing or fails.
-double LabelProgramPdfMiB(int Cards)
+double LabelProgramPdfMiB(int Cards, bool WithPhoto)
 {
     const QString Batch = QStandardPaths::findExecutable(QStringLiteral("glabels-3-batch"));
     if (Batch.isEmpty()) {
@@ -188,11 +196,14 @@ double LabelProgramPdfMiB(int Cards)
     PngBuffer.open(QIODevice::WriteOnly);
     Photo().save(&PngBuffer, "PNG");
     QString Objects = QStringLiteral("<Object-box %1 line_width=\"0pt\" line_color=\"0x00000000\" fill_color=\"0x3080f0ff\"/>\n"
-                                     "<Object-image %2 src=\"photo.png\"/>\n"
+                                     "%2"
                                      "<Object-text %3 justify=\"Left\" valign=\"Top\" auto_shrink=\"False\"><Span "
                                      "font_family=\"Sans\" font_size=\"8\" font_weight=\"Regular\" font_italic=\"False\" "
                                      "color=\"0x000000ff\" line_spacing=\"1\">Confirming our QSO, 73!</Span></Object-text>\n")
-                          .arg(Box(BandPlace), Box(PhotoPlace), Box(TextPlace));
+                          .arg(Box(BandPlace),
+                               WithPhoto ? QStringLiteral("<Object-image %1 src=\"photo.png\"/>\n").arg(Box(PhotoPlace))
+                                         : QString(),
+                               Box(TextPlace));
     // The CSV columns are the values' indexes; each field shows its own.
     const int Index[] = {4, 0, 1, 2, 3, 7, 5, 6};
     for (int i = 0; i < 8; ++i)
@@ -247,12 +258,15 @@ struct TFigures
     double MsPerCard, PeakMiB, GrowthMiB, PdfMiB;
 };
 
-TFigures Measure(const QString &Self, int Cards, int Runs)
+TFigures Measure(const QString &Self, int Cards, int Runs, bool WithPhoto = true)
 {
     std::vector<double> Ms, Peak, Growth, Size;
     for (int r = 0; r < Runs; ++r) {
         QProcess Run;
-        Run.start(Self, {QStringLiteral("--child"), QString::number(Cards)});
+        QStringList Args{QStringLiteral("--child"), QString::number(Cards)};
+        if (!WithPhoto)
+            Args << QStringLiteral("--no-photo");
+        Run.start(Self, Args);
         Run.waitForFinished(-1);
         const QList<QByteArray> F = Run.readAllStandardOutput().trimmed().split(' ');
         if (Run.exitCode() != 0 || F.size() != 4) {
@@ -273,8 +287,8 @@ int main(int argc, char **argv)
 {
     QApplication App(argc, argv);
     const QStringList Args = App.arguments();
-    if (Args.size() == 3 && Args.at(1) == QLatin1String("--child"))
-        return Child(Args.at(2).toInt());
+    if (Args.size() >= 3 && Args.at(1) == QLatin1String("--child"))
+        return Child(Args.at(2).toInt(), !Args.contains(QLatin1String("--no-photo")));
     if (Args.size() == 2 && Args.at(1) == QLatin1String("--preview-child"))
         return PreviewChild();
     const int Runs = Args.size() > 1 ? qMax(1, Args.at(1).toInt()) : 5;
@@ -291,10 +305,16 @@ int main(int argc, char **argv)
     PrintRatio((LongName + ", peak memory").constData(), Long.PeakMiB, ShortName.constData(), Short.PeakMiB, "MiB");
     // The PDF's size does not vary from run to run.
     const TFigures Size = Measure(App.applicationFilePath(), SizeJob, 1);
-    std::printf("  %d cards: PDF %.2f MiB, %.2f ms per card\n", SizeJob, Size.PdfMiB, Size.MsPerCard);
-    if (const double Label = LabelProgramPdfMiB(ShortJob); Label > 0)
+    const TFigures Plain = Measure(App.applicationFilePath(), SizeJob, 1, false);
+    std::printf("  %d cards: PDF %.2f MiB, %.2f ms per card; without the photograph %.2f MiB\n", SizeJob, Size.PdfMiB,
+                Size.MsPerCard, Plain.PdfMiB);
+    if (const double Label = LabelProgramPdfMiB(ShortJob, true); Label > 0)
         PrintRatio(QStringLiteral("PDF of %1 cards").arg(ShortJob).toUtf8().constData(), Short.PdfMiB,
                    "a label program's PDF of the same merge (glabels-3-batch)", Label, "MiB", 1.0);
+    const TFigures Drawing = Measure(App.applicationFilePath(), DrawingJob, 1, false);
+    if (const double Label = LabelProgramPdfMiB(DrawingJob, false); Label > 0)
+        PrintRatio(QStringLiteral("PDF of %1 cards without the photograph").arg(DrawingJob).toUtf8().constData(),
+                   Drawing.PdfMiB, "a label program's PDF of the same merge (glabels-3-batch)", Label, "MiB", 1.0);
     std::vector<double> Opening;
     for (int r = 0; r < Runs; ++r) {
         QProcess Run;

@@ -7,6 +7,7 @@
 // Run (see fuzz/packlib/README.md):
 //   build-fuzz-packlib/bin/fuzz_packlib_read -dict=fuzz/packlib/packlib.dict \
 //       fuzz-out-packlib/corpus fuzz/packlib/seeds
+#include "TFuzzScratch.h"
 #include "TECLStream.h"
 #include "tvneacd.h"
 
@@ -49,8 +50,6 @@ private:
     int64_t FPos = 0;
 };
 
-std::string gDir;
-
 void CheckErrorText(const char* text)
 {
     if (std::memchr(text, 0, TVNEACD_ERROR_BUFFER_SIZE) == nullptr)
@@ -61,31 +60,16 @@ void CheckErrorText(const char* text)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/fuzz-packlib-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data()))
-        std::abort();
-    gDir = buf.data();
-    std::atexit([] {
-        ::unlink((gDir + "/in.qslproj").c_str());
-        ::unlink((gDir + "/out.card").c_str());
-        ::rmdir(gDir.c_str());
-    });
+    TFuzzScratch::Create("fuzz-packlib", "in.qslproj", "out.card");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // 1. The export, file to file.
-    const std::string in = gDir + "/in.qslproj";
-    const std::string out = gDir + "/out.card";
-    if (FILE* f = std::fopen(in.c_str(), "wb")) {
-        if (size)
-            std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const std::string& in = TFuzzScratch::Input();
+    const std::string& out = TFuzzScratch::Output();
+    TFuzzScratch::WriteInput(data, size);
     char error[TVNEACD_ERROR_BUFFER_SIZE];
     std::memset(error, 'x', sizeof error);
     const uint16_t ok = cdDecompress(in.c_str(), out.c_str(), error);

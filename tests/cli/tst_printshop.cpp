@@ -3,6 +3,7 @@
 // rasterised page, its pictures and fonts as the shop receives them.
 
 #include "PdfBoxReader.h"
+#include "PdfFontList.h"
 #include "TPicture.h"
 #include "TQSLCard.h"
 #include "TQSLImage.h"
@@ -354,16 +355,9 @@ void TestPrintShop::picturesAndFontsAsTheShopReceivesThem()
     const TRun List = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
     QVERIFY(!List.Out.contains(" jpeg "));
 
-    // Every font is embedded.
-    const TRun Fonts = Run(QStringLiteral("pdffonts"), {Pdf});
-    QCOMPARE(Fonts.Code, 0);
-    const QStringList Lines = QString::fromUtf8(Fonts.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
-    QVERIFY(!Lines.isEmpty());
-    for (const QString &Line : Lines) {
-        // name, type (one or two words), encoding, emb, sub, uni, object, generation
-        const QStringList Columns = Line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        QVERIFY2(Columns.size() >= 7 && Columns.at(Columns.size() - 5) == QLatin1String("yes"), qPrintable(Line));
-    }
+    // Every font is embedded as a subset, named so where readers look.
+    const QString Untagged = UntaggedFonts(Pdf);
+    QVERIFY2(Untagged.isEmpty(), qPrintable(Untagged));
 }
 
 void TestPrintShop::wrongOptions_data()

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -89,6 +90,7 @@ private slots:
     void failuresLeaveNoFile();
     void picturesKeepTheirPixels_data();
     void picturesKeepTheirPixels();
+    void gradientGoesInOnce();
     void pageHoldsTheWholeCard_data();
     void pageHoldsTheWholeCard();
     void cutMarksStayOffTheCards();
@@ -247,18 +249,35 @@ void TestPrintManager::fontsAreTaggedSubsets()
     const QByteArray Data = File.readAll();
     const qsizetype StartXref = Data.lastIndexOf("startxref\n");
     QVERIFY(StartXref > 0);
-    const qsizetype Xref = Data.mid(StartXref + 10).split('\n').first().toLongLong();
-    QVERIFY(Data.mid(Xref).startsWith("xref\n0 "));
-    const QList<QByteArray> Lines = Data.mid(Xref).split('\n');
-    const int Count = Lines.at(1).split(' ').at(1).toInt();
-    QVERIFY(Count > 5);
-    for (int Object = 1; Object < Count; ++Object) {
-        const QByteArray Entry = Lines.at(2 + Object);
-        if (!Entry.contains(" n"))
-            continue;
-        const qsizetype At = Entry.left(10).toLongLong();
-        QVERIFY2(Data.mid(At).startsWith(QByteArray::number(Object) + " 0 obj"), Entry.constData());
+    // The tables newest first, each leading to the one before by /Prev.
+    qsizetype Xref = Data.mid(StartXref + 10).split('\n').first().toLongLong();
+    QSet<qsizetype> Seen;
+    int Checked = 0;
+    while (Xref > 0) {
+        QVERIFY(!Seen.contains(Xref));
+        Seen.insert(Xref);
+        QVERIFY(Data.mid(Xref).startsWith("xref\n"));
+        const QList<QByteArray> Lines = Data.mid(Xref + 5, Data.indexOf("trailer", Xref) - Xref - 5).split('\n');
+        for (qsizetype Line = 0; Line < Lines.size() && !Lines.at(Line).isEmpty();) {
+            const QList<QByteArray> Head = Lines.at(Line).split(' ');
+            QCOMPARE(Head.size(), 2);
+            const int First = Head.at(0).toInt(), Count = Head.at(1).toInt();
+            for (int Object = First; Object < First + Count; ++Object) {
+                const QByteArray Entry = Lines.at(Line + 1 + Object - First);
+                if (!Entry.contains(" n"))
+                    continue;
+                const qsizetype At = Entry.left(10).toLongLong();
+                QVERIFY2(Data.mid(At).startsWith(QByteArray::number(Object) + ' ' + QByteArray::number(Entry.mid(11, 5).toInt()) + " obj"),
+                         Entry.constData());
+                ++Checked;
+            }
+            Line += 1 + Count;
+        }
+        const QByteArray Trailer = Data.mid(Data.indexOf("trailer", Xref), 400);
+        const qsizetype Prev = Trailer.indexOf("/Prev ");
+        Xref = Prev < 0 ? 0 : Trailer.mid(Prev + 6).split('\n').first().toLongLong();
     }
+    QVERIFY(Checked > 5);
 }
 
 void TestPrintManager::dataFieldsInThePdf_data()
@@ -459,6 +478,47 @@ void TestPrintManager::picturesKeepTheirPixels()
             Worst = qMax(Worst, qMax(qAbs(qRed(A) - qRed(B)), qMax(qAbs(qGreen(A) - qGreen(B)), qAbs(qBlue(A) - qBlue(B)))));
         }
     QCOMPARE(Worst, 0);
+}
+
+// A gradient is a picture the card lays down: drawn on every card of a
+// job, it goes into the document once, and still shows from end to end.
+void TestPrintManager::gradientGoesInOnce()
+{
+    TQSLCard Card;
+    Card.resize(CardWidth, CardHeight);
+    Card.SetColor(0x00FFFFFF);
+    Card.SetBorder(false);
+    TQSLComponent *Band = Card.Items(Card.Add(qkRectangle, true, 100, 100, 300, 100));
+    Band->SetFillStyle(fsGradient);
+    Band->SetForeColor(0x000000FF);  // red on the left
+    Band->SetForeColor2(0x00FF0000); // blue on the right
+    const QString CardFile = Path(QStringLiteral("gradient.qsl"));
+    Card.SaveToFile(CardFile, false);
+    const QString Pdf = Path(QStringLiteral("gradient.pdf"));
+    TRun R = Print({QStringLiteral("--pdf"), Pdf, QStringLiteral("--paper"), QStringLiteral("a4"), QStringLiteral("--sheet"),
+                    QStringLiteral("--copies"), QStringLiteral("4")},
+                   CardFile);
+    QVERIFY2(R.Code == 0, R.Err.constData());
+    R = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), Pdf});
+    QCOMPARE(R.Code, 0);
+    // Four uses, after the heading and its rule, of one object.
+    const QList<QByteArray> Lines = R.Out.trimmed().split('\n').mid(2);
+    QSet<QByteArray> Objects;
+    for (const QByteArray &Line : Lines)
+        Objects.insert(Line.simplified().split(' ').value(10));
+    QVERIFY2(Lines.size() == 4 && Objects.size() == 1, R.Out.constData());
+    // Both cards of the second sheet show both ends.
+    const QImage Page = Raster(Pdf, 2, 96);
+    QVERIFY(!Page.isNull());
+    int Red = 0, Blue = 0;
+    for (int y = 0; y < Page.height(); ++y)
+        for (int x = 0; x < Page.width(); ++x) {
+            const QRgb P = Page.pixel(x, y);
+            Red += qRed(P) > 220 && qGreen(P) < 40 && qBlue(P) < 40;
+            Blue += qBlue(P) > 220 && qGreen(P) < 40 && qRed(P) < 40;
+        }
+    // A few columns at each end of each card's band, 100 rows high.
+    QVERIFY2(Red >= 2 * 200 && Blue >= 2 * 200, qPrintable(QStringLiteral("%1 red, %2 blue").arg(Red).arg(Blue)));
 }
 
 void TestPrintManager::pageHoldsTheWholeCard_data()

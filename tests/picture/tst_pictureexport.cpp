@@ -2,6 +2,7 @@
 // the card's PNG picture.
 
 #include "PdfBoxReader.h"
+#include "PdfFontList.h"
 #include "PictureWriter.h"
 #include "SystemError.h"
 #include "TPdfPageBoxes.h"
@@ -289,6 +290,9 @@ void TestPictureExport::vectorFormatsKeepTextAndSize()
     QVERIFY2(Output(QStringLiteral("pdfinfo"), {Pdf}).contains(QLatin1String("Page size:       420 x 284 pts")),
              qPrintable(Output(QStringLiteral("pdfinfo"), {Pdf})));
     QCOMPARE(Output(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}).trimmed(), QStringLiteral("QSL 73"));
+    // Its font goes in as a subset, named so where readers look.
+    const QString Untagged = UntaggedFonts(Pdf);
+    QVERIFY2(Untagged.isEmpty(), qPrintable(Untagged));
 }
 
 namespace {
@@ -630,8 +634,11 @@ void TestPictureExport::pageBoxesOnEveryPageOrNone_data()
         << Replaced(Good, "0000000015 00000 n", "0000000016 00000 n") << false;
     QTest::newRow("no pages") << QByteArray(Good).replace("/Type /Page\n", "/Type /Leaf\n") << false;
     QTest::newRow("trailer without a root") << Replaced(Good, "/Root", "/Rout") << false;
-    // Both pages or neither: one whose dictionary this cannot read refuses the document.
-    QTest::newRow("a page holding a string") << Replaced(Good, "/Annots", "/A (x) ") << false;
+    // A string may hold what looks like the end of the dictionary (the key
+    // after it is the empty name, which keeps the annotations).
+    QTest::newRow("a page holding a string") << Replaced(Good, "/Annots", "/T(>>)/") << true;
+    // Both pages or neither: one whose dictionary does not close refuses the document.
+    QTest::newRow("a page whose dictionary does not close") << Replaced(Good, "/Annots", "/T <<  ") << false;
 }
 
 void TestPictureExport::pageBoxesOnEveryPageOrNone()

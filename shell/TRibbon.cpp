@@ -70,7 +70,6 @@ void TRibbonGroup::AddItem(QAction *Action, TRibbonItem Item)
     if (Item == riLarge) {
         QToolButton *Button = MakeButton(Action, Qt::ToolButtonTextUnderIcon, 32, this);
         Button->setObjectName(QStringLiteral("RibbonLarge"));
-        Button->setMinimumWidth(40);
         Button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         FContent->addWidget(Button);
         FLarge << Button;
@@ -104,10 +103,16 @@ void TRibbonGroup::AddItem(QAction *Action, TRibbonItem Item)
 
 void TRibbonGroup::SetReduction(int Level)
 {
+    // A button is never narrower than its caption: the page's minimum width
+    // is then what it needs to show every caption whole.
+    const auto Show = [](QToolButton *Button, Qt::ToolButtonStyle Style) {
+        Button->setToolButtonStyle(Style);
+        Button->setMinimumWidth(Button->sizeHint().width());
+    };
     for (QToolButton *Button : std::as_const(FSmallCaptioned))
-        Button->setToolButtonStyle(Level >= 1 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        Show(Button, Level >= 1 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
     for (QToolButton *Button : std::as_const(FLarge))
-        Button->setToolButtonStyle(Level >= 2 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        Show(Button, Level >= 2 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     // The layouts would learn of the new sizes only with the next event loop.
     for (QLayout *Inner : findChildren<QLayout *>())
         Inner->invalidate();
@@ -138,7 +143,7 @@ void TRibbonPage::Fit()
         for (TRibbonGroup *Group : std::as_const(FGroups))
             Group->SetReduction(Level);
         FLayout->invalidate();
-        if (FLayout->sizeHint().width() <= width())
+        if (FLayout->minimumSize().width() <= width())
             break;
     }
     FFitting = false;

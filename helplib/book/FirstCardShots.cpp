@@ -90,9 +90,34 @@ void Press(QDialog *Dialog, const QString &Name)
 
 } // namespace
 
-bool ShootFirstCard(const QDir &Out)
+bool ShootFirstCard(const QDir &Out,
+                    const std::function<void(const QString &Picture, const QStringList &Sources)> &Taken)
 {
-    const auto File = [&Out](int Step) { return Out.filePath(u"FirstCard%1.png"_s.arg(Step, 2, 10, QChar(u'0'))); };
+    // The window each step shows, by its own files: a picture is as old as
+    // the window in it.
+    const auto Own = [](const QString &Path) { return QStringList{Path + u".cpp"_s, Path + u".h"_s}; };
+    const QStringList Window[] = {
+        {},
+        Own(u"shell/TMainForm"_s),                    // 1 the empty card
+        Own(u"dialogs/TModelOptionsForm"_s),          // 2 the card's size
+        Own(u"dialogs/TModelOptionsForm"_s),          // 3 its background
+        Own(u"dialogs/TTextOptionsForm"_s),           // 4 the call sign
+        Own(u"dialogs/TTextOptionsForm"_s),           // 5 a data field
+        Own(u"shell/TMainForm"_s),                    // 6 the card so far
+        Own(u"common/TFileDialog"_s),                 // 7 saving
+        Own(u"shell/TLogImportForm"_s),               // 8 the log import
+        {u"shell/TMainFormLog.cpp"_s},                // 9 what the import did
+        Own(u"shell/TLogPrintForm"_s),                // 10 the QSOs to print
+        Own(u"outside/tvnlibpm/TPmPreviewForm"_s),    // 11 the preview
+        {u"shell/TMainFormLog.cpp"_s},                // 12 marking them sent
+    };
+    const auto Save = [&](QWidget *Shown, int Step) {
+        const QString Name = u"FirstCard%1.png"_s.arg(Step, 2, 10, QChar(u'0'));
+        if (!HelpShots::Save(Shown, Out.filePath(Name)))
+            return false;
+        Taken(Name, Window[Step]);
+        return true;
+    };
     QTemporaryDir Work;
     const QString Project = Work.filePath(u"my-card.qslproj"_s);
     const QString Log = Work.filePath(u"wsjtx_log.adi"_s);
@@ -104,13 +129,13 @@ bool ShootFirstCard(const QDir &Out)
 
     std::unique_ptr<TMainForm> Form(TSrzForm::Create<TMainForm>(QStringList{}));
     Form->SetFreeOnClose(false);
-    Form->resize(1000, 720);
+    Form->resize(1024, 720);
     Form->show();
     Form->activateWindow();
     if (!QTest::qWaitForWindowActive(Form.get()))
         return false;
     QTest::qWait(300);
-    bool Ok = Save(Form.get(), File(1));
+    bool Ok = Save(Form.get(), 1);
 
     // 2-3. A new project begins with its layout: the postcard size, then a
     // background picture pasted on the second page and fitted to the card.
@@ -120,13 +145,13 @@ bool ShootFirstCard(const QDir &Out)
         Layout->ComboBox1->setFocus();
         QTest::keyClick(Layout->ComboBox1, Qt::Key_Down);
         QTest::qWait(100);
-        Ok &= Save(Dialog, File(2));
+        Ok &= Save(Dialog, 2);
         ShowPage(Dialog, 1);
         if (QAbstractButton *Paste = ButtonWithTip(Dialog, u"Вставить из буфера обмена"_s))
             QTest::mouseClick(Paste, Qt::LeftButton);
         QTest::mouseClick(Layout->CheckBox2, Qt::LeftButton, {}, QPoint(6, Layout->CheckBox2->height() / 2));
         QTest::qWait(100);
-        Ok &= Save(Dialog, File(3));
+        Ok &= Save(Dialog, 3);
         Dialog->accept();
     });
     QTest::qWait(200);
@@ -138,7 +163,7 @@ bool ShootFirstCard(const QDir &Out)
         QTest::keyClicks(Text->Memo1, u"UA3ABC"_s);
         ChooseFont(Text, 36);
         QTest::qWait(100);
-        Ok &= Save(Dialog, File(4));
+        Ok &= Save(Dialog, 4);
         Dialog->accept();
     });
 
@@ -153,12 +178,12 @@ bool ShootFirstCard(const QDir &Out)
             QTest::keyClick(Fields, Fields->currentIndex() < Call ? Qt::Key_Down : Qt::Key_Up);
         ChooseFont(Data, 20);
         QTest::qWait(100);
-        Ok &= Save(Dialog, File(5));
+        Ok &= Save(Dialog, 5);
         Dialog->accept();
     });
     QTest::keyClick(Form.get(), Qt::Key_Escape);
     QTest::qWait(200);
-    Ok &= Save(Form.get(), File(6));
+    Ok &= Save(Form.get(), 6);
 
     // 7. Saved as a project. A closed dialog leaves no window active under a
     // bare X server, and the window's keys work only in the active window.
@@ -171,7 +196,7 @@ bool ShootFirstCard(const QDir &Out)
         Name->selectAll();
         QTest::keyClicks(Name, QFileInfo(Project).completeBaseName());
         QTest::qWait(200);
-        Ok &= Save(Dialog, File(7));
+        Ok &= Save(Dialog, 7);
         Dialog->accept();
     });
 
@@ -181,9 +206,9 @@ bool ShootFirstCard(const QDir &Out)
     Ok &= Answer([&] { ClickRibbon(Form.get(), u"Журнал"_s, u"Импорт"_s); }, [&](QDialog *Dialog) {
         QTest::keyClicks(Dialog->findChild<QLineEdit *>(u"FileName"_s), Log);
         QTest::qWait(100);
-        Ok &= Save(Dialog, File(8));
+        Ok &= Save(Dialog, 8);
         Summarised = AnswerNext([&](QDialog *Summary) {
-            Ok &= Save(Summary, File(9));
+            Ok &= Save(Summary, 9);
             Summary->accept();
         }, Dialog);
         Press(Dialog, u"ImportButton"_s);
@@ -195,7 +220,7 @@ bool ShootFirstCard(const QDir &Out)
     // are marked sent.
     std::shared_ptr<bool> Previewed, Asked;
     Ok &= Answer([&] { ClickRibbon(Form.get(), u"Журнал"_s, u"Печать карточек"_s); }, [&](QDialog *Choice) {
-        Ok &= Save(Choice, File(10));
+        Ok &= Save(Choice, 10);
         Previewed = AnswerNext([&](QDialog *Preview) {
             auto *Printer = Preview->findChild<QComboBox *>(u"Printer"_s);
             Printer->setCurrentIndex(Printer->findText(u"PDF файл"_s));
@@ -204,9 +229,9 @@ bool ShootFirstCard(const QDir &Out)
             QTest::keyClicks(Target, Pdf);
             QTest::keyClick(Target, Qt::Key_Return);
             QTest::qWait(300);
-            Ok &= Save(Preview, File(11));
+            Ok &= Save(Preview, 11);
             Asked = AnswerNext([&](QDialog *Question) {
-                Ok &= Save(Question, File(12));
+                Ok &= Save(Question, 12);
                 static_cast<QMessageBox *>(Question)->button(QMessageBox::Yes)->click();
             }, Preview);
             Press(Preview, u"PrintButton"_s);

@@ -2,8 +2,14 @@
 // of its own, step by step to a printed PDF, as a user does it.
 #pragma once
 
+#include <QStringList>
+
+#include <functional>
+
 class QDir;
 
-// Saves the pictures (FirstCard01.png ...) into Out; false when a step did
-// not come out.
-bool ShootFirstCard(const QDir &Out);
+// Saves the pictures (FirstCard01.png ...) into Out and hands each one taken
+// to Taken with the source files of the window it shows; false when a step
+// did not come out.
+bool ShootFirstCard(const QDir &Out,
+                    const std::function<void(const QString &Picture, const QStringList &Sources)> &Taken);

@@ -84,7 +84,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<TMainForm> form(TSrzForm::Create<TMainForm>(QStringList{}));
     form->SetFreeOnClose(false);
-    form->resize(1000, 720);
+    form->resize(1024, 720);
     form->show();
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get()))
@@ -129,7 +129,9 @@ int main(int argc, char *argv[])
     ok &= take(QStringLiteral("AboutForm.png"), ownFiles(QStringLiteral("shell/TAboutForm")),
                [&] { ClickRibbon(form.get(), QString::fromUtf8("Справка"), QString::fromUtf8("О программе...")); });
 
-    ok &= ShootFirstCard(out);
+    ok &= ShootFirstCard(out, [&](const QString &name, const QStringList &sources) {
+        manifest.insert(name, TShotManifest::Entry(root, sources));
+    });
 
     QString error;
     if (!TSafeFileDevice::WriteFile(manifestFile, QJsonDocument(manifest).toJson(), &error)) {

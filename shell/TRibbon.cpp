@@ -122,6 +122,9 @@ void TRibbonGroup::SetReduction(int Level)
 TRibbonPage::TRibbonPage(QWidget *Parent)
     : QWidget(Parent)
 {
+    // The page fits itself to the width it is given (Fit): its captions'
+    // needs never set the window's smallest width.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     FLayout = new QHBoxLayout(this);
     FLayout->setContentsMargins(3, 2, 3, 2);
     FLayout->setSpacing(3);

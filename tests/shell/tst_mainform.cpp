@@ -226,11 +226,14 @@ void TestMainForm::windowNeverShownCloses()
 
 void TestMainForm::ribbonCaptionsNeverCut_data()
 {
+    QTest::addColumn<int>("before"); // a width the window had first, or 0
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("allCaptions");
-    QTest::newRow("the window's first width") << 819 << false;
-    QTest::newRow("wide") << 1400 << true;
-    QTest::newRow("wide again after narrow") << 1400 << true;
+    QTest::newRow("the window's first width") << 0 << 819 << false;
+    QTest::newRow("wide") << 0 << 1400 << true;
+    QTest::newRow("wide again after narrow") << 819 << 1400 << true;
+    // Whole captions never make the window's smallest width their own.
+    QTest::newRow("narrow again after wide") << 1400 << 819 << false;
 }
 
 // A page too narrow for its captions shows images (their screen tips keep the
@@ -238,16 +241,20 @@ void TestMainForm::ribbonCaptionsNeverCut_data()
 // shows the captions again once there is room.
 void TestMainForm::ribbonCaptionsNeverCut()
 {
+    QFETCH(int, before);
     QFETCH(int, width);
     QFETCH(bool, allCaptions);
     TMainForm *Form = Start();
     QVERIFY(Form);
-    if (QByteArray(QTest::currentDataTag()).endsWith("narrow")) {
-        Form->resize(819, Form->height());
-        QTRY_COMPARE(Form->width(), 819);
+    if (before) {
+        Form->resize(before, Form->height());
+        QTRY_COMPARE(Form->width(), before);
     }
     Form->resize(width, Form->height());
     QTRY_COMPARE(Form->width(), width);
+    // However wide the window was, the user can still make it narrow again.
+    QVERIFY2(Form->minimumSizeHint().width() <= 819, qPrintable(QString::number(Form->minimumSizeHint().width())));
+    QVERIFY2(Form->minimumWidth() <= 819, qPrintable(QString::number(Form->minimumWidth())));
     auto *Tabs = Form->Ribbon()->findChild<QTabBar *>();
     QVERIFY(Tabs);
     for (int Page = 0; Page < Tabs->count(); ++Page) {

@@ -49,9 +49,12 @@ void TestPlacement::cleanupTestCase()
 
 TMainForm *TestPlacement::StartFramed(int WaitMs)
 {
-    TMainForm *Form = Start();
-    if (!Form)
-        return nullptr;
+    // Placement needs the frame, not the focus: a busy window manager may
+    // hand the focus late, and the window's place is set before either.
+    FForm.reset(TSrzForm::Create<TMainForm>(QStringList{}));
+    FForm->SetFreeOnClose(false);
+    FForm->show();
+    TMainForm *Form = FForm.get();
     if (!QTest::qWaitFor([Form] { return Form->frameGeometry().top() < Form->geometry().top(); }, WaitMs))
         return nullptr;
     return Form;

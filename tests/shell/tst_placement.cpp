@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 class TestPlacement : public QObject, private TMainFormFixture
 {
@@ -20,6 +21,9 @@ private slots:
 private:
     // Starts the window and waits until the window manager has framed it.
     TMainForm *StartFramed(int WaitMs = 5000);
+    // The frame as the window system has it now: a widget keeps the frame it
+    // saw first, which may be the 1 x 1 pixel frame of a window just mapped.
+    static QRect Frame(const TMainForm *Form) { return Form->windowHandle()->frameGeometry(); }
 
     QProcess FWindowManager;
 };
@@ -55,7 +59,7 @@ TMainForm *TestPlacement::StartFramed(int WaitMs)
     FForm->SetFreeOnClose(false);
     FForm->show();
     TMainForm *Form = FForm.get();
-    if (!QTest::qWaitFor([Form] { return Form->frameGeometry().top() < Form->geometry().top(); }, WaitMs))
+    if (!QTest::qWaitFor([Form] { return Frame(Form).top() < Form->geometry().top(); }, WaitMs))
         return nullptr;
     return Form;
 }
@@ -67,8 +71,8 @@ void TestPlacement::restartsKeepThePlace()
     const QRect Available = Form->screen()->availableGeometry();
     const QPoint Wanted = Available.topLeft() + QPoint(120, 90);
     Form->move(Wanted);
-    QTRY_COMPARE(Form->frameGeometry().topLeft(), Wanted);
-    const QRect Placed = Form->frameGeometry();
+    QTRY_COMPARE(Frame(Form).topLeft(), Wanted);
+    const QRect Placed = Frame(Form);
     CloseForm();
 
     for (int Start = 1; Start <= 3; ++Start) {
@@ -76,7 +80,7 @@ void TestPlacement::restartsKeepThePlace()
         QVERIFY(Form);
         // Let a late move of the window manager arrive before comparing.
         QTest::qWait(200);
-        QCOMPARE(Form->frameGeometry(), Placed);
+        QCOMPARE(Frame(Form), Placed);
         CloseForm();
     }
 }

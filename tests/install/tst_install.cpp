@@ -89,7 +89,9 @@ void TestInstall::initTestCase()
     FEnv.insert(QStringLiteral("XDG_CONFIG_HOME"), Work(QStringLiteral("home/.config")));
     FEnv.insert(QStringLiteral("XDG_DATA_HOME"), Work(QStringLiteral("home/.local/share")));
     FEnv.insert(QStringLiteral("XDG_DATA_DIRS"), Prefix(QStringLiteral("share")));
-    QVERIFY(QDir().mkpath(Work(QStringLiteral("home"))));
+    // The designer is ended by a signal: its working folders stay in here.
+    FEnv.insert(QStringLiteral("TMPDIR"), Work(QStringLiteral("tmp")));
+    QVERIFY(QDir().mkpath(Work(QStringLiteral("home"))) && QDir().mkpath(Work(QStringLiteral("tmp"))));
 
     const TRun Install = Run(QStringLiteral(KARDOLAN_CMAKE),
                              {QStringLiteral("--install"), QStringLiteral(KARDOLAN_BUILD_DIR), QStringLiteral("--prefix"),
@@ -168,6 +170,11 @@ void TestInstall::designerOpensTheProjectItIsGiven()
         Windows.waitForFinished();
         Shown = Windows.readAllStandardOutput().contains(Title);
     }
+    // The dock matches the window to the desktop entry by its class.
+    QProcess Class;
+    Class.start(QStringLiteral("xprop"), {QStringLiteral("-name"), QString::fromUtf8(Title), QStringLiteral("WM_CLASS")});
+    Class.waitForFinished();
+    const QByteArray WindowClass = Class.readAllStandardOutput();
     const QByteArray Errors = Designer.readAllStandardError();
     Designer.terminate();
     if (!Designer.waitForFinished(10000)) {
@@ -175,6 +182,8 @@ void TestInstall::designerOpensTheProjectItIsGiven()
         Designer.waitForFinished();
     }
     QVERIFY2(Shown, Errors.constData());
+    const QString EntryClass = EntryValue(QStringLiteral("share/applications/kardolan.desktop"), QStringLiteral("StartupWMClass"));
+    QVERIFY2(WindowClass.contains('"' + EntryClass.toUtf8() + '"'), WindowClass.constData());
 }
 
 void TestInstall::desktopFilesValidate_data()

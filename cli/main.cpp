@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <cstdio>
@@ -68,12 +69,13 @@ const char Usage[] = R"(Использование:
       Выводит карточку в JSON (размеры при 100 % на этом экране); "sides": 2
       и "back" — у проекта с оборотной стороной.
       FILE — проект (.qslproj, .qslx) или файл карточки без упаковки.
-  kardolan-cli render FILE OUT [--zoom N | --dpi D] [--side front|back]
+  kardolan-cli render FILE OUT [--zoom N | --dpi D | --size S] [--side front|back]
                     [--bleed MM] [--crop-marks] [--set ПОЛЕ=ЗНАЧЕНИЕ ...]
       Рисует карточку в рисунок; формат задаёт расширение OUT: .bmp, .jpg,
       .png, .gif (точки), .emf, .pdf, .svg (вектор: размер карточки в мм,
       текст остаётся текстом). Точечные рисунки рисуются в масштабе N (1..5)
-      или с D точками на дюйм (для печати: 300, 600; 50..1200). --set
+      или с D точками на дюйм (для печати: 300, 600; 50..1200); --size
+      вписывает карточку в квадрат S × S точек (16..2048, для эскизов). --set
       заполняет поле данных ПОЛЕ (регистр букв не важен) значением ЗНАЧЕНИЕ;
       "\n" в значении начинает новую строку. --side back рисует оборотную
       сторону двустороннего проекта.
@@ -221,6 +223,7 @@ int Render(const QStringList &Args)
         return UsageError(QStringLiteral("OUT должен оканчиваться на .bmp, .emf, .jpg, .png, .gif, .pdf или .svg."));
     int Zoom = 1;
     int Dpi = 0;
+    int Fit = 0;
     // The print shop's PDF is asked for with either of its options.
     bool PrintShop = false;
     double Bleed = TPrintShopPdf::DefaultBleedMm;
@@ -229,7 +232,7 @@ int Render(const QStringList &Args)
     QString Side = QStringLiteral("front");
     for (int i = 2; i < Args.size(); ++i) {
         const QString &Arg = Args.at(i);
-        if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--set" || Arg == u"--side" || Arg == u"--bleed")
+        if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--size" || Arg == u"--set" || Arg == u"--side" || Arg == u"--bleed")
             && i + 1 >= Args.size())
             return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
         if (Arg == QLatin1String("--zoom")) {
@@ -242,6 +245,11 @@ int Render(const QStringList &Args)
             Dpi = Args.at(++i).toInt(&Ok);
             if (!Ok || Dpi < 50 || Dpi > 1200)
                 return UsageError(QStringLiteral("--dpi принимает целое число от 50 до 1200."));
+        } else if (Arg == QLatin1String("--size")) {
+            bool Ok = false;
+            Fit = Args.at(++i).toInt(&Ok);
+            if (!Ok || Fit < 16 || Fit > 2048)
+                return UsageError(QStringLiteral("--size принимает целое число от 16 до 2048."));
         } else if (Arg == QLatin1String("--set")) {
             if (!AddValue(Args.at(++i), Values))
                 return UsageError(QStringLiteral("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
@@ -262,10 +270,10 @@ int Render(const QStringList &Args)
         }
     }
 
-    if (Zoom > 1 && Dpi > 0)
-        return UsageError(QStringLiteral("--zoom и --dpi нельзя указывать вместе."));
-    if ((Zoom > 1 || Dpi > 0) && !IsRasterFormat(Format))
-        return UsageError(QStringLiteral("--zoom и --dpi действуют только для .bmp, .jpg, .png и .gif."));
+    if ((Zoom > 1) + (Dpi > 0) + (Fit > 0) > 1)
+        return UsageError(QStringLiteral("--zoom, --dpi и --size нельзя указывать вместе."));
+    if ((Zoom > 1 || Dpi > 0 || Fit > 0) && !IsRasterFormat(Format))
+        return UsageError(QStringLiteral("--zoom, --dpi и --size действуют только для .bmp, .jpg, .png и .gif."));
     if (PrintShop && Format != TPictureFormat::Pdf)
         return UsageError(QStringLiteral("--bleed и --crop-marks действуют только для .pdf."));
 
@@ -298,6 +306,12 @@ int Render(const QStringList &Args)
                                 .arg(Width)
                                 .arg(Height)
                                 .arg(MaxPicturePixels / (1024 * 1024)));
+    // A thumbnail: the card's longer side becomes Fit pixels, the other in
+    // proportion (at least one pixel).
+    const double FitScale = Fit > 0 ? double(Fit) / std::max(Card.width(), Card.height()) : 1.0;
+    const QSize Pixels = Fit > 0 ? QSize(std::max(1, int(std::lround(Card.width() * FitScale))),
+                                         std::max(1, int(std::lround(Card.height() * FitScale))))
+                                 : Card.size();
     // Written beside the target, then put in its place: a failed write
     // leaves an existing picture whole.
     const QString Part = WorkDir().filePath(QStringLiteral("picture"));
@@ -306,8 +320,15 @@ int Render(const QStringList &Args)
         PrintShop ? TPrintShopPdf(Card.size(), ScreenDpiX(), Bleed, CropMarks)
                         .Write([&Card](QPainter &Painter, double Reach) { Card.DrawToCanvas(Painter, false, true, Reach); },
                                Part, Error)
-                  : WriteDrawing([&Card](QPainter &Painter) { Card.DrawToCanvas(Painter, false, true); }, Card.size(),
-                                 Format, Dpi, Part, Error);
+                  : WriteDrawing(
+                        [&Card, FitScale](QPainter &Painter) {
+                            if (FitScale != 1.0) {
+                                Painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                                Painter.scale(FitScale, FitScale);
+                            }
+                            Card.DrawToCanvas(Painter, false, true);
+                        },
+                        Pixels, Format, Dpi, Part, Error);
     if (!Written || !tvnAPI::FsMoveFrom(Part, Args.at(1), Error))
         throw EQSLException(QStringLiteral("Не удалось записать файл %1: %2").arg(Args.at(1), Error));
     return ExitOk;

@@ -65,6 +65,9 @@ public:
 void SetUpApplication(QApplication &App)
 {
     App.setApplicationName(QStringLiteral("kardolan"));
+    // The desktop entry the program is started from: a dock shows its windows
+    // under that entry's name and icon.
+    App.setDesktopFileName(QStringLiteral("kardolan"));
     tvnAPI::SetApplicationTitle(ApplicationTitle());
     QIcon::setThemeName(QStringLiteral("Tango"));
     // Dates, sizes and file types in Qt's own dialogs (the file dialog) in Russian.

@@ -198,6 +198,19 @@ void TestCli::render()
     for (int y = 34; y < 110; ++y)
         for (int x = 34; x < 430; ++x)
             QCOMPARE(A.pixel(x, y), qRgb(240, 240, 240));
+
+    // A thumbnail: the whole card drawn smaller (or larger), its longer side
+    // the size asked for.
+    const QString Small = Path(QStringLiteral("small.png")), Large = Path(QStringLiteral("large.png"));
+    QCOMPARE(Run({QStringLiteral("render"), FCard, Small, QStringLiteral("--size"), QStringLiteral("128")}).Code, 0);
+    QCOMPARE(Run({QStringLiteral("render"), FCard, Large, QStringLiteral("--size"), QStringLiteral("1000")}).Code, 0);
+    const QImage Thumb(Small), Big(Large);
+    QCOMPARE(Thumb.size(), QSize(128, 80));
+    QCOMPARE(Big.size(), QSize(1000, 625));
+    // The rectangle at (16, 100)-(97, 141) lands at the same share of each picture.
+    QCOMPARE_NE(Thumb.pixel(18, 38), qRgb(240, 240, 240));
+    QCOMPARE_NE(Big.pixel(140, 300), qRgb(240, 240, 240));
+    QCOMPARE(Thumb.pixel(120, 75), qRgb(240, 240, 240));
 }
 
 void TestCli::convert()
@@ -384,10 +397,20 @@ void TestCli::errors_data()
     QTest::newRow("zoom and dpi") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
                                                  QStringLiteral("--zoom"), QStringLiteral("2"), QStringLiteral("--dpi"),
                                                  QStringLiteral("300")}
-                                  << 2 << "--zoom и --dpi нельзя указывать вместе.";
+                                  << 2 << "--zoom, --dpi и --size нельзя указывать вместе.";
+    QTest::newRow("size and dpi") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
+                                                 QStringLiteral("--size"), QStringLiteral("128"), QStringLiteral("--dpi"),
+                                                 QStringLiteral("300")}
+                                  << 2 << "--zoom, --dpi и --size нельзя указывать вместе.";
+    QTest::newRow("size too small") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.png"),
+                                                   QStringLiteral("--size"), QStringLiteral("8")}
+                                    << 2 << "--size принимает целое число от 16 до 2048.";
+    QTest::newRow("size for a vector picture") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.pdf"),
+                                                              QStringLiteral("--size"), QStringLiteral("256")}
+                                               << 2 << "--zoom, --dpi и --size действуют только для .bmp, .jpg, .png и .gif.";
     QTest::newRow("dpi for a vector picture") << QStringList{QStringLiteral("render"), QString(), QStringLiteral("x.svg"),
                                                              QStringLiteral("--dpi"), QStringLiteral("300")}
-                                              << 2 << "--zoom и --dpi действуют только для .bmp, .jpg, .png и .gif.";
+                                              << 2 << "--zoom, --dpi и --size действуют только для .bmp, .jpg, .png и .gif.";
     // Print options: each wrong value is told apart before anything is printed.
     const auto PrintArgs = [](std::initializer_list<const char *> Options) {
         QStringList Args{QStringLiteral("print"), QString(), QStringLiteral("--pdf"), QStringLiteral("never.pdf")};

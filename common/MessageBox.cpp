@@ -20,6 +20,9 @@ int RunMessageBox(QWidget *Parent, const QString &Caption, const QString &Text, 
     case mbIconWarning:
         Box.setIcon(QMessageBox::Warning);
         break;
+    case mbIconInformation:
+        Box.setIcon(QMessageBox::Information);
+        break;
     case mbYesNoCancelQuestion:
         Box.setIcon(QMessageBox::Question);
         Box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);

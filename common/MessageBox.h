@@ -10,6 +10,7 @@ class QWidget;
 enum TMessageFlags : unsigned {
     mbIconError = 16,
     mbIconWarning = 48,
+    mbIconInformation = 64,
     mbYesNoCancelQuestion = 35,
     mbYesNoQuestion = 36,
     // Added to the buttons: the second button is the default one.

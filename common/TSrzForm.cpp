@@ -42,6 +42,13 @@ bool ReadInteger(const QDomDocument &document, const QString &name, int &value)
     return ok;
 }
 
+// Numbers in the settings keep the Russian decimal comma they have always
+// had, whatever the interface language.
+QLocale SettingsLocale()
+{
+    return QLocale(QLocale::Russian, QLocale::Russia);
+}
+
 bool IsPersisted(const QMetaProperty &property)
 {
     return property.name()[0] == '_';
@@ -123,8 +130,22 @@ QString TSrzForm::SettingsFileName() const
         if (form.startsWith(QLatin1Char('T')))
             form.remove(0, 1);
     }
+    return SettingsFileName(form);
+}
+
+QString TSrzForm::SettingsFileName(const QString &FormName)
+{
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return program.toLower() + QLatin1Char('.') + form.toLower() + QLatin1String(".config.xml");
+    return program.toLower() + QLatin1Char('.') + FormName.toLower() + QLatin1String(".config.xml");
+}
+
+QString TSrzForm::StoredValue(const QString &File, const QString &Name)
+{
+    QFile file(File);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return QString();
+    return FindElement(document, Name).text();
 }
 
 void TSrzForm::AfterConstruction()
@@ -255,7 +276,7 @@ bool TSrzForm::ApplyProperty(const QDomElement &Element)
                     : QVariant(ordinal);
     } else if (type == FloatType) {
         bool ok = false;
-        const double number = QLocale().toDouble(text, &ok);
+        const double number = SettingsLocale().toDouble(text, &ok);
         value = ok ? number : 0.0;
     } else {
         value = text;
@@ -313,7 +334,7 @@ void TSrzForm::SaveSerialization()
         if (kind == IntegerType)
             text = property.isEnumType() ? QString::number(value.toInt()) : OrdinalText(value);
         else if (kind == FloatType)
-            text = QLocale().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+            text = SettingsLocale().toString(value.toDouble(), 'g', QLocale::FloatingPointShortest);
         else
             text = value.toString();
         AppendValue(document, QLatin1String(property.name()), kind, text);

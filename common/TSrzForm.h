@@ -51,6 +51,10 @@ public:
 
     // The top-level widget carrying MainFormMarker, if any.
     static QWidget *ApplicationMainForm();
+    // The settings file of the form of that object name, in the program's settings folder.
+    static QString SettingsFileName(const QString &FormName);
+    // One stored option's text from a settings file; empty when it or the file is missing.
+    static QString StoredValue(const QString &File, const QString &Name);
 
     // Before creation completes the configuration folder, afterwards the full
     // path of the settings file.

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QTranslator>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -62,7 +63,7 @@ public:
 
 } // namespace
 
-void SetUpApplication(QApplication &App)
+void SetUpApplication(QApplication &App, const QString &Language)
 {
     App.setApplicationName(QStringLiteral("kardolan"));
     // The desktop entry the program is started from: a dock shows its windows
@@ -70,6 +71,17 @@ void SetUpApplication(QApplication &App)
     App.setDesktopFileName(QStringLiteral("kardolan"));
     tvnAPI::SetApplicationTitle(ApplicationTitle());
     QIcon::setThemeName(QStringLiteral("Tango"));
+    if (Language == QLatin1String("en")) {
+        // Our texts from the translation built into the program; Qt's own
+        // texts are English already.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        auto Ours = std::make_unique<QTranslator>();
+        if (!Ours->load(QStringLiteral(":/i18n/kardolan_en.qm")))
+            qWarning("The English translation is missing from the program");
+        Ours->setParent(&App);
+        App.installTranslator(Ours.release());
+        return;
+    }
     // Dates, sizes and file types in Qt's own dialogs (the file dialog) in Russian.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     App.installTranslator(new TFileTypeTranslator(&App));
@@ -82,10 +94,43 @@ void SetUpApplication(QApplication &App)
     App.installTranslator(Translator.release());
 }
 
+QString TakeLanguageArgument(QStringList &Arguments, QString &Error)
+{
+    const QString Option = QStringLiteral("--lang");
+    QString Language;
+    for (qsizetype i = 0; i < Arguments.size();) {
+        if (Arguments[i] == Option) {
+            Language = Arguments.value(i + 1);
+            Arguments.remove(i, qMin<qsizetype>(2, Arguments.size() - i));
+        } else if (Arguments[i].startsWith(Option + u'=')) {
+            Language = Arguments.takeAt(i).mid(Option.size() + 1);
+        } else {
+            ++i;
+            continue;
+        }
+        if (!TMainForm::Languages().contains(Language)) {
+            Error = QStringLiteral("Неизвестный язык интерфейса «%1» в параметре --lang: допустимы ru и en. "
+                                   "Программа запущена на русском языке.")
+                        .arg(Language);
+            Language = TMainForm::Languages().first();
+        }
+    }
+    return Language;
+}
+
 int RunKardolan(int argc, char **argv)
 {
     TKardolanApplication App(argc, argv);
-    SetUpApplication(App);
+    QStringList Arguments = App.arguments().mid(1);
+    QString LanguageError;
+    QString Language = TakeLanguageArgument(Arguments, LanguageError);
+    if (Language.isEmpty())
+        Language = TMainForm::StoredLanguage();
+    SetUpApplication(App, Language);
+    if (!LanguageError.isEmpty()) {
+        std::fprintf(stderr, "%s\n", LanguageError.toLocal8Bit().constData());
+        ShowMessageBox(LanguageError, mbIconWarning);
+    }
 
     // The per-user folders; without them the program cannot keep settings.
     try {
@@ -107,7 +152,7 @@ int RunKardolan(int argc, char **argv)
         QApplication::processEvents();
         QThread::msleep(2000);
         try {
-            Main = TSrzForm::Create<TMainForm>(App.arguments().mid(1));
+            Main = TSrzForm::Create<TMainForm>(Arguments);
         } catch (const std::exception &E) {
             ShowMessageBox(ErrorMessage(E), mbIconError);
             return 1;

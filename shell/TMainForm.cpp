@@ -70,7 +70,7 @@ TMainForm::TMainForm(const QStringList &Arguments, QWidget *Parent)
     setProperty(MainFormMarker, 1);
     SetConfigPath(GetConfigDir());
     if (!tvnAPI::FsCreateTempDir(FTempDir))
-        throw EQSLException(QStringLiteral("Файловая ошибка"));
+        throw EQSLException(tr("Файловая ошибка"));
     FUndo = std::make_unique<TUndo>();
     FRedo = std::make_unique<TUndo>();
     FRecent = std::make_unique<TRecentList>();
@@ -141,7 +141,7 @@ void TMainForm::CreateActions()
         unsigned Start;
         struct
         {
-            QString Group; // "page/group"
+            const char *Group = nullptr; // "page/group", untranslated
             TRibbonItem Item = riNone;
         } Place;
         std::function<void(bool Checked)> Run;
@@ -165,165 +165,175 @@ void TMainForm::CreateActions()
 
     const TCommand Commands[] = {
         // The application menu.
-        {&TMainForm::mnuNew, u"Создать новый проект"_s, u"Создать новый проект QSL-карточки или наклейки."_s,
+        {&TMainForm::mnuNew, tr("Создать новый проект"), tr("Создать новый проект QSL-карточки или наклейки."),
          Key(Qt::CTRL | Qt::Key_N), ThemeIcon(u"document-new"_s), csEnabled, {},
          [this](bool) {
              if (QuerySaveProject())
                  NewProject(true);
          }},
-        {&TMainForm::mnuOpen, u"Открыть проект"_s, u"Открыть существующий проект."_s, Key(Qt::CTRL | Qt::Key_O),
+        {&TMainForm::mnuOpen, tr("Открыть проект"), tr("Открыть существующий проект."), Key(Qt::CTRL | Qt::Key_O),
          ThemeIcon(u"document-open"_s), csEnabled, {}, [this](bool) { OpenFromDialog(); }},
-        {&TMainForm::mnuSave, u"Сохранить проект"_s, u"Сохранить текущий проект."_s, Key(Qt::CTRL | Qt::Key_S),
+        {&TMainForm::mnuSave, tr("Сохранить проект"), tr("Сохранить текущий проект."), Key(Qt::CTRL | Qt::Key_S),
          ThemeIcon(u"document-save"_s), csDisabled, {}, Saved(false, false)},
-        {&TMainForm::mnuSaveAs, u"Сохранить под другим именем"_s,
-         u"Сохранить проект под другим именем или в другом месте."_s, {}, ThemeIcon(u"document-save-as"_s),
+        {&TMainForm::mnuSaveAs, tr("Сохранить под другим именем"),
+         tr("Сохранить проект под другим именем или в другом месте."), {}, ThemeIcon(u"document-save-as"_s),
          csDisabled, {}, Saved(true, false)},
-        {&TMainForm::mnuSaveAsPicture, u"Сохранить в виде рисунка"_s, u"Экспортировать в графический файл."_s, {},
+        {&TMainForm::mnuSaveAsPicture, tr("Сохранить в виде рисунка"), tr("Экспортировать в графический файл."), {},
          ThemeIcon(u"image-x-generic"_s), csDisabled, {}, [this](bool) { SaveAsPicture(); }},
-        {&TMainForm::mnuSaveOld, u"Сохранить в старом формате"_s,
-         u"Сохранить проект в формате, который читают прежние версии программы."_s, {},
+        {&TMainForm::mnuSaveOld, tr("Сохранить в старом формате"),
+         tr("Сохранить проект в формате, который читают прежние версии программы."), {},
          ThemeIcon(u"document-save-as"_s), csDisabled, {}, Saved(true, true)},
-        {&TMainForm::mnuPreView, u"Печать"_s, {}, Key(Qt::CTRL | Qt::Key_P), ThemeIcon(u"document-print"_s),
+        {&TMainForm::mnuPreView, tr("Печать"), {}, Key(Qt::CTRL | Qt::Key_P), ThemeIcon(u"document-print"_s),
          csDisabled, {}, [this](bool) { PrintCard(); }},
-        {&TMainForm::mnuExit, u"Выход"_s, {}, Key(Qt::ALT | Qt::Key_F4), ThemeIcon(u"system-log-out"_s), csEnabled, {},
+        {&TMainForm::mnuExit, tr("Выход"), {}, Key(Qt::ALT | Qt::Key_F4), ThemeIcon(u"system-log-out"_s), csEnabled, {},
          [this](bool) { close(); }},
-        {&TMainForm::mnuClearMRUFiles, u"Очистить список файлов"_s, {}, {}, ThemeIcon(u"edit-clear"_s), csDisabled, {},
+        {&TMainForm::mnuClearMRUFiles, tr("Очистить список файлов"), {}, {}, ThemeIcon(u"edit-clear"_s), csDisabled, {},
          [this](bool) { ClearRecent(); }},
-        {&TMainForm::mnuModelOptions, u"Свойства макета"_s, {}, Key(Qt::CTRL | Qt::Key_M),
+        {&TMainForm::mnuModelOptions, tr("Свойства макета"), {}, Key(Qt::CTRL | Qt::Key_M),
          DrawnIcon(u"card-layout"_s), csDisabled, {}, [this](bool) { EditCardLayout(); }},
 
         // Главная: the clipboard.
-        {&TMainForm::mnuPast, u"Вставить"_s, u"Вставить компонент из буфера обмена."_s, Key(Qt::CTRL | Qt::Key_V),
-         ThemeIcon(u"edit-paste"_s), csDisabled, {u"Главная/Буфер обмена"_s, riLarge}, [this](bool) { Paste(); }},
-        {&TMainForm::mnuCopy, u"Копировать"_s, u"Копировать выделенный компонент в буфер обмена."_s,
-         Key(Qt::CTRL | Qt::Key_C), ThemeIcon(u"edit-copy"_s), csDisabled, {u"Главная/Буфер обмена"_s, riSmall},
+        {&TMainForm::mnuPast, tr("Вставить"), tr("Вставить компонент из буфера обмена."), Key(Qt::CTRL | Qt::Key_V),
+         ThemeIcon(u"edit-paste"_s), csDisabled, {QT_TR_NOOP("Главная/Буфер обмена"), riLarge},
+         [this](bool) { Paste(); }},
+        {&TMainForm::mnuCopy, tr("Копировать"), tr("Копировать выделенный компонент в буфер обмена."),
+         Key(Qt::CTRL | Qt::Key_C), ThemeIcon(u"edit-copy"_s), csDisabled,
+         {QT_TR_NOOP("Главная/Буфер обмена"), riSmall},
          [this](bool) { Copy(); }},
-        {&TMainForm::mnuCut, u"Вырезать"_s, u"Вырезать выделенный компонент в буфер обмена."_s,
-         Key(Qt::CTRL | Qt::Key_X), ThemeIcon(u"edit-cut"_s), csDisabled, {u"Главная/Буфер обмена"_s, riSmall},
+        {&TMainForm::mnuCut, tr("Вырезать"), tr("Вырезать выделенный компонент в буфер обмена."),
+         Key(Qt::CTRL | Qt::Key_X), ThemeIcon(u"edit-cut"_s), csDisabled, {QT_TR_NOOP("Главная/Буфер обмена"), riSmall},
          [this](bool) { Cut(); }},
 
         // Главная: the placement tools, tagged with the component kind they place.
-        {&TMainForm::mnuPoint, u"Курсор"_s, u"Курсор. Служит для выделения компонентов, их перемещения."_s, {},
-         ToolIcon(0), csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(0)},
-        {&TMainForm::mnuLabel, u"Текстовый компонент"_s, u"Текстовый компонент.\nПозволяет выводить любой текст."_s,
-         {}, ToolIcon(1), csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(1)},
-        {&TMainForm::mnuDataLabel, u"Компонент вывода данных"_s,
-         u"Компонент вывода данных.\nВыводит выбранные данные (позывной, рапорт и т.д.) на печать при печати "
-         u"заполненной QSL-карточки (наклейки)."_s,
-         {}, ToolIcon(2), csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(2)},
-        {&TMainForm::mnuHorLine, u"Горизонтальная линия"_s, u"Горизонтальная линия."_s, {}, ToolIcon(3),
-         csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(3)},
-        {&TMainForm::mnuVerLine, u"Вертикальная линия"_s, u"Вертикальная линия."_s, {}, ToolIcon(4),
-         csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(4)},
-        {&TMainForm::mnuSquare, u"Прямоугольник"_s, u"Прямоугольник."_s, {}, ToolIcon(5), csTool | csDisabled,
-         {u"Главная/Компоненты"_s, riImage}, Tool(5)},
-        {&TMainForm::mnuImage, u"Изображение"_s,
-         u"Компонент позволяет выводить изображения, фото, картинки (клипарты)."_s, {}, ToolIcon(6),
-         csTool | csDisabled, {u"Главная/Компоненты"_s, riImage}, Tool(6)},
-        {&TMainForm::mnuCircle, u"Элипс"_s, u"Элипс, окружность."_s, {}, ToolIcon(7), csTool | csDisabled,
-         {u"Главная/Компоненты"_s, riImage}, Tool(7)},
+        {&TMainForm::mnuPoint, tr("Курсор"), tr("Курсор. Служит для выделения компонентов, их перемещения."), {},
+         ToolIcon(0), csTool | csDisabled, {QT_TR_NOOP("Главная/Компоненты"), riImage}, Tool(0)},
+        {&TMainForm::mnuLabel, tr("Текстовый компонент"), tr("Текстовый компонент.\nПозволяет выводить любой текст."),
+         {}, ToolIcon(1), csTool | csDisabled, {QT_TR_NOOP("Главная/Компоненты"), riImage}, Tool(1)},
+        {&TMainForm::mnuDataLabel, tr("Компонент вывода данных"),
+         tr("Компонент вывода данных.\nВыводит выбранные данные (позывной, рапорт и т.д.) на печать при печати "
+            "заполненной QSL-карточки (наклейки)."),
+         {}, ToolIcon(2), csTool | csDisabled, {QT_TR_NOOP("Главная/Компоненты"), riImage}, Tool(2)},
+        {&TMainForm::mnuHorLine, tr("Горизонтальная линия"), tr("Горизонтальная линия."), {}, ToolIcon(3),
+         csTool | csDisabled, {QT_TR_NOOP("Главная/Компоненты"), riImage}, Tool(3)},
+        {&TMainForm::mnuVerLine, tr("Вертикальная линия"), tr("Вертикальная линия."), {}, ToolIcon(4),
+         csTool | csDisabled, {QT_TR_NOOP("Главная/Компоненты"), riImage}, Tool(4)},
+        {&TMainForm::mnuSquare, tr("Прямоугольник"), tr("Прямоугольник."), {}, ToolIcon(5), csTool | csDisabled,
+         {QT_TR_NOOP("Главная/Компоненты"), riImage}, Tool(5)},
+        {&TMainForm::mnuImage, tr("Изображение"),
+         tr("Компонент позволяет выводить изображения, фото, картинки (клипарты)."), {}, ToolIcon(6),
+         csTool | csDisabled, {QT_TR_NOOP("Главная/Компоненты"), riImage}, Tool(6)},
+        {&TMainForm::mnuCircle, tr("Элипс"), tr("Элипс, окружность."), {}, ToolIcon(7), csTool | csDisabled,
+         {QT_TR_NOOP("Главная/Компоненты"), riImage}, Tool(7)},
 
         // Главная: actions on components.
-        {&TMainForm::mnuOptions, u"Свойства"_s,
-         u"Установить свойства (цвет, текст, изображение и др.) выделенного компонента."_s, Key(Qt::Key_F2),
-         ThemeIcon(u"document-properties"_s), csDisabled, {u"Главная/Действия с компонентами"_s, riLarge},
+        {&TMainForm::mnuOptions, tr("Свойства"),
+         tr("Установить свойства (цвет, текст, изображение и др.) выделенного компонента."), Key(Qt::Key_F2),
+         ThemeIcon(u"document-properties"_s), csDisabled, {QT_TR_NOOP("Главная/Действия с компонентами"), riLarge},
          [this](bool) { EditComponentProperties(); }},
-        {&TMainForm::mnuBringToFront, u"Переместить на передний план"_s,
-         u"Переместить выделенный компонент на передний план."_s, Key(Qt::CTRL | Qt::Key_F),
-         DrawnIcon(u"bring-to-front"_s), csDisabled, {u"Главная/Действия с компонентами"_s, riImage},
+        {&TMainForm::mnuBringToFront, tr("Переместить на передний план"),
+         tr("Переместить выделенный компонент на передний план."), Key(Qt::CTRL | Qt::Key_F),
+         DrawnIcon(u"bring-to-front"_s), csDisabled, {QT_TR_NOOP("Главная/Действия с компонентами"), riImage},
          OnSelected(&TQSLComponent::BringToFront)},
-        {&TMainForm::mnuSendToBack, u"Переместить на задний план"_s,
-         u"Переместить выделенный компонент на задний план."_s, Key(Qt::CTRL | Qt::Key_B),
-         DrawnIcon(u"send-to-back"_s), csDisabled, {u"Главная/Действия с компонентами"_s, riImage},
+        {&TMainForm::mnuSendToBack, tr("Переместить на задний план"),
+         tr("Переместить выделенный компонент на задний план."), Key(Qt::CTRL | Qt::Key_B),
+         DrawnIcon(u"send-to-back"_s), csDisabled, {QT_TR_NOOP("Главная/Действия с компонентами"), riImage},
          OnSelected(&TQSLComponent::SendToBack)},
-        {&TMainForm::mnuAlignToGrid, u"Выровнять по сетке"_s, u"Выровнять выделенные компоненты по сетке."_s,
+        {&TMainForm::mnuAlignToGrid, tr("Выровнять по сетке"), tr("Выровнять выделенные компоненты по сетке."),
          Key(Qt::CTRL | Qt::Key_H), DrawnIcon(u"align-to-grid"_s), csDisabled,
-         {u"Главная/Действия с компонентами"_s, riImage}, [this](bool) { AlignSelectionToGrid(); }},
-        {&TMainForm::mnuSelectAll, u"Выделить все"_s, u"Выделить все компоненты."_s, Key(Qt::CTRL | Qt::Key_A),
-         ThemeIcon(u"edit-select-all"_s), csDisabled, {u"Главная/Действия с компонентами"_s, riSmall},
+         {QT_TR_NOOP("Главная/Действия с компонентами"), riImage}, [this](bool) { AlignSelectionToGrid(); }},
+        {&TMainForm::mnuSelectAll, tr("Выделить все"), tr("Выделить все компоненты."), Key(Qt::CTRL | Qt::Key_A),
+         ThemeIcon(u"edit-select-all"_s), csDisabled, {QT_TR_NOOP("Главная/Действия с компонентами"), riSmall},
          [this](bool) { SelectAll(); }},
-        {&TMainForm::mnuDelete, u"Удалить"_s, u"Удалить выделенный компонент или группу выделенных компонентов."_s,
+        {&TMainForm::mnuDelete, tr("Удалить"), tr("Удалить выделенный компонент или группу выделенных компонентов."),
          Key(Qt::Key_Delete), ThemeIcon(u"edit-delete"_s), csDisabled,
-         {u"Главная/Действия с компонентами"_s, riSmall}, [this](bool) { Delete(); }},
-        {&TMainForm::mnuAddToRepository, u"Добавить в репозиторий"_s, {}, Key(Qt::CTRL | Qt::Key_R),
+         {QT_TR_NOOP("Главная/Действия с компонентами"), riSmall}, [this](bool) { Delete(); }},
+        {&TMainForm::mnuAddToRepository, tr("Добавить в репозиторий"), {}, Key(Qt::CTRL | Qt::Key_R),
          ThemeIcon(u"list-add"_s), csDisabled, {}, [this](bool) { AddToRepository(false); }},
-        {&TMainForm::mnuMoveToRepository, u"Переместить в репозиторий"_s, {}, Key(Qt::CTRL | Qt::ALT | Qt::Key_R),
+        {&TMainForm::mnuMoveToRepository, tr("Переместить в репозиторий"), {}, Key(Qt::CTRL | Qt::ALT | Qt::Key_R),
          ThemeIcon(u"go-jump"_s), csDisabled, {}, [this](bool) { AddToRepository(true); }},
 
         // Главная: the two sides of the card.
-        {&TMainForm::mnuFrontSide, u"Лицевая сторона"_s, u"Показать лицевую сторону карточки."_s,
-         Key(Qt::CTRL | Qt::Key_1), DrawnIcon(u"card-front"_s), csDisabled, {u"Главная/Стороны"_s, riSmall},
+        {&TMainForm::mnuFrontSide, tr("Лицевая сторона"), tr("Показать лицевую сторону карточки."),
+         Key(Qt::CTRL | Qt::Key_1), DrawnIcon(u"card-front"_s), csDisabled, {QT_TR_NOOP("Главная/Стороны"), riSmall},
          [this](bool) { ShowSide(0); }},
-        {&TMainForm::mnuBackSide, u"Оборотная сторона"_s,
-         u"Показать оборотную сторону карточки. У проекта без неё оборотная сторона того же размера "
-         u"добавляется."_s,
+        {&TMainForm::mnuBackSide, tr("Оборотная сторона"),
+         tr("Показать оборотную сторону карточки. У проекта без неё оборотная сторона того же размера "
+            "добавляется."),
          Key(Qt::CTRL | Qt::Key_2), DrawnIcon(u"card-back"_s), csDisabled,
-         {u"Главная/Стороны"_s, riSmall}, [this](bool) { ShowSide(1); }},
-        {&TMainForm::mnuRemoveBack, u"Удалить оборотную сторону"_s,
-         u"Сделать карточку односторонней: оборотная сторона удаляется (это можно отменить)."_s, {},
+         {QT_TR_NOOP("Главная/Стороны"), riSmall}, [this](bool) { ShowSide(1); }},
+        {&TMainForm::mnuRemoveBack, tr("Удалить оборотную сторону"),
+         tr("Сделать карточку односторонней: оборотная сторона удаляется (это можно отменить)."), {},
          ThemeIcon(u"edit-delete"_s), csDisabled, {}, [this](bool) { RemoveBack(); }},
 
         // Главная: zoom and grid.
-        {&TMainForm::mnuZoomIn, u"Увеличить"_s, u"Увеличить масштаб (+)"_s, Key(Qt::Key_Plus),
-         DrawnIcon(u"zoom-in"_s), csDisabled, {u"Главная/Масштаб"_s, riLarge}, [this](bool) { Zoom(true); }},
-        {&TMainForm::mnuZoomOut, u"Уменьшить"_s, u"Уменьшить масштаб (-)"_s, Key(Qt::Key_Minus),
-         DrawnIcon(u"zoom-out"_s), csDisabled, {u"Главная/Масштаб"_s, riLarge}, [this](bool) { Zoom(false); }},
-        {&TMainForm::mnuGridAlignment, u"Выравнивать по сетке"_s,
-         u"Выравнивать компоненты по сетке при их перемещении, изменении размеров или добавлении нового "
-         u"компонента."_s,
-         {}, {}, csCheckBox, {u"Главная/Сетка"_s, riCheckBox}, [this](bool On) { SetGridAlignment(On); }},
-        {&TMainForm::mnuGrid, u"Показать сетку"_s, u"Показать сетку."_s, Key(Qt::CTRL | Qt::Key_G),
-         DrawnIcon(u"grid"_s), csCheckBox | csDisabled, {u"Главная/Сетка"_s, riCheckBox},
+        {&TMainForm::mnuZoomIn, tr("Увеличить"), tr("Увеличить масштаб (+)"), Key(Qt::Key_Plus),
+         DrawnIcon(u"zoom-in"_s), csDisabled, {QT_TR_NOOP("Главная/Масштаб"), riLarge}, [this](bool) { Zoom(true); }},
+        {&TMainForm::mnuZoomOut, tr("Уменьшить"), tr("Уменьшить масштаб (-)"), Key(Qt::Key_Minus),
+         DrawnIcon(u"zoom-out"_s), csDisabled, {QT_TR_NOOP("Главная/Масштаб"), riLarge}, [this](bool) { Zoom(false); }},
+        {&TMainForm::mnuGridAlignment, tr("Выравнивать по сетке"),
+         tr("Выравнивать компоненты по сетке при их перемещении, изменении размеров или добавлении нового "
+            "компонента."),
+         {}, {}, csCheckBox, {QT_TR_NOOP("Главная/Сетка"), riCheckBox}, [this](bool On) { SetGridAlignment(On); }},
+        {&TMainForm::mnuGrid, tr("Показать сетку"), tr("Показать сетку."), Key(Qt::CTRL | Qt::Key_G),
+         DrawnIcon(u"grid"_s), csCheckBox | csDisabled, {QT_TR_NOOP("Главная/Сетка"), riCheckBox},
          [this](bool On) { SetShowGrid(On); }},
-        {&TMainForm::mnuGridSize, u"Размер"_s, u"Выберите желаемый размер сетки."_s, {}, DrawnIcon(u"grid"_s),
-         csEnabled, {u"Главная/Сетка"_s, riSmall}, {}},
+        {&TMainForm::mnuGridSize, tr("Размер"), tr("Выберите желаемый размер сетки."), {}, DrawnIcon(u"grid"_s),
+         csEnabled, {QT_TR_NOOP("Главная/Сетка"), riSmall}, {}},
 
         // Журнал: the QSO log and the filled-in cards printed from it.
-        {&TMainForm::mnuLogOpen, u"Открыть журнал..."_s, u"Открыть другой журнал QSO."_s, {},
-         ThemeIcon(u"document-open"_s), csEnabled, {u"Журнал/Журнал"_s, riSmall}, [this](bool) { OpenLogFromDialog(); }},
-        {&TMainForm::mnuLogEditor, u"Редактор журнала"_s, u"Просмотреть и исправить QSO журнала в таблице."_s, {},
-         ThemeIcon(u"x-office-spreadsheet"_s), csEnabled, {u"Журнал/Журнал"_s, riSmall},
+        {&TMainForm::mnuLogOpen, tr("Открыть журнал..."), tr("Открыть другой журнал QSO."), {},
+         ThemeIcon(u"document-open"_s), csEnabled, {QT_TR_NOOP("Журнал/Журнал"), riSmall},
+         [this](bool) { OpenLogFromDialog(); }},
+        {&TMainForm::mnuLogEditor, tr("Редактор журнала"), tr("Просмотреть и исправить QSO журнала в таблице."), {},
+         ThemeIcon(u"x-office-spreadsheet"_s), csEnabled, {QT_TR_NOOP("Журнал/Журнал"), riSmall},
          [this](bool) { ShowLogEditor(); }},
-        {&TMainForm::mnuLogImport, u"Импорт..."_s, u"Добавить в журнал QSO из файла ADIF, ADX или CSV."_s, {},
-         ThemeIcon(u"document-import"_s), csEnabled, {u"Журнал/Обмен"_s, riSmall}, [this](bool) { ImportLog(); }},
-        {&TMainForm::mnuLogExport, u"Экспорт ADIF..."_s, u"Записать журнал в файл ADIF."_s, {},
-         ThemeIcon(u"document-export"_s), csEnabled, {u"Журнал/Обмен"_s, riSmall}, [this](bool) { ExportLog(); }},
-        {&TMainForm::mnuLogPrint, u"Печать карточек..."_s,
-         u"Напечатать заполненные карточки (наклейки) для выбранных QSO журнала."_s, {},
-         ThemeIcon(u"document-print"_s), csDisabled, {u"Журнал/Печать"_s, riLarge}, [this](bool) { PrintLogCards(); }},
-        {&TMainForm::mnuLogMapping, u"Поля и профиль станции..."_s,
-         u"Какие поля журнала выводятся в поля карточки, и свои значения для полей, которых в журнале нет."_s, {},
-         ThemeIcon(u"document-properties"_s), csEnabled, {u"Журнал/Печать"_s, riSmall},
+        {&TMainForm::mnuLogImport, tr("Импорт..."), tr("Добавить в журнал QSO из файла ADIF, ADX или CSV."), {},
+         ThemeIcon(u"document-import"_s), csEnabled, {QT_TR_NOOP("Журнал/Обмен"), riSmall},
+         [this](bool) { ImportLog(); }},
+        {&TMainForm::mnuLogExport, tr("Экспорт ADIF..."), tr("Записать журнал в файл ADIF."), {},
+         ThemeIcon(u"document-export"_s), csEnabled, {QT_TR_NOOP("Журнал/Обмен"), riSmall},
+         [this](bool) { ExportLog(); }},
+        {&TMainForm::mnuLogPrint, tr("Печать карточек..."),
+         tr("Напечатать заполненные карточки (наклейки) для выбранных QSO журнала."), {},
+         ThemeIcon(u"document-print"_s), csDisabled, {QT_TR_NOOP("Журнал/Печать"), riLarge},
+         [this](bool) { PrintLogCards(); }},
+        {&TMainForm::mnuLogMapping, tr("Поля и профиль станции..."),
+         tr("Какие поля журнала выводятся в поля карточки, и свои значения для полей, которых в журнале нет."), {},
+         ThemeIcon(u"document-properties"_s), csEnabled, {QT_TR_NOOP("Журнал/Печать"), riSmall},
          [this](bool) { EditLogMapping(); }},
-        {&TMainForm::mnuLogPreview, u"QSO на карточке"_s,
-         u"Показать на карточке данные QSO журнала вместо названий полей, чтобы проверить, как они поместятся. "
-         u"В проект это не сохраняется."_s,
-         {}, ThemeIcon(u"document-print-preview"_s), csCheckBox | csDisabled, {u"Журнал/Просмотр"_s, riLarge},
+        {&TMainForm::mnuLogPreview, tr("QSO на карточке"),
+         tr("Показать на карточке данные QSO журнала вместо названий полей, чтобы проверить, как они поместятся. "
+            "В проект это не сохраняется."),
+         {}, ThemeIcon(u"document-print-preview"_s), csCheckBox | csDisabled, {QT_TR_NOOP("Журнал/Просмотр"), riLarge},
          [this](bool On) { SetLogPreview(On); }},
-        {&TMainForm::mnuLogPrevious, u"Предыдущая"_s, u"Показать QSO предыдущей карточки."_s,
-         Key(Qt::CTRL | Qt::Key_PageUp), ThemeIcon(u"go-previous"_s), csDisabled, {u"Журнал/Просмотр"_s, riSmall},
+        {&TMainForm::mnuLogPrevious, tr("Предыдущая"), tr("Показать QSO предыдущей карточки."),
+         Key(Qt::CTRL | Qt::Key_PageUp), ThemeIcon(u"go-previous"_s), csDisabled,
+         {QT_TR_NOOP("Журнал/Просмотр"), riSmall},
          [this](bool) { ShowPreviewCard(FPreviewIndex - 1); }},
-        {&TMainForm::mnuLogNext, u"Следующая"_s, u"Показать QSO следующей карточки."_s,
-         Key(Qt::CTRL | Qt::Key_PageDown), ThemeIcon(u"go-next"_s), csDisabled, {u"Журнал/Просмотр"_s, riSmall},
+        {&TMainForm::mnuLogNext, tr("Следующая"), tr("Показать QSO следующей карточки."),
+         Key(Qt::CTRL | Qt::Key_PageDown), ThemeIcon(u"go-next"_s), csDisabled,
+         {QT_TR_NOOP("Журнал/Просмотр"), riSmall},
          [this](bool) { ShowPreviewCard(FPreviewIndex + 1); }},
 
         // Quick access: undo and redo. Redo also answers the keys desktop users expect.
-        {&TMainForm::mnuUndo, u"Отменить"_s, u"Отменить действие."_s, Key(Qt::CTRL | Qt::Key_Z),
+        {&TMainForm::mnuUndo, tr("Отменить"), tr("Отменить действие."), Key(Qt::CTRL | Qt::Key_Z),
          ThemeIcon(u"edit-undo"_s), csDisabled, {}, [this](bool) { Undo(false); }},
-        {&TMainForm::mnuRedo, u"Повторить"_s, u"Повторить действие."_s,
+        {&TMainForm::mnuRedo, tr("Повторить"), tr("Повторить действие."),
          {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
          ThemeIcon(u"edit-redo"_s), csDisabled, {}, [this](bool) { Undo(true); }},
 
         // Настройки.
-        {&TMainForm::mnuRuler, u"Линейка"_s, u"Показать или скрыть линейки."_s, {}, {}, csCheckBox | csChecked,
-         {u"Настройки/Вид"_s, riCheckBox}, [this](bool On) { SetRulerVisible(On); }},
-        {&TMainForm::mnuDescriptionPanel, u"Справочная панель"_s, u"Показать или скрыть справочную панель."_s, {}, {},
-         csCheckBox | csChecked, {u"Настройки/Вид"_s, riCheckBox}, [this](bool On) { SetDescriptionPanelVisible(On); }},
-        {&TMainForm::mnuRepositoryPanel, u"Репозиторий"_s, u"Показать или скрыть панель репозитория компонентов."_s,
-         {}, {}, csCheckBox, {u"Настройки/Вид"_s, riCheckBox}, [this](bool On) { SetRepositoryPanelVisible(On); }},
-        {&TMainForm::mnuGridColor, u"Цвет сетки"_s, u"Выбрать желаемый цвет сетки."_s, {},
-         DrawnIcon(u"grid-color"_s), csEnabled, {u"Настройки/Сетка"_s, riSmall},
+        {&TMainForm::mnuRuler, tr("Линейка"), tr("Показать или скрыть линейки."), {}, {}, csCheckBox | csChecked,
+         {QT_TR_NOOP("Настройки/Вид"), riCheckBox}, [this](bool On) { SetRulerVisible(On); }},
+        {&TMainForm::mnuDescriptionPanel, tr("Справочная панель"), tr("Показать или скрыть справочную панель."), {}, {},
+         csCheckBox | csChecked, {QT_TR_NOOP("Настройки/Вид"), riCheckBox},
+         [this](bool On) { SetDescriptionPanelVisible(On); }},
+        {&TMainForm::mnuRepositoryPanel, tr("Репозиторий"), tr("Показать или скрыть панель репозитория компонентов."),
+         {}, {}, csCheckBox, {QT_TR_NOOP("Настройки/Вид"), riCheckBox},
+         [this](bool On) { SetRepositoryPanelVisible(On); }},
+        {&TMainForm::mnuGridColor, tr("Цвет сетки"), tr("Выбрать желаемый цвет сетки."), {},
+         DrawnIcon(u"grid-color"_s), csEnabled, {QT_TR_NOOP("Настройки/Сетка"), riSmall},
          [this](bool) {
              QColorDialog Dialog(ColorToQColor(QSLCard1->GridColor()), this);
              Dialog.setObjectName(u"GridColorDialog"_s); // its help topic
@@ -331,31 +341,35 @@ void TMainForm::CreateActions()
              if (Dialog.exec() == QDialog::Accepted)
                  QSLCard1->SetGridColor(QColorToColor(Dialog.selectedColor()));
          }},
-        {&TMainForm::Action2, u"Стиль сетки"_s, u"Выбрать желаемый стиль рисования сетки."_s, {},
-         DrawnIcon(u"grid"_s), csEnabled, {u"Настройки/Сетка"_s, riSmall}, {}},
-        {&TMainForm::mnuShowOption, u"Автоматическое отображение свойств"_s,
-         u"После добавления нового компонента на карточку (наклейку) будет автоматически открыто диалоговое окно "
-         u"настройки его свойств."_s,
-         {}, {}, csCheckBox | csChecked, {u"Настройки/Опции"_s, riCheckBox}, {}},
-        {&TMainForm::mnuAutoCreateProject, u"При запуске создавать новый проект"_s,
-         u"При запуске приложения будет создан новый (пустой) проект."_s, {}, {}, csCheckBox | csChecked,
-         {u"Настройки/Опции"_s, riCheckBox}, {}},
-        {&TMainForm::mnuMemoryOptimazation, u"Оптимизация используемой памяти"_s,
-         u"Включение данной опции позволяет значительно экономить расходуемую память вашего комьютера."_s, {}, {},
-         csCheckBox | csChecked, {u"Настройки/Опции"_s, riCheckBox}, {}},
+        {&TMainForm::Action2, tr("Стиль сетки"), tr("Выбрать желаемый стиль рисования сетки."), {},
+         DrawnIcon(u"grid"_s), csEnabled, {QT_TR_NOOP("Настройки/Сетка"), riSmall}, {}},
+        {&TMainForm::mnuShowOption, tr("Автоматическое отображение свойств"),
+         tr("После добавления нового компонента на карточку (наклейку) будет автоматически открыто диалоговое окно "
+            "настройки его свойств."),
+         {}, {}, csCheckBox | csChecked, {QT_TR_NOOP("Настройки/Опции"), riCheckBox}, {}},
+        {&TMainForm::mnuAutoCreateProject, tr("При запуске создавать новый проект"),
+         tr("При запуске приложения будет создан новый (пустой) проект."), {}, {}, csCheckBox | csChecked,
+         {QT_TR_NOOP("Настройки/Опции"), riCheckBox}, {}},
+        {&TMainForm::mnuMemoryOptimazation, tr("Оптимизация используемой памяти"),
+         tr("Включение данной опции позволяет значительно экономить расходуемую память вашего комьютера."), {}, {},
+         csCheckBox | csChecked, {QT_TR_NOOP("Настройки/Опции"), riCheckBox}, {}},
+
+        {&TMainForm::mnuLanguage, tr("Язык интерфейса"),
+         tr("Выбрать язык интерфейса программы. Новый язык действует со следующего запуска."), {},
+         ThemeIcon(u"preferences-desktop-locale"_s), csEnabled, {QT_TR_NOOP("Настройки/Язык"), riSmall}, {}},
 
         // Справка.
-        {&TMainForm::mnuAbout, u"О программе..."_s, {}, {}, ThemeIcon(u"dialog-information"_s), csEnabled,
-         {u"Справка/Справка"_s, riLarge},
+        {&TMainForm::mnuAbout, tr("О программе..."), {}, {}, ThemeIcon(u"dialog-information"_s), csEnabled,
+         {QT_TR_NOOP("Справка/Справка"), riLarge},
          [this](bool) {
              TAboutForm About(this);
              About.FillVersions();
              About.exec();
          }},
-        {&TMainForm::mnuHelp, u"Вызов справки"_s, {}, Key(Qt::Key_F1), ThemeIcon(u"help-browser"_s), csEnabled,
-         {u"Справка/Справка"_s, riLarge}, [this](bool) { Help(); }},
-        {&TMainForm::mnuCheckUpdates, u"Проверить обновления"_s, {}, {}, ThemeIcon(u"system-software-update"_s),
-         csEnabled, {u"Справка/Справка"_s, riLarge}, [this](bool) { CheckUpdates(); }},
+        {&TMainForm::mnuHelp, tr("Вызов справки"), {}, Key(Qt::Key_F1), ThemeIcon(u"help-browser"_s), csEnabled,
+         {QT_TR_NOOP("Справка/Справка"), riLarge}, [this](bool) { Help(); }},
+        {&TMainForm::mnuCheckUpdates, tr("Проверить обновления"), {}, {}, ThemeIcon(u"system-software-update"_s),
+         csEnabled, {QT_TR_NOOP("Справка/Справка"), riLarge}, [this](bool) { CheckUpdates(); }},
     };
 
     FToolGroup = new QActionGroup(this);
@@ -399,30 +413,41 @@ void TMainForm::CreateActions()
         return Items;
     };
     const QList<QAction *> Sizes =
-        RadioMenu(mnuGridSize, {u"Самая мелкая"_s, u"Мелкая"_s, u"Средняя"_s, u"Крупная"_s},
+        RadioMenu(mnuGridSize, {tr("Самая мелкая"), tr("Мелкая"), tr("Средняя"), tr("Крупная")},
                   [this](int Index) { SetGridSizeIndex(Index); });
     std::copy(Sizes.begin(), Sizes.end(), mnuGridSz.begin());
     const QList<QAction *> Styles =
-        RadioMenu(Action2, {u"Точки"_s, u"Линии"_s}, [this](int Index) { SetGridStyleIndex(Index); });
+        RadioMenu(Action2, {tr("Точки"), tr("Линии")}, [this](int Index) { SetGridStyleIndex(Index); });
     mnuGridDot = Styles[0];
     mnuGridLines = Styles[1];
     mnuGridDot->setChecked(true);
+    // The languages go by their own names, whatever the interface language.
+    const QList<QAction *> LanguageItems = RadioMenu(mnuLanguage, {u"Русский"_s, u"English"_s}, [this](int Index) {
+        if (Index == Languages().indexOf(FLanguage))
+            return;
+        SetLanguage(Languages().at(Index));
+        ShowMessageBox(tr("Язык интерфейса будет изменён при следующем запуске программы."), mbIconInformation);
+    });
+    std::copy(LanguageItems.begin(), LanguageItems.end(), mnuLanguages.begin());
+    mnuLanguages[0]->setChecked(true);
 
     // The ribbon's pages and groups come in the order of the table.
     Ribbon1 = new TRibbon(this);
     for (const TCommand &Command : Commands)
-        if (Command.Place.Item != riNone)
-            Ribbon1->Group(Command.Place.Group.section(u'/', 0, 0), Command.Place.Group.section(u'/', 1))
+        if (Command.Place.Item != riNone) {
+            const QString Group = tr(Command.Place.Group);
+            Ribbon1->Group(Group.section(u'/', 0, 0), Group.section(u'/', 1))
                 ->AddItem(this->*Command.Field, Command.Place.Item);
+        }
 }
 
 void TMainForm::CreateRibbon()
 {
     Ribbon1->ApplicationButton()->setIcon(DrawnIcon(QStringLiteral("logo")));
     auto *AppTip = new QAction(this);
-    TRibbon::SetScreenTip(AppTip, QStringLiteral("Кнопка \"%1\"").arg(ApplicationTitle()),
-                          QStringLiteral("Щёлкните здесь для вывода списка возможных действий с проектом, включая "
-                                         "открытие, сохранение и печать."));
+    TRibbon::SetScreenTip(AppTip, tr("Кнопка \"%1\"").arg(ApplicationTitle()),
+                          tr("Щёлкните здесь для вывода списка возможных действий с проектом, включая "
+                             "открытие, сохранение и печать."));
     Ribbon1->ApplicationButton()->setToolTip(AppTip->toolTip());
 
     // Application menu.
@@ -431,14 +456,14 @@ void TMainForm::CreateRibbon()
     // The menu's copies show the keys after a tab but do not own them: one key
     // on two actions of a window is ambiguous and does nothing.
     for (QAction *Command : {mnuNew, mnuOpen}) {
-        const QString Caption = Command == mnuNew ? u"Новый..."_s : u"Открыть..."_s;
+        const QString Caption = Command == mnuNew ? tr("Новый...") : tr("Открыть...");
         App->addAction(Command->icon(), Caption + u'\t' + Command->shortcut().toString(QKeySequence::NativeText),
                        Command, &QAction::trigger);
     }
-    QMenu *Save = App->addMenu(mnuSave->icon(), QStringLiteral("Сохранить..."));
+    QMenu *Save = App->addMenu(mnuSave->icon(), tr("Сохранить..."));
     Save->setToolTipsVisible(true);
     // A heading of its own: the style draws a menu section as a bare line.
-    auto *Heading = new QLabel(QStringLiteral("Варианты сохранения"), Save);
+    auto *Heading = new QLabel(tr("Варианты сохранения"), Save);
     Heading->setObjectName(QStringLiteral("MenuHeading"));
     QFont Bold = Heading->font();
     Bold.setBold(true);
@@ -454,7 +479,7 @@ void TMainForm::CreateRibbon()
     Save->addAction(mnuSaveOld);
     App->addAction(mnuPreView);
     App->addSeparator();
-    FRecentMenu = App->addMenu(ThemeIcon(QStringLiteral("document-open")), QStringLiteral("Ранее открытые файлы"));
+    FRecentMenu = App->addMenu(ThemeIcon(QStringLiteral("document-open")), tr("Ранее открытые файлы"));
     App->addSeparator();
     App->addAction(mnuClearMRUFiles);
     App->addAction(mnuModelOptions);
@@ -579,7 +604,7 @@ void TMainForm::SetWindowTitle(int Kind)
 {
     QString Title = ApplicationTitle();
     if (Kind == 1)
-        Title = QStringLiteral("%1 (%2)").arg(ApplicationTitle(), QStringLiteral("Новый"));
+        Title = QStringLiteral("%1 (%2)").arg(ApplicationTitle(), tr("Новый"));
     else if (Kind == 2)
         Title = QStringLiteral("%1 (%2)").arg(ApplicationTitle(), QFileInfo(FPath).fileName());
     setWindowTitle(Title);
@@ -619,7 +644,7 @@ void TMainForm::UpdateCommands()
     for (QAction *Action : {mnuAlignToGrid, mnuDelete, mnuAddToRepository, mnuMoveToRepository})
         Action->setEnabled(Single || Multi);
     mnuSelectAll->setEnabled(Document && QSLCard1->ItemCount() > 0);
-    FStatus[3]->setText(Single ? QStringLiteral("F2 - свойства") : QString());
+    FStatus[3]->setText(Single ? tr("F2 - свойства") : QString());
 
     mnuFrontSide->setEnabled(Document);
     mnuBackSide->setEnabled(Document);
@@ -784,6 +809,26 @@ void TMainForm::SetMemoryOptimazation(bool Value)
     mnuMemoryOptimazation->setChecked(Value);
 }
 
+const QStringList &TMainForm::Languages()
+{
+    static const QStringList Codes{u"ru"_s, u"en"_s};
+    return Codes;
+}
+
+void TMainForm::SetLanguage(const QString &Value)
+{
+    // An unknown stored code means the source language.
+    FLanguage = Languages().contains(Value) ? Value : Languages().first();
+    mnuLanguages[static_cast<size_t>(Languages().indexOf(FLanguage))]->setChecked(true);
+}
+
+QString TMainForm::StoredLanguage()
+{
+    const QString File = GetConfigDir() + u'/' + SettingsFileName(u"MainForm"_s);
+    const QString Value = StoredValue(File, u"_Language"_s);
+    return Languages().contains(Value) ? Value : Languages().first();
+}
+
 bool TMainForm::RibbonMinimizited() const
 {
     return Ribbon1->Minimized();
@@ -894,7 +939,7 @@ void TMainForm::closeEvent(QCloseEvent *Event)
     FDefStretch = QSLCard1->Stretch();
     FDefColor = QSLCard1->Color();
     if (!FRecent->Save(RecentListFile()))
-        ShowMessageBox(QStringLiteral("Не удалось сохранить конфигурацию."), mbIconWarning);
+        ShowMessageBox(tr("Не удалось сохранить конфигурацию."), mbIconWarning);
     try {
         tvnAPI::FsClearDir(FTempDir, true);
     } catch (...) {
@@ -920,7 +965,7 @@ void TMainForm::RebuildRecentMenu()
 
 void TMainForm::ClearRecent()
 {
-    if (ShowMessageBox(QStringLiteral("Очистить список ранее открытых проектов?"), mbYesNoQuestion) != idYes)
+    if (ShowMessageBox(tr("Очистить список ранее открытых проектов?"), mbYesNoQuestion) != idYes)
         return;
     FRecent->Clear();
     RebuildRecentMenu();

@@ -64,6 +64,7 @@ class KSHELL_EXPORT TMainForm : public TSrzForm
     Q_PROPERTY(bool _ExportCropMarks READ ExportCropMarks WRITE SetExportCropMarks)
     Q_PROPERTY(bool _RepositoryPanel READ RepositoryPanelVisible WRITE SetRepositoryPanelVisible)
     Q_PROPERTY(QString _LogFile READ LogFile WRITE SetLogFile)
+    Q_PROPERTY(QString _Language READ Language WRITE SetLanguage)
 
 public:
     // Creation: the window, its working folder and undo stores. Settings are
@@ -85,6 +86,8 @@ public:
     QAction *mnuUndo, *mnuRedo;
     QAction *mnuRuler, *mnuDescriptionPanel, *mnuRepositoryPanel, *mnuGridColor, *Action2, *mnuGridDot, *mnuGridLines;
     QAction *mnuShowOption, *mnuAutoCreateProject, *mnuMemoryOptimazation;
+    QAction *mnuLanguage;
+    std::array<QAction *, 2> mnuLanguages; // "Русский", "English"
     QAction *mnuAbout, *mnuHelp, *mnuCheckUpdates;
     QAction *mnuLogOpen, *mnuLogImport, *mnuLogExport, *mnuLogEditor, *mnuLogPrint;
     QAction *mnuLogPreview, *mnuLogPrevious, *mnuLogNext, *mnuLogMapping;
@@ -175,6 +178,14 @@ public:
     // the reason shown, when it cannot be opened; the log open before stays.
     bool OpenLog(const QString &FileName);
     TQsoLog *Log() const { return FLog.get(); }
+    // The interface language by its code, "ru" (the source texts, the default)
+    // or "en"; a new choice takes effect at the next start.
+    QString Language() const { return FLanguage; }
+    void SetLanguage(const QString &Value);
+    static const QStringList &Languages();
+    // The language the settings of the window hold, read before it exists.
+    static QString StoredLanguage();
+
     QString LogFile() const { return FLogFile; }
     void SetLogFile(const QString &Value) { FLogFile = Value; }
     // The log file dialogs (Save for the ADIF export); tests replace them.
@@ -368,6 +379,7 @@ private:
     bool FBuilt = false; // every command and widget exists
     std::unique_ptr<TQsoLog> FLog;
     QString FLogFile;
+    QString FLanguage = QStringLiteral("ru");
     std::vector<TQslCardData> FPreviewCards;
     int FPreviewIndex = 0;
     bool FDocumentLoaded = false;

@@ -222,7 +222,7 @@ TRibbon::TRibbon(QWidget *Parent)
     FMinimizeButton = new QToolButton(this);
     FMinimizeButton->setAutoRaise(true);
     FMinimizeButton->setArrowType(Qt::UpArrow);
-    FMinimizeButton->setToolTip(QStringLiteral("Свернуть ленту"));
+    FMinimizeButton->setToolTip(tr("Свернуть ленту"));
     TabRow->addWidget(FMinimizeButton);
     Layout->addLayout(TabRow);
 
@@ -295,7 +295,7 @@ void TRibbon::SetMinimized(bool Value)
     FMinimized = Value;
     FStack->setVisible(!Value);
     FMinimizeButton->setArrowType(Value ? Qt::DownArrow : Qt::UpArrow);
-    FMinimizeButton->setToolTip(Value ? QStringLiteral("Развернуть ленту") : QStringLiteral("Свернуть ленту"));
+    FMinimizeButton->setToolTip(Value ? tr("Развернуть ленту") : tr("Свернуть ленту"));
     if (OnMinimizedChange)
         OnMinimizedChange(Value);
 }

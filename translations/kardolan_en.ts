@@ -1,0 +1,602 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="ru_RU">
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Создать новый проект</source>
+        <translation>Create a new project</translation>
+    </message>
+    <message>
+        <source>Создать новый проект QSL-карточки или наклейки.</source>
+        <translation>Create a new QSL card or sticker project.</translation>
+    </message>
+    <message>
+        <source>Открыть проект</source>
+        <translation>Open a project</translation>
+    </message>
+    <message>
+        <source>Открыть существующий проект.</source>
+        <translation>Open an existing project.</translation>
+    </message>
+    <message>
+        <source>Сохранить проект</source>
+        <translation>Save the project</translation>
+    </message>
+    <message>
+        <source>Сохранить текущий проект.</source>
+        <translation>Save the current project.</translation>
+    </message>
+    <message>
+        <source>Сохранить под другим именем</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Сохранить проект под другим именем или в другом месте.</source>
+        <translation>Save the project under another name or in another place.</translation>
+    </message>
+    <message>
+        <source>Сохранить в виде рисунка</source>
+        <translation>Save as a picture</translation>
+    </message>
+    <message>
+        <source>Экспортировать в графический файл.</source>
+        <translation>Export to an image file.</translation>
+    </message>
+    <message>
+        <source>Сохранить в старом формате</source>
+        <translation>Save in the old format</translation>
+    </message>
+    <message>
+        <source>Сохранить проект в формате, который читают прежние версии программы.</source>
+        <translation>Save the project in the format earlier versions of the program read.</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Очистить список файлов</source>
+        <translation>Clear the file list</translation>
+    </message>
+    <message>
+        <source>Свойства макета</source>
+        <translation>Layout properties</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Вставить компонент из буфера обмена.</source>
+        <translation>Paste a component from the clipboard.</translation>
+    </message>
+    <message>
+        <source>Главная/Буфер обмена</source>
+        <translation>Home/Clipboard</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Копировать выделенный компонент в буфер обмена.</source>
+        <translation>Copy the selected component to the clipboard.</translation>
+    </message>
+    <message>
+        <source>Вырезать</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Вырезать выделенный компонент в буфер обмена.</source>
+        <translation>Cut the selected component to the clipboard.</translation>
+    </message>
+    <message>
+        <source>Курсор</source>
+        <translation>Pointer</translation>
+    </message>
+    <message>
+        <source>Курсор. Служит для выделения компонентов, их перемещения.</source>
+        <translation>Pointer. Selects components and moves them.</translation>
+    </message>
+    <message>
+        <source>Главная/Компоненты</source>
+        <translation>Home/Components</translation>
+    </message>
+    <message>
+        <source>Текстовый компонент</source>
+        <translation>Text component</translation>
+    </message>
+    <message>
+        <source>Текстовый компонент.
+Позволяет выводить любой текст.</source>
+        <translation>Text component.
+Shows any text.</translation>
+    </message>
+    <message>
+        <source>Компонент вывода данных</source>
+        <translation>Data field component</translation>
+    </message>
+    <message>
+        <source>Компонент вывода данных.
+Выводит выбранные данные (позывной, рапорт и т.д.) на печать при печати заполненной QSL-карточки (наклейки).</source>
+        <translation>Data field component.
+Prints the chosen QSO data (call sign, RST report and so on) when a filled-in QSL card (sticker) is printed.</translation>
+    </message>
+    <message>
+        <source>Горизонтальная линия</source>
+        <translation>Horizontal line</translation>
+    </message>
+    <message>
+        <source>Горизонтальная линия.</source>
+        <translation>Horizontal line.</translation>
+    </message>
+    <message>
+        <source>Вертикальная линия</source>
+        <translation>Vertical line</translation>
+    </message>
+    <message>
+        <source>Вертикальная линия.</source>
+        <translation>Vertical line.</translation>
+    </message>
+    <message>
+        <source>Прямоугольник</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Прямоугольник.</source>
+        <translation>Rectangle.</translation>
+    </message>
+    <message>
+        <source>Изображение</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Компонент позволяет выводить изображения, фото, картинки (клипарты).</source>
+        <translation>Shows images, photos and pictures (clipart).</translation>
+    </message>
+    <message>
+        <source>Элипс</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>Элипс, окружность.</source>
+        <translation>Ellipse, circle.</translation>
+    </message>
+    <message>
+        <source>Свойства</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Установить свойства (цвет, текст, изображение и др.) выделенного компонента.</source>
+        <translation>Set the properties (colour, text, image and more) of the selected component.</translation>
+    </message>
+    <message>
+        <source>Главная/Действия с компонентами</source>
+        <translation>Home/Arrange</translation>
+    </message>
+    <message>
+        <source>Переместить на передний план</source>
+        <translation>Bring to front</translation>
+    </message>
+    <message>
+        <source>Переместить выделенный компонент на передний план.</source>
+        <translation>Bring the selected component to the front.</translation>
+    </message>
+    <message>
+        <source>Переместить на задний план</source>
+        <translation>Send to back</translation>
+    </message>
+    <message>
+        <source>Переместить выделенный компонент на задний план.</source>
+        <translation>Send the selected component to the back.</translation>
+    </message>
+    <message>
+        <source>Выровнять по сетке</source>
+        <translation>Align to grid</translation>
+    </message>
+    <message>
+        <source>Выровнять выделенные компоненты по сетке.</source>
+        <translation>Align the selected components to the grid.</translation>
+    </message>
+    <message>
+        <source>Выделить все</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Выделить все компоненты.</source>
+        <translation>Select all components.</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Удалить выделенный компонент или группу выделенных компонентов.</source>
+        <translation>Delete the selected component or group of selected components.</translation>
+    </message>
+    <message>
+        <source>Добавить в репозиторий</source>
+        <translation>Add to repository</translation>
+    </message>
+    <message>
+        <source>Переместить в репозиторий</source>
+        <translation>Move to repository</translation>
+    </message>
+    <message>
+        <source>Лицевая сторона</source>
+        <translation>Front side</translation>
+    </message>
+    <message>
+        <source>Показать лицевую сторону карточки.</source>
+        <translation>Show the front side of the card.</translation>
+    </message>
+    <message>
+        <source>Главная/Стороны</source>
+        <translation>Home/Sides</translation>
+    </message>
+    <message>
+        <source>Оборотная сторона</source>
+        <translation>Back side</translation>
+    </message>
+    <message>
+        <source>Показать оборотную сторону карточки. У проекта без неё оборотная сторона того же размера добавляется.</source>
+        <translation>Show the back side of the card. A project without one gets a back side of the same size.</translation>
+    </message>
+    <message>
+        <source>Удалить оборотную сторону</source>
+        <translation>Remove the back side</translation>
+    </message>
+    <message>
+        <source>Сделать карточку односторонней: оборотная сторона удаляется (это можно отменить).</source>
+        <translation>Make the card single-sided: the back side is removed (this can be undone).</translation>
+    </message>
+    <message>
+        <source>Увеличить</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>Увеличить масштаб (+)</source>
+        <translation>Zoom in (+)</translation>
+    </message>
+    <message>
+        <source>Главная/Масштаб</source>
+        <translation>Home/Zoom</translation>
+    </message>
+    <message>
+        <source>Уменьшить</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>Уменьшить масштаб (-)</source>
+        <translation>Zoom out (-)</translation>
+    </message>
+    <message>
+        <source>Выравнивать по сетке</source>
+        <translation>Snap to grid</translation>
+    </message>
+    <message>
+        <source>Выравнивать компоненты по сетке при их перемещении, изменении размеров или добавлении нового компонента.</source>
+        <translation>Snap components to the grid when they are moved, resized or added.</translation>
+    </message>
+    <message>
+        <source>Главная/Сетка</source>
+        <translation>Home/Grid</translation>
+    </message>
+    <message>
+        <source>Показать сетку</source>
+        <translation>Show grid</translation>
+    </message>
+    <message>
+        <source>Показать сетку.</source>
+        <translation>Show the grid.</translation>
+    </message>
+    <message>
+        <source>Размер</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Выберите желаемый размер сетки.</source>
+        <translation>Choose the grid size.</translation>
+    </message>
+    <message>
+        <source>Открыть журнал...</source>
+        <translation>Open log...</translation>
+    </message>
+    <message>
+        <source>Открыть другой журнал QSO.</source>
+        <translation>Open another QSO log.</translation>
+    </message>
+    <message>
+        <source>Журнал/Журнал</source>
+        <translation>Log/Log</translation>
+    </message>
+    <message>
+        <source>Редактор журнала</source>
+        <translation>Log editor</translation>
+    </message>
+    <message>
+        <source>Просмотреть и исправить QSO журнала в таблице.</source>
+        <translation>View and correct the QSOs of the log in a table.</translation>
+    </message>
+    <message>
+        <source>Импорт...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Добавить в журнал QSO из файла ADIF, ADX или CSV.</source>
+        <translation>Add QSOs to the log from an ADIF, ADX or CSV file.</translation>
+    </message>
+    <message>
+        <source>Журнал/Обмен</source>
+        <translation>Log/Exchange</translation>
+    </message>
+    <message>
+        <source>Экспорт ADIF...</source>
+        <translation>Export ADIF...</translation>
+    </message>
+    <message>
+        <source>Записать журнал в файл ADIF.</source>
+        <translation>Write the log to an ADIF file.</translation>
+    </message>
+    <message>
+        <source>Печать карточек...</source>
+        <translation>Print cards...</translation>
+    </message>
+    <message>
+        <source>Напечатать заполненные карточки (наклейки) для выбранных QSO журнала.</source>
+        <translation>Print filled-in cards (stickers) for the selected QSOs of the log.</translation>
+    </message>
+    <message>
+        <source>Журнал/Печать</source>
+        <translation>Log/Print</translation>
+    </message>
+    <message>
+        <source>Поля и профиль станции...</source>
+        <translation>Fields and station profile...</translation>
+    </message>
+    <message>
+        <source>Какие поля журнала выводятся в поля карточки, и свои значения для полей, которых в журнале нет.</source>
+        <translation>Which log fields fill which card fields, and your own values for fields the log does not have.</translation>
+    </message>
+    <message>
+        <source>QSO на карточке</source>
+        <translation>QSO on the card</translation>
+    </message>
+    <message>
+        <source>Показать на карточке данные QSO журнала вместо названий полей, чтобы проверить, как они поместятся. В проект это не сохраняется.</source>
+        <translation>Show QSO data from the log on the card instead of the field names, to check how it fits. This is not saved in the project.</translation>
+    </message>
+    <message>
+        <source>Журнал/Просмотр</source>
+        <translation>Log/Preview</translation>
+    </message>
+    <message>
+        <source>Предыдущая</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Показать QSO предыдущей карточки.</source>
+        <translation>Show the QSO of the previous card.</translation>
+    </message>
+    <message>
+        <source>Следующая</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Показать QSO следующей карточки.</source>
+        <translation>Show the QSO of the next card.</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Отменить действие.</source>
+        <translation>Undo the last action.</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Повторить действие.</source>
+        <translation>Redo the action.</translation>
+    </message>
+    <message>
+        <source>Линейка</source>
+        <translation>Ruler</translation>
+    </message>
+    <message>
+        <source>Показать или скрыть линейки.</source>
+        <translation>Show or hide the rulers.</translation>
+    </message>
+    <message>
+        <source>Настройки/Вид</source>
+        <translation>Settings/View</translation>
+    </message>
+    <message>
+        <source>Справочная панель</source>
+        <translation>Help panel</translation>
+    </message>
+    <message>
+        <source>Показать или скрыть справочную панель.</source>
+        <translation>Show or hide the help panel.</translation>
+    </message>
+    <message>
+        <source>Репозиторий</source>
+        <translation>Repository</translation>
+    </message>
+    <message>
+        <source>Показать или скрыть панель репозитория компонентов.</source>
+        <translation>Show or hide the component repository panel.</translation>
+    </message>
+    <message>
+        <source>Цвет сетки</source>
+        <translation>Grid colour</translation>
+    </message>
+    <message>
+        <source>Выбрать желаемый цвет сетки.</source>
+        <translation>Choose the grid colour.</translation>
+    </message>
+    <message>
+        <source>Настройки/Сетка</source>
+        <translation>Settings/Grid</translation>
+    </message>
+    <message>
+        <source>Стиль сетки</source>
+        <translation>Grid style</translation>
+    </message>
+    <message>
+        <source>Выбрать желаемый стиль рисования сетки.</source>
+        <translation>Choose how the grid is drawn.</translation>
+    </message>
+    <message>
+        <source>Автоматическое отображение свойств</source>
+        <translation>Show properties automatically</translation>
+    </message>
+    <message>
+        <source>После добавления нового компонента на карточку (наклейку) будет автоматически открыто диалоговое окно настройки его свойств.</source>
+        <translation>After a new component is added to the card (sticker), its properties dialog opens automatically.</translation>
+    </message>
+    <message>
+        <source>Настройки/Опции</source>
+        <translation>Settings/Options</translation>
+    </message>
+    <message>
+        <source>При запуске создавать новый проект</source>
+        <translation>Create a new project at start-up</translation>
+    </message>
+    <message>
+        <source>При запуске приложения будет создан новый (пустой) проект.</source>
+        <translation>A new (empty) project is created when the program starts.</translation>
+    </message>
+    <message>
+        <source>Оптимизация используемой памяти</source>
+        <translation>Optimise memory use</translation>
+    </message>
+    <message>
+        <source>Включение данной опции позволяет значительно экономить расходуемую память вашего комьютера.</source>
+        <translation>With this option on, the program uses considerably less of your computer&apos;s memory.</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>Выбрать язык интерфейса программы. Новый язык действует со следующего запуска.</source>
+        <translation>Choose the language of the program&apos;s interface. The new language takes effect at the next start.</translation>
+    </message>
+    <message>
+        <source>Настройки/Язык</source>
+        <translation>Settings/Language</translation>
+    </message>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Справка/Справка</source>
+        <translation>Help/Help</translation>
+    </message>
+    <message>
+        <source>Вызов справки</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Проверить обновления</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>Самая мелкая</source>
+        <translation>Finest</translation>
+    </message>
+    <message>
+        <source>Мелкая</source>
+        <translation>Fine</translation>
+    </message>
+    <message>
+        <source>Средняя</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Крупная</source>
+        <translation>Coarse</translation>
+    </message>
+    <message>
+        <source>Точки</source>
+        <translation>Dots</translation>
+    </message>
+    <message>
+        <source>Линии</source>
+        <translation>Lines</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса будет изменён при следующем запуске программы.</source>
+        <translation>The interface language will change the next time the program starts.</translation>
+    </message>
+    <message>
+        <source>Кнопка &quot;%1&quot;</source>
+        <translation>&quot;%1&quot; button</translation>
+    </message>
+    <message>
+        <source>Новый...</source>
+        <translation>New...</translation>
+    </message>
+    <message>
+        <source>Открыть...</source>
+        <translation>Open...</translation>
+    </message>
+    <message>
+        <source>Сохранить...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>Варианты сохранения</source>
+        <translation>Save options</translation>
+    </message>
+    <message>
+        <source>Ранее открытые файлы</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>Файловая ошибка</source>
+        <translation>File error</translation>
+    </message>
+    <message>
+        <source>Щёлкните здесь для вывода списка возможных действий с проектом, включая открытие, сохранение и печать.</source>
+        <translation>Click here for a list of what you can do with the project, including opening, saving and printing.</translation>
+    </message>
+    <message>
+        <source>Новый</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>F2 - свойства</source>
+        <translation>F2 - properties</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить конфигурацию.</source>
+        <translation>The settings could not be saved.</translation>
+    </message>
+    <message>
+        <source>Очистить список ранее открытых проектов?</source>
+        <translation>Clear the list of recently opened projects?</translation>
+    </message>
+</context>
+<context>
+    <name>TRibbon</name>
+    <message>
+        <source>Свернуть ленту</source>
+        <translation>Minimise the ribbon</translation>
+    </message>
+    <message>
+        <source>Развернуть ленту</source>
+        <translation>Expand the ribbon</translation>
+    </message>
+</context>
+</TS>

@@ -64,10 +64,10 @@ TPickerForm::TPickerForm(TTvColorPicker *Picker)
         Button->resize(EntrySize);
         return Button;
     };
-    TvSpeedButton2 = MakeEntry(QStringLiteral("Прозрачный"), QStringLiteral("Установить прозрачный цвет"));
+    TvSpeedButton2 = MakeEntry(tr("Прозрачный"), tr("Установить прозрачный цвет"));
     TvSpeedButton2->move(EntryLeft, 4);
     connect(TvSpeedButton2, &TTvSpeedButton::clicked, this, [this] { Choose(clNone); });
-    TvSpeedButton1 = MakeEntry(QStringLiteral("Другой..."), QStringLiteral("Выбрать другой цвет"));
+    TvSpeedButton1 = MakeEntry(tr("Другой..."), tr("Выбрать другой цвет"));
     connect(TvSpeedButton1, &TTvSpeedButton::clicked, this, &TPickerForm::ChooseOther);
 
     for (int i = 0; i < ColorCount; ++i) {

@@ -1,5 +1,6 @@
 #include "DialogButtons.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -11,9 +12,9 @@ QWidget *NewButtonPanel(QDialog *Dialog, int Height, QPushButton *&Ok, QPushButt
     auto *Buttons = new QHBoxLayout(Panel);
     Buttons->setContentsMargins(8, 0, 8, 0);
     Buttons->addStretch();
-    Ok = new QPushButton(QStringLiteral("&ОК"), Panel);
+    Ok = new QPushButton(QCoreApplication::translate("DialogButtons", "&ОК"), Panel);
     Ok->setDefault(true);
-    Cancel = new QPushButton(QStringLiteral("Отм&ена"), Panel);
+    Cancel = new QPushButton(QCoreApplication::translate("DialogButtons", "Отм&ена"), Panel);
     Buttons->addWidget(Ok);
     Buttons->addWidget(Cancel);
     QObject::connect(Ok, &QPushButton::clicked, Dialog, &QDialog::accept);

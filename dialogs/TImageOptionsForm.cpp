@@ -18,48 +18,48 @@
 TImageOptionsForm::TImageOptionsForm(TDialogHost &Host, QWidget *Owner)
     : TOptionsForm(Owner, QSize(378, 287))
 {
-    QVBoxLayout *PicturePage = AddPage(QStringLiteral("Рисунок"));
+    QVBoxLayout *PicturePage = AddPage(tr("Рисунок"));
     auto *Columns = new QHBoxLayout;
     PicturePage->addLayout(Columns);
     PictureFrame1 = new TPictureFrame(Host, FPicture, FMemPicture, this);
-    PictureFrame1->Button3->setToolTip(QStringLiteral("Выбрать рисунок из коллекции"));
-    PictureFrame1->Button1->setToolTip(QStringLiteral("Выбрать регион рисунка"));
+    PictureFrame1->Button3->setToolTip(tr("Выбрать рисунок из коллекции"));
+    PictureFrame1->Button1->setToolTip(tr("Выбрать регион рисунка"));
     Columns->addWidget(PictureFrame1, 0, Qt::AlignTop);
 
     auto *Right = new QVBoxLayout;
     Columns->addLayout(Right);
-    CheckBox2 = new QCheckBox(QStringLiteral("Авторазмер"), this);
-    CheckBox4 = new QCheckBox(QStringLiteral("Вписать в размер"), this);
-    CheckBox1 = new QCheckBox(QStringLiteral("Прозрачность"), this);
+    CheckBox2 = new QCheckBox(tr("Авторазмер"), this);
+    CheckBox4 = new QCheckBox(tr("Вписать в размер"), this);
+    CheckBox1 = new QCheckBox(tr("Прозрачность"), this);
     Right->addWidget(CheckBox2);
     Right->addWidget(CheckBox4);
     Right->addWidget(CheckBox1);
-    QGridLayout *Alignment = AddGroup(Right, QStringLiteral("Выравнивание"));
-    ComboBox1 = NewComboBox({QStringLiteral("Слева"), QStringLiteral("Справа"), QStringLiteral("По центру")}, 0);
-    ComboBox2 = NewComboBox({QStringLiteral("Сверху"), QStringLiteral("Снизу"), QStringLiteral("По центру")}, 0);
-    AddRow(Alignment, QStringLiteral("По гор.:"), ComboBox1);
-    AddRow(Alignment, QStringLiteral("По верт.:"), ComboBox2);
+    QGridLayout *Alignment = AddGroup(Right, tr("Выравнивание"));
+    ComboBox1 = NewComboBox({tr("Слева"), tr("Справа"), tr("По центру")}, 0);
+    ComboBox2 = NewComboBox({tr("Сверху"), tr("Снизу"), tr("По центру")}, 0);
+    AddRow(Alignment, tr("По гор.:"), ComboBox1);
+    AddRow(Alignment, tr("По верт.:"), ComboBox2);
     Right->addStretch();
     PicturePage->addStretch();
 
-    QVBoxLayout *LinesPage = AddPage(QStringLiteral("Цвета и линии"));
+    QVBoxLayout *LinesPage = AddPage(tr("Цвета и линии"));
     auto *Groups = new QHBoxLayout;
     LinesPage->addLayout(Groups);
-    auto *BorderGroup = new QGroupBox(QStringLiteral("Рамка"));
+    auto *BorderGroup = new QGroupBox(tr("Рамка"));
     Groups->addWidget(BorderGroup);
     auto *Border = new QGridLayout(BorderGroup);
     Border->setColumnStretch(1, 1);
-    CheckBox3 = new QCheckBox(QStringLiteral("Рамка"), this);
+    CheckBox3 = new QCheckBox(tr("Рамка"), this);
     TvColorPicker2 = NewColorPicker(clBlack, false, false);
     UpDown1 = new TUpDown(1, 5, 1, false, this);
     ComboBox3 = NewLineStyleBox(-1);
     UpDown2 = new TUpDown(0, 50, 0, false, this);
     Border->addWidget(CheckBox3, 0, 0, 1, 2);
-    AddRow(Border, QStringLiteral("Цвет:"), TvColorPicker2);
-    AddRow(Border, QStringLiteral("Толщина:"), UpDown1);
-    AddRow(Border, QStringLiteral("Стиль:"), ComboBox3);
+    AddRow(Border, tr("Цвет:"), TvColorPicker2);
+    AddRow(Border, tr("Толщина:"), UpDown1);
+    AddRow(Border, tr("Стиль:"), ComboBox3);
     // Corner rounding is kept as loaded but not offered for pictures.
-    Label7 = AddRow(Border, QStringLiteral("Скругление углов:"), UpDown2);
+    Label7 = AddRow(Border, tr("Скругление углов:"), UpDown2);
     Label7->setVisible(false);
     UpDown2->setVisible(false);
     Border->setRowStretch(Border->rowCount(), 1);

@@ -13,11 +13,11 @@
 TLineOptionsForm::TLineOptionsForm(QWidget *Owner)
     : TOptionsForm(Owner, QSize(361, 281))
 {
-    QVBoxLayout *Page = AddPage(QStringLiteral("Цвета и линии"));
+    QVBoxLayout *Page = AddPage(tr("Цвета и линии"));
     auto *Columns = new QHBoxLayout;
     Page->addLayout(Columns);
 
-    auto *Line = new QGroupBox(QStringLiteral("Линия"));
+    auto *Line = new QGroupBox(tr("Линия"));
     Columns->addWidget(Line);
     auto *Grid = new QGridLayout(Line);
     Grid->setColumnStretch(1, 1);
@@ -25,10 +25,10 @@ TLineOptionsForm::TLineOptionsForm(QWidget *Owner)
     ComboBox1 = NewLineStyleBox(-1);
     UpDown1 = new TUpDown(1, 5, 1, false, this);
     UpDown2 = new TUpDown(0, 50, 0, false, this);
-    AddRow(Grid, QStringLiteral("Цвет:"), TvColorPicker1);
-    AddRow(Grid, QStringLiteral("Стиль:"), ComboBox1);
-    AddRow(Grid, QStringLiteral("Толщина:"), UpDown1);
-    AddRow(Grid, QStringLiteral("Скругление углов:"), UpDown2);
+    AddRow(Grid, tr("Цвет:"), TvColorPicker1);
+    AddRow(Grid, tr("Стиль:"), ComboBox1);
+    AddRow(Grid, tr("Толщина:"), UpDown1);
+    AddRow(Grid, tr("Скругление углов:"), UpDown2);
     Grid->setRowStretch(Grid->rowCount(), 1);
 
     AddFillGroup(Columns);

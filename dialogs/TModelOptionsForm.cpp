@@ -38,29 +38,29 @@ int CardPixels(const QString &Text, int Zoom, int DefaultPixels, int (*MmToPixel
 TModelOptionsForm::TModelOptionsForm(TDialogHost &Host, QWidget *Owner)
     : TOptionsForm(Owner, QSize(304, 256))
 {
-    setWindowTitle(QStringLiteral("Свойства макета"));
+    setWindowTitle(tr("Свойства макета"));
 
-    QVBoxLayout *Main = AddPage(QStringLiteral("Основные"));
+    QVBoxLayout *Main = AddPage(tr("Основные"));
     auto *Grid = new QGridLayout;
     Main->addLayout(Grid);
     Grid->setColumnStretch(1, 1);
-    ComboBox1 = NewComboBox({QStringLiteral("Пользовательский размер"), QStringLiteral("Открытка (15х10 см)")}, 0);
+    ComboBox1 = NewComboBox({tr("Пользовательский размер"), tr("Открытка (15х10 см)")}, 0);
     ComboBox1->setEditable(true);
     Edit1 = new TIntegerEdit(this);
     Edit2 = new TIntegerEdit(this);
-    CheckBox1 = new QCheckBox(QStringLiteral("Рамка"), this);
+    CheckBox1 = new QCheckBox(tr("Рамка"), this);
     CheckBox1->setChecked(true);
     TvColorPicker1 = NewColorPicker(clWhite, false, true);
-    AddRow(Grid, QStringLiteral("Размер макета:"), ComboBox1);
-    AddRow(Grid, QStringLiteral("Ширина, мм:"), Edit1);
-    AddRow(Grid, QStringLiteral("Высота, мм:"), Edit2);
+    AddRow(Grid, tr("Размер макета:"), ComboBox1);
+    AddRow(Grid, tr("Ширина, мм:"), Edit1);
+    AddRow(Grid, tr("Высота, мм:"), Edit2);
     Grid->addWidget(CheckBox1, Grid->rowCount(), 1);
-    AddRow(Grid, QStringLiteral("Цвет фона:"), TvColorPicker1);
+    AddRow(Grid, tr("Цвет фона:"), TvColorPicker1);
     Main->addStretch();
 
-    QVBoxLayout *Background = AddPage(QStringLiteral("Фоновый рисунок"));
+    QVBoxLayout *Background = AddPage(tr("Фоновый рисунок"));
     PictureFrame1 = new TPictureFrame(Host, FPicture, FMemPicture, this);
-    CheckBox2 = new QCheckBox(QStringLiteral("Вписать в размер"), this);
+    CheckBox2 = new QCheckBox(tr("Вписать в размер"), this);
     Background->addWidget(PictureFrame1);
     Background->addWidget(CheckBox2);
     Background->addStretch();

@@ -15,7 +15,7 @@
 TOptionsForm::TOptionsForm(QWidget *Owner, const QSize &ClientSize)
     : QDialog(Owner)
 {
-    setWindowTitle(QStringLiteral("Свойства"));
+    setWindowTitle(tr("Свойства"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setMinimumSize(ClientSize);
 
@@ -24,9 +24,9 @@ TOptionsForm::TOptionsForm(QWidget *Owner, const QSize &ClientSize)
     PageControl1 = new QTabWidget(this);
     Layout->addWidget(PageControl1);
 
-    OkButton = new QPushButton(QStringLiteral("&ОК"), this);
+    OkButton = new QPushButton(tr("&ОК"), this);
     OkButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Отм&ена"), this);
+    CancelButton = new QPushButton(tr("Отм&ена"), this);
     auto *Buttons = new QHBoxLayout;
     Buttons->addStretch();
     Buttons->addWidget(OkButton);
@@ -98,26 +98,26 @@ TTvColorPicker *TOptionsForm::NewColorPicker(TColor Color, bool AllowNone, bool 
 
 QComboBox *TOptionsForm::NewLineStyleBox(int Index)
 {
-    return NewComboBox({QStringLiteral("Линия"), QStringLiteral("Пунктир 1"), QStringLiteral("Пунктир 2")},
+    return NewComboBox({tr("Линия"), tr("Пунктир 1"), tr("Пунктир 2")},
                        Index);
 }
 
 void TOptionsForm::AddFillGroup(QLayout *Layout)
 {
-    auto *Group = new QGroupBox(QStringLiteral("Заливка"));
+    auto *Group = new QGroupBox(tr("Заливка"));
     Layout->addWidget(Group);
     auto *Grid = new QGridLayout(Group);
     Grid->setColumnStretch(1, 1);
     FFill.Color1 = NewColorPicker(clNone, true, true);
-    FFill.Style = NewComboBox({QStringLiteral("Сплошной"), QStringLiteral("Градиент")}, 0);
+    FFill.Style = NewComboBox({tr("Сплошной"), tr("Градиент")}, 0);
     FFill.Color2 = NewColorPicker(clNone, true, false);
     FFill.Direction =
-        NewComboBox({QStringLiteral("Горизонтальный"), QStringLiteral("Вертикальный")}, 0);
+        NewComboBox({tr("Горизонтальный"), tr("Вертикальный")}, 0);
     FFill.Direction->setEnabled(false);
-    AddRow(Grid, QStringLiteral("Цвет 1:"), FFill.Color1);
-    AddRow(Grid, QStringLiteral("Стиль заливки:"), FFill.Style);
-    AddRow(Grid, QStringLiteral("Цвет 2:"), FFill.Color2);
-    AddRow(Grid, QStringLiteral("Тип градиента:"), FFill.Direction);
+    AddRow(Grid, tr("Цвет 1:"), FFill.Color1);
+    AddRow(Grid, tr("Стиль заливки:"), FFill.Style);
+    AddRow(Grid, tr("Цвет 2:"), FFill.Color2);
+    AddRow(Grid, tr("Тип градиента:"), FFill.Direction);
     Grid->setRowStretch(Grid->rowCount(), 1);
     connect(FFill.Style, &QComboBox::currentIndexChanged, this, &TOptionsForm::FillStyleRule);
 }

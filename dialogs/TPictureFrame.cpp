@@ -21,13 +21,16 @@
 
 namespace {
 
-const QString OpenFilter = QStringLiteral(
-    "Файлы рисунков (*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf)|"
-    "*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf|"
-    "PCX - формат (*.pcx)|*.pcx|GIF - формат (*.gif)|*.gif|PNG - формат (*.png)|*.png|"
-    "JPEG - формат (*.jpg;*.jpeg)|*.jpg;*.jpeg|Точечные рисунки (*.bmp)|*.bmp|"
-    "TIFF - формат (*.tif;*.tiff)|*.tif;*.tiff|Иконки (*.ico)|*.ico|"
-    "Метафайлы (*.emf;*.wmf)|*.emf;*.wmf");
+QString OpenFilter()
+{
+    return QCoreApplication::translate("TPictureFrame",
+        "Файлы рисунков (*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf)|"
+        "*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf|"
+        "PCX - формат (*.pcx)|*.pcx|GIF - формат (*.gif)|*.gif|PNG - формат (*.png)|*.png|"
+        "JPEG - формат (*.jpg;*.jpeg)|*.jpg;*.jpeg|Точечные рисунки (*.bmp)|*.bmp|"
+        "TIFF - формат (*.tif;*.tiff)|*.tif;*.tiff|Иконки (*.ico)|*.ico|"
+        "Метафайлы (*.emf;*.wmf)|*.emf;*.wmf");
+}
 
 // Glyphs on a magenta ground, which the speed button keys out.
 QImage Glyph(const std::function<void(QPainter &)> &Draw)
@@ -98,22 +101,22 @@ TPictureFrame::TPictureFrame(TDialogHost &Host, TPicture &Picture, TPicture &Mem
     PaintBox1->setGeometry(1, 1, 152, 143);
     PaintBox1->installEventFilter(this);
 
-    TvSpeedButton1 = NewSpeedButton(OpenGlyph(), QStringLiteral("Выбрать рисунок"), this);
-    TvSpeedButton2 = NewSpeedButton(DeleteGlyph(), QStringLiteral("Удалить рисунок"), this);
-    TvSpeedButton3 = NewSpeedButton(PasteGlyph(), QStringLiteral("Вставить из буфера обмена"), this);
+    TvSpeedButton1 = NewSpeedButton(OpenGlyph(), tr("Выбрать рисунок"), this);
+    TvSpeedButton2 = NewSpeedButton(DeleteGlyph(), tr("Удалить рисунок"), this);
+    TvSpeedButton3 = NewSpeedButton(PasteGlyph(), tr("Вставить из буфера обмена"), this);
     TvSpeedButton1->move(160, 0);
     TvSpeedButton2->move(160, 28);
     TvSpeedButton3->move(160, 56);
 
-    Button3 = new QPushButton(QStringLiteral("Картинки"), this);
-    Button1 = new QPushButton(QStringLiteral("Регион"), this);
+    Button3 = new QPushButton(tr("Картинки"), this);
+    Button1 = new QPushButton(tr("Регион"), this);
     Button3->setGeometry(0, 151, 75, 25);
     Button1->setGeometry(78, 151, 75, 25);
 
     OpenPictureDialog1 = new TFileDialog(this);
     OpenPictureDialog1->setFileMode(QFileDialog::ExistingFile);
     OpenPictureDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenPictureDialog1->setNameFilters(NameFilters(OpenFilter));
+    OpenPictureDialog1->setNameFilters(NameFilters(OpenFilter()));
 
     connect(TvSpeedButton1, &TTvSpeedButton::clicked, this, &TPictureFrame::ChoosePicture);
     connect(TvSpeedButton2, &TTvSpeedButton::clicked, this, &TPictureFrame::DeletePicture);
@@ -223,7 +226,7 @@ void TPictureFrame::PastePicture()
         }
     }
     if (!Done) {
-        FHost.ShowMessageBox(QStringLiteral("Формат вставляемого рисунка не поддерживается приложением."), 48);
+        FHost.ShowMessageBox(tr("Формат вставляемого рисунка не поддерживается приложением."), 48);
         return;
     }
     // Whatever its source format, a pasted picture is a bitmap.
@@ -259,7 +262,7 @@ void TPictureFrame::PickClipart()
     const TPicture &Chosen = Form->Picture();
     if (Chosen.IsEmpty()) {
         // The file of a user picture may have gone or gone bad since it was listed.
-        FHost.ShowMessageBox(QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат."), 16);
+        FHost.ShowMessageBox(tr("Файл рисунка повреждён или имеет неизвестный формат."), 16);
         return;
     }
     FPicture.Assign(Chosen);

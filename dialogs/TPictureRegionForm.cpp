@@ -4,6 +4,7 @@
 #include "TDialogHost.h"
 #include "TQSLCard.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -14,9 +15,12 @@ namespace {
 
 QRect RegionMemory;
 
-const QString RegionHelp = QStringLiteral(
-    "Выберите при помощи прямоугольника нужный регион рисунка. При помощи мыши вы можете "
-    "перемещять этот прямоугольник и изменять его размеры.");
+QString RegionHelp()
+{
+    return QCoreApplication::translate("TPictureRegionForm",
+        "Выберите при помощи прямоугольника нужный регион рисунка. При помощи мыши вы можете "
+        "перемещять этот прямоугольник и изменять его размеры.");
+}
 
 } // namespace
 
@@ -24,7 +28,7 @@ TPictureRegionForm::TPictureRegionForm(TDialogHost &Host, QWidget *Owner)
     : QDialog(Owner)
     , FHost(Host)
 {
-    setWindowTitle(QStringLiteral("Выбор региона"));
+    setWindowTitle(tr("Выбор региона"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
@@ -82,7 +86,7 @@ void TPictureRegionForm::showEvent(QShowEvent *Event)
         RegionMoved();
     }
     SizeCard();
-    FHost.ShowDescription(RegionHelp);
+    FHost.ShowDescription(RegionHelp());
     QSLCard1->setFocus();
 }
 
@@ -111,8 +115,8 @@ void TPictureRegionForm::RegionMoved()
         return;
     const QRect Bounds = FRegion->geometry();
     RegionMemory = Bounds;
-    setWindowTitle(QStringLiteral("Регион: ")
-                   + QStringLiteral("Слева: %1; Сверху: %2; Ширина: %3; Высота: %4")
+    setWindowTitle(tr("Регион: ")
+                   + tr("Слева: %1; Сверху: %2; Ширина: %3; Высота: %4")
                          .arg(PixelsToMmX(Bounds.left()))
                          .arg(PixelsToMmY(Bounds.top()))
                          .arg(PixelsToMmX(Bounds.width()))

@@ -26,11 +26,14 @@
 
 namespace {
 
-const QString OpenFilter = QStringLiteral(
-    "Файлы рисунков (*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|"
-    "*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|GIF - формат (*.gif)|*.gif|"
-    "PNG - формат (*.png)|*.png|JPEG - формат (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
-    "Точечные рисунки (*.bmp)|*.bmp|Иконки (*.ico)|*.ico|Метафайлы (*.emf;*.wmf)|*.emf;*.wmf");
+QString OpenFilter()
+{
+    return QCoreApplication::translate("TPictursForm",
+        "Файлы рисунков (*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|"
+        "*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|GIF - формат (*.gif)|*.gif|"
+        "PNG - формат (*.png)|*.png|JPEG - формат (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+        "Точечные рисунки (*.bmp)|*.bmp|Иконки (*.ico)|*.ico|Метафайлы (*.emf;*.wmf)|*.emf;*.wmf");
+}
 
 constexpr int ColorCount = 78;
 constexpr int BlackWhiteCount = 71;
@@ -39,12 +42,15 @@ constexpr int ThumbSize = 128;
 constexpr QSize DefaultSize(900, 620);
 constexpr QSize MinimumSize(474, 313);
 
-const QString UnreadableText = QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат.");
+QString UnreadableText()
+{
+    return QCoreApplication::translate("TPictursForm", "Файл рисунка повреждён или имеет неизвестный формат.");
+}
 
 QString SizeCaption(const QSize &Size)
 {
     return QString::number(PixelsToMmX(Size.width())) + QLatin1Char('x') + QString::number(PixelsToMmY(Size.height()))
-           + QStringLiteral("мм");
+           + QCoreApplication::translate("TPictursForm", "мм");
 }
 
 QImage CopyGlyph()
@@ -92,7 +98,7 @@ TPictursForm::TPictursForm(TDialogHost &Host, const QString &ConfigDir, QWidget 
     SetConfigPath(ConfigDir);
     // Shown modally and owned by the caller.
     SetFreeOnClose(false);
-    setWindowTitle(QStringLiteral("Картинки"));
+    setWindowTitle(tr("Картинки"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     // Sizeable, so the saved placement brings back the size the user chose.
@@ -106,7 +112,7 @@ TPictursForm::TPictursForm(TDialogHost &Host, const QString &ConfigDir, QWidget 
     auto *Body = new QHBoxLayout;
     Layout->addLayout(Body, 1);
     ListBox1 = new QListWidget(this);
-    ListBox1->addItems({QStringLiteral("Цветные"), QStringLiteral("Чёрно-белые"), QStringLiteral("Пользовательские")});
+    ListBox1->addItems({tr("Цветные"), tr("Чёрно-белые"), tr("Пользовательские")});
     // 113 wide, or wider where the font needs it.
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setFixedWidth(qMax(113, ListBox1->sizeHintForColumn(0) + 2 * ListBox1->frameWidth() + 6));
@@ -117,9 +123,9 @@ TPictursForm::TPictursForm(TDialogHost &Host, const QString &ConfigDir, QWidget 
     Body->addLayout(Right, 1);
     ToolBar1 = new QToolBar(this);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    mnuAdd = ToolBar1->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), QStringLiteral("Добавить"));
+    mnuAdd = ToolBar1->addAction(style()->standardIcon(QStyle::SP_FileDialogNewFolder), tr("Добавить"));
     mnuAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuDelete = ToolBar1->addAction(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Удалить"));
+    mnuDelete = ToolBar1->addAction(style()->standardIcon(QStyle::SP_TrashIcon), tr("Удалить"));
     mnuDelete->setShortcut(QKeySequence(Qt::Key_Delete));
     ToolBar1->setVisible(false);
     Right->addWidget(ToolBar1);
@@ -136,14 +142,14 @@ TPictursForm::TPictursForm(TDialogHost &Host, const QString &ConfigDir, QWidget 
     SpTBXSpeedButton1 = new TTvSpeedButton(ListView1->viewport());
     SpTBXSpeedButton1->setFixedSize(25, 25);
     SpTBXSpeedButton1->SetGlyph(CopyGlyph());
-    SpTBXSpeedButton1->setToolTip(QStringLiteral("Копировать в \"Пользовательские\""));
+    SpTBXSpeedButton1->setToolTip(tr("Копировать в \"Пользовательские\""));
     SpTBXSpeedButton1->hide();
 
     Layout->addWidget(NewButtonPanel(this, 42, OkButton, CancelButton));
 
     OpenPictureDialog1 = new TFileDialog(this);
     OpenPictureDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenPictureDialog1->setNameFilters(TPictureFrame::NameFilters(OpenFilter));
+    OpenPictureDialog1->setNameFilters(TPictureFrame::NameFilters(OpenFilter()));
 
     // The current category, reached by mouse or keyboard, is the one listed.
     connect(ListBox1, &QListWidget::currentRowChanged, this, &TPictursForm::ListCategory);
@@ -278,9 +284,9 @@ void TPictursForm::ListUser()
     }
     ShowListed();
     if (!Unreadable.isEmpty())
-        FHost.ShowMessageBox(QStringLiteral("Не удалось прочитать рисунки из папки \"%1\":\n%2\n%3")
+        FHost.ShowMessageBox(tr("Не удалось прочитать рисунки из папки \"%1\":\n%2\n%3")
                                  .arg(QDir::toNativeSeparators(UserFolder()), Unreadable.join(QLatin1Char('\n')),
-                                      UnreadableText),
+                                      UnreadableText()),
                              16);
 }
 
@@ -350,7 +356,7 @@ bool TPictursForm::AddFile(const QString &FileName)
     QDir().mkpath(UserFolder());
     if (const int Result = TSafeFile::Copy(QFile::encodeName(FileName).toStdString(),
                                            QFile::encodeName(Target).toStdString())) {
-        FHost.ShowMessageBox(QStringLiteral("Не удалось скопировать файл \"%1\" в папку \"%2\". %3")
+        FHost.ShowMessageBox(tr("Не удалось скопировать файл \"%1\" в папку \"%2\". %3")
                                  .arg(QDir::toNativeSeparators(FileName), QDir::toNativeSeparators(UserFolder()),
                                       SafeFileErrorText(Result)),
                              16);
@@ -398,7 +404,7 @@ void TPictursForm::CopyToUser()
     QDir().mkpath(UserFolder());
     QString Error;
     if (Target.isEmpty() || !TSafeFileDevice::WriteFile(Target, Bytes, &Error))
-        FHost.ShowMessageBox(QStringLiteral("Не удалось сохранить рисунок в \"Пользовательские\". %1").arg(Error), 16);
+        FHost.ShowMessageBox(tr("Не удалось сохранить рисунок в \"Пользовательские\". %1").arg(Error), 16);
 }
 
 void TPictursForm::Hover(const QPoint &Pos)

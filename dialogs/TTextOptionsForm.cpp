@@ -69,13 +69,19 @@ void TakeFontChoice(TQSLFont &Font, const QFont &Chosen, const QString &Shown)
 
 } // namespace
 
-const QString TTextOptionsForm::MemoHint = QStringLiteral(
-    "Введите сюда любой текст. Если это компонент вывода данных заполненной QSL-карточки или наклейки, "
-    "то сюда можно ввести реальные данные (позывной, рапорт и т.д), которые будут отображены при "
-    "предварительном просмотре или при сохранении проекта в виде рисунка.");
-const QString TTextOptionsForm::FieldHint = QStringLiteral(
-    "Выберите нужный тип поля данного компонента (\"Поле данных\"). От этого будет зависить какие "
-    "данные (позывной, рапорт и др.) будут выводиться при печати заполненной QSL-карточки или наклейки.");
+QString TTextOptionsForm::MemoHint()
+{
+    return tr(
+        "Введите сюда любой текст. Если это компонент вывода данных заполненной QSL-карточки или наклейки, "
+        "то сюда можно ввести реальные данные (позывной, рапорт и т.д), которые будут отображены при "
+        "предварительном просмотре или при сохранении проекта в виде рисунка.");
+}
+QString TTextOptionsForm::FieldHint()
+{
+    return tr(
+        "Выберите нужный тип поля данного компонента (\"Поле данных\"). От этого будет зависить какие "
+        "данные (позывной, рапорт и др.) будут выводиться при печати заполненной QSL-карточки или наклейки.");
+}
 
 TTextOptionsForm::TTextOptionsForm(TDialogHost &Host, QWidget *Owner)
     : TOptionsForm(Owner, QSize(365, 287))
@@ -102,9 +108,9 @@ TTextOptionsForm::~TTextOptionsForm() = default;
 
 void TTextOptionsForm::BuildTextPage()
 {
-    QVBoxLayout *Page = AddPage(QStringLiteral("Текст"));
+    QVBoxLayout *Page = AddPage(tr("Текст"));
 
-    QGridLayout *Text = AddGroup(Page, QStringLiteral("Текст"));
+    QGridLayout *Text = AddGroup(Page, tr("Текст"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
@@ -113,12 +119,12 @@ void TTextOptionsForm::BuildTextPage()
                           + 2 * static_cast<int>(Memo1->document()->documentMargin()));
     Memo1->installEventFilter(this);
     Text->addWidget(Memo1, 0, 0, 1, 4);
-    Button4 = new QPushButton(QStringLiteral("Править в редакторе"), this);
-    Button3 = new QPushButton(QStringLiteral("Шрифт"), this);
+    Button4 = new QPushButton(tr("Править в редакторе"), this);
+    Button3 = new QPushButton(tr("Шрифт"), this);
     TvColorPicker1 = NewColorPicker(clBlack, false, true);
     Text->addWidget(Button4, 1, 0);
     Text->addWidget(Button3, 1, 1);
-    auto *ColorLabel = new QLabel(QStringLiteral("Цвет:"));
+    auto *ColorLabel = new QLabel(tr("Цвет:"));
     ColorLabel->setBuddy(TvColorPicker1);
     Text->addWidget(ColorLabel, 1, 2, Qt::AlignRight);
     Text->addWidget(TvColorPicker1, 1, 3);
@@ -131,44 +137,44 @@ void TTextOptionsForm::BuildTextPage()
     ComboBox4 = NewComboBox({}, -1);
     ComboBox4->setEnabled(false);
     ComboBox4->installEventFilter(this);
-    auto *FieldLabel = new QLabel(QStringLiteral("Поле данных:"));
+    auto *FieldLabel = new QLabel(tr("Поле данных:"));
     FieldLabel->setBuddy(ComboBox4);
-    CheckBox4 = new QCheckBox(QStringLiteral("Не группировать"), this);
+    CheckBox4 = new QCheckBox(tr("Не группировать"), this);
     CheckBox4->setEnabled(false);
     Field->addWidget(FieldLabel);
     Field->addWidget(ComboBox4, 1);
     Field->addWidget(CheckBox4);
     connect(ComboBox4, &QComboBox::activated, this, &TTextOptionsForm::FieldChosen);
 
-    QGridLayout *Align = AddGroup(Page, QStringLiteral("Выравнивание"));
-    ComboBox1 = NewComboBox({QStringLiteral("Слева"), QStringLiteral("Справа"), QStringLiteral("По центру")}, 0);
-    ComboBox2 = NewComboBox({QStringLiteral("Сверху"), QStringLiteral("Снизу"), QStringLiteral("По центру")}, 0);
-    AddRow(Align, 0, 0, QStringLiteral("По горизонтали:"), ComboBox1);
-    AddRow(Align, 0, 2, QStringLiteral("По вертикали:"), ComboBox2);
+    QGridLayout *Align = AddGroup(Page, tr("Выравнивание"));
+    ComboBox1 = NewComboBox({tr("Слева"), tr("Справа"), tr("По центру")}, 0);
+    ComboBox2 = NewComboBox({tr("Сверху"), tr("Снизу"), tr("По центру")}, 0);
+    AddRow(Align, 0, 0, tr("По горизонтали:"), ComboBox1);
+    AddRow(Align, 0, 2, tr("По вертикали:"), ComboBox2);
     Align->setColumnStretch(3, 1);
     Page->addStretch();
 }
 
 void TTextOptionsForm::BuildLinesPage()
 {
-    QVBoxLayout *Page = AddPage(QStringLiteral("Цвета и линии"));
+    QVBoxLayout *Page = AddPage(tr("Цвета и линии"));
     auto *Columns = new QHBoxLayout;
     Page->addLayout(Columns);
 
-    auto *Frame = new QGroupBox(QStringLiteral("Рамка"));
+    auto *Frame = new QGroupBox(tr("Рамка"));
     Columns->addWidget(Frame);
     auto *Grid = new QGridLayout(Frame);
     Grid->setColumnStretch(1, 1);
-    CheckBox2 = new QCheckBox(QStringLiteral("Рамка"), this);
+    CheckBox2 = new QCheckBox(tr("Рамка"), this);
     Grid->addWidget(CheckBox2, 0, 0, 1, 2);
     TvColorPicker2 = NewColorPicker(clBlack, false, false);
     UpDown1 = new TUpDown(1, 5, 1, false, this);
     ComboBox3 = NewLineStyleBox(0);
     UpDown2 = new TUpDown(0, 50, 0, false, this);
-    AddRow(Grid, QStringLiteral("Цвет:"), TvColorPicker2);
-    AddRow(Grid, QStringLiteral("Толщина:"), UpDown1);
-    AddRow(Grid, QStringLiteral("Стиль:"), ComboBox3);
-    AddRow(Grid, QStringLiteral("Скругление углов:"), UpDown2);
+    AddRow(Grid, tr("Цвет:"), TvColorPicker2);
+    AddRow(Grid, tr("Толщина:"), UpDown1);
+    AddRow(Grid, tr("Стиль:"), ComboBox3);
+    AddRow(Grid, tr("Скругление углов:"), UpDown2);
     Grid->setRowStretch(Grid->rowCount(), 1);
     connect(CheckBox2, &QCheckBox::toggled, this, &TTextOptionsForm::BorderRule);
 
@@ -181,27 +187,27 @@ void TTextOptionsForm::BuildLinesPage()
 
 void TTextOptionsForm::BuildEffectsPage()
 {
-    QVBoxLayout *Page = AddPage(QStringLiteral("Эффекты"));
+    QVBoxLayout *Page = AddPage(tr("Эффекты"));
 
-    QGridLayout *Shadow = AddGroup(Page, QStringLiteral("Тень"));
-    CheckBox3 = new QCheckBox(QStringLiteral("Тень"), this);
+    QGridLayout *Shadow = AddGroup(Page, tr("Тень"));
+    CheckBox3 = new QCheckBox(tr("Тень"), this);
     Shadow->addWidget(CheckBox3, 0, 0, 1, 2);
     TvColorPicker4 = NewColorPicker(clGray, false, false);
     UpDown3 = new TUpDown(-100, 100, 3, true, this);
     UpDown4 = new TUpDown(-100, 100, 3, true, this);
-    AddRow(Shadow, QStringLiteral("Цвет:"), TvColorPicker4);
-    AddRow(Shadow, QStringLiteral("Смещение X:"), UpDown3);
-    AddRow(Shadow, QStringLiteral("Смещение Y:"), UpDown4);
+    AddRow(Shadow, tr("Цвет:"), TvColorPicker4);
+    AddRow(Shadow, tr("Смещение X:"), UpDown3);
+    AddRow(Shadow, tr("Смещение Y:"), UpDown4);
     Shadow->setColumnStretch(2, 1);
     connect(CheckBox3, &QCheckBox::toggled, this, &TTextOptionsForm::ShadowRule);
 
-    QGridLayout *Other = AddGroup(Page, QStringLiteral("Прочее"));
-    CheckBox1 = new QCheckBox(QStringLiteral("Вертикальный текст"), this);
+    QGridLayout *Other = AddGroup(Page, tr("Прочее"));
+    CheckBox1 = new QCheckBox(tr("Вертикальный текст"), this);
     Other->addWidget(CheckBox1, 0, 0, 1, 2);
     UpDown5 = new TUpDown(0, 20, 0, false, this);
     UpDown5->setReadOnly(true);
     UpDown5->hide();
-    AddRow(Other, QStringLiteral("Интервал между символами:"), UpDown5)->hide();
+    AddRow(Other, tr("Интервал между символами:"), UpDown5)->hide();
     Page->addStretch();
 }
 
@@ -346,9 +352,9 @@ bool TTextOptionsForm::eventFilter(QObject *Watched, QEvent *Event)
             if (!In)
                 FHost.ShowDescription(QString());
             else if (Watched == Memo1)
-                FHost.ShowDescription(MemoHint);
+                FHost.ShowDescription(MemoHint());
             else if (Watched == ComboBox4)
-                FHost.ShowDescription(FieldHint);
+                FHost.ShowDescription(FieldHint());
         }
     }
     return TOptionsForm::eventFilter(Watched, Event);

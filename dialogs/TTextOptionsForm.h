@@ -22,8 +22,8 @@ class KDIALOGS_EXPORT TTextOptionsForm : public TOptionsForm
     Q_OBJECT
 
 public:
-    static const QString MemoHint;
-    static const QString FieldHint;
+    static QString MemoHint();
+    static QString FieldHint();
     // Only the first nine data fields can be shown ungrouped.
     static constexpr int UngroupableFields = 9;
 

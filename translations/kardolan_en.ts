@@ -2,6 +2,127 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ru_RU">
 <context>
+    <name>DialogButtons</name>
+    <message>
+        <source>&amp;ОК</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Отм&amp;ена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TImageOptionsForm</name>
+    <message>
+        <source>Рисунок</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Выбрать рисунок из коллекции</source>
+        <translation>Choose a picture from the collection</translation>
+    </message>
+    <message>
+        <source>Выбрать регион рисунка</source>
+        <translation>Choose a region of the picture</translation>
+    </message>
+    <message>
+        <source>Авторазмер</source>
+        <translation>Auto size</translation>
+    </message>
+    <message>
+        <source>Вписать в размер</source>
+        <translation>Fit to size</translation>
+    </message>
+    <message>
+        <source>Прозрачность</source>
+        <translation>Transparency</translation>
+    </message>
+    <message>
+        <source>Выравнивание</source>
+        <translation>Alignment</translation>
+    </message>
+    <message>
+        <source>Слева</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Справа</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>По центру</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Сверху</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Снизу</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>По гор.:</source>
+        <translation>Horiz.:</translation>
+    </message>
+    <message>
+        <source>По верт.:</source>
+        <translation>Vert.:</translation>
+    </message>
+    <message>
+        <source>Цвета и линии</source>
+        <translation>Colours and lines</translation>
+    </message>
+    <message>
+        <source>Рамка</source>
+        <translation>Border</translation>
+    </message>
+    <message>
+        <source>Цвет:</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>Толщина:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Стиль:</source>
+        <translation>Style:</translation>
+    </message>
+    <message>
+        <source>Скругление углов:</source>
+        <translation>Corner rounding:</translation>
+    </message>
+</context>
+<context>
+    <name>TLineOptionsForm</name>
+    <message>
+        <source>Цвета и линии</source>
+        <translation>Colours and lines</translation>
+    </message>
+    <message>
+        <source>Линия</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Цвет:</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>Стиль:</source>
+        <translation>Style:</translation>
+    </message>
+    <message>
+        <source>Толщина:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Скругление углов:</source>
+        <translation>Corner rounding:</translation>
+    </message>
+</context>
+<context>
     <name>TMainForm</name>
     <message>
         <source>Создать новый проект</source>
@@ -589,6 +710,248 @@ Prints the chosen QSO data (call sign, RST report and so on) when a filled-in QS
     </message>
 </context>
 <context>
+    <name>TModelOptionsForm</name>
+    <message>
+        <source>Свойства макета</source>
+        <translation>Layout properties</translation>
+    </message>
+    <message>
+        <source>Основные</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Пользовательский размер</source>
+        <translation>Custom size</translation>
+    </message>
+    <message>
+        <source>Открытка (15х10 см)</source>
+        <translation>Postcard (15x10 cm)</translation>
+    </message>
+    <message>
+        <source>Рамка</source>
+        <translation>Border</translation>
+    </message>
+    <message>
+        <source>Размер макета:</source>
+        <translation>Layout size:</translation>
+    </message>
+    <message>
+        <source>Ширина, мм:</source>
+        <translation>Width, mm:</translation>
+    </message>
+    <message>
+        <source>Высота, мм:</source>
+        <translation>Height, mm:</translation>
+    </message>
+    <message>
+        <source>Цвет фона:</source>
+        <translation>Background colour:</translation>
+    </message>
+    <message>
+        <source>Фоновый рисунок</source>
+        <translation>Background picture</translation>
+    </message>
+    <message>
+        <source>Вписать в размер</source>
+        <translation>Fit to size</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsForm</name>
+    <message>
+        <source>Свойства</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>&amp;ОК</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Отм&amp;ена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Линия</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Пунктир 1</source>
+        <translation>Dashed 1</translation>
+    </message>
+    <message>
+        <source>Пунктир 2</source>
+        <translation>Dashed 2</translation>
+    </message>
+    <message>
+        <source>Заливка</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>Сплошной</source>
+        <translation>Solid</translation>
+    </message>
+    <message>
+        <source>Градиент</source>
+        <translation>Gradient</translation>
+    </message>
+    <message>
+        <source>Горизонтальный</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Вертикальный</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Цвет 1:</source>
+        <translation>Colour 1:</translation>
+    </message>
+    <message>
+        <source>Стиль заливки:</source>
+        <translation>Fill style:</translation>
+    </message>
+    <message>
+        <source>Цвет 2:</source>
+        <translation>Colour 2:</translation>
+    </message>
+    <message>
+        <source>Тип градиента:</source>
+        <translation>Gradient type:</translation>
+    </message>
+</context>
+<context>
+    <name>TPickerForm</name>
+    <message>
+        <source>Прозрачный</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>Установить прозрачный цвет</source>
+        <translation>Set a transparent colour</translation>
+    </message>
+    <message>
+        <source>Другой...</source>
+        <translation>Other...</translation>
+    </message>
+    <message>
+        <source>Выбрать другой цвет</source>
+        <translation>Choose another colour</translation>
+    </message>
+</context>
+<context>
+    <name>TPictureFrame</name>
+    <message>
+        <source>Файлы рисунков (*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf)|*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf|PCX - формат (*.pcx)|*.pcx|GIF - формат (*.gif)|*.gif|PNG - формат (*.png)|*.png|JPEG - формат (*.jpg;*.jpeg)|*.jpg;*.jpeg|Точечные рисунки (*.bmp)|*.bmp|TIFF - формат (*.tif;*.tiff)|*.tif;*.tiff|Иконки (*.ico)|*.ico|Метафайлы (*.emf;*.wmf)|*.emf;*.wmf</source>
+        <translation>Picture files (*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf)|*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf|PCX format (*.pcx)|*.pcx|GIF format (*.gif)|*.gif|PNG format (*.png)|*.png|JPEG format (*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|TIFF format (*.tif;*.tiff)|*.tif;*.tiff|Icons (*.ico)|*.ico|Metafiles (*.emf;*.wmf)|*.emf;*.wmf</translation>
+    </message>
+    <message>
+        <source>Выбрать рисунок</source>
+        <translation>Choose a picture</translation>
+    </message>
+    <message>
+        <source>Удалить рисунок</source>
+        <translation>Remove the picture</translation>
+    </message>
+    <message>
+        <source>Вставить из буфера обмена</source>
+        <translation>Paste from the clipboard</translation>
+    </message>
+    <message>
+        <source>Картинки</source>
+        <translation>Clipart</translation>
+    </message>
+    <message>
+        <source>Регион</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <source>Формат вставляемого рисунка не поддерживается приложением.</source>
+        <translation>The format of the pasted picture is not supported.</translation>
+    </message>
+    <message>
+        <source>Файл рисунка повреждён или имеет неизвестный формат.</source>
+        <translation>The picture file is damaged or its format is unknown.</translation>
+    </message>
+</context>
+<context>
+    <name>TPictureRegionForm</name>
+    <message>
+        <source>Выберите при помощи прямоугольника нужный регион рисунка. При помощи мыши вы можете перемещять этот прямоугольник и изменять его размеры.</source>
+        <translation>Select the region of the picture you need with the rectangle. You can move and resize the rectangle with the mouse.</translation>
+    </message>
+    <message>
+        <source>Выбор региона</source>
+        <translation>Choose a region</translation>
+    </message>
+    <message>
+        <source>Регион: </source>
+        <translation>Region: </translation>
+    </message>
+    <message>
+        <source>Слева: %1; Сверху: %2; Ширина: %3; Высота: %4</source>
+        <translation>Left: %1; Top: %2; Width: %3; Height: %4</translation>
+    </message>
+</context>
+<context>
+    <name>TPictursForm</name>
+    <message>
+        <source>Файлы рисунков (*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|GIF - формат (*.gif)|*.gif|PNG - формат (*.png)|*.png|JPEG - формат (*.jpg;*.jpeg)|*.jpg;*.jpeg|Точечные рисунки (*.bmp)|*.bmp|Иконки (*.ico)|*.ico|Метафайлы (*.emf;*.wmf)|*.emf;*.wmf</source>
+        <translation>Picture files (*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)|*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|GIF format (*.gif)|*.gif|PNG format (*.png)|*.png|JPEG format (*.jpg;*.jpeg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|Icons (*.ico)|*.ico|Metafiles (*.emf;*.wmf)|*.emf;*.wmf</translation>
+    </message>
+    <message>
+        <source>Файл рисунка повреждён или имеет неизвестный формат.</source>
+        <translation>The picture file is damaged or its format is unknown.</translation>
+    </message>
+    <message>
+        <source>мм</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>Картинки</source>
+        <translation>Clipart</translation>
+    </message>
+    <message>
+        <source>Цветные</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Чёрно-белые</source>
+        <translation>Black and white</translation>
+    </message>
+    <message>
+        <source>Пользовательские</source>
+        <translation>My pictures</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Копировать в &quot;Пользовательские&quot;</source>
+        <translation>Copy to &quot;My pictures&quot;</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать рисунки из папки &quot;%1&quot;:
+%2
+%3</source>
+        <translation>Could not read the pictures in the folder &quot;%1&quot;:
+%2
+%3</translation>
+    </message>
+    <message>
+        <source>Не удалось скопировать файл &quot;%1&quot; в папку &quot;%2&quot;. %3</source>
+        <translation>Could not copy the file &quot;%1&quot; to the folder &quot;%2&quot;. %3</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить рисунок в &quot;Пользовательские&quot;. %1</source>
+        <translation>Could not save the picture to &quot;My pictures&quot;. %1</translation>
+    </message>
+</context>
+<context>
     <name>TRibbon</name>
     <message>
         <source>Свернуть ленту</source>
@@ -597,6 +960,121 @@ Prints the chosen QSO data (call sign, RST report and so on) when a filled-in QS
     <message>
         <source>Развернуть ленту</source>
         <translation>Expand the ribbon</translation>
+    </message>
+</context>
+<context>
+    <name>TTextOptionsForm</name>
+    <message>
+        <source>Введите сюда любой текст. Если это компонент вывода данных заполненной QSL-карточки или наклейки, то сюда можно ввести реальные данные (позывной, рапорт и т.д), которые будут отображены при предварительном просмотре или при сохранении проекта в виде рисунка.</source>
+        <translation>Type any text here. If this component shows data of a filled-in QSL card or sticker, you can type real data here (call sign, RST report and so on); it is shown in the preview and when the project is saved as a picture.</translation>
+    </message>
+    <message>
+        <source>Выберите нужный тип поля данного компонента (&quot;Поле данных&quot;). От этого будет зависить какие данные (позывной, рапорт и др.) будут выводиться при печати заполненной QSL-карточки или наклейки.</source>
+        <translation>Choose the field this component shows (&quot;Data field&quot;). It decides which data (call sign, RST report and so on) is printed on a filled-in QSL card or sticker.</translation>
+    </message>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Править в редакторе</source>
+        <translation>Edit in the editor</translation>
+    </message>
+    <message>
+        <source>Шрифт</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Цвет:</source>
+        <translation>Colour:</translation>
+    </message>
+    <message>
+        <source>Поле данных:</source>
+        <translation>Data field:</translation>
+    </message>
+    <message>
+        <source>Не группировать</source>
+        <translation>Do not group</translation>
+    </message>
+    <message>
+        <source>Выравнивание</source>
+        <translation>Alignment</translation>
+    </message>
+    <message>
+        <source>Слева</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Справа</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>По центру</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Сверху</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Снизу</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>По горизонтали:</source>
+        <translation>Horizontal:</translation>
+    </message>
+    <message>
+        <source>По вертикали:</source>
+        <translation>Vertical:</translation>
+    </message>
+    <message>
+        <source>Цвета и линии</source>
+        <translation>Colours and lines</translation>
+    </message>
+    <message>
+        <source>Рамка</source>
+        <translation>Border</translation>
+    </message>
+    <message>
+        <source>Толщина:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>Стиль:</source>
+        <translation>Style:</translation>
+    </message>
+    <message>
+        <source>Скругление углов:</source>
+        <translation>Corner rounding:</translation>
+    </message>
+    <message>
+        <source>Эффекты</source>
+        <translation>Effects</translation>
+    </message>
+    <message>
+        <source>Тень</source>
+        <translation>Shadow</translation>
+    </message>
+    <message>
+        <source>Смещение X:</source>
+        <translation>Offset X:</translation>
+    </message>
+    <message>
+        <source>Смещение Y:</source>
+        <translation>Offset Y:</translation>
+    </message>
+    <message>
+        <source>Прочее</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Вертикальный текст</source>
+        <translation>Vertical text</translation>
+    </message>
+    <message>
+        <source>Интервал между символами:</source>
+        <translation>Character spacing:</translation>
     </message>
 </context>
 </TS>

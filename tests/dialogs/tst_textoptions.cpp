@@ -563,10 +563,10 @@ void TestTextOptions::hintsAndDescription()
 
     WhenShown<TForm>(
         [&](TForm &F) {
-            QTRY_COMPARE(Host.Description(), TForm::FieldHint);
+            QTRY_COMPARE(Host.Description(), TForm::FieldHint());
             Old = F.OldDescription();
             F.Memo1->setFocus(Qt::TabFocusReason);
-            QCOMPARE(Host.Description(), TForm::MemoHint);
+            QCOMPARE(Host.Description(), TForm::MemoHint());
             F.CheckBox4->setFocus(Qt::TabFocusReason);
             QCOMPARE(Host.Description(), QString());
         },

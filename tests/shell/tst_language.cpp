@@ -1,9 +1,14 @@
 // The interface language: the "--lang" argument, the choice on the ribbon and
-// its memory, the English ribbon, and card files that do not depend on the
-// language. The suite starts in Russian and turns English part-way, as a
-// restart in English would: Qt's translators cannot be taken back.
+// its memory, the English ribbon and property dialogs, and card files that do
+// not depend on the language. The suite starts in Russian and turns English
+// part-way, as a restart in English would.
 
 #include "KardolanApp.h"
+#include "TImageOptionsForm.h"
+#include "TPictureFrame.h"
+#include "TPictureRegionForm.h"
+#include "TPictursForm.h"
+#include "TTextOptionsForm.h"
 #include "MainFormFixture.h"
 #include "QSLTypes.h"
 #include "TQSLCard.h"
@@ -12,13 +17,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +47,8 @@ private slots:
     void choiceRemembered();
     void cardUnchangedByLanguage();
     void englishRibbon();
+    void englishDialogs_data();
+    void englishDialogs();
 
 private:
     void SwitchToEnglish();
@@ -62,8 +75,14 @@ void TestLanguage::init()
 
 void TestLanguage::SwitchToEnglish()
 {
-    if (!FEnglish)
+    if (!FEnglish) {
+        // As a start in English: Qt's Russian texts go with the Russian session.
+        for (QTranslator *Translator : qApp->findChildren<QTranslator *>()) {
+            qApp->removeTranslator(Translator);
+            Translator->deleteLater();
+        }
         SetUpApplication(*qApp, u"en"_s);
+    }
     FEnglish = true;
 }
 
@@ -284,6 +303,116 @@ void TestLanguage::englishRibbon()
     // The restart notice in English.
     ChooseLanguage(1, false);
     QCOMPARE(FMessages, QStringList{u"The interface language will change the next time the program starts."_s});
+}
+
+namespace {
+
+// What a dialog shows or tips: its title, labels, buttons, check boxes, group
+// boxes, tab titles, list and combo box entries and tool bar commands. Combo
+// boxes in Skipped list stored data (field names) and stay as they are.
+QStringList VisibleTexts(const QWidget *Window, const QList<const QComboBox *> &Skipped = {})
+{
+    QStringList Texts{Window->windowTitle(), Window->toolTip()};
+    for (const QAction *Action : Window->actions())
+        Texts << Action->text() << Action->toolTip();
+    for (const QWidget *Widget : Window->findChildren<QWidget *>()) {
+        Texts << Widget->toolTip();
+        for (const QAction *Action : Widget->actions())
+            Texts << Action->text() << Action->toolTip();
+        if (const auto *Button = qobject_cast<const QAbstractButton *>(Widget))
+            Texts << Button->text();
+        else if (const auto *Label = qobject_cast<const QLabel *>(Widget))
+            Texts << Label->text();
+        else if (const auto *Group = qobject_cast<const QGroupBox *>(Widget))
+            Texts << Group->title();
+        else if (const auto *Tabs = qobject_cast<const QTabBar *>(Widget))
+            for (int I = 0; I < Tabs->count(); ++I)
+                Texts << Tabs->tabText(I);
+        else if (const auto *List = qobject_cast<const QListWidget *>(Widget))
+            for (int I = 0; I < List->count(); ++I)
+                Texts << List->item(I)->text();
+        else if (const auto *Combo = qobject_cast<const QComboBox *>(Widget); Combo && !Skipped.contains(Combo))
+            for (int I = 0; I < Combo->count(); ++I)
+                Texts << Combo->itemText(I);
+    }
+    return Texts;
+}
+
+} // namespace
+
+void TestLanguage::englishDialogs_data()
+{
+    QTest::addColumn<int>("Kind"); // the component selected, qkCursor for the card layout
+    QTest::addColumn<QString>("Title");
+    QTest::addColumn<QStringList>("Shown"); // a few of the English texts it must show
+
+    QTest::newRow("text") << int(qkText) << u"Properties"_s
+                          << QStringList{u"Text"_s, u"Edit in the editor"_s, u"Data field:"_s, u"&OK"_s};
+    QTest::newRow("data field") << int(qkData) << u"Properties"_s
+                                << QStringList{u"Shadow"_s, u"Vertical text"_s, u"&Cancel"_s};
+    QTest::newRow("rectangle") << int(qkRectangle) << u"Properties"_s
+                               << QStringList{u"Colours and lines"_s, u"Corner rounding:"_s, u"Fill"_s, u"Gradient"_s};
+    QTest::newRow("line") << int(qkHLine) << u"Properties"_s << QStringList{u"Line"_s, u"Dashed 1"_s};
+    QTest::newRow("image") << int(qkImage) << u"Properties"_s
+                           << QStringList{u"Picture"_s, u"Auto size"_s, u"Clipart"_s, u"Region"_s};
+    QTest::newRow("layout") << int(qkCursor) << u"Layout properties"_s
+                            << QStringList{u"General"_s, u"Custom size"_s, u"Width, mm:"_s, u"Background picture"_s};
+}
+
+void TestLanguage::englishDialogs()
+{
+    QFETCH(int, Kind);
+    QFETCH(QString, Title);
+    QFETCH(QStringList, Shown);
+    SwitchToEnglish();
+    TMainForm *Form = Start();
+    QVERIFY(Form);
+    const QRegularExpression Cyrillic(u"\\p{Cyrillic}"_s);
+    const auto CheckEnglish = [&Cyrillic](const QStringList &Texts) {
+        for (const QString &Text : Texts)
+            QVERIFY2(!Text.contains(Cyrillic), qPrintable(Text));
+    };
+
+    QStringList Texts;
+    QStringList Nested;
+    WhenModal<QDialog>([&](QDialog *Dialog) {
+        QList<const QComboBox *> Fields;
+        if (const auto *TextForm = qobject_cast<const TTextOptionsForm *>(Dialog))
+            Fields << TextForm->ComboBox4;
+        Texts = VisibleTexts(Dialog, Fields);
+        // The image dialog's picture collection and region chooser, opened by their buttons.
+        if (auto *ImageForm = qobject_cast<TImageOptionsForm *>(Dialog)) {
+            for (QPushButton *Button : {ImageForm->PictureFrame1->Button3, ImageForm->PictureFrame1->Button1}) {
+                if (!Button->isEnabled())
+                    continue;
+                WhenModalWindow([Dialog](QWidget *Window) { return Window != Dialog; },
+                                [&Nested](QWidget *Window) {
+                                    Nested << QString::fromLatin1(Window->metaObject()->className()) << VisibleTexts(Window);
+                                    QTest::keyClick(Window, Qt::Key_Escape);
+                                });
+                QTest::mouseClick(Button, Qt::LeftButton);
+            }
+        }
+        QTest::keyClick(Dialog, Qt::Key_Escape);
+    });
+    if (Kind == qkCursor) {
+        Form->mnuModelOptions->trigger();
+    } else {
+        Form->Card()->Add(static_cast<uint8_t>(Kind), true, 100, 100, 81, 41);
+        Form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form));
+        QTest::keyClick(Form->windowHandle(), Qt::Key_F2);
+    }
+    QTRY_VERIFY(!Texts.isEmpty());
+    QCOMPARE(Texts.first(), Title);
+    for (const QString &Text : Shown)
+        QVERIFY2(Texts.contains(Text), qPrintable(Text));
+    CheckEnglish(Texts);
+    if (Kind == qkImage) {
+        QVERIFY(Nested.contains(u"TPictursForm"_s));
+        QVERIFY(Nested.contains(u"My pictures"_s));
+        CheckEnglish(Nested);
+    }
 }
 
 QTEST_MAIN(TestLanguage)

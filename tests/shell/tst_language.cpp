@@ -9,6 +9,7 @@
 #include "TPictureRegionForm.h"
 #include "TPictursForm.h"
 #include "TTextOptionsForm.h"
+#include "TTvSpeedButton.h"
 #include "MainFormFixture.h"
 #include "QSLTypes.h"
 #include "TQSLCard.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -380,8 +382,10 @@ void TestLanguage::englishDialogs()
         if (const auto *TextForm = qobject_cast<const TTextOptionsForm *>(Dialog))
             Fields << TextForm->ComboBox4;
         Texts = VisibleTexts(Dialog, Fields);
-        // The image dialog's picture collection and region chooser, opened by their buttons.
+        // The image dialog's picture collection and region chooser, opened by
+        // their buttons; the region needs a picture, pasted from the clipboard.
         if (auto *ImageForm = qobject_cast<TImageOptionsForm *>(Dialog)) {
+            QTest::mouseClick(ImageForm->PictureFrame1->TvSpeedButton3, Qt::LeftButton);
             for (QPushButton *Button : {ImageForm->PictureFrame1->Button3, ImageForm->PictureFrame1->Button1}) {
                 if (!Button->isEnabled())
                     continue;
@@ -398,6 +402,9 @@ void TestLanguage::englishDialogs()
     if (Kind == qkCursor) {
         Form->mnuModelOptions->trigger();
     } else {
+        QImage Picture(40, 30, QImage::Format_RGB32);
+        Picture.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(Picture);
         Form->Card()->Add(static_cast<uint8_t>(Kind), true, 100, 100, 81, 41);
         Form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Form));
@@ -410,6 +417,7 @@ void TestLanguage::englishDialogs()
     CheckEnglish(Texts);
     if (Kind == qkImage) {
         QVERIFY(Nested.contains(u"TPictursForm"_s));
+        QVERIFY(Nested.contains(u"TPictureRegionForm"_s));
         QVERIFY(Nested.contains(u"My pictures"_s));
         CheckEnglish(Nested);
     }

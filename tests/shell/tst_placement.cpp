@@ -24,6 +24,11 @@ private:
     // The frame as the window system has it now: a widget keeps the frame it
     // saw first, which may be the 1 x 1 pixel frame of a window just mapped.
     static QRect Frame(const TMainForm *Form) { return Form->windowHandle()->frameGeometry(); }
+    // Framed: a frame around the window, above it and holding it whole.
+    static bool Framed(const TMainForm *Form)
+    {
+        return Frame(Form).top() < Form->geometry().top() && Frame(Form).contains(Form->geometry());
+    }
 
     QProcess FWindowManager;
 };
@@ -36,12 +41,12 @@ void TestPlacement::initTestCase()
     QVERIFY2(FWindowManager.waitForStarted(), "openbox is installed by the setup script");
     // Openbox has taken the screen once a new window gets a frame; a window
     // shown before that stays bare.
-    bool Framed = false;
-    for (int Try = 0; Try < 10 && !Framed; ++Try) {
-        Framed = StartFramed(1000) != nullptr;
+    bool Ready = false;
+    for (int Try = 0; Try < 10 && !Ready; ++Try) {
+        Ready = StartFramed(1000) != nullptr;
         CloseForm();
     }
-    QVERIFY(Framed);
+    QVERIFY(Ready);
 }
 
 void TestPlacement::cleanupTestCase()
@@ -59,7 +64,7 @@ TMainForm *TestPlacement::StartFramed(int WaitMs)
     FForm->SetFreeOnClose(false);
     FForm->show();
     TMainForm *Form = FForm.get();
-    if (!QTest::qWaitFor([Form] { return Frame(Form).top() < Form->geometry().top(); }, WaitMs))
+    if (!QTest::qWaitFor([Form] { return Framed(Form); }, WaitMs))
         return nullptr;
     return Form;
 }
@@ -71,7 +76,7 @@ void TestPlacement::restartsKeepThePlace()
     const QRect Available = Form->screen()->availableGeometry();
     const QPoint Wanted = Available.topLeft() + QPoint(120, 90);
     Form->move(Wanted);
-    QTRY_COMPARE(Frame(Form).topLeft(), Wanted);
+    QTRY_VERIFY(Framed(Form) && Frame(Form).topLeft() == Wanted);
     const QRect Placed = Frame(Form);
     CloseForm();
 

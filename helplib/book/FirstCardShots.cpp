@@ -3,6 +3,7 @@
 #include "ShotSteps.h"
 #include "TMainForm.h"
 #include "TModelOptionsForm.h"
+#include "TSafeFileDevice.h"
 #include "TTextOptionsForm.h"
 
 #include <QAbstractButton>
@@ -122,10 +123,8 @@ bool ShootFirstCard(const QDir &Out,
     const QString Project = Work.filePath(u"my-card.qslproj"_s);
     const QString Log = Work.filePath(u"wsjtx_log.adi"_s);
     const QString Pdf = Work.filePath(u"cards.pdf"_s);
-    QFile LogOut(Log);
-    if (!LogOut.open(QIODevice::WriteOnly) || LogOut.write(LogFile) != qint64(sizeof LogFile - 1))
+    if (!TSafeFileDevice::WriteFile(Log, QByteArray(LogFile, qsizetype(sizeof LogFile - 1))))
         return false;
-    LogOut.close();
 
     std::unique_ptr<TMainForm> Form(TSrzForm::Create<TMainForm>(QStringList{}));
     Form->SetFreeOnClose(false);

@@ -3,6 +3,7 @@
 
 #include "CupsTestSupport.h"
 #include "PageRaster.h"
+#include "PdfFontList.h"
 #include "TQSLCard.h"
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
@@ -227,18 +228,9 @@ void TestPrintManager::fontsAreTaggedSubsets()
     const TRun R = Print({QStringLiteral("--pdf"), Pdf, QStringLiteral("--set"), QStringLiteral("Позывной=R2ABC"),
                           QStringLiteral("--set"), QStringLiteral("Имя=Юрий")});
     QVERIFY2(R.Code == 0, R.Err.constData());
-    const QList<QByteArray> Fonts = Run(QStringLiteral("pdffonts"), {Pdf}).Out.split('\n');
-    int Listed = 0;
-    for (const QByteArray &Line : Fonts.mid(2)) {
-        const QList<QByteArray> Columns = Line.simplified().split(' ');
-        if (Columns.size() < 7)
-            continue;
-        ++Listed;
-        // name type... encoding emb sub uni object generation
-        QVERIFY2(Columns.at(Columns.size() - 5) == "yes" && Columns.at(Columns.size() - 4) == "yes", Line.constData());
-        QVERIFY2(Columns.at(0).size() > 7 && Columns.at(0).at(6) == '+', Line.constData());
-    }
-    QVERIFY(Listed >= 2);
+    const QString Untagged = UntaggedFonts(Pdf);
+    QVERIFY2(Untagged.isEmpty(), qPrintable(Untagged));
+    QVERIFY(ReadPdfFonts(Pdf).size() >= 2);
     const QByteArray Text = Run(QStringLiteral("pdftotext"), {Pdf, QStringLiteral("-")}).Out;
     QVERIFY(Text.contains("R2ABC"));
     QVERIFY(QString::fromUtf8(Text).contains(QStringLiteral("Юрий")));

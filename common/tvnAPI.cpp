@@ -1,6 +1,7 @@
 #include "tvnAPI.h"
 
 #include "SystemError.h"
+#include "Translations.h"
 
 #include "TSrzForm.h"
 #include "fsMain.h"
@@ -80,6 +81,8 @@ public:
         FHandle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!FHandle)
             throw EtvnAPI(LoadFailureText(FFileName));
+        // The library's own catalog is registered now that it is loaded.
+        InstallTranslations();
     }
     ~TLibrary() { ::dlclose(FHandle); }
     TLibrary(const TLibrary &) = delete;

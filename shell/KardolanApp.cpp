@@ -6,12 +6,11 @@
 #include "StaleTempFolders.h"
 #include "TLogoForm.h"
 #include "TMainForm.h"
+#include "Translations.h"
 #include "tvnAPI.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QThread>
 #include <QTranslator>
 
@@ -71,27 +70,9 @@ void SetUpApplication(QApplication &App, const QString &Language)
     App.setDesktopFileName(QStringLiteral("kardolan"));
     tvnAPI::SetApplicationTitle(ApplicationTitle());
     QIcon::setThemeName(QStringLiteral("Tango"));
-    if (Language == QLatin1String("en")) {
-        // Our texts from the translation built into the program; Qt's own
-        // texts are English already.
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        auto Ours = std::make_unique<QTranslator>();
-        if (!Ours->load(QStringLiteral(":/i18n/kardolan_en.qm")))
-            qWarning("The English translation is missing from the program");
-        Ours->setParent(&App);
-        App.installTranslator(Ours.release());
-        return;
-    }
-    // Dates, sizes and file types in Qt's own dialogs (the file dialog) in Russian.
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    App.installTranslator(new TFileTypeTranslator(&App));
-    // Qt's dialogs and messages; without the translations they stay English.
-    auto Translator = std::make_unique<QTranslator>();
-    if (!Translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return;
-    Translator->setParent(&App);
-    App.installTranslator(Translator.release());
+    if (Language != QLatin1String("en"))
+        App.installTranslator(new TFileTypeTranslator(&App));
+    SetInterfaceLanguage(Language);
 }
 
 QString TakeLanguageArgument(QStringList &Arguments, QString &Error)

@@ -820,25 +820,6 @@ Prints the chosen QSO data (call sign, RST report and so on) when a filled-in QS
     </message>
 </context>
 <context>
-    <name>TPickerForm</name>
-    <message>
-        <source>Прозрачный</source>
-        <translation>Transparent</translation>
-    </message>
-    <message>
-        <source>Установить прозрачный цвет</source>
-        <translation>Set a transparent colour</translation>
-    </message>
-    <message>
-        <source>Другой...</source>
-        <translation>Other...</translation>
-    </message>
-    <message>
-        <source>Выбрать другой цвет</source>
-        <translation>Choose another colour</translation>
-    </message>
-</context>
-<context>
     <name>TPictureFrame</name>
     <message>
         <source>Файлы рисунков (*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf)|*.png;*.pcx;*.gif;*.jpg;*.jpeg;*.bmp;*.tif;*.tiff;*.ico;*.emf;*.wmf|PCX - формат (*.pcx)|*.pcx|GIF - формат (*.gif)|*.gif|PNG - формат (*.png)|*.png|JPEG - формат (*.jpg;*.jpeg)|*.jpg;*.jpeg|Точечные рисунки (*.bmp)|*.bmp|TIFF - формат (*.tif;*.tiff)|*.tif;*.tiff|Иконки (*.ico)|*.ico|Метафайлы (*.emf;*.wmf)|*.emf;*.wmf</source>

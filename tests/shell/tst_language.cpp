@@ -14,6 +14,7 @@
 #include "QSLTypes.h"
 #include "TQSLCard.h"
 #include "TRibbon.h"
+#include "../common/VisibleTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -306,41 +307,6 @@ void TestLanguage::englishRibbon()
     ChooseLanguage(1, false);
     QCOMPARE(FMessages, QStringList{u"The interface language will change the next time the program starts."_s});
 }
-
-namespace {
-
-// What a dialog shows or tips: its title, labels, buttons, check boxes, group
-// boxes, tab titles, list and combo box entries and tool bar commands. Combo
-// boxes in Skipped list stored data (field names) and stay as they are.
-QStringList VisibleTexts(const QWidget *Window, const QList<const QComboBox *> &Skipped = {})
-{
-    QStringList Texts{Window->windowTitle(), Window->toolTip()};
-    for (const QAction *Action : Window->actions())
-        Texts << Action->text() << Action->toolTip();
-    for (const QWidget *Widget : Window->findChildren<QWidget *>()) {
-        Texts << Widget->toolTip();
-        for (const QAction *Action : Widget->actions())
-            Texts << Action->text() << Action->toolTip();
-        if (const auto *Button = qobject_cast<const QAbstractButton *>(Widget))
-            Texts << Button->text();
-        else if (const auto *Label = qobject_cast<const QLabel *>(Widget))
-            Texts << Label->text();
-        else if (const auto *Group = qobject_cast<const QGroupBox *>(Widget))
-            Texts << Group->title();
-        else if (const auto *Tabs = qobject_cast<const QTabBar *>(Widget))
-            for (int I = 0; I < Tabs->count(); ++I)
-                Texts << Tabs->tabText(I);
-        else if (const auto *List = qobject_cast<const QListWidget *>(Widget))
-            for (int I = 0; I < List->count(); ++I)
-                Texts << List->item(I)->text();
-        else if (const auto *Combo = qobject_cast<const QComboBox *>(Widget); Combo && !Skipped.contains(Combo))
-            for (int I = 0; I < Combo->count(); ++I)
-                Texts << Combo->itemText(I);
-    }
-    return Texts;
-}
-
-} // namespace
 
 void TestLanguage::englishDialogs_data()
 {

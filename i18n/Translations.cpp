@@ -1,0 +1,64 @@
+#include "Translations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+QString InterfaceLanguage()
+{
+    return QLocale().name().section(u'_', 0, 0);
+}
+
+QStringList InstallTranslations()
+{
+    QStringList Installed;
+    QCoreApplication *App = QCoreApplication::instance();
+    const QString Language = InterfaceLanguage();
+    if (!App || Language == QLatin1String("ru"))
+        return Installed;
+    const QDir Catalogs(QStringLiteral(":/i18n"));
+    const QStringList Names = Catalogs.entryList({u"*_"_s + Language + u".qm"_s}, QDir::Files, QDir::Name);
+    for (const QString &Name : Names) {
+        // The application owns the translators; their names tell which
+        // catalogs it holds already, whichever module installed them.
+        const QString Id = u"i18n:"_s + Name;
+        if (App->findChild<QTranslator *>(Id, Qt::FindDirectChildrenOnly))
+            continue;
+        auto Translator = std::make_unique<QTranslator>();
+        if (!Translator->load(Catalogs.filePath(Name))) {
+            qWarning("The translation %s could not be read", qPrintable(Name));
+            continue;
+        }
+        Translator->setObjectName(Id);
+        Translator->setParent(App);
+        QCoreApplication::installTranslator(Translator.release());
+        Installed << Name;
+    }
+    return Installed;
+}
+
+void SetInterfaceLanguage(const QString &Language)
+{
+    if (Language == QLatin1String("en")) {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        InstallTranslations();
+        return;
+    }
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    // Qt's dialogs and messages; without the translations they stay English.
+    auto Translator = std::make_unique<QTranslator>();
+    if (!Translator->load(QLocale(), u"qt"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        qWarning("Qt's Russian translation is missing (package qt6-translations-l10n)");
+        return;
+    }
+    if (QCoreApplication *App = QCoreApplication::instance()) {
+        Translator->setParent(App);
+        QCoreApplication::installTranslator(Translator.release());
+    }
+}

@@ -5,10 +5,14 @@
 #include "THelpSocket.h"
 #include "tvnAPI.h"
 #include "tvnlibaw.h"
+#include "Translations.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QTextStream>
 #include <QThread>
 #include <QtEndian>
 
@@ -37,9 +41,23 @@ THelpSystem::THelpSystem(TWait Wait) : FWait(std::move(Wait))
         FWait = [](int Milliseconds) { QThread::msleep(static_cast<unsigned long>(Milliseconds)); };
 }
 
-void THelpSystem::ShowHelp(const QString &Identifier, const QString &Folder, const QString &Topic)
+THelpSystem::TBook THelpSystem::LocalBook(const QString &Identifier, const QString &Folder)
+{
+    const QString language = InterfaceLanguage();
+    if (language == QLatin1String("ru") || Folder.isEmpty())
+        return {Identifier, Folder};
+    const QString local = QDir::cleanPath(Folder) + QLatin1Char('.') + language;
+    QFile idFile(QDir(local).filePath(IdFileName));
+    if (!idFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {Identifier, Folder};
+    // The translation has a viewer of its own, which speaks its language.
+    return {QTextStream(&idFile).readLine(), local};
+}
+
+void THelpSystem::ShowHelp(const QString &BookIdentifier, const QString &BookFolder, const QString &Topic)
 {
     FViewerWindow = 0;
+    const auto [Identifier, Folder] = LocalBook(BookIdentifier, BookFolder);
     CheckIdentifier(Identifier, Folder);
     QString error;
     FSocket = THelpSocket::Path(Identifier, &error);
@@ -55,7 +73,7 @@ void THelpSystem::ShowHelp(const QString &Identifier, const QString &Folder, con
             found = FindViewer(Identifier);
         }
         if (!found)
-            throw EtvnAPI(QString::fromUtf8("Программа справки %1 не ответила за %2 с.")
+            throw EtvnAPI(QCoreApplication::translate("THelpSystem", "Программа справки %1 не ответила за %2 с.")
                               .arg(ViewerFile())
                               .arg((Lookups - 1) * LookupPauseMs / 1000));
     }
@@ -93,11 +111,12 @@ void THelpSystem::CheckIdentifier(const QString &Identifier, const QString &Fold
     // No viewer serves an empty identifier, and a huge one is a damaged
     // file: starting a viewer would only keep the caller waiting.
     if (Identifier.trimmed().isEmpty())
-        throw EtvnAPI(QString::fromUtf8("В файле %1 не указан идентификатор справки: его первая строка пуста.")
+        throw EtvnAPI(QCoreApplication::translate("THelpSystem",
+                                                  "В файле %1 не указан идентификатор справки: его первая строка пуста.")
                           .arg(idFile));
     if (Identifier.size() > MaxIdentifierLength)
-        throw EtvnAPI(QString::fromUtf8("Идентификатор справки в файле %1 слишком длинный: %2 символов, "
-                                        "допускается не более %3.")
+        throw EtvnAPI(QCoreApplication::translate("THelpSystem", "Идентификатор справки в файле %1 слишком длинный: "
+                                                                 "%2 символов, допускается не более %3.")
                           .arg(idFile)
                           .arg(Identifier.size())
                           .arg(MaxIdentifierLength));
@@ -113,10 +132,12 @@ void THelpSystem::StartViewer(const QString &Identifier) const
     const QString program = ViewerFile();
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable())
-        throw EtvnAPI(QString::fromUtf8("Программа справки %1 не найдена.").arg(program));
-    if (!tvnAPI::FsRunExE(program, QLatin1Char('/') + ViewerName + QLatin1Char(' ') + CommandWord(Identifier),
-                          tvnAPI::ProgramDir(), false))
-        throw EtvnAPI(QString::fromUtf8("Не удалось запустить программу справки %1.").arg(program));
+        throw EtvnAPI(QCoreApplication::translate("THelpSystem", "Программа справки %1 не найдена.").arg(program));
+    // The viewer speaks the language of the program that starts it.
+    const QString commandLine = QLatin1Char('/') + ViewerName + QLatin1String(" --lang ") + InterfaceLanguage() +
+                                QLatin1Char(' ') + CommandWord(Identifier);
+    if (!tvnAPI::FsRunExE(program, commandLine, tvnAPI::ProgramDir(), false))
+        throw EtvnAPI(QCoreApplication::translate("THelpSystem", "Не удалось запустить программу справки %1.").arg(program));
 }
 
 void THelpSystem::Send(int32_t Kind, int32_t ByteCount, const QString &Text) const

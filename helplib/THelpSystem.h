@@ -6,7 +6,11 @@
 #include <functional>
 
 // Finds the help viewer by its identifier (starting it from the program folder
-// when none runs) and hands it the book folder, the page and the title.
+// when none runs) and hands it the book folder, the page and the title. A
+// book has its translations beside it, "<folder>.<language>" (Help.en beside
+// Help), each with its own Id.dat: in another interface language than
+// Russian the translation is shown when it is installed, the book itself
+// when not.
 class THelpSystem
 {
 public:
@@ -22,13 +26,22 @@ public:
 
     // Raises EtvnAPI with the reason when the identifier is empty or too
     // long, or the viewer is missing, cannot be started or does not answer.
-    void ShowHelp(const QString &Identifier, const QString &Folder, const QString &Topic);
+    void ShowHelp(const QString &BookIdentifier, const QString &BookFolder, const QString &Topic);
     // Sends nothing while no viewer was found.
     void SetTitle(const QString &Title) const;
 
     // The viewer's main window as it reported it at the last lookup; 0 when
     // that lookup found none.
     uintptr_t ViewerWindow() const { return FViewerWindow; }
+
+    struct TBook
+    {
+        QString Identifier;
+        QString Folder;
+    };
+    // The book to show in the interface language: the translation's
+    // identifier and folder, or the given ones.
+    static TBook LocalBook(const QString &Identifier, const QString &Folder);
 
 private:
     static void CheckIdentifier(const QString &Identifier, const QString &Folder);

@@ -62,3 +62,20 @@ void SetInterfaceLanguage(const QString &Language)
         QCoreApplication::installTranslator(Translator.release());
     }
 }
+
+QString TakeLanguageOption(QStringList &Arguments)
+{
+    const QString Option = QStringLiteral("--lang");
+    QString Language;
+    for (qsizetype i = 0; i < Arguments.size();) {
+        if (Arguments[i] == Option && i + 1 < Arguments.size()) {
+            Language = Arguments[i + 1];
+            Arguments.remove(i, 2);
+        } else if (Arguments[i].startsWith(Option + u'=')) {
+            Language = Arguments.takeAt(i).mid(Option.size() + 1);
+        } else {
+            ++i;
+        }
+    }
+    return Language;
+}

@@ -20,6 +20,7 @@
 #include "TRibbon.h"
 #include "TRuler.h"
 #include "TUndo.h"
+#include "Translations.h"
 #include "tvnAPI.h"
 #include "tvnlibaw.h"
 
@@ -978,9 +979,10 @@ void TMainForm::Help()
 
 void TMainForm::CheckUpdates()
 {
-    const QString CommandLine =
-        QStringLiteral("c ") + QCoreApplication::applicationFilePath().left(260) + QStringLiteral(" ") +
-        QLatin1String(MainFormMarker);
+    // The centre speaks the program's language.
+    const QString CommandLine = QStringLiteral("--lang ") + InterfaceLanguage() + QStringLiteral(" c ") +
+                                QCoreApplication::applicationFilePath().left(260) + QStringLiteral(" ") +
+                                QLatin1String(MainFormMarker);
     QString Error;
     if (!tvnAPI::FsRunUPC(CommandLine, Error))
         ShowMessageBox(Error, mbIconWarning);

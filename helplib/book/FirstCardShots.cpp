@@ -146,7 +146,7 @@ bool ShootFirstCard(const QDir &Out,
         QTest::qWait(100);
         Ok &= Save(Dialog, 2);
         ShowPage(Dialog, 1);
-        if (QAbstractButton *Paste = ButtonWithTip(Dialog, u"Вставить из буфера обмена"_s))
+        if (QAbstractButton *Paste = ButtonWithTip(Dialog, Shown("TPictureFrame", "Вставить из буфера обмена")))
             QTest::mouseClick(Paste, Qt::LeftButton);
         QTest::mouseClick(Layout->CheckBox2, Qt::LeftButton, {}, QPoint(6, Layout->CheckBox2->height() / 2));
         QTest::qWait(100);
@@ -156,7 +156,7 @@ bool ShootFirstCard(const QDir &Out,
     QTest::qWait(200);
 
     // 4. The call sign as text, in a larger font.
-    Ok &= Answer(Place(Form.get(), u"Текстовый компонент"_s, {30, 20, 300, 60}), [&](QDialog *Dialog) {
+    Ok &= Answer(Place(Form.get(), Shown("TMainForm", "Текстовый компонент"), {30, 20, 300, 60}), [&](QDialog *Dialog) {
         auto *Text = static_cast<TTextOptionsForm *>(Dialog);
         Text->Memo1->selectAll();
         QTest::keyClicks(Text->Memo1, u"UA3ABC"_s);
@@ -167,7 +167,7 @@ bool ShootFirstCard(const QDir &Out,
     });
 
     // 5. A data field for the call sign the card goes to.
-    Ok &= Answer(Place(Form.get(), u"Компонент вывода данных"_s, {40, 150, 220, 40}), [&](QDialog *Dialog) {
+    Ok &= Answer(Place(Form.get(), Shown("TMainForm", "Компонент вывода данных"), {40, 150, 220, 40}), [&](QDialog *Dialog) {
         auto *Data = static_cast<TTextOptionsForm *>(Dialog);
         // The field is chosen as by the keyboard: each step is a choice.
         QComboBox *Fields = Data->ComboBox4;
@@ -202,7 +202,7 @@ bool ShootFirstCard(const QDir &Out,
     // 8-9. (A ribbon button shows its command without the dots.) The QSOs of the log file, and what the import says once the
     // import window has closed.
     std::shared_ptr<bool> Summarised;
-    Ok &= Answer([&] { ClickRibbon(Form.get(), u"Журнал"_s, u"Импорт"_s); }, [&](QDialog *Dialog) {
+    Ok &= Answer([&] { ClickRibbon(Form.get(), Shown("TMainForm", "Журнал"), Shown("TMainForm", "Импорт...")); }, [&](QDialog *Dialog) {
         QTest::keyClicks(Dialog->findChild<QLineEdit *>(u"FileName"_s), Log);
         QTest::qWait(100);
         Ok &= Save(Dialog, 8);
@@ -218,11 +218,11 @@ bool ShootFirstCard(const QDir &Out,
     // PDF file as the printer, and the question after printing: the QSOs
     // are marked sent.
     std::shared_ptr<bool> Previewed, Asked;
-    Ok &= Answer([&] { ClickRibbon(Form.get(), u"Журнал"_s, u"Печать карточек"_s); }, [&](QDialog *Choice) {
+    Ok &= Answer([&] { ClickRibbon(Form.get(), Shown("TMainForm", "Журнал"), Shown("TMainForm", "Печать карточек...")); }, [&](QDialog *Choice) {
         Ok &= Save(Choice, 10);
         Previewed = AnswerNext([&](QDialog *Preview) {
             auto *Printer = Preview->findChild<QComboBox *>(u"Printer"_s);
-            Printer->setCurrentIndex(Printer->findText(u"PDF файл"_s));
+            Printer->setCurrentIndex(Printer->findText(Shown("TPmPreviewForm", "PDF файл")));
             auto *Target = Preview->findChild<QLineEdit *>(u"PdfFile"_s);
             Target->clear();
             QTest::keyClicks(Target, Pdf);

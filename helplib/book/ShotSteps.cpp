@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QTabBar>
 #include <QTest>
@@ -64,6 +65,11 @@ bool Shoot(const std::function<void()> &Action, const QString &File,
     return saved;
 }
 
+QString Shown(const char *Context, const char *Russian)
+{
+    return QCoreApplication::translate(Context, Russian);
+}
+
 void ClickButton(QWidget *Dialog, const QString &Caption)
 {
     for (QAbstractButton *button : Dialog->findChildren<QAbstractButton *>()) {
@@ -77,24 +83,35 @@ void ClickButton(QWidget *Dialog, const QString &Caption)
 void ClickRibbon(QWidget *Form, const QString &Page, const QString &Command)
 {
     auto *tabs = Form->findChild<QTabBar *>();
+    // Small buttons show a shorter text than their command's caption.
+    const auto clickCommand = [&] {
+        for (QToolButton *button : Form->findChildren<QToolButton *>()) {
+            const QAction *command = button->defaultAction();
+            if (button->isVisible() && (button->text() == Command || (command && command->text() == Command))) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto openTab = [&](int tab) { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center()); };
     for (int tab = 0; tab < tabs->count(); ++tab) {
         if (tabs->tabText(tab).remove(u'&') == Page) // the tabs carry their Alt letters
-            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+            openTab(tab);
     }
-    // Small buttons show a shorter text than their command's caption.
-    for (QToolButton *button : Form->findChildren<QToolButton *>()) {
-        const QAction *command = button->defaultAction();
-        if (button->isVisible() && (button->text() == Command || (command && command->text() == Command))) {
-            QTest::mouseClick(button, Qt::LeftButton);
+    if (clickCommand())
+        return;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        openTab(tab);
+        if (clickCommand())
             return;
-        }
     }
 }
 
 std::function<void()> Place(QWidget *Form, const QString &Tool, QRect Where)
 {
     return [=] {
-        ClickRibbon(Form, QString::fromUtf8("Главная"), Tool);
+        ClickRibbon(Form, Shown("TMainForm", "Главная"), Tool);
         auto *card = Form->findChild<TQSLCard *>();
         QTest::mousePress(card, Qt::LeftButton, {}, Where.topLeft());
         QTest::mouseMove(card, Where.center());

@@ -32,10 +32,15 @@ bool Save(QWidget *Window, const QString &File);
 bool Shoot(const std::function<void()> &Action, const QString &File,
            const std::function<void(QDialog *)> &Inside = {}, const QWidget *Outer = nullptr);
 
+// The text the windows show for Russian, a source text of Context, in the
+// interface language the tool runs in.
+QString Shown(const char *Context, const char *Russian);
+
 // Clicks the button captioned Caption inside Dialog.
 void ClickButton(QWidget *Dialog, const QString &Caption);
 
-// Opens the ribbon page Page and clicks its command Command.
+// Opens the ribbon page Page and clicks its command Command; when Page does
+// not hold it (its caption read in another language), the page that does.
 void ClickRibbon(QWidget *Form, const QString &Page, const QString &Command);
 
 // Picks a component tool and draws the component; its properties open.

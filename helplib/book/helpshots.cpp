@@ -2,8 +2,8 @@
 // the real main window (run under Xvfb by scripts/help-screenshots). Beside
 // the pictures it keeps shots.json: the source files of the window in each
 // picture and their hash, by which the tests tell a picture that is older
-// than its window.
-// Usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER SOURCE_ROOT
+// than its window. The windows speak the book's language.
+// Usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER SOURCE_ROOT [LANGUAGE]
 #include "AppUtils.h"
 #include "FirstCardShots.h"
 #include "ShotSteps.h"
@@ -41,7 +41,7 @@ void PickFirstPicture(QDialog *Gallery)
     for (QListWidget *list : Gallery->findChildren<QListWidget *>()) {
         if (list->viewMode() == QListView::IconMode && list->count() > 0) {
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-            ClickButton(Gallery, QString::fromUtf8("&ОК"));
+            ClickButton(Gallery, Shown("DialogButtons", "&ОК"));
             break;
         }
     }
@@ -56,11 +56,11 @@ int main(int argc, char *argv[])
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QApplication app(argc, argv);
-    SetUpApplication(app);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER SOURCE_ROOT\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: helpshots PROGRAM_FOLDER OUTPUT_FOLDER SOURCE_ROOT [LANGUAGE]\n");
         return 2;
     }
+    SetUpApplication(app, argc == 5 ? QString::fromLatin1(argv[4]) : QStringLiteral("ru"));
     tvnAPI::SetProgramDir(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(GetConfigDir());
     const QDir out(QString::fromLocal8Bit(argv[2]));
@@ -93,20 +93,20 @@ int main(int argc, char *argv[])
     bool ok = take(QStringLiteral("ModelOptionsForm.png"), ownFiles(QStringLiteral("dialogs/TModelOptionsForm")),
                    [&] { QTest::keyClick(form.get(), Qt::Key_M, Qt::ControlModifier); });
     ok &= take(QStringLiteral("TextOptionsForm.png"), ownFiles(QStringLiteral("dialogs/TTextOptionsForm")),
-               Place(form.get(), QString::fromUtf8("Текстовый компонент"), {40, 40, 200, 50}));
+               Place(form.get(), Shown("TMainForm", "Текстовый компонент"), {40, 40, 200, 50}));
     ok &= take(QStringLiteral("LineOptionsForm.png"), ownFiles(QStringLiteral("dialogs/TLineOptionsForm")),
-               Place(form.get(), QString::fromUtf8("Прямоугольник"), {60, 140, 160, 80}));
+               Place(form.get(), Shown("TMainForm", "Прямоугольник"), {60, 140, 160, 80}));
     bool gallery = false;
     ok &= take(QStringLiteral("ImageOptionsForm.png"), ownFiles(QStringLiteral("dialogs/TImageOptionsForm")),
-               Place(form.get(), QString::fromUtf8("Изображение"), {300, 60, 120, 120}), [&](QDialog *images) {
-                   const auto openGallery = [&] { ClickButton(images, QString::fromUtf8("Картинки")); };
+               Place(form.get(), Shown("TMainForm", "Изображение"), {300, 60, 120, 120}), [&](QDialog *images) {
+                   const auto openGallery = [&] { ClickButton(images, Shown("TPictureFrame", "Картинки")); };
                    gallery = take(QStringLiteral("PictursForm.png"), ownFiles(QStringLiteral("dialogs/TPictursForm")),
                                   openGallery, {}, images);
                    // The region is chosen on a picture: the gallery's first one.
                    gallery &= Answer(openGallery, PickFirstPicture, images);
                    gallery &= take(QStringLiteral("PictureRegionForm.png"),
                                    ownFiles(QStringLiteral("dialogs/TPictureRegionForm")),
-                                   [&] { ClickButton(images, QString::fromUtf8("Регион")); }, {}, images);
+                                   [&] { ClickButton(images, Shown("TPictureFrame", "Регион")); }, {}, images);
                });
     ok &= gallery;
     // The print manager's preview window with the card drawn so far, and its
@@ -117,17 +117,17 @@ int main(int argc, char *argv[])
     ok &= take(QStringLiteral("PrintForm.png"), ownFiles(QStringLiteral("outside/tvnlibpm/TPmPreviewForm")),
                [&] { QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier); }, [&](QDialog *preview) {
                    sheet = take(QStringLiteral("PmSheetForm.png"), ownFiles(QStringLiteral("outside/tvnlibpm/TPmSheetForm")),
-                                [&] { ClickButton(preview, QString::fromUtf8("Свой лист...")); }, {}, preview);
+                                [&] { ClickButton(preview, Shown("TPmPreviewForm", "Свой лист...")); }, {}, preview);
                });
     ok &= sheet;
     // The log's windows and the about box.
-    const QString logPage = QString::fromUtf8("Журнал");
+    const QString logPage = Shown("TMainForm", "Журнал");
     ok &= take(QStringLiteral("LogImportForm.png"), ownFiles(QStringLiteral("shell/TLogImportForm")),
-               [&] { ClickRibbon(form.get(), logPage, QString::fromUtf8("Импорт...")); });
+               [&] { ClickRibbon(form.get(), logPage, Shown("TMainForm", "Импорт...")); });
     ok &= take(QStringLiteral("LogMappingForm.png"), ownFiles(QStringLiteral("shell/TLogMappingForm")),
-               [&] { ClickRibbon(form.get(), logPage, QString::fromUtf8("Поля и профиль станции...")); });
+               [&] { ClickRibbon(form.get(), logPage, Shown("TMainForm", "Поля и профиль станции...")); });
     ok &= take(QStringLiteral("AboutForm.png"), ownFiles(QStringLiteral("shell/TAboutForm")),
-               [&] { ClickRibbon(form.get(), QString::fromUtf8("Справка"), QString::fromUtf8("О программе...")); });
+               [&] { ClickRibbon(form.get(), Shown("TMainForm", "Справка"), Shown("TMainForm", "О программе...")); });
 
     ok &= ShootFirstCard(out, [&](const QString &name, const QStringList &sources) {
         manifest.insert(name, TShotManifest::Entry(root, sources));

@@ -1,19 +1,21 @@
 // shortcutpage: writes the book's page of keyboard shortcuts from the main
 // window's own commands, so the page cannot tell other keys than the window
-// answers to. The window is made off screen with the program's settings
-// (Russian key names included) and read: every command with keys, in the
-// order of the window's command table.
-// Usage: shortcutpage PROGRAM_FOLDER OUTPUT_HTML
+// answers to. The window is made off screen with the program's settings in
+// the book's language (its key names included) and read: every command with
+// keys, in the order of the window's command table.
+// Usage: shortcutpage PROGRAM_FOLDER OUTPUT_HTML [LANGUAGE]
 #include "AppUtils.h"
 #include "KardolanApp.h"
 #include "TMainForm.h"
 #include "TRibbon.h"
 #include "TSafeFileDevice.h"
+#include "Translations.h"
 #include "tvnAPI.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -27,6 +29,12 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The page's own texts; the window's come from the program's catalogs.
+struct TShortcutPage
+{
+    Q_DECLARE_TR_FUNCTIONS(TShortcutPage)
+};
 
 int Fail(const QString &Text)
 {
@@ -46,7 +54,7 @@ QString TipText(const QAction *Action)
 
 QString Quoted(const QString &Text)
 {
-    return u'«' + QString(Text).remove(u'&') + u'»';
+    return TShortcutPage::tr("«%1»").arg(QString(Text).remove(u'&'));
 }
 
 // The application menu and its submenus: where Action is, or a copy of it
@@ -79,20 +87,21 @@ QString Places(const TMainForm &Form, const QAction *Action)
             for (const QCheckBox *Box : Group->findChildren<QCheckBox *>())
                 Here = Here || (Action->isCheckable() && Box->text() == Action->text());
             if (Here)
-                Found << u"лента: "_s + Quoted(Pages.value(Page)) + u" → "_s + Quoted(Group->Caption());
+                Found << TShortcutPage::tr("лента: %1 → %2").arg(Quoted(Pages.value(Page)),
+                                                                   Quoted(Group->Caption()));
         }
     Found << InMenu(Ribbon->ApplicationMenu(), Action, Action->shortcut().toString(QKeySequence::NativeText),
-                    u"меню кнопки приложения"_s);
+                    TShortcutPage::tr("меню кнопки приложения"));
     for (const QToolButton *Button : Ribbon->QuickAccessBar()->findChildren<QToolButton *>())
         if (Button->defaultAction() == Action)
-            Found << u"панель быстрого доступа"_s;
+            Found << TShortcutPage::tr("панель быстрого доступа");
     // The window's own menus are the right-click ones and the drop-downs of commands.
     QList<const QMenu *> DropDowns;
     for (const QAction *Command : Form.actions())
         DropDowns << Command->menu();
     for (const QMenu *Menu : Form.findChildren<QMenu *>(Qt::FindDirectChildrenOnly))
         if (!DropDowns.contains(Menu) && Menu->actions().contains(const_cast<QAction *>(Action))) {
-            Found << u"контекстное меню (правая кнопка мыши)"_s;
+            Found << TShortcutPage::tr("контекстное меню (правая кнопка мыши)");
             break;
         }
     return Found.join(u"; "_s);
@@ -108,7 +117,7 @@ QString Rows(const TMainForm &Form)
         for (const QKeySequence &Key : Action->shortcuts())
             Keys << QStringLiteral("<kbd>%1</kbd>").arg(Key.toString(QKeySequence::NativeText).toHtmlEscaped());
         Html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>\n")
-                    .arg(Action->text().toHtmlEscaped(), Keys.join(QStringLiteral(" или ")),
+                    .arg(Action->text().toHtmlEscaped(), Keys.join(TShortcutPage::tr(" или ")),
                          TipText(Action).toHtmlEscaped(), Places(Form, Action).toHtmlEscaped());
     }
     return Html;
@@ -124,35 +133,41 @@ int main(int argc, char *argv[])
     QTemporaryDir Config;
     qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
     QApplication App(argc, argv);
-    SetUpApplication(App);
-    if (argc != 3)
-        return Fail(QStringLiteral("usage: shortcutpage PROGRAM_FOLDER OUTPUT_HTML"));
+    if (argc != 3 && argc != 4)
+        return Fail(QStringLiteral("usage: shortcutpage PROGRAM_FOLDER OUTPUT_HTML [LANGUAGE]"));
+    const QString Language = argc == 4 ? QString::fromLatin1(argv[3]) : u"ru"_s;
+    SetUpApplication(App, Language);
     tvnAPI::SetProgramDir(QFile::decodeName(argv[1]));
     QDir().mkpath(GetConfigDir());
 
     std::unique_ptr<TMainForm> Form(TSrzForm::Create<TMainForm>(QStringList{}));
     Form->SetFreeOnClose(false);
-    const QString Title = QStringLiteral("Сочетания клавиш");
     const QString Page =
         QStringLiteral(
             "<!DOCTYPE html>\n"
-            "<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>%1</title>\n"
+            "<html lang=\"%1\"><head><meta charset=\"utf-8\"><title>%2</title>\n"
             "<style>body { font-family: sans-serif; } h1 { color: #1F497D; } .nav { font-size: small; }\n"
             "table { border-collapse: collapse; } td, th { border: 1px solid #A0A0A0; padding: 3px 6px; "
             "vertical-align: top; }</style>\n"
             "</head><body>\n"
-            "<p class=\"nav\"><a href=\"Contents.html\">Содержание</a></p>\n"
-            "<h1>%1</h1>\n"
-            "<p>Все команды главного окна, у которых есть сочетание клавиш. Таблица составляется при сборке "
-            "программы из самих команд окна, поэтому клавиши в ней всегда те, на которые окно отвечает. "
-            "Сочетание действует, где бы в главном окне ни был фокус ввода; команда, недоступная сейчас "
-            "(например, «Копировать» без выделенного компонента), клавишей тоже не выполняется.</p>\n"
-            "<table>\n<tr><th>Команда</th><th>Клавиши</th><th>Что делает</th><th>Где ещё найти</th></tr>\n%2</table>\n"
-            "<p>Клавиши, которые не являются командами (стрелки для перемещения и изменения размеров, Tab, "
-            "Enter и Esc на карточке, F10 и Alt для ленты, клавиши панели репозитория), перечислены в главе "
-            "<a href=\"Components.html#keys\">Карточка и компоненты</a>.</p>\n"
+            "<p class=\"nav\"><a href=\"Contents.html\">%3</a></p>\n"
+            "<h1>%2</h1>\n"
+            "<p>%4</p>\n"
+            "<table>\n<tr><th>%5</th><th>%6</th><th>%7</th><th>%8</th></tr>\n%9</table>\n"
+            "<p>%10</p>\n"
             "</body></html>\n")
-            .arg(Title, Rows(*Form));
+            .arg(InterfaceLanguage(), TShortcutPage::tr("Сочетания клавиш"), TShortcutPage::tr("Содержание"),
+                 TShortcutPage::tr("Все команды главного окна, у которых есть сочетание клавиш. Таблица "
+                                   "составляется при сборке программы из самих команд окна, поэтому клавиши в ней "
+                                   "всегда те, на которые окно отвечает. Сочетание действует, где бы в главном окне "
+                                   "ни был фокус ввода; команда, недоступная сейчас (например, «Копировать» без "
+                                   "выделенного компонента), клавишей тоже не выполняется."),
+                 TShortcutPage::tr("Команда"), TShortcutPage::tr("Клавиши"), TShortcutPage::tr("Что делает"),
+                 TShortcutPage::tr("Где ещё найти"), Rows(*Form),
+                 TShortcutPage::tr("Клавиши, которые не являются командами (стрелки для перемещения и изменения "
+                                   "размеров, Tab, Enter и Esc на карточке, F10 и Alt для ленты, клавиши панели "
+                                   "репозитория), перечислены в главе <a href=\"Components.html#keys\">Карточка и "
+                                   "компоненты</a>."));
     QString Error;
     if (!TSafeFileDevice::WriteFile(QFile::decodeName(argv[2]), Page.toUtf8(), &Error))
         return Fail(QFile::decodeName(argv[2]) + QStringLiteral(": ") + Error);

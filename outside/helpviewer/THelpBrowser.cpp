@@ -114,12 +114,12 @@ QVariant THelpBrowser::loadResource(int Type, const QUrl &Name)
     const QFileInfo info(file);
     if (Type != QTextDocument::HtmlResource || !info.isFile() || info.size() <= MaxResourceBytes)
         return {};
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    const QLocale locale;
     constexpr double Megabyte = 1024 * 1024;
-    return QString::fromUtf8("<h2>Страница слишком велика</h2>"
-                             "<p>Файл «%1» занимает %2 МБ, а страница справки может занимать не более %3 МБ.</p>")
-        .arg(file.toHtmlEscaped(), russian.toString(double(info.size()) / Megabyte, 'f', 1),
-             russian.toString(double(MaxResourceBytes) / Megabyte, 'f', 0));
+    return tr("<h2>Страница слишком велика</h2>"
+              "<p>Файл «%1» занимает %2 МБ, а страница справки может занимать не более %3 МБ.</p>")
+        .arg(file.toHtmlEscaped(), locale.toString(double(info.size()) / Megabyte, 'f', 1),
+             locale.toString(double(MaxResourceBytes) / Megabyte, 'f', 0));
 }
 
 void THelpBrowser::FitImages(QTextDocument *Document, qreal Width)
@@ -228,7 +228,7 @@ bool THelpBrowser::Print(QPrinter *Printer, const QString &Title)
         painter.drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(Title, Qt::ElideRight, int(top.width())));
         painter.drawText(bottom, Qt::AlignRight | Qt::AlignVCenter,
-                         QString::fromUtf8("Страница %1 из %2").arg(number).arg(sheets));
+                         tr("Страница %1 из %2").arg(number).arg(sheets));
     }
     return painter.end();
 }

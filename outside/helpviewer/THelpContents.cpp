@@ -124,3 +124,11 @@ std::vector<THelpContentsItem> THelpContents::Parse(const QString &Html, QString
         *Problems = problems;
     return root;
 }
+
+QString THelpContents::Language(const QString &Html)
+{
+    static const QRegularExpression html(QStringLiteral("<html\\b[^>]*\\blang\\s*=\\s*[\"']?([A-Za-z]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = html.match(Html);
+    return m.hasMatch() ? m.captured(1).toLower() : QStringLiteral("ru");
+}

@@ -23,4 +23,7 @@ public:
     // Problems stay empty for a well-formed list: one that exists, is
     // closed, and whose every entry links to a page.
     static std::vector<THelpContentsItem> Parse(const QString &Html, QStringList *Problems = nullptr);
+    // The language the book is written in: the lang of the page's <html>
+    // ("en" of "en-GB"), in lower case; "ru" when the page names none.
+    static QString Language(const QString &Html);
 };

@@ -10,10 +10,18 @@
 #include <algorithm>
 #include <numeric>
 
+void THelpSearch::SetLanguage(const QString &Language)
+{
+    if (Language == FStemmer->Language())
+        return;
+    FStemmer = std::make_unique<THelpStemmer>(Language);
+    FQuery.clear();
+}
+
 void THelpSearch::SetQuery(const QString &Query)
 {
     FQuery.clear();
-    for (const THelpStemmer::TWord &word : FStemmer.Words(Query)) {
+    for (const THelpStemmer::TWord &word : FStemmer->Words(Query)) {
         if (QueryWord(word.Stems) < 0)
             FQuery.append(word.Stems);
     }
@@ -44,11 +52,11 @@ QList<THelpSearch::TResult> THelpSearch::Find(const QString &Folder) const
         page.setHtml(QString::fromUtf8(bytes));
         const QString title = page.metaInformation(QTextDocument::DocumentTitle).simplified();
         QList<int> counts(FQuery.size(), 0);
-        for (const THelpStemmer::TWord &word : FStemmer.Words(page.toPlainText())) {
+        for (const THelpStemmer::TWord &word : FStemmer->Words(page.toPlainText())) {
             if (const qsizetype i = QueryWord(word.Stems); i >= 0)
                 ++counts[i];
         }
-        for (const THelpStemmer::TWord &word : FStemmer.Words(title)) {
+        for (const THelpStemmer::TWord &word : FStemmer->Words(title)) {
             if (const qsizetype i = QueryWord(word.Stems); i >= 0)
                 counts[i] += TitleWeight;
         }
@@ -69,7 +77,7 @@ QList<QTextCursor> THelpSearch::Hits(QTextDocument *Document) const
         return hits;
     // Block by block: a block's text is numbered as the document is.
     for (QTextBlock block = Document->begin(); block.isValid(); block = block.next()) {
-        for (const THelpStemmer::TWord &word : FStemmer.Words(block.text())) {
+        for (const THelpStemmer::TWord &word : FStemmer->Words(block.text())) {
             if (QueryWord(word.Stems) < 0)
                 continue;
             QTextCursor hit(Document);

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTextCursor>
 
+#include <memory>
+
 class QTextDocument;
 
 // Search over the pages of a book by word stems: every word of the query,
@@ -21,6 +23,11 @@ public:
     };
     static constexpr int TitleWeight = 10;
 
+    // The book's language, whose stems the words are compared by ("ru",
+    // "en"). A new language drops the query, whose stems were of the old one.
+    void SetLanguage(const QString &Language);
+    QString Language() const { return FStemmer->Language(); }
+
     // The words the query asks for; empty when it holds no word.
     void SetQuery(const QString &Query);
     bool IsEmpty() const { return FQuery.isEmpty(); }
@@ -34,7 +41,7 @@ private:
     // The word of the query that a word of these stems is a form of; -1 for none.
     qsizetype QueryWord(const QStringList &Stems) const;
 
-    THelpStemmer FStemmer;
+    std::unique_ptr<THelpStemmer> FStemmer = std::make_unique<THelpStemmer>();
     QList<QStringList> FQuery; // the stems of each word of the query
 
 };

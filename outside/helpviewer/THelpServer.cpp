@@ -37,18 +37,18 @@ THelpServer::TListen THelpServer::Listen(const QString &Identifier)
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError)
             return TListen::AlreadyServed;
-        return Fail(QString::fromUtf8("Не удалось занять файл %1.lock.").arg(path));
+        return Fail(tr("Не удалось занять файл %1.lock.").arg(path));
     }
     // Whatever is there now was left by a viewer that has ended; only its
     // socket is ever removed, and anything else in the way stops us.
     if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
         if (!THelpSocket::RemoveStale(path))
-            return Fail(QString::fromUtf8("На месте канала справки %1 лежит чужой файл.").arg(path));
+            return Fail(tr("На месте канала справки %1 лежит чужой файл.").arg(path));
     }
     // No socket options: Qt would then bind elsewhere and rename the socket
     // over the path, replacing whatever is there.
     if (!FServer->listen(path))
-        return Fail(QString::fromUtf8("Не удалось открыть канал справки %1: %2").arg(path, FServer->errorString()));
+        return Fail(tr("Не удалось открыть канал справки %1: %2").arg(path, FServer->errorString()));
     FLock = std::move(lock);
     return TListen::Listening;
 }

@@ -4,28 +4,10 @@
 
 #include <libstemmer.h>
 
-void THelpStemmer::TClose::operator()(sb_stemmer *Stemmer) const
-{
-    sb_stemmer_delete(Stemmer);
-}
+namespace {
 
-THelpStemmer::THelpStemmer() : FStemmer(sb_stemmer_new("russian", "UTF_8"))
+QString WithoutFleetingVowel(QString result)
 {
-}
-
-THelpStemmer::~THelpStemmer() = default;
-
-QString THelpStemmer::Stem(const QString &Word) const
-{
-    if (!FStemmer)
-        return Word;
-    const QByteArray bytes = Word.toUtf8();
-    const sb_symbol *stem =
-        sb_stemmer_stem(FStemmer.get(), reinterpret_cast<const sb_symbol *>(bytes.constData()), int(bytes.size()));
-    // Only when the stemmer runs out of memory is there no stem; the word then stands for itself.
-    if (!stem)
-        return Word;
-    QString result = QString::fromUtf8(reinterpret_cast<const char *>(stem), sb_stemmer_length(FStemmer.get()));
     // The vowel that comes and goes before a final к ("карточек" and
     // "карточка", "настроек" and "настройка") is dropped from every stem
     // alike, so both forms meet.
@@ -42,11 +24,43 @@ QString THelpStemmer::Stem(const QString &Word) const
     return result;
 }
 
+} // namespace
+
+void THelpStemmer::TClose::operator()(sb_stemmer *Stemmer) const
+{
+    sb_stemmer_delete(Stemmer);
+}
+
+THelpStemmer::THelpStemmer(const QString &Language)
+    : FLanguage(Language == QLatin1String("en") ? Language : QStringLiteral("ru")),
+      FStemmer(sb_stemmer_new(FLanguage == QLatin1String("en") ? "english" : "russian", "UTF_8"))
+{
+}
+
+THelpStemmer::~THelpStemmer() = default;
+
+QString THelpStemmer::Stem(const QString &Word) const
+{
+    if (!FStemmer)
+        return Word;
+    const QByteArray bytes = Word.toUtf8();
+    const sb_symbol *stem =
+        sb_stemmer_stem(FStemmer.get(), reinterpret_cast<const sb_symbol *>(bytes.constData()), int(bytes.size()));
+    // Only when the stemmer runs out of memory is there no stem; the word then stands for itself.
+    if (!stem)
+        return Word;
+    const QString result = QString::fromUtf8(reinterpret_cast<const char *>(stem), sb_stemmer_length(FStemmer.get()));
+    return FLanguage == QLatin1String("ru") ? WithoutFleetingVowel(result) : result;
+}
+
+
 QStringList THelpStemmer::Stems(const QString &Word) const
 {
     QString word = Word.toLower();
     word.replace(QChar(0x0451), QChar(0x0435)); // ё → е
     QStringList stems{Stem(word)};
+    if (FLanguage != QLatin1String("ru"))
+        return stems;
     if (word.size() > 4 && word.endsWith(QString::fromUtf8("ть")))
         stems << Stem(word.chopped(1));
     for (const QString &verb : {QString::fromUtf8("ирова"), QString::fromUtf8("ирован")}) {

@@ -8,10 +8,11 @@
 
 struct sb_stemmer;
 
-// The stems of Russian words, so that the forms of one word ("экспорт",
-// "экспорта", "экспортом") find each other. Case and ё do not count; words
-// of other scripts are kept whole, in lower case. Two words are forms of one
-// when their stems meet.
+// The stems of the words of a book's language, Russian or English, so that
+// the forms of one word ("экспорт", "экспорта", "экспортом"; "print",
+// "printing", "printed") find each other. Case and ё do not count; words the
+// language's stemmer does not know are kept whole, in lower case. Two words
+// are forms of one when their stems meet.
 class THelpStemmer
 {
 public:
@@ -22,12 +23,16 @@ public:
         QStringList Stems;
     };
 
-    THelpStemmer();
+    // Language is a code such as "ru" or "en"; one without a stemmer reads as Russian.
+    explicit THelpStemmer(const QString &Language = QStringLiteral("ru"));
     ~THelpStemmer();
     THelpStemmer(const THelpStemmer &) = delete;
     THelpStemmer &operator=(const THelpStemmer &) = delete;
 
-    // Usually one stem. A word in "ть" may be a verb or a noun ("печать",
+    // "ru" or "en": the language whose stems are given.
+    QString Language() const { return FLanguage; }
+
+    // Usually one stem. A Russian word in "ть" may be a verb or a noun ("печать",
     // whose other forms are "печати", "печатью"), and a verb in "-ировать"
     // also stands for its noun ("экспортировать", "экспорт"): such words have
     // a second stem.
@@ -42,5 +47,6 @@ private:
     {
         void operator()(sb_stemmer *Stemmer) const;
     };
+    QString FLanguage;
     std::unique_ptr<sb_stemmer, TClose> FStemmer;
 };

@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString DefaultTitle = QString::fromUtf8("Справка");
 
 // The page file of an entry, and the place on that page.
 constexpr int FileRole = Qt::UserRole;
@@ -63,7 +62,7 @@ void AddEntries(QTreeWidgetItem *Parent, const std::vector<THelpContentsItem> &I
 } // namespace
 
 THelpViewerForm::THelpViewerForm(QWidget *Parent)
-    : QMainWindow(Parent), FTitle(DefaultTitle), FBrowser(new THelpBrowser), FSide(new QTabWidget),
+    : QMainWindow(Parent), FTitle(tr("Справка")), FBrowser(new THelpBrowser), FSide(new QTabWidget),
       FContents(new QTreeWidget), FResults(new QListWidget), FSearchField(new QLineEdit),
       FPrinter(std::make_unique<QPrinter>())
 {
@@ -71,8 +70,8 @@ THelpViewerForm::THelpViewerForm(QWidget *Parent)
     FBrowser->setOpenExternalLinks(true);
     FContents->setHeaderHidden(true);
     FContents->setColumnCount(1);
-    FSide->addTab(FContents, QString::fromUtf8("Содержание"));
-    FSide->addTab(FResults, QString::fromUtf8("Поиск"));
+    FSide->addTab(FContents, tr("Содержание"));
+    FSide->addTab(FResults, tr("Поиск"));
 
     auto *split = new QSplitter;
     split->addWidget(FSide);
@@ -82,28 +81,28 @@ THelpViewerForm::THelpViewerForm(QWidget *Parent)
     setCentralWidget(split);
     statusBar();
 
-    QToolBar *bar = addToolBar(QString::fromUtf8("Справка"));
+    QToolBar *bar = addToolBar(tr("Справка"));
     bar->setObjectName(QStringLiteral("HelpToolBar"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    QAction *back = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), QString::fromUtf8("Назад"),
+    QAction *back = bar->addAction(QIcon::fromTheme(QStringLiteral("go-previous")), tr("Назад"),
                                    FBrowser, &QTextBrowser::backward);
     back->setShortcut(QKeySequence::Back);
-    QAction *forward = bar->addAction(QIcon::fromTheme(QStringLiteral("go-next")), QString::fromUtf8("Вперёд"),
+    QAction *forward = bar->addAction(QIcon::fromTheme(QStringLiteral("go-next")), tr("Вперёд"),
                                       FBrowser, &QTextBrowser::forward);
     forward->setShortcut(QKeySequence::Forward);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(FBrowser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(FBrowser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
-    bar->addAction(QIcon::fromTheme(QStringLiteral("go-home")), QString::fromUtf8("Содержание"), this,
+    bar->addAction(QIcon::fromTheme(QStringLiteral("go-home")), tr("Содержание"), this,
                    [this] { ShowPage(QString()); });
-    QAction *print = bar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), QString::fromUtf8("Печать"),
+    QAction *print = bar->addAction(QIcon::fromTheme(QStringLiteral("document-print")), tr("Печать"),
                                     this, &THelpViewerForm::Print);
     print->setShortcut(QKeySequence::Print);
     bar->addSeparator();
-    FSearchField->setPlaceholderText(QString::fromUtf8("Поиск в справке"));
+    FSearchField->setPlaceholderText(tr("Поиск в справке"));
     FSearchField->setToolTip(
-        QString::fromUtf8("Поиск в справке (Ctrl+F). F3 — следующее совпадение, Shift+F3 — предыдущее."));
+        tr("Поиск в справке (Ctrl+F). F3 — следующее совпадение, Shift+F3 — предыдущее."));
     FSearchField->setClearButtonEnabled(true);
     FSearchField->setMaximumWidth(260);
     bar->addWidget(FSearchField);
@@ -171,7 +170,7 @@ void THelpViewerForm::ShowPage(const QString &Page)
             url.setFragment(fragment);
         FBrowser->setSource(url);
     } else {
-        FBrowser->setHtml(QString::fromUtf8("<h2>Страница не найдена</h2><p>В справке нет страницы «%1».</p>"
+        FBrowser->setHtml(tr("<h2>Страница не найдена</h2><p>В справке нет страницы «%1».</p>"
                                             "<p><a href=\"%2\">Содержание</a></p>")
                               .arg(Page.toHtmlEscaped(), QUrl::fromLocalFile(folder.filePath(ContentsPage)).toString()));
         FShownFile.clear();
@@ -185,7 +184,7 @@ void THelpViewerForm::ShowPage(const QString &Page)
 
 void THelpViewerForm::SetTitle(const QString &Title)
 {
-    FTitle = Title.isEmpty() ? DefaultTitle : Title;
+    FTitle = Title.isEmpty() ? tr("Справка") : Title;
     UpdateTitle();
 }
 
@@ -222,8 +221,8 @@ void THelpViewerForm::Search(const QString &Text)
         item->setData(FileRole, result.File);
     }
     if (found.isEmpty())
-        FResults->addItem(new QListWidgetItem(QString::fromUtf8("Ничего не найдено")));
-    statusBar()->showMessage(QString::fromUtf8("Найдено страниц: %1").arg(found.size()));
+        FResults->addItem(new QListWidgetItem(tr("Ничего не найдено")));
+    statusBar()->showMessage(tr("Найдено страниц: %1").arg(found.size()));
 }
 
 void THelpViewerForm::closeEvent(QCloseEvent *Event)
@@ -241,9 +240,11 @@ void THelpViewerForm::LoadContents()
     FContents->clear();
     const QDir folder(FFolder);
     const QString contents = QDir::cleanPath(folder.filePath(ContentsPage));
-    auto *top = new QTreeWidgetItem(FContents, {QString::fromUtf8("Содержание")});
+    auto *top = new QTreeWidgetItem(FContents, {tr("Содержание")});
     top->setData(0, FileRole, contents);
-    AddEntries(FContents->invisibleRootItem(), THelpContents::Parse(ReadPage(contents)), folder);
+    const QString html = ReadPage(contents);
+    AddEntries(FContents->invisibleRootItem(), THelpContents::Parse(html), folder);
+    FSearch.SetLanguage(THelpContents::Language(html));
     FollowInContents();
 }
 
@@ -322,7 +323,7 @@ void THelpViewerForm::SelectHit(const QTextCursor &Hit)
 void THelpViewerForm::GoToHit(bool Forward)
 {
     if (FSearch.IsEmpty()) {
-        statusBar()->showMessage(QString::fromUtf8("Введите, что искать"));
+        statusBar()->showMessage(tr("Введите, что искать"));
         FSearchField->setFocus(Qt::ShortcutFocusReason);
         return;
     }
@@ -355,8 +356,8 @@ void THelpViewerForm::GoToHit(bool Forward)
     for (;;) {
         row = Forward ? row + 1 : (row < 0 ? files.size() - 1 : row - 1);
         if (row < 0 || row >= files.size()) {
-            statusBar()->showMessage(Forward ? QString::fromUtf8("Дальше совпадений нет")
-                                             : QString::fromUtf8("Выше совпадений нет"));
+            statusBar()->showMessage(Forward ? tr("Дальше совпадений нет")
+                                             : tr("Выше совпадений нет"));
             return;
         }
         FResults->setCurrentRow(int(row));
@@ -371,19 +372,19 @@ void THelpViewerForm::GoToHit(bool Forward)
 void THelpViewerForm::UpdateTitle()
 {
     const QString page = FBrowser->documentTitle();
-    setWindowTitle(page.isEmpty() ? FTitle : FTitle + QString::fromUtf8(" — ") + page);
+    setWindowTitle(page.isEmpty() ? FTitle : FTitle + QStringLiteral(" — ") + page);
 }
 
 void THelpViewerForm::Print()
 {
     QPrintDialog dialog(FPrinter.get(), this);
-    dialog.setWindowTitle(QString::fromUtf8("Печать страницы справки"));
+    dialog.setWindowTitle(tr("Печать страницы справки"));
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString page = FBrowser->documentTitle();
     if (!FBrowser->Print(FPrinter.get(), page.isEmpty() ? FTitle : page))
-        QMessageBox::warning(this, QString::fromUtf8("Печать"),
-                             QString::fromUtf8("Не удалось напечатать страницу: принтер или файл недоступен."));
+        QMessageBox::warning(this, tr("Печать"),
+                             tr("Не удалось напечатать страницу: принтер или файл недоступен."));
 }
 
 void THelpViewerForm::BringToFront()

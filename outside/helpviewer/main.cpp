@@ -1,14 +1,14 @@
 // Tvnhelp: the help viewer. Started with the help identifier on its command
-// line; one viewer serves each identifier, and a second start leaves the work
-// to the running one.
+// line, after "--lang CODE" for the language of the program that starts it
+// (Russian without); one viewer serves each identifier, and a second start
+// leaves the work to the running one.
 #include "THelpServer.h"
 #include "THelpViewerForm.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -16,15 +16,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Tvnhelp"));
     // The icons of the family's programs, wherever the desktop's theme lacks them.
     QIcon::setThemeName(QStringLiteral("Tango"));
-    QTranslator translator;
-    if (translator.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qt"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&translator);
+    QStringList arguments = QApplication::arguments().mid(1);
+    SetInterfaceLanguage(TakeLanguageOption(arguments) == QLatin1String("en") ? QStringLiteral("en")
+                                                                              : QStringLiteral("ru"));
 
-    const QString identifier = QApplication::arguments().mid(1).join(QLatin1Char(' '));
+    const QString identifier = arguments.join(QLatin1Char(' '));
     if (identifier.isEmpty()) {
-        QMessageBox::warning(nullptr, QString::fromUtf8("Справка"),
-                             QString::fromUtf8("Программа справки открывается из программ Tervani (клавиша F1)."));
+        QMessageBox::warning(nullptr, QCoreApplication::translate("Tvnhelp", "Справка"),
+                             QCoreApplication::translate("Tvnhelp", "Программа справки открывается из программ "
+                                                                    "Tervani (клавиша F1)."));
         return 1;
     }
     THelpViewerForm form;
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     case THelpServer::TListen::AlreadyServed:
         return 0;
     case THelpServer::TListen::Failed:
-        QMessageBox::critical(nullptr, QString::fromUtf8("Справка"), server.ErrorText());
+        QMessageBox::critical(nullptr, QCoreApplication::translate("Tvnhelp", "Справка"), server.ErrorText());
         return 1;
     }
     server.OnMessage = [&form](THelpServer *, int Kind, const QString &Text) { form.Receive(Kind, Text); };

@@ -2,6 +2,7 @@
 
 #include "SystemError.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -53,14 +54,15 @@ QString THelpSocket::Folder(QString *Error)
     const QString folder = QDir::tempPath() + QStringLiteral("/tvnhelp-") + QString::number(::geteuid());
     const QByteArray native = QFile::encodeName(folder);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        SetError(Error, QString::fromUtf8("Не удалось создать папку %1: %2").arg(folder, SystemErrorText(errno)));
+        SetError(Error, QCoreApplication::translate("THelpSocket", "Не удалось создать папку %1: %2").arg(folder, SystemErrorText(errno)));
         return {};
     }
     // lstat: a link planted in its place is not our folder.
     struct stat info;
     if (::lstat(native.constData(), &info) != 0 || !IsPrivateFolder(info)) {
-        SetError(Error, QString::fromUtf8("Папка %1 принадлежит другому пользователю или открыта для других; "
-                                          "справка не может ею пользоваться.")
+        SetError(Error, QCoreApplication::translate("THelpSocket",
+                                                    "Папка %1 принадлежит другому пользователю или открыта для "
+                                                    "других; справка не может ею пользоваться.")
                             .arg(folder));
         return {};
     }
@@ -75,7 +77,7 @@ QString THelpSocket::Path(const QString &Identifier, QString *Error)
     const QByteArray digest = QCryptographicHash::hash(Identifier.toUtf8(), QCryptographicHash::Sha256).toHex();
     const QString path = folder + QStringLiteral("/Tvnhelp-") + QString::fromLatin1(digest.left(DigestChars));
     if (QFile::encodeName(path).size() > MaxSocketPath) {
-        SetError(Error, QString::fromUtf8("Путь %1 слишком длинный для канала связи со справкой.").arg(path));
+        SetError(Error, QCoreApplication::translate("THelpSocket", "Путь %1 слишком длинный для канала связи со справкой.").arg(path));
         return {};
     }
     return path;

@@ -2,6 +2,7 @@
 
 #include "SystemError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ bool ReadSettings(const QByteArray &Content, QSettings::SettingsMap &Values, QSt
     for (const QString &key : settings.allKeys())
         Values.insert(key, settings.value(key));
     if (settings.status() == QSettings::FormatError) {
-        Error = QString::fromUtf8("файл повреждён");
+        Error = QCoreApplication::translate("TRegistryFile", "файл повреждён");
         return false;
     }
     return true;
@@ -117,7 +118,7 @@ bool TRegistryFile::SetValue(const QString &Section, const QString &Key, const Q
     if (QFileInfo::exists(FFileName)) {
         QFile file(FFileName);
         if (!file.open(QIODevice::ReadOnly)) {
-            Error = QString::fromUtf8("Не удалось прочитать файл %1: %2.").arg(FFileName, SystemReason(file.errorString()));
+            Error = QCoreApplication::translate("TRegistryFile", "Не удалось прочитать файл %1: %2.").arg(FFileName, SystemReason(file.errorString()));
             return false;
         }
         content = file.readAll();
@@ -125,7 +126,7 @@ bool TRegistryFile::SetValue(const QString &Section, const QString &Key, const Q
     QSettings::SettingsMap before;
     QString reason;
     if (!ReadSettings(content, before, reason)) {
-        Error = QString::fromUtf8("Файл %1 не изменён: %2. Исправьте или удалите его и повторите регистрацию.")
+        Error = QCoreApplication::translate("TRegistryFile", "Файл %1 не изменён: %2. Исправьте или удалите его и повторите регистрацию.")
                     .arg(FFileName, reason);
         return false;
     }
@@ -135,7 +136,7 @@ bool TRegistryFile::SetValue(const QString &Section, const QString &Key, const Q
     QSettings::SettingsMap after;
     before.insert(Section + QLatin1Char('/') + Key, Value);
     if (!ReadSettings(edited, after, reason) || after != before) {
-        Error = QString::fromUtf8("Файл %1 не изменён: не удалось записать в него путь «%2», "
+        Error = QCoreApplication::translate("TRegistryFile", "Файл %1 не изменён: не удалось записать в него путь «%2», "
                                   "не затронув остальных значений.")
                     .arg(FFileName, Value);
         return false;
@@ -146,13 +147,13 @@ bool TRegistryFile::SetValue(const QString &Section, const QString &Key, const Q
 bool TRegistryFile::Write(const QByteArray &Content, QString &Error) const
 {
     if (!QDir().mkpath(QFileInfo(FFileName).absolutePath())) {
-        Error = QString::fromUtf8("Не удалось создать папку %1.").arg(QFileInfo(FFileName).absolutePath());
+        Error = QCoreApplication::translate("TRegistryFile", "Не удалось создать папку %1.").arg(QFileInfo(FFileName).absolutePath());
         return false;
     }
     const int result = TSafeFile::WriteFile(QFile::encodeName(FFileName).toStdString(), Content.constData(),
                                             size_t(Content.size()));
     if (result) {
-        Error = QString::fromUtf8("Не удалось записать файл %1: %2.").arg(FFileName, SystemErrorText(result));
+        Error = QCoreApplication::translate("TRegistryFile", "Не удалось записать файл %1: %2.").arg(FFileName, SystemErrorText(result));
         return false;
     }
     return true;

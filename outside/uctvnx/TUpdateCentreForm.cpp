@@ -15,7 +15,7 @@
 TUpdateCentreForm::TUpdateCentreForm(const QStringList &Arguments, QWidget *Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("UpdateCentreForm"));
-    setWindowTitle(QString::fromUtf8("Центр обновлений Tervani"));
+    setWindowTitle(tr("Центр обновлений Tervani"));
     auto *layout = new QVBoxLayout(this);
 
     // The version record the about boxes read, so both show one number.
@@ -25,28 +25,28 @@ TUpdateCentreForm::TUpdateCentreForm(const QStringList &Arguments, QWidget *Pare
     layout->addWidget(version);
     const QString programFile = ProgramOf(Arguments);
     if (!programFile.isEmpty()) {
-        auto *program = new QLabel(QString::fromUtf8("Программа: %1").arg(programFile));
+        auto *program = new QLabel(tr("Программа: %1").arg(programFile));
         program->setObjectName(QStringLiteral("ProgramLabel"));
         program->setTextFormat(Qt::PlainText);
         program->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(program);
     }
-    QString updates = QString::fromUtf8(
+    QString updates = tr(
         "<p>В Linux программа обновляется вместе с системой или вручную:</p>"
         "<ul><li>если она установлена пакетом дистрибутива, новая версия приходит с обновлениями системы "
         "(например, <code>sudo apt update &amp;&amp; sudo apt upgrade</code>);</li>"
         "<li>если она собрана из исходных текстов или установлена архивом, новую версию собирают или "
         "устанавливают так же, как текущую.</li></ul>");
     if (!installed.HomePage.isEmpty())
-        updates += QString::fromUtf8("<p>Новые версии публикуются на сайте %1.</p>").arg(installed.HomePage.toHtmlEscaped());
-    updates += QString::fromUtf8("<p>Сама программа ничего не скачивает и не устанавливает.</p>");
+        updates += tr("<p>Новые версии публикуются на сайте %1.</p>").arg(installed.HomePage.toHtmlEscaped());
+    updates += tr("<p>Сама программа ничего не скачивает и не устанавливает.</p>");
     auto *text = new QLabel(updates);
     text->setObjectName(QStringLiteral("UpdatesLabel"));
     text->setWordWrap(true);
     layout->addWidget(text);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    buttons->button(QDialogButtonBox::Close)->setText(QString::fromUtf8("Закрыть"));
+    buttons->button(QDialogButtonBox::Close)->setText(tr("Закрыть"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     setMinimumWidth(460);

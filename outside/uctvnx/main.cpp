@@ -1,8 +1,10 @@
 // uctvnx: the update centre. "uctvnx c PROGRAM MARKER" shows the update
 // window for that program; "uctvnx --register" records this program's folder
-// as the update centre of the current user.
+// as the update centre of the current user. "--lang CODE" before them gives
+// the language of the program that starts the centre (Russian without).
 #include "TRegistryFile.h"
 #include "TUpdateCentreForm.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -27,19 +29,20 @@ int Register()
 
 int main(int argc, char *argv[])
 {
-    const QStringList arguments = [&] {
-        QStringList list;
-        for (int i = 1; i < argc; ++i)
-            list << QString::fromLocal8Bit(argv[i]);
-        return list;
-    }();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const QString language =
+        TakeLanguageOption(arguments) == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("ru");
     if (arguments == QStringList{QStringLiteral("--register")}) {
         QCoreApplication app(argc, argv);
+        SetInterfaceLanguage(language);
         return Register();
     }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("uctvnx"));
+    SetInterfaceLanguage(language);
     TUpdateCentreForm form(arguments);
     form.show();
     return QApplication::exec();

@@ -64,12 +64,14 @@ inline bool SendToViewer(const QString &Identifier, const QByteArray &Message, i
 class TViewerProcess
 {
 public:
+    // Options go before the identifier, as the help library puts them.
     explicit TViewerProcess(const QString &Identifier,
-                            const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment())
+                            const QProcessEnvironment &Environment = QProcessEnvironment::systemEnvironment(),
+                            const QStringList &Options = {})
     {
         FProcess.setProcessEnvironment(Environment);
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
-        FProcess.start(QStringLiteral(KARDOLAN_BIN_DIR "/Tvnhelp"), {Identifier});
+        FProcess.start(QStringLiteral(KARDOLAN_BIN_DIR "/Tvnhelp"), Options + QStringList{Identifier});
     }
     ~TViewerProcess()
     {
@@ -85,6 +87,22 @@ public:
 private:
     QProcess FProcess;
 };
+
+// The title the window system holds for a window of another process.
+inline QString WindowTitle(quint64 Window)
+{
+    QProcess xprop;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    xprop.setProcessEnvironment(env);
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(Window), QStringLiteral("-notype"),
+                                          QStringLiteral("_NET_WM_NAME")});
+    if (!xprop.waitForFinished(10000))
+        return {};
+    const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+    const qsizetype quote = out.indexOf(QLatin1Char('"'));
+    return quote < 0 ? QString() : out.mid(quote + 1).chopped(1);
+}
 
 // A runtime folder of the test's own, as the session would give each user.
 class TRuntimeFolder

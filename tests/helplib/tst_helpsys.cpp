@@ -25,6 +25,8 @@
 
 #include <dlfcn.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TMessage
@@ -158,6 +160,9 @@ private slots:
     void textsKeepTheirByteCounts();
     void titleNeedsAFoundViewer();
     void viewerStartedAndFoundLate();
+    void bookOfTheInterfaceLanguage_data();
+    void bookOfTheInterfaceLanguage();
+    void englishViewerStartedForTheEnglishBook();
     void viewerNeverAppears();
     void startWithoutFileLibrary();
     void viewerMissing();
@@ -191,6 +196,8 @@ void TestHelpSys::init()
     FBook = FDir->filePath(QStringLiteral("Help"));
     QVERIFY(QDir().mkpath(FBook));
     FWaits.clear();
+    // The program's language unless a test chooses another.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // An empty program folder: any attempt to start a viewer would raise the
     // load failure of the file functions library.
     tvnAPI::SetProgramDir(FDir->path());
@@ -309,7 +316,8 @@ void TestHelpSys::viewerStartedAndFoundLate()
     QCOMPARE(FWaits, (QList<int>{1000, 1000}));
     QVERIFY(viewer);
     QCOMPARE(Summary(viewer->Messages()), (QStringList{QStringLiteral("16:") + FBook, QStringLiteral("32:")}));
-    QTRY_COMPARE(ReadText(folder + QStringLiteral("/args.txt")), id + QLatin1Char('\n'));
+    // The viewer is told the program's language, Russian here.
+    QTRY_COMPARE(ReadText(folder + QStringLiteral("/args.txt")), QStringLiteral("--lang\nru\n") + id + QLatin1Char('\n'));
 }
 
 // The message of the EtvnAPI that Call raises; empty when it raises none.
@@ -324,6 +332,75 @@ static QString ErrorOf(TCall Call)
     return {};
 }
 
+void TestHelpSys::bookOfTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("translation"); // the folder beside the book; empty for none
+    QTest::addColumn<QString>("translationId");
+    QTest::addColumn<bool>("translationShown");
+
+    QTest::newRow("English with its book") << u"en"_s << u"Help.en"_s << u".en"_s << true;
+    QTest::newRow("English without one") << u"en"_s << QString() << QString() << false;
+    QTest::newRow("Russian beside an English book") << u"ru"_s << u"Help.en"_s << u".en"_s << false;
+    // A folder of another language is not the English book.
+    QTest::newRow("English, only a German book") << u"en"_s << u"Help.de"_s << u".de"_s << false;
+    // Without an identifier of its own the translation is no book.
+    QTest::newRow("English book without Id.dat") << u"en"_s << u"Help.en"_s << QString() << false;
+}
+
+// The interface language picks the book, and the book's identifier the
+// viewer: an English book is shown by the viewer of its own identifier.
+void TestHelpSys::bookOfTheInterfaceLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, translation);
+    QFETCH(QString, translationId);
+    QFETCH(bool, translationShown);
+    const QString id = NewIdentifier();
+    const QString translated = FDir->filePath(translation);
+    if (!translation.isEmpty()) {
+        QVERIFY(QDir().mkpath(translated));
+        QVERIFY(WriteFile(translated + u"/Indexes.hif"_s, Count(1) + Record(u"MainForm"_s, u"english.html"_s)));
+        if (!translationId.isEmpty())
+            QVERIFY(WriteFile(translated + u"/Id.dat"_s, (id + translationId + u"\r\n"_s).toUtf8()));
+    }
+    QVERIFY(WriteFile(FBook + u"/Indexes.hif"_s, Count(1) + Record(u"MainForm"_s, u"russian.html"_s)));
+    QLocale::setDefault(language == u"en"_s ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                            : QLocale(QLocale::Russian, QLocale::Russia));
+
+    TFakeViewer russianViewer(id);
+    TFakeViewer englishViewer(id + u".en"_s);
+    THelpSystem help(Recorder());
+    help.ShowHelp(id, FBook, u"MainForm"_s);
+
+    const QStringList english{u"16:"_s + translated, u"32:english.html"_s};
+    const QStringList russian{u"16:"_s + FBook, u"32:russian.html"_s};
+    QCOMPARE(Summary(englishViewer.Messages()), translationShown ? english : QStringList());
+    QCOMPARE(Summary(russianViewer.Messages()), translationShown ? QStringList() : russian);
+}
+
+// A viewer started for the English book is started in English.
+void TestHelpSys::englishViewerStartedForTheEnglishBook()
+{
+    const QString folder = StubViewerFolder(*FDir);
+    tvnAPI::SetProgramDir(folder);
+    const QString id = NewIdentifier();
+    const QString english = FBook + u".en"_s;
+    QVERIFY(QDir().mkpath(english));
+    QVERIFY(WriteFile(english + u"/Id.dat"_s, (id + u" en\n"_s).toUtf8()));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    std::unique_ptr<TFakeViewer> viewer;
+    THelpSystem help([&](int ms) {
+        FWaits.append(ms);
+        viewer = std::make_unique<TFakeViewer>(id + u" en"_s);
+    });
+    help.ShowHelp(id, FBook, u"MainForm"_s);
+    QVERIFY(viewer);
+    QCOMPARE(Summary(viewer->Messages()), (QStringList{u"16:"_s + english, u"32:"_s}));
+    QTRY_COMPARE(ReadText(folder + u"/args.txt"_s), u"--lang\nen\n"_s + id + u" en\n"_s);
+}
+
 void TestHelpSys::viewerNeverAppears()
 {
     const QString folder = StubViewerFolder(*FDir);
@@ -336,7 +413,7 @@ void TestHelpSys::viewerNeverAppears()
     help.SetTitle(QStringLiteral("Tervani API"));
     QCOMPARE(FWaits, QList<int>(8, 1000));
     QCOMPARE(help.ViewerWindow(), uintptr_t(0));
-    QTRY_COMPARE(ReadText(folder + QStringLiteral("/args.txt")), id + QLatin1Char('\n'));
+    QTRY_COMPARE(ReadText(folder + QStringLiteral("/args.txt")), QStringLiteral("--lang\nru\n") + id + QLatin1Char('\n'));
 }
 
 void TestHelpSys::startWithoutFileLibrary()
@@ -413,7 +490,7 @@ void TestHelpSys::viewerPerUser()
         QCOMPARE(ErrorOf([&] { help.ShowHelp(id, FBook, QStringLiteral("MainForm")); }), QString());
         windows[user++] = help.ViewerWindow();
     }
-    const QList<qint64> viewers = ProcessesOf(program, {id});
+    const QList<qint64> viewers = ProcessesOf(program, {QStringLiteral("--lang"), QStringLiteral("ru"), id});
     for (const qint64 pid : viewers)
         ::kill(static_cast<pid_t>(pid), SIGTERM);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FRuntime.Path()));
@@ -543,6 +620,11 @@ void TestHelpSys::builtBooksAreWhole_data()
                                             QStringLiteral("PictursForm"), QStringLiteral("PmPreviewForm")};
     QTest::newRow("forms library") << QStringLiteral(KARDOLAN_BIN_DIR "/tvnhelp")
                                    << QStringList{QStringLiteral("NoteEditForm"), QStringLiteral("DBEditForm")};
+    QTest::newRow("program, English") << QStringLiteral(KARDOLAN_BIN_DIR "/Help.en")
+                                      << QStringList{u"MainForm"_s, u"ModelOptionsForm"_s, u"PmPreviewForm"_s,
+                                                     u"Layout properties"_s, u"Print cards"_s, u"Keyboard shortcuts"_s};
+    QTest::newRow("forms library, English") << QStringLiteral(KARDOLAN_BIN_DIR "/tvnhelp.en")
+                                            << QStringList{u"NoteEditForm"_s, u"DBEditForm"_s, u"Text editor"_s};
 }
 
 void TestHelpSys::builtBooksAreWhole()

@@ -1,4 +1,5 @@
 #include "HelpViewerSupport.h"
+#include "Translations.h"
 #include "MainFormFixture.h"
 #include "OutsideProgramSupport.h"
 #include "tvnlibaw.h"
@@ -8,26 +9,21 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QProcess>
+#include <QTranslator>
 #include <QUuid>
 
 #include <csignal>
 
 namespace {
 
-// The title the window system holds for a window of another process.
-QString WindowTitle(quint64 window)
+// The interface language of the windows made from now on.
+void UseLanguage(const QString &language)
 {
-    QProcess xprop;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    xprop.setProcessEnvironment(env);
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("-notype"),
-                                          QStringLiteral("_NET_WM_NAME")});
-    if (!xprop.waitForFinished(10000))
-        return {};
-    const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
-    const qsizetype quote = out.indexOf(QLatin1Char('"'));
-    return quote < 0 ? QString() : out.mid(quote + 1).chopped(1);
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+        qApp->removeTranslator(translator);
+        delete translator;
+    }
+    SetInterfaceLanguage(language);
 }
 
 } // namespace
@@ -46,6 +42,7 @@ private slots:
     void f1SaysWhatIsWrong_data();
     void f1SaysWhatIsWrong();
     void f1WithAnIdentifierNamingAFile();
+    void f1InEnglishShowsTheEnglishBook();
 
 private:
     // Processes of our viewer serving this test's identifier.
@@ -61,6 +58,8 @@ private:
 
 void TestHelpViewer::initTestCase()
 {
+    // The program's language: its viewer is then started in Russian.
+    UseLanguage(QStringLiteral("ru"));
     InstallFixture();
     // A program folder of its own with a book identifier of its own, so that
     // no viewer of another run can answer.
@@ -88,7 +87,8 @@ void TestHelpViewer::cleanupTestCase()
 
 QList<qint64> TestHelpViewer::ViewerProcesses() const
 {
-    return ProcessesOf(FProgram.filePath(QStringLiteral("Tvnhelp")), {FIdentifier});
+    return ProcessesOf(FProgram.filePath(QStringLiteral("Tvnhelp")),
+                       {QStringLiteral("--lang"), QStringLiteral("ru"), FIdentifier});
 }
 
 quint64 TestHelpViewer::ViewerWindow() const
@@ -226,7 +226,8 @@ void TestHelpViewer::f1WithAnIdentifierNamingAFile()
     FMessages.clear();
 
     QTest::keyClick(form, Qt::Key_F1);
-    const QList<qint64> viewers = ProcessesOf(FProgram.filePath(QStringLiteral("Tvnhelp")), {page});
+    const QList<qint64> viewers =
+        ProcessesOf(FProgram.filePath(QStringLiteral("Tvnhelp")), {QStringLiteral("--lang"), QStringLiteral("ru"), page});
     uintptr_t window = 0;
     const bool found = laIsFirstInstance(reinterpret_cast<const char16_t *>(page.utf16()), &window) != 0;
     for (const qint64 pid : viewers)
@@ -239,6 +240,63 @@ void TestHelpViewer::f1WithAnIdentifierNamingAFile()
     QFile kept(page);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("<p>my own page</p>"));
+}
+
+// In English, F1 in a dialog opens its page in the English book, in a viewer
+// of the English book's own identifier started in English.
+void TestHelpViewer::f1InEnglishShowsTheEnglishBook()
+{
+    const QString english = FProgram.filePath(QStringLiteral("Help.en"));
+    QVERIFY(QDir().mkpath(english));
+    QDirIterator pages(QStringLiteral(KARDOLAN_BIN_DIR "/Help.en"), QDir::Files);
+    while (pages.hasNext()) {
+        const QString page = pages.next();
+        QVERIFY(QFile::copy(page, english + QLatin1Char('/') + pages.fileName()));
+    }
+    const QString identifier = FIdentifier + QStringLiteral(".en");
+    QFile id(english + QStringLiteral("/Id.dat"));
+    QVERIFY(id.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    id.write(identifier.toUtf8() + '\n');
+    id.close();
+
+    CloseForm();
+    UseLanguage(QStringLiteral("en"));
+    TMainForm *form = Start();
+    QVERIFY(form);
+
+    QString dialogTitle, viewerTitle;
+    uintptr_t window = 0;
+    const QString expected = QGuiApplication::applicationDisplayName() + QStringLiteral(" — Layout properties");
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, form, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isActiveWindow())
+            return;
+        poll.stop();
+        dialogTitle = dialog->windowTitle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            QTest::qWait(50);
+            laIsFirstInstance(reinterpret_cast<const char16_t *>(identifier.utf16()), &window);
+            viewerTitle = window ? WindowTitle(window) : QString();
+        } while (viewerTitle != expected && waited.elapsed() < 10000);
+        dialog->reject();
+    });
+    poll.start(50);
+    QTest::keyClick(form, Qt::Key_M, Qt::ControlModifier);
+    const QList<qint64> viewers = ProcessesOf(FProgram.filePath(QStringLiteral("Tvnhelp")),
+                                              {QStringLiteral("--lang"), QStringLiteral("en"), identifier});
+    for (const qint64 pid : viewers)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    CloseForm();
+    UseLanguage(QStringLiteral("ru"));
+
+    QCOMPARE(dialogTitle, QStringLiteral("Layout properties"));
+    QCOMPARE(viewerTitle, expected);
+    QCOMPARE(viewers.size(), 1);
+    QCOMPARE(FMessages, QStringList{});
 }
 
 QTEST_MAIN(TestHelpViewer)

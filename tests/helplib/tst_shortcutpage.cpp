@@ -1,11 +1,13 @@
 #include "KardolanApp.h"
 #include "MainFormFixture.h"
+#include "../common/VisibleTexts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
+#include <QTranslator>
 
 #include <map>
 
@@ -47,16 +49,40 @@ private slots:
         SetUpApplication(*qApp);
         InstallFixture();
     }
-    void cleanupTestCase() { CloseForm(); }
+    void cleanup()
+    {
+        CloseForm();
+        UseLanguage(u"ru"_s);
+    }
 
+    void pageShowsEveryCommandsKeys_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<bool>("russian"); // whether the page has Russian text
+        QTest::newRow("Russian") << u"ru"_s << u"Help"_s << u"Сочетания клавиш"_s << u"Отменить"_s << true;
+        QTest::newRow("English") << u"en"_s << u"Help.en"_s << u"Keyboard shortcuts"_s << u"Undo"_s << false;
+    }
+
+    // Each book's page, in its language, against the window in that language.
     void pageShowsEveryCommandsKeys()
     {
-        QFile Page(QStringLiteral(KARDOLAN_BIN_DIR "/Help/Shortcuts.html"));
+        QFETCH(QString, language);
+        QFETCH(QString, book);
+        QFETCH(QString, title);
+        QFETCH(QString, undo);
+        QFETCH(bool, russian);
+        QFile Page(QStringLiteral(KARDOLAN_BIN_DIR "/") + book + u"/Shortcuts.html"_s);
         QVERIFY2(Page.open(QIODevice::ReadOnly), qPrintable(Page.errorString()));
         const QString Html = QString::fromUtf8(Page.readAll());
-        QVERIFY(Html.contains(u"<title>Сочетания клавиш</title>"_s) && Html.contains(u"<h1>Сочетания клавиш</h1>"_s));
+        QVERIFY(Html.contains(u"<html lang=\""_s + language + u"\">"_s));
+        QVERIFY(Html.contains(u"<title>"_s + title + u"</title>"_s) && Html.contains(u"<h1>"_s + title + u"</h1>"_s));
+        QCOMPARE(CyrillicTexts({PlainText(Html)}).isEmpty(), !russian);
         std::map<QString, QStringList> Shown = PageKeys(Html);
 
+        UseLanguage(language);
         TMainForm *Form = Start();
         QVERIFY(Form);
         for (const QAction *Action : Form->actions()) {
@@ -76,7 +102,17 @@ private slots:
             Stale << Caption;
         QCOMPARE(Stale, QStringList());
         // The keys a beginner looks for first are there, as the window names them.
-        QCOMPARE(PageKeys(Html)[u"Отменить"_s], QStringList{u"Ctrl+Z"_s});
+        QCOMPARE(PageKeys(Html)[undo], QStringList{u"Ctrl+Z"_s});
+    }
+
+private:
+    static void UseLanguage(const QString &Language)
+    {
+        for (QTranslator *Translator : qApp->findChildren<QTranslator *>()) {
+            qApp->removeTranslator(Translator);
+            delete Translator;
+        }
+        SetUpApplication(*qApp, Language);
     }
 };
 

@@ -2,6 +2,8 @@
 #include "HelpViewerSupport.h"
 #include "THelpServer.h"
 #include "THelpViewerForm.h"
+#include "Translations.h"
+#include "../common/VisibleTexts.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QUuid>
 #include <QtEndian>
@@ -31,6 +34,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -67,6 +72,38 @@ QStringList Captions(const QListWidget *list)
     return captions;
 }
 
+// The interface language of the test from now on, as the viewer sets it;
+// an empty one takes the catalogs away again, leaving Locale the default.
+void UseLanguage(const QString &language, const QLocale &locale = QLocale())
+{
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+        qApp->removeTranslator(translator);
+        delete translator;
+    }
+    if (language.isEmpty())
+        QLocale::setDefault(locale);
+    else
+        SetInterfaceLanguage(language);
+}
+
+// A small book in English, its contents page telling its language as Lang.
+bool WriteEnglishBook(const QString &folder, const QByteArray &lang)
+{
+    const QDir dir(folder);
+    return WriteFile(dir.filePath(QStringLiteral("Contents.html")),
+                     "<!DOCTYPE html>\n<html lang=\"" + lang + "\"><head><meta charset=\"utf-8\">"
+                     "<title>Contents</title></head><body><h1>Contents</h1></body></html>") &&
+           WriteFile(dir.filePath(QStringLiteral("Export.html")),
+                     Page("Saving to a file", "<p>To export the card, choose a format.</p>")) &&
+           WriteFile(dir.filePath(QStringLiteral("Log.html")),
+                     Page("Log", "<p>The log is exported to ADIF; the exported QSOs are marked.</p>")) &&
+           WriteFile(dir.filePath(QStringLiteral("Print.html")),
+                     Page("Printing", "<p>Before printing, check the printer. Printed cards come out face "
+                                      "down.</p>")) &&
+           WriteFile(dir.filePath(QStringLiteral("Cards.html")),
+                     Page("Cards", "<p>A card can be turned. Two cards fit on a sheet.</p>"));
+}
+
 } // namespace
 
 class TestTvnhelp : public QObject
@@ -86,7 +123,11 @@ private slots:
     void searchInTheBook();
     void searchFindsWordForms_data();
     void searchFindsWordForms();
+    void searchFollowsTheBookLanguage_data();
+    void searchFollowsTheBookLanguage();
     void nextHitWithF3();
+    void windowInTheInterfaceLanguage_data();
+    void windowInTheInterfaceLanguage();
     void picturesFitThePane();
     void hugePageRefused();
     void printThePageShown();
@@ -94,6 +135,8 @@ private slots:
     void realViewersStartedTogether();
     void realViewerUnderAFloodOfIdleClients();
     void realViewerGivenAHugePage();
+    void realViewerSpeaksItsLanguage_data();
+    void realViewerSpeaksItsLanguage();
 
 private:
     TRuntimeFolder FRuntime;
@@ -485,6 +528,45 @@ void TestTvnhelp::searchFindsWordForms()
     QCOMPARE(Captions(form.Results()), titles);
 }
 
+void TestTvnhelp::searchFollowsTheBookLanguage_data()
+{
+    QTest::addColumn<QByteArray>("lang"); // the book's, on its contents page
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("titles"); // best first
+
+    const auto titles = [](const char *list) { return QString::fromUtf8(list).split(QLatin1Char('|')); };
+    QTest::newRow("print finds printing, printed") << QByteArray("en") << u"print"_s << titles("Printing");
+    // "printer" is a word of its own, not a form of "print".
+    QTest::newRow("printers finds printer") << QByteArray("en") << u"Printers"_s << titles("Printing");
+    QTest::newRow("exporting finds exported, exports") << QByteArray("en") << u"exporting"_s
+                                                       << titles("Log|Saving to a file");
+    QTest::newRow("CARD, title first") << QByteArray("en") << u"CARD"_s << titles("Cards|Saving to a file|Printing");
+    QTest::newRow("every word must be there") << QByteArray("en") << u"exported cards"_s
+                                              << titles("Saving to a file");
+    QTest::newRow("English of a region") << QByteArray("en-GB") << u"print"_s << titles("Printing");
+    // A Russian book keeps words of other scripts whole: only the very word is found.
+    QTest::newRow("Russian book, Latin words whole") << QByteArray("ru") << u"print"_s
+                                                     << titles("Ничего не найдено");
+    QTest::newRow("Russian book, the same word") << QByteArray("ru") << u"printing"_s << titles("Printing");
+}
+
+// The stems are those of the book's language, whichever book was shown before.
+void TestTvnhelp::searchFollowsTheBookLanguage()
+{
+    QFETCH(QByteArray, lang);
+    QFETCH(QString, query);
+    QFETCH(QStringList, titles);
+    QTemporaryDir book, other;
+    QVERIFY(WriteEnglishBook(book.path(), lang));
+    QVERIFY(WriteEnglishBook(other.path(), lang == "ru" ? QByteArray("en") : QByteArray("ru")));
+    THelpViewerForm form;
+    form.SetFolder(other.path());
+    form.Search(query);
+    form.SetFolder(book.path());
+    form.Search(query);
+    QCOMPARE(Captions(form.Results()), titles);
+}
+
 void TestTvnhelp::nextHitWithF3()
 {
     QTemporaryDir book;
@@ -563,6 +645,58 @@ static QList<QSizeF> PictureSizes(QTextBrowser *browser)
         }
     }
     return sizes;
+}
+
+void TestTvnhelp::windowInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("shown"); // among the window's texts
+    QTest::addColumn<QString>("notFound");  // on the page of a page the book lacks
+    QTest::addColumn<QString>("found");     // the status bar after a search
+    QTest::addColumn<bool>("russian");      // whether any text is Russian
+
+    QTest::newRow("English") << u"en"_s
+                             << QStringList{u"Contents"_s, u"Search"_s, u"Back"_s, u"Forward"_s, u"Print"_s,
+                                            u"Search the help"_s, u"Nothing found"_s}
+                             << u"The help has no page “NoSuchForm”."_s << u"Pages found: 0"_s << false;
+    QTest::newRow("Russian") << u"ru"_s
+                             << QStringList{u"Содержание"_s, u"Поиск"_s, u"Назад"_s, u"Вперёд"_s, u"Печать"_s,
+                                            u"Поиск в справке"_s, u"Ничего не найдено"_s}
+                             << u"В справке нет страницы «NoSuchForm»."_s << u"Найдено страниц: 0"_s << true;
+}
+
+// The viewer's window speaks the language it was started in, whatever the
+// book's: an English window shows no Russian.
+void TestTvnhelp::windowInTheInterfaceLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, notFound);
+    QFETCH(QString, found);
+    QFETCH(bool, russian);
+    const QLocale before;
+    UseLanguage(language);
+    QTemporaryDir book;
+    QVERIFY(WriteEnglishBook(book.path(), "en"));
+    THelpViewerForm form;
+    form.SetFolder(book.path());
+    form.ShowPage(u"NoSuchForm"_s);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keySequence(&form, QKeySequence::Find);
+    auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(field);
+    QTest::keyClicks(field, u"zzz"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+
+    const QStringList texts = VisibleTexts(&form);
+    // The rest of the suite runs without catalogs, as it began.
+    UseLanguage({}, before);
+    for (const QString &text : shown)
+        QVERIFY2(texts.contains(text), qPrintable(text));
+    QCOMPARE(CyrillicTexts(texts).isEmpty(), !russian);
+    QVERIFY2(form.Browser()->toPlainText().contains(notFound), qPrintable(form.Browser()->toPlainText()));
+    QCOMPARE(form.statusBar()->currentMessage(), found);
+    QCOMPARE(form.Contents()->topLevelItem(0)->text(0), shown.first());
 }
 
 void TestTvnhelp::picturesFitThePane()
@@ -838,6 +972,30 @@ void TestTvnhelp::realViewerGivenAHugePage()
     // Far less than the page: it was never read.
     const qint64 grown = ResidentKilobytes(viewer.Process().processId()) - before;
     QVERIFY2(before > 0 && grown < hugeBytes / 1024 / 4, qPrintable(QString::number(grown)));
+}
+
+void TestTvnhelp::realViewerSpeaksItsLanguage_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("title"); // of the window before it has a book
+
+    QTest::newRow("no language") << QStringList() << u"Справка"_s;
+    QTest::newRow("--lang en") << QStringList{u"--lang"_s, u"en"_s} << u"Help"_s;
+    QTest::newRow("--lang=en") << QStringList{u"--lang=en"_s} << u"Help"_s;
+    QTest::newRow("--lang ru") << QStringList{u"--lang"_s, u"ru"_s} << u"Справка"_s;
+    QTest::newRow("unknown language") << QStringList{u"--lang"_s, u"xx"_s} << u"Справка"_s;
+}
+
+// The language options are the viewer's, not part of the identifier it serves.
+void TestTvnhelp::realViewerSpeaksItsLanguage()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, title);
+    const QString id = u"tvnhelp-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    TViewerProcess viewer(id, QProcessEnvironment::systemEnvironment(), options);
+    const quint64 window = WaitForViewer(id);
+    QVERIFY(window != 0);
+    QTRY_COMPARE(WindowTitle(window), title);
 }
 
 QTEST_MAIN(TestTvnhelp)

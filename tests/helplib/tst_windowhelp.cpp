@@ -2,6 +2,7 @@
 // windows are opened as a user opens them, F1 is pressed where the focus is,
 // the topic the help library receives is looked up in the built index of the
 // book, and the page it names must be about that window.
+#include "KardolanApp.h"
 #include "MainFormFixture.h"
 #include "THelpIndex.h"
 #include "TMainForm.h"
@@ -26,6 +27,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWindow>
 
 #include <functional>
@@ -34,6 +36,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Captions of commands too long for a key of the index, and their keys.
+using TShortened = QMap<QString, QString>;
 
 // Opens the next window from the one before it (the main window first).
 using TOpen = std::function<void(TMainForm *Form, QWidget *From)>;
@@ -231,7 +236,11 @@ class TestWindowHelp : public QObject, private TMainFormFixture
 
 private slots:
     void initTestCase();
-    void cleanup() { CloseForm(); }
+    void cleanup()
+    {
+        CloseForm();
+        UseLanguage(u"ru"_s);
+    }
     void f1ShowsThePageOfTheWindow_data();
     void f1ShowsThePageOfTheWindow();
     void f1InTheLogWindows_data();
@@ -239,9 +248,11 @@ private slots:
     void f1InTheUpdateCentre();
     void f1InTheFormsLibraryWindows_data();
     void f1InTheFormsLibraryWindows();
+    void everyCommandHasAKey_data();
     void everyCommandHasAKey();
     void everyPictureAndLinkExists_data();
     void everyPictureAndLinkExists();
+    void everyPictureIsAsNewAsItsWindow_data();
     void everyPictureIsAsNewAsItsWindow();
 
 private:
@@ -255,6 +266,15 @@ private:
     // Requires that Topic maps in Folder's built index to an existing page
     // whose title and heading carry Word.
     void RequirePageAbout(const QString &Folder, const QString &Topic, const QString &Word);
+    // The interface language of the windows made from now on.
+    static void UseLanguage(const QString &Language)
+    {
+        for (QTranslator *Translator : qApp->findChildren<QTranslator *>()) {
+            qApp->removeTranslator(Translator);
+            delete Translator;
+        }
+        SetUpApplication(*qApp, Language);
+    }
 
     QTemporaryDir FProgram;
     QString FLog;
@@ -500,22 +520,43 @@ void TestWindowHelp::f1InTheFormsLibraryWindows()
     QCOMPARE(QFileInfo(Folder).fileName(), u"tvnhelp"_s);
 }
 
+void TestWindowHelp::everyCommandHasAKey_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<TShortened>("shortened"); // captions longer than a key
+
+    QTest::newRow("Russian") << u"ru"_s << u"Help"_s
+                             << TShortened{
+                                    {u"Сохранить под другим именем"_s, u"Сохранить под другим имен"_s},
+                                    {u"Сохранить в старом формате"_s, u"Сохранить в старом формат"_s},
+                                    {u"Переместить на передний план"_s, u"На передний план"_s},
+                                    {u"Переместить на задний план"_s, u"На задний план"_s},
+                                    {u"Автоматическое отображение свойств"_s, u"Автоматические свойства"_s},
+                                    {u"При запуске создавать новый проект"_s, u"Новый проект при запуске"_s},
+                                    {u"Оптимизация используемой памяти"_s, u"Оптимизация памяти"_s},
+                                };
+    QTest::newRow("English") << u"en"_s << u"Help.en"_s
+                             << TShortened{
+                                    {u"Fields and station profile"_s, u"Fields and station profil"_s},
+                                    {u"Show properties automatically"_s, u"Automatic properties"_s},
+                                    {u"Create a new project at start-up"_s, u"New project at start-up"_s},
+                                };
+}
+
 // Every command of the ribbon and the application menu has a key in the
-// index, its caption or a shortened one, that names an existing page.
+// index of the book of its language, its caption or a shortened one, that
+// names an existing page.
 void TestWindowHelp::everyCommandHasAKey()
 {
+    QFETCH(QString, language);
+    QFETCH(QString, book);
+    QFETCH(TShortened, shortened);
+    UseLanguage(language);
     TMainForm *Form = Start();
     QVERIFY(Form);
-    const QString Folder = FProgram.filePath(u"Help"_s);
-    const QMap<QString, QString> Shortened{
-        {u"Сохранить под другим именем"_s, u"Сохранить под другим имен"_s},
-        {u"Сохранить в старом формате"_s, u"Сохранить в старом формат"_s},
-        {u"Переместить на передний план"_s, u"На передний план"_s},
-        {u"Переместить на задний план"_s, u"На задний план"_s},
-        {u"Автоматическое отображение свойств"_s, u"Автоматические свойства"_s},
-        {u"При запуске создавать новый проект"_s, u"Новый проект при запуске"_s},
-        {u"Оптимизация используемой памяти"_s, u"Оптимизация памяти"_s},
-    };
+    const QString Folder = FProgram.filePath(book);
+    const QMap<QString, QString> &Shortened = shortened;
     QStringList Missing;
     for (QAction *Command : Form->actions()) {
         QString Caption = Command->text().remove(u'&');
@@ -537,6 +578,8 @@ void TestWindowHelp::everyPictureAndLinkExists_data()
     QTest::addColumn<QString>("folder");
     QTest::newRow("program") << FProgram.filePath(u"Help"_s);
     QTest::newRow("forms library") << FProgram.filePath(u"tvnhelp"_s);
+    QTest::newRow("program, English") << FProgram.filePath(u"Help.en"_s);
+    QTest::newRow("forms library, English") << FProgram.filePath(u"tvnhelp.en"_s);
 }
 
 // Every picture and every page a page refers to is in the book.
@@ -562,9 +605,17 @@ void TestWindowHelp::everyPictureAndLinkExists()
 // The pictures of the windows are taken by scripts/help-screenshots, which
 // notes the hash of each window's sources in shots.json: a window changed
 // since then has a stale picture.
+void TestWindowHelp::everyPictureIsAsNewAsItsWindow_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::newRow("Russian") << u"kardolan"_s;
+    QTest::newRow("English") << u"kardolan_en"_s;
+}
+
 void TestWindowHelp::everyPictureIsAsNewAsItsWindow()
 {
-    const QDir Book(QStringLiteral(KARDOLAN_SOURCE_DIR "/helplib/book/kardolan"));
+    QFETCH(QString, book);
+    const QDir Book(QStringLiteral(KARDOLAN_SOURCE_DIR "/helplib/book/") + book);
     QFile File(Book.filePath(QString::fromLatin1(TShotManifest::FileName)));
     QVERIFY(File.open(QIODevice::ReadOnly));
     const QJsonObject Manifest = QJsonDocument::fromJson(File.readAll()).object();
@@ -580,7 +631,8 @@ void TestWindowHelp::everyPictureIsAsNewAsItsWindow()
                  != Entry.value(u"hash"_s).toString())
             Stale << Shot.key() + u" is older than "_s + Sources.join(u", "_s);
     }
-    QVERIFY2(Stale.isEmpty(), qPrintable(Stale.join(u"; "_s) + u": run scripts/help-screenshots"_s));
+    const QString Script = book == u"kardolan"_s ? u"scripts/help-screenshots"_s : u"scripts/help-screenshots --lang en"_s;
+    QVERIFY2(Stale.isEmpty(), qPrintable(Stale.join(u"; "_s) + u": run "_s + Script));
 }
 
 QTEST_MAIN(TestWindowHelp)

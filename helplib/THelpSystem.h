@@ -34,6 +34,7 @@ public:
     // that lookup found none.
     uintptr_t ViewerWindow() const { return FViewerWindow; }
 
+private:
     struct TBook
     {
         QString Identifier;
@@ -42,8 +43,6 @@ public:
     // The book to show in the interface language: the translation's
     // identifier and folder, or the given ones.
     static TBook LocalBook(const QString &Identifier, const QString &Folder);
-
-private:
     static void CheckIdentifier(const QString &Identifier, const QString &Folder);
     static QString ViewerFile();
     bool FindViewer(const QString &Identifier);

@@ -36,7 +36,7 @@ QTemporaryDir &WorkDir()
 {
     static QTemporaryDir Dir(QDir(QDir::tempPath()).filePath(PrivateTempPrefix() + QStringLiteral("XXXXXX")));
     if (!Dir.isValid())
-        throw EQSLException(QStringLiteral("Файловая ошибка"));
+        throw EQSLException(TConsoleText::tr("Файловая ошибка"));
     return Dir;
 }
 

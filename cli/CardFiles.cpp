@@ -1,6 +1,7 @@
 #include "CardFiles.h"
 
 #include "CardSides.h"
+#include "ConsoleText.h"
 #include "EQSLException.h"
 #include "TCardStream.h"
 #include "TQSLCard.h"

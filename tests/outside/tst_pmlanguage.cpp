@@ -95,8 +95,8 @@ QString TestPmLanguage::PdfText(const QString &Pdf)
     QProcess Text;
     Text.start(u"pdftotext"_s, {Pdf, u"-"_s});
     Text.waitForFinished();
-    // A line break may fall between any two words.
-    return QString::fromUtf8(Text.readAllStandardOutput()).simplified();
+    // A line break may fall between any two words; ligatures ("ﬀ") are letters.
+    return QString::fromUtf8(Text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
 }
 
 void TestPmLanguage::previewAndTestSheets_data()

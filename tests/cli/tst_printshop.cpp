@@ -86,8 +86,6 @@ TestPrintShop::TRun TestPrintShop::Run(const QString &Program, const QStringList
     QProcess Process;
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.remove(QStringLiteral("DISPLAY"));
-    // Messages in Russian, whatever language the user's designer remembers.
-    Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
     Process.setProcessEnvironment(Env);
     Process.start(Program, Args);
     if (!Process.waitForFinished(60000))

@@ -610,7 +610,7 @@ void TestLanguage::messages_data()
         {"remove from repository", mRemoveEntry, u"Удалить «Группа компонентов (2)» из репозитория?"_s,
          u"Remove \"Component group (2)\" from the repository?"_s, mbYesNoQuestion},
     };
-    for (const QString Language : {u"ru"_s, u"en"_s})
+    for (const QString &Language : {u"ru"_s, u"en"_s})
         for (const auto &[Name, Message, Russian, English, Flags] : Rows)
             QTest::addRow("%s %s", qPrintable(Language), Name)
                 << Language << int(Message) << (Language == u"en"_s ? English : Russian) << Flags;

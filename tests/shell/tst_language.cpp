@@ -7,6 +7,7 @@
 
 #include "KardolanApp.h"
 #include "TAboutForm.h"
+#include "TDescriptionPanel.h"
 #include "TLogCsvForm.h"
 #include "TLogImportForm.h"
 #include "TLogMappingForm.h"
@@ -40,6 +41,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -452,7 +454,7 @@ void TestLanguage::ImportFile(const QString &File)
 namespace {
 
 // The windows of the table below, each opened by its command.
-enum TWindow { wImport, wCsvColumns, wMapping, wLogPrint, wAbout, wRepository };
+enum TWindow { wImport, wCsvColumns, wMapping, wLogPrint, wAbout, wRepository, wStatus };
 
 } // namespace
 
@@ -477,6 +479,13 @@ void TestLanguage::windows_data()
     QTest::newRow("ru repository") << u"ru"_s << int(wRepository)
                                    << QStringList{u"Kardolan 2011 (Новый)"_s, u"<b>Репозиторий</b>"_s,
                                                   u"Группа компонентов (2)"_s, u"broken.qslrep (повреждён)"_s};
+    QTest::newRow("ru status") << u"ru"_s << int(wStatus)
+                               << QStringList{u"Kardolan 2011 (Новый)"_s, u"Оборотная сторона"_s,
+                                              u"Переместите указатель мыши в нужное место макета карточки (наклейки). "
+                                              u"Нажмите левую кнопку мыши и не отпуская её двигайте указатель мыши "
+                                              u"вниз и влево, вычерчивая тем самым прямоугольник нужного размера. "
+                                              u"Отпустите левую кнопку мыши - новый компонент будет создан. Правая "
+                                              u"кнопка - отмена."_s};
 
     QTest::newRow("en import") << u"en"_s << int(wImport)
                                << QStringList{u"Import log"_s, u"Log &file (ADIF, ADX, CSV):"_s,
@@ -498,6 +507,13 @@ void TestLanguage::windows_data()
                                    << QStringList{u"Kardolan 2011 (New)"_s, u"<b>Repository</b>"_s, u"Close the panel"_s,
                                                   u"Place on the card"_s, u"Component group (2)"_s,
                                                   u"broken.qslrep (damaged)"_s};
+    QTest::newRow("en status") << u"en"_s << int(wStatus)
+                               << QStringList{u"Kardolan 2011 (New)"_s, u"Back side"_s,
+                                              u"Move the mouse pointer to the place you want on the card (sticker) "
+                                              u"layout. Press the left mouse button and, holding it down, drag the "
+                                              u"pointer diagonally to draw a rectangle of the size you need. Release "
+                                              u"the left button and the new component is created. The right button "
+                                              u"cancels."_s};
 }
 
 // Each window opened through its command, and what it shows.
@@ -572,6 +588,14 @@ void TestLanguage::windows()
             Texts << Panel->List()->item(Row)->toolTip();
         break;
     }
+    case wStatus:
+        // The status bar names the side shown; a chosen tool explains itself
+        // in the description panel.
+        ClickCommand(Form->mnuBackSide);
+        ClickCommand(Form->mnuSquare);
+        Texts = VisibleTexts(Form->findChild<QStatusBar *>()) + VisibleTexts(Form->findChild<TDescriptionPanel *>());
+        Texts.prepend(Form->windowTitle());
+        break;
     }
     QTRY_VERIFY(!Texts.isEmpty());
     QCOMPARE(Texts.first(), shown.first());

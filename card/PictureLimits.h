@@ -2,6 +2,7 @@
 
 #include "CardLimits.h"
 
+#include <QCoreApplication>
 #include <QSize>
 #include <QString>
 
@@ -12,7 +13,7 @@ inline bool PictureSizeAllowed(const QSize &Size, QString *Error)
     if (qint64(Size.width()) * Size.height() <= MaxPicturePixels)
         return true;
     if (Error)
-        *Error = QStringLiteral("Рисунок слишком велик: %1 × %2 точек, а карточка вмещает не более "
+        *Error = QCoreApplication::translate("TPicture", "Рисунок слишком велик: %1 × %2 точек, а карточка вмещает не более "
                                 "%3 млн точек в одном рисунке.")
                      .arg(Size.width())
                      .arg(Size.height())

@@ -11,8 +11,7 @@ TQSLImage::TQSLImage(QWidget *AOwner)
     SetBorderColor(clBlack);
     SetHAligment(qhaLeft);
     SetVAligment(qvaTop);
-    SetDescription(QStringLiteral(
-        "Компонент предназначен для вывода изображений различных форматов. Вы можете задать рамку, прозрачность фона "
+    SetDescription(tr("Компонент предназначен для вывода изображений различных форматов. Вы можете задать рамку, прозрачность фона "
         "изображения, авторазмер компонента (по размеру изображения) и др."));
 }
 

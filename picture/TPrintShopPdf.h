@@ -2,6 +2,7 @@
 
 #include "KPictureExport.h"
 
+#include <QCoreApplication>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -25,7 +26,7 @@ public:
     static constexpr double MarkLengthMm = 5.0;
 
     // The export dialog's file type.
-    static QString Filter() { return QStringLiteral("PDF для типографии (*.pdf)"); }
+    static QString Filter() { return QCoreApplication::translate("TPrintShopPdf", "PDF для типографии (*.pdf)"); }
 
     // CardSize in card pixels at Dpi dots per inch.
     TPrintShopPdf(QSize CardSize, double Dpi, double BleedMm, bool CropMarks);

@@ -81,8 +81,11 @@ public:
         FHandle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!FHandle)
             throw EtvnAPI(LoadFailureText(FFileName));
-        // The library's own catalog is registered now that it is loaded.
-        InstallTranslations();
+        // The library's own catalog is registered now that it is loaded. A
+        // translator reads its catalog in place, from the library's memory,
+        // so a library that brought one stays loaded for good.
+        if (!InstallTranslations().isEmpty())
+            ::dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
     ~TLibrary() { ::dlclose(FHandle); }
     TLibrary(const TLibrary &) = delete;
@@ -274,9 +277,9 @@ QString PackErrorMessage(const QString &LibraryText)
         {"TECLStream.PrepareBufferForWriting - compression error in PrepareBuffer.", Unwritable},
         {"Stream write error", Unwritable},
     };
-    for (const auto &[Text, Russian] : Fixed)
+    for (const auto &[Text, Shown] : Fixed)
         if (LibraryText == QLatin1String(Text))
-            return Russian;
+            return Shown;
     return PackerText(LibraryText);
 }
 

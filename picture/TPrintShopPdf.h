@@ -41,7 +41,7 @@ public:
     // Draws the page and writes it to FileName through the safe writer.
     // Paint draws the card with its origin at the trim box's top left, in
     // card pixels, continuing its background and what touches its edges by
-    // Bleed pixels; it is clipped to the bleed box. False with a Russian
+    // Bleed pixels; it is clipped to the bleed box. False with an
     // Error when the file cannot be written.
     bool Write(const std::function<void(QPainter &, double Bleed)> &Paint, const QString &FileName,
                QString &Error) const;

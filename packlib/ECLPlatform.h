@@ -12,8 +12,9 @@
 
 // The library has no Qt: its two Russian texts are only marked for the
 // translation tools, and the program translates them where it shows them.
+// The definition is Qt's own, so the two agree where both are seen.
 #ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(scope, text) text
+#define QT_TRANSLATE_NOOP(scope, x) x
 #endif
 
 namespace tvneacd {

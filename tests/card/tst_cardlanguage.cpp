@@ -4,6 +4,7 @@
 
 #include "EQSLException.h"
 #include "LanguageSupport.h"
+#include "MetafileLimits.h"
 #include "MetafileTestSupport.h"
 #include "PictureLimits.h"
 #include "QSLTypes.h"

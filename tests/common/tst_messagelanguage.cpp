@@ -104,6 +104,7 @@ void TestMessageLanguage::messages()
         break;
     case PipeAsProject:
         QVERIFY(!tvnAPI::CdDecompress(Pipe(FFiles), FFiles.filePath(u"card.qsl"_s), Message));
+        Message = tvnAPI::PackErrorMessage(Message);
         break;
     case CopyOntoPipe: {
         const QString Source = FFiles.filePath(u"source"_s);

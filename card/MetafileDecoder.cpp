@@ -73,8 +73,8 @@ TDecoderWait WaitForDecoder(QProcess &Decoder)
     if (!App || QThread::currentThread() != App->thread())
         return Decoder.waitForFinished(Left()) ? TDecoderWait::Finished : TDecoderWait::TimedOut;
 
-    QProgressDialog Busy(QCoreApplication::translate("Metafile", "Рисунок читается. Это может занять некоторое время."), QCoreApplication::translate("Metafile", "Отмена"),
-                         0, 0, QApplication::activeWindow());
+    QProgressDialog Busy(QCoreApplication::translate("Metafile", "Рисунок читается. Это может занять некоторое время."),
+                         QCoreApplication::translate("Metafile", "Отмена"), 0, 0, QApplication::activeWindow());
     Busy.setWindowTitle(QCoreApplication::translate("Metafile", "Чтение рисунка"));
     Busy.setWindowModality(Qt::ApplicationModal);
     Busy.setAutoReset(false);
@@ -201,7 +201,8 @@ QImage DecodeMetafile(const QByteArray &Data, QString *Error)
     }
     const QString Program = QDir(OwnFolder()).filePath(QLatin1String(MetafileDecoderName));
     if (!QFileInfo(Program).isExecutable()) {
-        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Программа чтения метафайлов не найдена: %1").arg(Program));
+        SetMetafileError(
+            Error, QCoreApplication::translate("Metafile", "Программа чтения метафайлов не найдена: %1").arg(Program));
         return QImage();
     }
 
@@ -213,7 +214,9 @@ QImage DecodeMetafile(const QByteArray &Data, QString *Error)
     Decoder.setStandardErrorFile(QProcess::nullDevice());
     Decoder.start(QIODevice::ReadWrite);
     if (!Decoder.waitForStarted()) {
-        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Программа чтения метафайлов не запустилась: %1.").arg(SystemReason(Decoder.errorString())));
+        SetMetafileError(Error,
+                         QCoreApplication::translate("Metafile", "Программа чтения метафайлов не запустилась: %1.")
+                             .arg(SystemReason(Decoder.errorString())));
         return QImage();
     }
     Decoder.write(Data);
@@ -222,9 +225,11 @@ QImage DecodeMetafile(const QByteArray &Data, QString *Error)
     if (Waited != TDecoderWait::Finished) {
         Decoder.kill();
         Decoder.waitForFinished();
-        SetMetafileError(Error, Waited == TDecoderWait::Cancelled
-                                    ? PictureReadingCancelled()
-                                    : QCoreApplication::translate("Metafile", "Метафайл не удалось прочитать: чтение заняло слишком много времени."));
+        SetMetafileError(Error,
+                         Waited == TDecoderWait::Cancelled
+                             ? PictureReadingCancelled()
+                             : QCoreApplication::translate(
+                                 "Metafile", "Метафайл не удалось прочитать: чтение заняло слишком много времени."));
         return QImage();
     }
     const QByteArray Reply = Decoder.readAllStandardOutput();

@@ -114,7 +114,8 @@ bool TPicture::LoadFromFile(const QString &FileName, QString *Error)
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly)) {
         if (Error)
-            *Error = QCoreApplication::translate("TPicture", "Не удалось открыть файл рисунка: %1.").arg(SystemReason(File.errorString()));
+            *Error = QCoreApplication::translate("TPicture", "Не удалось открыть файл рисунка: %1.")
+                         .arg(SystemReason(File.errorString()));
         return false;
     }
     return LoadFromData(File.readAll(), Error);

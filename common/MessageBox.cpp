@@ -39,8 +39,10 @@ int RunMessageBox(QWidget *Parent, const QString &Caption, const QString &Text, 
     // the work undecided, so it shows the undo arrow.
     QStyle *Style = Box.style();
     const std::tuple<QMessageBox::StandardButton, QString, QIcon> Buttons[] = {
-        {QMessageBox::Yes, QCoreApplication::translate("MessageBox", "Да"), Style->standardIcon(QStyle::SP_DialogYesButton)},
-        {QMessageBox::No, QCoreApplication::translate("MessageBox", "Нет"), Style->standardIcon(QStyle::SP_DialogNoButton)},
+        {QMessageBox::Yes, QCoreApplication::translate("MessageBox", "Да"),
+         Style->standardIcon(QStyle::SP_DialogYesButton)},
+        {QMessageBox::No, QCoreApplication::translate("MessageBox", "Нет"),
+         Style->standardIcon(QStyle::SP_DialogNoButton)},
         {QMessageBox::Cancel, QCoreApplication::translate("MessageBox", "Отмена"),
          QIcon::fromTheme(QStringLiteral("edit-undo"), Style->standardIcon(QStyle::SP_ArrowBack))},
     };

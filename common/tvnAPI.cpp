@@ -237,7 +237,8 @@ uintptr_t ApplicationWindowHandle()
 
 EtvnAPI FileOpenError(const QFile &File)
 {
-    return EtvnAPI(QCoreApplication::translate("tvnAPI", "Не удалось открыть файл «%1»: %2.").arg(File.fileName(), SystemReason(File.errorString())));
+    return EtvnAPI(QCoreApplication::translate("tvnAPI", "Не удалось открыть файл «%1»: %2.")
+                       .arg(File.fileName(), SystemReason(File.errorString())));
 }
 
 // The compression library words two failures in Russian itself; their
@@ -258,13 +259,18 @@ QString PackErrorMessage(const QString &LibraryText)
     if (const QRegularExpressionMatch M = FileError.match(LibraryText); M.hasMatch()) {
         const QString Reason = PackerText(SystemReason(M.captured(3).trimmed()));
         return M.captured(1) == QLatin1String("open")
-                   ? QCoreApplication::translate("tvnAPI", "Не удалось открыть файл «%1»: %2.").arg(M.captured(2), Reason)
-                   : QCoreApplication::translate("tvnAPI", "Не удалось создать файл «%1»: %2.").arg(M.captured(2), Reason);
+                   ? QCoreApplication::translate("tvnAPI", "Не удалось открыть файл «%1»: %2.")
+                         .arg(M.captured(2), Reason)
+                   : QCoreApplication::translate("tvnAPI", "Не удалось создать файл «%1»: %2.")
+                         .arg(M.captured(2), Reason);
     }
     if (const QRegularExpressionMatch M = SystemError.match(LibraryText); M.hasMatch())
-        return QCoreApplication::translate("tvnAPI", "Ошибка файловой системы: %1.").arg(SystemErrorText(M.captured(1).toInt()));
-    const QString Damaged = QCoreApplication::translate("tvnAPI", "Файл повреждён: его сжатые данные не удаётся распаковать.");
-    const QString Unwritable = QCoreApplication::translate("tvnAPI", "Не удалось упаковать проект: ошибка записи данных.");
+        return QCoreApplication::translate("tvnAPI", "Ошибка файловой системы: %1.")
+            .arg(SystemErrorText(M.captured(1).toInt()));
+    const QString Damaged =
+        QCoreApplication::translate("tvnAPI", "Файл повреждён: его сжатые данные не удаётся распаковать.");
+    const QString Unwritable =
+        QCoreApplication::translate("tvnAPI", "Не удалось упаковать проект: ошибка записи данных.");
     const QString Locked = QCoreApplication::translate("tvnAPI", "Файл защищён паролем и не может быть открыт.");
     const std::pair<const char *, const QString &> Fixed[] = {
         {"TECLStream.LoadBlock - decompression error.", Damaged},

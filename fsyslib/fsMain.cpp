@@ -428,12 +428,14 @@ QString UpcNotInstalledText()
             text += QCoreApplication::translate("fsMain", "\nПрограммы uctvnx нет и в папке программы.");
         return text;
     }
-    const QString full = text + QCoreApplication::translate("fsMain", "\nЧтобы подключить его из папки программы, выполните команду:\n") +
-                         ShellWord(centre) + QLatin1String(" --register");
+    const QString full =
+        text + QCoreApplication::translate("fsMain", "\nЧтобы подключить его из папки программы, выполните команду:\n")
+        + ShellWord(centre) + QLatin1String(" --register");
     if (full.size() < fsUpcErrorBuffer)
         return full;
-    return text + QCoreApplication::translate("fsMain", "\nЧтобы подключить его, выполните в папке программы команду:\n"
-                                                        "./uctvnx --register");
+    return text
+           + QCoreApplication::translate("fsMain", "\nЧтобы подключить его, выполните в папке программы команду:\n"
+                                                   "./uctvnx --register");
 }
 
 QString RegistryFile()

@@ -26,7 +26,8 @@ bool ReadWord(QByteArrayView Document, qsizetype &At, QByteArrayView Word)
 
 QString Damaged(const QString &Reason)
 {
-    return QCoreApplication::translate("TPdfXref", "Файл PDF повреждён или составлен не так, как ожидалось: %1.").arg(Reason);
+    return QCoreApplication::translate("TPdfXref", "Файл PDF повреждён или составлен не так, как ожидалось: %1.")
+        .arg(Reason);
 }
 
 } // namespace
@@ -74,7 +75,8 @@ bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Erro
     const QByteArrayView Document = FDocument;
     qsizetype At = qsizetype(Offset);
     if (!ReadWord(Document, At, "xref")) {
-        Error = Damaged(QCoreApplication::translate("TPdfXref", "таблица ссылок на объекты не найдена там, где указано (смещение %1)")
+        Error = Damaged(QCoreApplication::translate(
+                            "TPdfXref", "таблица ссылок на объекты не найдена там, где указано (смещение %1)")
                             .arg(Offset));
         return false;
     }
@@ -87,7 +89,8 @@ bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Erro
         const std::optional<qint64> First = ReadNumber(Document, At);
         const std::optional<qint64> Count = ReadNumber(Document, At);
         if (!First || !Count) {
-            Error = Damaged(QCoreApplication::translate("TPdfXref", "таблица ссылок на объекты обрывается или испорчена"));
+            Error =
+                Damaged(QCoreApplication::translate("TPdfXref", "таблица ссылок на объекты обрывается или испорчена"));
             return false;
         }
         // The line ends after the count; each entry is then exactly 20 bytes:
@@ -106,7 +109,8 @@ bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Erro
             const TToken Kind = NextToken(Entry, Field);
             const QByteArrayView KindText = PdfSyntax::Text(Entry, Kind);
             if (!Where || !Generation || (KindText != "n" && KindText != "f")) {
-                Error = Damaged(QCoreApplication::translate("TPdfXref", "запись %1 таблицы ссылок на объекты испорчена").arg(*First + I));
+                Error = Damaged(QCoreApplication::translate("TPdfXref", "запись %1 таблицы ссылок на объекты испорчена")
+                                    .arg(*First + I));
                 return false;
             }
             // A newer table's entry, in use or freed, stands over an older one.
@@ -150,7 +154,8 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
         if (ReadNumber(Document, Probe) && ReadNumber(Document, Probe) && ReadWord(Document, Probe, "obj"))
             Entries = DictionaryAt(Document, Probe);
         if (Entries && Value(*Entries, "Type") == QByteArrayView("/XRef")) {
-            Error = QCoreApplication::translate("TPdfXref", "Файл PDF сжат потоками ссылок на объекты, которые здесь не читаются.");
+            Error = QCoreApplication::translate("TPdfXref",
+                                                "Файл PDF сжат потоками ссылок на объекты, которые здесь не читаются.");
             return false;
         }
     }
@@ -159,7 +164,8 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
     QSet<qint64> Visited;
     for (std::optional<qint64> Section = *Last; Section;) {
         if (Visited.contains(*Section)) {
-            Error = Damaged(QCoreApplication::translate("TPdfXref", "ссылки /Prev на прежние таблицы замкнуты в кольцо"));
+            Error =
+                Damaged(QCoreApplication::translate("TPdfXref", "ссылки /Prev на прежние таблицы замкнуты в кольцо"));
             return false;
         }
         Visited.insert(*Section);
@@ -192,24 +198,28 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
             continue;
         }
         if (Object.key() >= FSize) {
-            Error = Damaged(QCoreApplication::translate("TPdfXref", "номер объекта %1 больше, чем сказано в /Size").arg(Object.key()));
+            Error = Damaged(QCoreApplication::translate("TPdfXref", "номер объекта %1 больше, чем сказано в /Size")
+                                .arg(Object.key()));
             return false;
         }
         if (Object->Offset >= Document.size()) {
-            Error = Damaged(QCoreApplication::translate("TPdfXref", "объект %1 указан за концом файла").arg(Object.key()));
+            Error =
+                Damaged(QCoreApplication::translate("TPdfXref", "объект %1 указан за концом файла").arg(Object.key()));
             return false;
         }
         qsizetype Header = qsizetype(Object->Offset);
         const std::optional<qint64> Number = ReadNumber(Document, Header);
         const std::optional<qint64> Generation = ReadNumber(Document, Header);
         if (Number != Object.key() || Generation != Object->Generation || !ReadWord(Document, Header, "obj")) {
-            Error = Damaged(QCoreApplication::translate("TPdfXref", "объект %1 не найден там, где указано в таблице").arg(Object.key()));
+            Error = Damaged(QCoreApplication::translate("TPdfXref", "объект %1 не найден там, где указано в таблице")
+                                .arg(Object.key()));
             return false;
         }
         // A dictionary that does not close would hide what follows it.
         const TToken First = NextToken(Document, Header);
         if (First.Kind == TToken::Open && First.Bracket == '<' && !DictionaryAt(Document, Header)) {
-            Error = Damaged(QCoreApplication::translate("TPdfXref", "словарь объекта %1 обрывается или испорчен").arg(Object.key()));
+            Error = Damaged(QCoreApplication::translate("TPdfXref", "словарь объекта %1 обрывается или испорчен")
+                                .arg(Object.key()));
             return false;
         }
         ++Object;

@@ -354,9 +354,12 @@ bool WriteJpeg(const QImage &Source, const QString &FileName, QString &Error)
 
 QStringList PictureFilters()
 {
-    return {QCoreApplication::translate("PictureWriter", "Точечные рисунки (*.bmp)"), QCoreApplication::translate("PictureWriter", "Метафайлы (*.emf)"),
-            QCoreApplication::translate("PictureWriter", "Файлы в формате JPEG (*.jpg)"), QCoreApplication::translate("PictureWriter", "Файлы в формате PNG (*.png)"),
-            QCoreApplication::translate("PictureWriter", "Файлы в формате GIF (*.gif)"), QCoreApplication::translate("PictureWriter", "Документ PDF (*.pdf)"),
+    return {QCoreApplication::translate("PictureWriter", "Точечные рисунки (*.bmp)"),
+            QCoreApplication::translate("PictureWriter", "Метафайлы (*.emf)"),
+            QCoreApplication::translate("PictureWriter", "Файлы в формате JPEG (*.jpg)"),
+            QCoreApplication::translate("PictureWriter", "Файлы в формате PNG (*.png)"),
+            QCoreApplication::translate("PictureWriter", "Файлы в формате GIF (*.gif)"),
+            QCoreApplication::translate("PictureWriter", "Документ PDF (*.pdf)"),
             QCoreApplication::translate("PictureWriter", "Рисунок SVG (*.svg)")};
 }
 
@@ -394,7 +397,8 @@ bool WritePicture(const QImage &Picture, TPictureFormat Format, const QString &F
     Encoded.open(QIODevice::WriteOnly);
     QImageWriter Writer(&Encoded, Format == TPictureFormat::Bmp ? "bmp" : "png");
     if (!Writer.write(Picture)) {
-        Error = QCoreApplication::translate("PictureWriter", "Не удалось составить рисунок %1.").arg(Format == TPictureFormat::Bmp ? u"BMP" : u"PNG");
+        Error = QCoreApplication::translate("PictureWriter", "Не удалось составить рисунок %1.")
+                    .arg(Format == TPictureFormat::Bmp ? u"BMP" : u"PNG");
         return false;
     }
     return WritePictureFile(FileName, Encoded.data(), Error);
@@ -423,7 +427,9 @@ bool WriteRaster(const std::function<void(QPainter &)> &Paint, QSize Size, TPict
     const QSize Pixels(int(std::lround(Size.width() * Scale)), int(std::lround(Size.height() * Scale)));
     QImage Picture(Pixels, QImage::Format_RGB32);
     if (Picture.isNull()) {
-        Error = QCoreApplication::translate("PictureWriter", "Недостаточно памяти для рисунка %1 × %2 точек.").arg(Pixels.width()).arg(Pixels.height());
+        Error = QCoreApplication::translate("PictureWriter", "Недостаточно памяти для рисунка %1 × %2 точек.")
+                    .arg(Pixels.width())
+                    .arg(Pixels.height());
         return false;
     }
     // The file says how large the card is: pixels per metre at this resolution.

@@ -66,8 +66,9 @@ bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, const TRecor
         if (Csv)
             *Csv = Layout;
         if (Layout.Fields.isEmpty()) {
-            Error = QCoreApplication::translate("TLogFile", "Столбцы файла %1 не распознаны: в первой строке нет заголовка с позывным (CALL). "
-                                   "Укажите, какое поле журнала содержит каждый столбец.")
+            Error = QCoreApplication::translate(
+                        "TLogFile", "Столбцы файла %1 не распознаны: в первой строке нет заголовка с позывным (CALL). "
+                                    "Укажите, какое поле журнала содержит каждый столбец.")
                         .arg(QDir::toNativeSeparators(FileName));
             return false;
         }

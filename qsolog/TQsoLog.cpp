@@ -248,7 +248,9 @@ bool TQsoLog::Open(const QString &FileName)
     Query = QSqlQuery(Db);
     if (!Query.exec(u"PRAGMA user_version"_s) || !Query.next()) {
         if ((Query.lastError().nativeErrorCode().toInt() & 0xFF) == SqliteNotADatabase)
-            return Refuse(QCoreApplication::translate("TQsoLog", "Файл %1 не является журналом QSO (базой данных SQLite).").arg(Shown));
+            return Refuse(
+                QCoreApplication::translate("TQsoLog", "Файл %1 не является журналом QSO (базой данных SQLite).")
+                    .arg(Shown));
         return Refuse(Reason(Query.lastError()));
     }
     const int Version = Query.value(0).toInt();
@@ -258,14 +260,16 @@ bool TQsoLog::Open(const QString &FileName)
     const bool Empty = Query.next() && Query.value(0).toInt() == 0;
     Query = QSqlQuery();
     if (Version > SchemaVersion)
-        return Refuse(QCoreApplication::translate("TQsoLog", "Журнал %1 создан более новой версией программы (версия схемы %2, "
-                                     "эта программа знает версии до %3) и не будет изменён.")
+        return Refuse(QCoreApplication::translate("TQsoLog",
+                                                  "Журнал %1 создан более новой версией программы (версия схемы %2, "
+                                                  "эта программа знает версии до %3) и не будет изменён.")
                           .arg(Shown)
                           .arg(Version)
                           .arg(SchemaVersion));
     if (!Empty && (!HasTable || Version < 1))
-        return Refuse(
-            QCoreApplication::translate("TQsoLog", "Файл %1 не является журналом QSO: в базе данных нет таблицы журнала.").arg(Shown));
+        return Refuse(QCoreApplication::translate(
+                          "TQsoLog", "Файл %1 не является журналом QSO: в базе данных нет таблицы журнала.")
+                          .arg(Shown));
     if (!Exec(u"PRAGMA journal_mode=WAL"_s))
         return Refuse(FError);
     if (Empty) {
@@ -285,7 +289,8 @@ bool TQsoLog::Open(const QString &FileName)
             return Refuse(FError);
         }
         if (!Db.commit()) {
-            const QString Error = (SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), Db.lastError()), FError);
+            const QString Error =
+                (SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), Db.lastError()), FError);
             Db.rollback();
             return Refuse(Error);
         }
@@ -344,8 +349,8 @@ public:
             return FLog.Fail(QCoreApplication::translate("TQsoLog", "Журнал не открыт."));
         FHandle = SqliteHandle(FDb);
         if (!FHandle)
-            return FLog.Fail(
-                QCoreApplication::translate("TQsoLog", "Журнал %1 открыт без SQLite.").arg(QDir::toNativeSeparators(FLog.FFileName)));
+            return FLog.Fail(QCoreApplication::translate("TQsoLog", "Журнал %1 открыт без SQLite.")
+                                 .arg(QDir::toNativeSeparators(FLog.FFileName)));
         // WAL with one transaction keeps the old log through a crash even
         // without a sync at every commit; the log's own setting comes back
         // after the import.
@@ -489,7 +494,8 @@ private:
             Reason = QCoreApplication::translate("TQsoLog", "нет позывного (CALL)");
         else if (!Day.isValid())
             Reason = Date.isEmpty() ? QCoreApplication::translate("TQsoLog", "нет даты QSO (QSO_DATE)")
-                                    : QCoreApplication::translate("TQsoLog", "неверная дата QSO_DATE «%1»").arg(QString::fromUtf8(Date));
+                                    : QCoreApplication::translate("TQsoLog", "неверная дата QSO_DATE «%1»")
+                                          .arg(QString::fromUtf8(Date));
         else if (Seconds < 0)
             Reason = QCoreApplication::translate("TQsoLog", "неверное время TIME_ON «%1»").arg(QString::fromUtf8(Time));
         if (!Reason.isEmpty()) {
@@ -639,7 +645,8 @@ private:
     {
         QSqlQuery Query(FDb);
         if (!Query.exec(Sql) || !Query.next())
-            return FLog.SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), Query.lastError());
+            return FLog.SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"),
+                                Query.lastError());
         Value = Query.value(0).toLongLong();
         return true;
     }
@@ -827,7 +834,8 @@ bool TQsoLog::ExportAdif(const QString &FileName, const QDate &Since, int *Count
     }
     QString Error;
     if (!TSafeFileDevice::WriteFile(FileName, Out, &Error))
-        return Fail(QCoreApplication::translate("TQsoLog", "Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(FileName), Error));
+        return Fail(QCoreApplication::translate("TQsoLog", "Не удалось записать файл %1: %2")
+                        .arg(QDir::toNativeSeparators(FileName), Error));
     if (Count)
         *Count = Written;
     return true;

@@ -34,15 +34,23 @@ inline QString SystemErrorText(int Code)
     case EEXIST: return QCoreApplication::translate("SystemError", "файл уже существует");
     case EBUSY: return QCoreApplication::translate("SystemError", "файл занят");
     case ETXTBSY: return QCoreApplication::translate("SystemError", "файл занят запущенной программой");
-    case ELOOP: return QCoreApplication::translate("SystemError", "символические ссылки в пути замкнуты в кольцо или их слишком много");
+    case ELOOP:
+        return QCoreApplication::translate("SystemError",
+                                           "символические ссылки в пути замкнуты в кольцо или их слишком много");
     case ENOTEMPTY: return QCoreApplication::translate("SystemError", "папка не пуста");
     case ENXIO:
     case ENODEV: return QCoreApplication::translate("SystemError", "устройство недоступно");
-    case TSafeFile::WriteProtected: return QCoreApplication::translate("SystemError", "диск или файл имеют защиту от записи");
-    case TSafeFile::Incomplete: return QCoreApplication::translate("SystemError", "файл записан не полностью (вероятно, на диске нет места)");
+    case TSafeFile::WriteProtected:
+        return QCoreApplication::translate("SystemError", "диск или файл имеют защиту от записи");
+    case TSafeFile::Incomplete:
+        return QCoreApplication::translate("SystemError", "файл записан не полностью (вероятно, на диске нет места)");
     case TSafeFile::NotRegularFile:
-        return QCoreApplication::translate("SystemError", "это не обычный файл: в каналы и устройства программа не пишет");
-    default: return QCoreApplication::translate("SystemError", "системная ошибка %1 (%2)").arg(Code).arg(QString::fromLocal8Bit(std::strerror(Code)));
+        return QCoreApplication::translate("SystemError",
+                                           "это не обычный файл: в каналы и устройства программа не пишет");
+    default:
+        return QCoreApplication::translate("SystemError", "системная ошибка %1 (%2)")
+            .arg(Code)
+            .arg(QString::fromLocal8Bit(std::strerror(Code)));
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 
-
 QImage DrawMetafile(const QByteArray &Data, QString *Error)
 {
     const QString Damaged = QCoreApplication::translate("Metafile", "Метафайл повреждён или обрезан.");

@@ -81,11 +81,8 @@ public:
         FHandle = ::dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!FHandle)
             throw EtvnAPI(LoadFailureText(FFileName));
-        // The library's own catalog is registered now that it is loaded. A
-        // translator reads its catalog in place, from the library's memory,
-        // so a library that brought one stays loaded for good.
-        if (!InstallTranslations().isEmpty())
-            ::dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        // The library's own catalog is registered now that it is loaded.
+        InstallTranslations();
     }
     ~TLibrary() { ::dlclose(FHandle); }
     TLibrary(const TLibrary &) = delete;

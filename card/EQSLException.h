@@ -2,6 +2,7 @@
 
 #include "QslCardExport.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <stdexcept>
@@ -18,9 +19,18 @@ public:
 
     const QString &Message() const { return FMessage; }
 
-    static QString DamagedFormat() { return QStringLiteral("Файл повреждён или имеет неизвестный формат."); }
-    static QString FileAccess() { return QStringLiteral("Ошибка доступа к файлу или файл повреждён."); }
-    static QString UnsupportedVersion() { return QStringLiteral("Версия файла не поддерживается приложением."); }
+    static QString DamagedFormat()
+    {
+        return QCoreApplication::translate("EQSLException", "Файл повреждён или имеет неизвестный формат.");
+    }
+    static QString FileAccess()
+    {
+        return QCoreApplication::translate("EQSLException", "Ошибка доступа к файлу или файл повреждён.");
+    }
+    static QString UnsupportedVersion()
+    {
+        return QCoreApplication::translate("EQSLException", "Версия файла не поддерживается приложением.");
+    }
 
 private:
     QString FMessage;

@@ -3,6 +3,7 @@
 #include "MetafileLimits.h"
 #include "SystemError.h"
 #include "TByteReader.h"
+#include "Translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,9 +73,9 @@ TDecoderWait WaitForDecoder(QProcess &Decoder)
     if (!App || QThread::currentThread() != App->thread())
         return Decoder.waitForFinished(Left()) ? TDecoderWait::Finished : TDecoderWait::TimedOut;
 
-    QProgressDialog Busy(QStringLiteral("Рисунок читается. Это может занять некоторое время."), QStringLiteral("Отмена"),
-                         0, 0, QApplication::activeWindow());
-    Busy.setWindowTitle(QStringLiteral("Чтение рисунка"));
+    QProgressDialog Busy(QCoreApplication::translate("Metafile", "Рисунок читается. Это может занять некоторое время."),
+                         QCoreApplication::translate("Metafile", "Отмена"), 0, 0, QApplication::activeWindow());
+    Busy.setWindowTitle(QCoreApplication::translate("Metafile", "Чтение рисунка"));
     Busy.setWindowModality(Qt::ApplicationModal);
     Busy.setAutoReset(false);
     Busy.setAutoClose(false);
@@ -101,17 +102,16 @@ TDecoderWait WaitForDecoder(QProcess &Decoder)
     return Cancelled ? TDecoderWait::Cancelled : TDecoderWait::TimedOut;
 }
 
-const QString &Damaged()
+QString Damaged()
 {
-    static const QString Text = QStringLiteral("Метафайл повреждён или обрезан.");
-    return Text;
+    return QCoreApplication::translate("Metafile", "Метафайл повреждён или обрезан.");
 }
 
 } // namespace
 
 QString PictureReadingCancelled()
 {
-    return QStringLiteral("Чтение рисунка отменено.");
+    return QCoreApplication::translate("Metafile", "Чтение рисунка отменено.");
 }
 
 bool LooksLikeEmf(const QByteArray &Data)
@@ -188,11 +188,11 @@ bool MetafileRecordsHold(const QByteArray &Data)
 QImage DecodeMetafile(const QByteArray &Data, QString *Error)
 {
     if (!LooksLikeEmf(Data) && !LooksLikeWmf(Data)) {
-        SetMetafileError(Error, QStringLiteral("Это не метафайл."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Это не метафайл."));
         return QImage();
     }
     if (Data.size() > MaxMetafileBytes) {
-        SetMetafileError(Error, QStringLiteral("Метафайл слишком велик."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Метафайл слишком велик."));
         return QImage();
     }
     if (!MetafileRecordsHold(Data)) {
@@ -201,17 +201,22 @@ QImage DecodeMetafile(const QByteArray &Data, QString *Error)
     }
     const QString Program = QDir(OwnFolder()).filePath(QLatin1String(MetafileDecoderName));
     if (!QFileInfo(Program).isExecutable()) {
-        SetMetafileError(Error, QStringLiteral("Программа чтения метафайлов не найдена: %1").arg(Program));
+        SetMetafileError(
+            Error, QCoreApplication::translate("Metafile", "Программа чтения метафайлов не найдена: %1").arg(Program));
         return QImage();
     }
 
     QProcess Decoder;
     Decoder.setProgram(Program);
+    // The decoder words its refusals in the program's language.
+    Decoder.setArguments({QStringLiteral("--lang"), InterfaceLanguage()});
     Decoder.setProcessChannelMode(QProcess::SeparateChannels);
     Decoder.setStandardErrorFile(QProcess::nullDevice());
     Decoder.start(QIODevice::ReadWrite);
     if (!Decoder.waitForStarted()) {
-        SetMetafileError(Error, QStringLiteral("Программа чтения метафайлов не запустилась: %1.").arg(SystemReason(Decoder.errorString())));
+        SetMetafileError(Error,
+                         QCoreApplication::translate("Metafile", "Программа чтения метафайлов не запустилась: %1.")
+                             .arg(SystemReason(Decoder.errorString())));
         return QImage();
     }
     Decoder.write(Data);
@@ -220,9 +225,11 @@ QImage DecodeMetafile(const QByteArray &Data, QString *Error)
     if (Waited != TDecoderWait::Finished) {
         Decoder.kill();
         Decoder.waitForFinished();
-        SetMetafileError(Error, Waited == TDecoderWait::Cancelled
-                                    ? PictureReadingCancelled()
-                                    : QStringLiteral("Метафайл не удалось прочитать: чтение заняло слишком много времени."));
+        SetMetafileError(Error,
+                         Waited == TDecoderWait::Cancelled
+                             ? PictureReadingCancelled()
+                             : QCoreApplication::translate(
+                                 "Metafile", "Метафайл не удалось прочитать: чтение заняло слишком много времени."));
         return QImage();
     }
     const QByteArray Reply = Decoder.readAllStandardOutput();

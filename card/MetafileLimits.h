@@ -2,6 +2,7 @@
 
 #include "PictureLimits.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -29,13 +30,13 @@ inline bool MetafileSizeAllowed(const QSize &Size, QString *Error)
 {
     if (Size.width() <= 0 || Size.height() <= 0) {
         if (Error)
-            *Error = QStringLiteral("У метафайла нет размера.");
+            *Error = QCoreApplication::translate("Metafile", "У метафайла нет размера.");
         return false;
     }
     if (Size.width() > MaxMetafileSide || Size.height() > MaxMetafileSide
         || qint64(Size.width()) * Size.height() * 4 > MaxMetafileImageBytes) {
         if (Error)
-            *Error = QStringLiteral("Метафайл слишком велик для рисования (%1 × %2 точек).")
+            *Error = QCoreApplication::translate("Metafile", "Метафайл слишком велик для рисования (%1 × %2 точек).")
                          .arg(Size.width())
                          .arg(Size.height());
         return false;
@@ -54,7 +55,7 @@ inline QImage MetafilePaper(const QSize &Size, QString *Error)
 {
     QImage Image(Size, QImage::Format_RGB32);
     if (Image.isNull()) {
-        SetMetafileError(Error, QStringLiteral("Недостаточно памяти для рисунка."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Недостаточно памяти для рисунка."));
         return QImage();
     }
     Image.fill(Qt::white);

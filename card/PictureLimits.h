@@ -2,6 +2,7 @@
 
 #include "CardLimits.h"
 
+#include <QCoreApplication>
 #include <QSize>
 #include <QString>
 
@@ -12,10 +13,11 @@ inline bool PictureSizeAllowed(const QSize &Size, QString *Error)
     if (qint64(Size.width()) * Size.height() <= MaxPicturePixels)
         return true;
     if (Error)
-        *Error = QStringLiteral("Рисунок слишком велик: %1 × %2 точек, а карточка вмещает не более "
-                                "%3 млн точек в одном рисунке.")
-                     .arg(Size.width())
-                     .arg(Size.height())
-                     .arg(MaxPicturePixels / (1024 * 1024));
+        *Error =
+            QCoreApplication::translate("TPicture", "Рисунок слишком велик: %1 × %2 точек, а карточка вмещает не более "
+                                                    "%3 млн точек в одном рисунке.")
+                .arg(Size.width())
+                .arg(Size.height())
+                .arg(MaxPicturePixels / (1024 * 1024));
     return false;
 }

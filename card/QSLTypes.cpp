@@ -112,16 +112,16 @@ int MmToPixelsY(int Mm)
     return BankersRound(ScreenDpiY() / 25.4 * Mm);
 }
 
-const QString &KindName(uint8_t Code)
+QString KindName(uint8_t Code)
 {
-    static const QString Names[] = {
-        QStringLiteral("Текстовый компонент"),
-        QStringLiteral("Компонент вывода данных"),
-        QStringLiteral("Горизонтальная линия"),
-        QStringLiteral("Вертикальная линия"),
-        QStringLiteral("Прямоугольник"),
-        QStringLiteral("Изображение"),
-        QStringLiteral("Окружность"),
+    static const char *const Names[] = {
+        QT_TRANSLATE_NOOP("KindName", "Текстовый компонент"),
+        QT_TRANSLATE_NOOP("KindName", "Компонент вывода данных"),
+        QT_TRANSLATE_NOOP("KindName", "Горизонтальная линия"),
+        QT_TRANSLATE_NOOP("KindName", "Вертикальная линия"),
+        QT_TRANSLATE_NOOP("KindName", "Прямоугольник"),
+        QT_TRANSLATE_NOOP("KindName", "Изображение"),
+        QT_TRANSLATE_NOOP("KindName", "Окружность"),
     };
-    return Names[Code - 1];
+    return QCoreApplication::translate("KindName", Names[Code - 1]);
 }

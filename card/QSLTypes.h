@@ -44,7 +44,7 @@ enum TQSLKind : uint8_t {
 };
 
 // The display name of a component kind, code 1..7.
-QSLCARD_EXPORT const QString &KindName(uint8_t Code);
+QSLCARD_EXPORT QString KindName(uint8_t Code);
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 

@@ -5,6 +5,8 @@
 #include "PictureLimits.h"
 #include "TByteReader.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Component record offsets.
@@ -237,7 +239,8 @@ TCardHeader TCardStreamReader::ReadHeader()
 void TCardLimits::AddComponent()
 {
     if (++FComponents > MaxCardComponents)
-        throw ECardLimit(QStringLiteral("В карточке больше %1 компонентов: больше, чем она может вместить.")
+        throw ECardLimit(QCoreApplication::translate(
+                             "TCardStream", "В карточке больше %1 компонентов: больше, чем она может вместить.")
                              .arg(MaxCardComponents));
 }
 
@@ -263,8 +266,9 @@ void TCardLimits::PictureTooLarge(qint64 Width, qint64 Height)
 
 void TCardLimits::PicturesBeyondTheCard()
 {
-    throw ECardLimit(QStringLiteral("Рисунков в карточке больше, чем она может вместить: все рисунки "
-                                    "одной карточки вместе — не более %1 млн точек и %2 МБ.")
+    throw ECardLimit(QCoreApplication::translate("TCardStream",
+                                                 "Рисунков в карточке больше, чем она может вместить: все рисунки "
+                                                 "одной карточки вместе — не более %1 млн точек и %2 МБ.")
                          .arg(MaxCardPicturePixels / (1024 * 1024))
                          .arg(MaxCardPictureBytes / (1024 * 1024)));
 }

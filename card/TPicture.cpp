@@ -6,6 +6,7 @@
 #include "SystemError.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -59,7 +60,7 @@ TGraphicKind KindOfFormat(const QByteArray &Format)
 
 QString DamagedPicture()
 {
-    return QStringLiteral("Файл рисунка повреждён или имеет неизвестный формат.");
+    return QCoreApplication::translate("TPicture", "Файл рисунка повреждён или имеет неизвестный формат.");
 }
 
 } // namespace
@@ -113,7 +114,8 @@ bool TPicture::LoadFromFile(const QString &FileName, QString *Error)
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly)) {
         if (Error)
-            *Error = QStringLiteral("Не удалось открыть файл рисунка: %1.").arg(SystemReason(File.errorString()));
+            *Error = QCoreApplication::translate("TPicture", "Не удалось открыть файл рисунка: %1.")
+                         .arg(SystemReason(File.errorString()));
         return false;
     }
     return LoadFromData(File.readAll(), Error);

@@ -996,7 +996,7 @@ void TQSLCard::ComponentMove(QObject *Sender, const QRect &Rect)
         HideHintWindow();
         return;
     }
-    FHint->setText(QStringLiteral("Слева: %1;\nСверху: %2;\nШирина: %3; \nВысота: %4")
+    FHint->setText(tr("Слева: %1;\nСверху: %2;\nШирина: %3; \nВысота: %4")
                        .arg(PixelsToMmX(Rect.left() / FZoom))
                        .arg(PixelsToMmY(Rect.top() / FZoom))
                        .arg(PixelsToMmX(Rect.width() / FZoom))

@@ -12,6 +12,7 @@
 #include "TQSLDataLabel.h"
 #include "TQSLImage.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -475,7 +476,7 @@ void TQSLCard::PastFromClipboard()
     if (!Component)
         return;
     if (Data.iZoom <= 0)
-        throw EQSLException(QStringLiteral("Данные в буфере обмена повреждены."));
+        throw EQSLException(QCoreApplication::translate("TQSLClipboard", "Данные в буфере обмена повреждены."));
     DoChange();
 
     TQSLComponent *C = Component.get();

@@ -36,7 +36,9 @@ void TQSLClipboard::Decode(const QByteArray &Bytes, TQSLClpbrdData &Data, QImage
 {
     std::memset(&Data, 0, sizeof Data);
     Pic = QImage();
-    const auto Damaged = [] { return EQSLException(QStringLiteral("Данные в буфере обмена повреждены.")); };
+    const auto Damaged = [] {
+        return EQSLException(QCoreApplication::translate("TQSLClipboard", "Данные в буфере обмена повреждены."));
+    };
     if (Bytes.size() < qsizetype(sizeof Data))
         throw Damaged();
     TQSLClpbrdData Read;

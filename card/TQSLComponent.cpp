@@ -209,7 +209,7 @@ void TQSLComponent::SendToBack()
 void TQSLComponent::UpdateHint()
 {
     const int Z = FZoom > 0 ? FZoom : 1;
-    FHint = QStringLiteral("Тип: %1\r\nСлева: %2; Сверху: %3\r\nШирина: %4; Высота: %5")
+    FHint = tr("Тип: %1\r\nСлева: %2; Сверху: %3\r\nШирина: %4; Высота: %5")
                 .arg(FCompTypeStr)
                 .arg(PixelsToMmX(Left() / Z))
                 .arg(PixelsToMmY(Top() / Z))

@@ -11,7 +11,7 @@ TQSLImage::TQSLImage(QWidget *AOwner)
     SetBorderColor(clBlack);
     SetHAligment(qhaLeft);
     SetVAligment(qvaTop);
-    SetDescription(QStringLiteral(
+    SetDescription(tr(
         "Компонент предназначен для вывода изображений различных форматов. Вы можете задать рамку, прозрачность фона "
         "изображения, авторазмер компонента (по размеру изображения) и др."));
 }

@@ -10,7 +10,7 @@ TQSLLabel::TQSLLabel(QWidget *AOwner)
     SetShadow(false);
     SetHAligment(qhaLeft);
     SetVAligment(qvaTop);
-    SetDescription(QStringLiteral(
+    SetDescription(tr(
         "Компонент позволяет выводить любой текст заданный пользователем. Текст может быть однострочный или "
         "многострочный. Вы можете задать цвет текста, его шрифт, размер, положение, цвет заливки компонента, рамку и "
         "др."));

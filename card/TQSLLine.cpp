@@ -5,9 +5,9 @@
 TQSLLine::TQSLLine(QWidget *AOwner)
     : TQSLComponent(AOwner)
 {
-    SetDescription(QStringLiteral(
-        "Простой графический компонент: линия, прямоугольник, окружность. Вы можете задать цвет линии, её стиль и "
-        "толщину, цвет заливки (для прямоугольника или окружности) и др."));
+    SetDescription(
+        tr("Простой графический компонент: линия, прямоугольник, окружность. Вы можете задать цвет линии, её стиль и "
+           "толщину, цвет заливки (для прямоугольника или окружности) и др."));
 }
 
 void TQSLLine::PaintTo(QPainter &Painter, int X, int Y, bool AllowTextDraw, const QMargins &Beyond)

@@ -1,6 +1,7 @@
 #include "CardFiles.h"
 
 #include "CardSides.h"
+#include "ConsoleText.h"
 #include "EQSLException.h"
 #include "TCardStream.h"
 #include "TQSLCard.h"
@@ -36,7 +37,7 @@ QTemporaryDir &WorkDir()
 {
     static QTemporaryDir Dir(QDir(QDir::tempPath()).filePath(PrivateTempPrefix() + QStringLiteral("XXXXXX")));
     if (!Dir.isValid())
-        throw EQSLException(QStringLiteral("Файловая ошибка"));
+        throw EQSLException(TConsoleText::tr("Файловая ошибка"));
     return Dir;
 }
 

@@ -3,6 +3,7 @@
 #include "AdifValues.h"
 #include "CardFiles.h"
 #include "ConsoleText.h"
+#include "DesignerSettings.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
 #include "ScopeGuard.h"
@@ -43,9 +44,9 @@ struct TFailure
 // The designer keeps its log in its settings folder.
 QString DefaultLog()
 {
-    const QString Folder = tvnAPI::FsGetAppDataPath() + u"/Tervani/kardolan"_s;
+    const QString Folder = DesignerFolder();
     if (!QDir().mkpath(Folder))
-        throw TFailure{u"Не удалось создать папку %1."_s.arg(QDir::toNativeSeparators(Folder))};
+        throw TFailure{TConsoleText::tr("Не удалось создать папку %1.").arg(QDir::toNativeSeparators(Folder))};
     return Folder + u"/log.sqlite"_s;
 }
 
@@ -76,12 +77,12 @@ QStringList ParseOptions(const QStringList &Args, const QStringList &Valued, con
             Sets->append(Args.at(++i));
         } else if (Valued.contains(Arg)) {
             if (i + 1 >= Args.size())
-                throw TUsageError{u"%1: не указано значение."_s.arg(Arg)};
+                throw TUsageError{TConsoleText::tr("%1: не указано значение.").arg(Arg)};
             Options[Arg] = Args.at(++i);
         } else if (Flags.contains(Arg)) {
             Options[Arg] = u"1"_s;
         } else {
-            throw TUsageError{u"Неизвестный параметр: %1"_s.arg(Arg)};
+            throw TUsageError{TConsoleText::tr("Неизвестный параметр: %1").arg(Arg)};
         }
     }
     return Positional;
@@ -91,7 +92,7 @@ TLogEncoding Encoding(const QMap<QString, QString> &Options)
 {
     TLogEncoding Result = TLogEncoding::Auto;
     if (Options.contains(u"--encoding"_s) && !ParseLogEncoding(Options.value(u"--encoding"_s), Result))
-        throw TUsageError{u"--encoding принимает utf-8, cp1251 или latin1."_s};
+        throw TUsageError{TConsoleText::tr("--encoding принимает utf-8, cp1251 или latin1.")};
     return Result;
 }
 
@@ -101,7 +102,7 @@ QDate DateOption(const QMap<QString, QString> &Options, const QString &Name)
         return {};
     const QDate Day = AdifDay(AdifDate(Options.value(Name)));
     if (!Day.isValid())
-        throw TUsageError{u"%1 принимает дату в виде ГГГГ-ММ-ДД."_s.arg(Name)};
+        throw TUsageError{TConsoleText::tr("%1 принимает дату в виде ГГГГ-ММ-ДД.").arg(Name)};
     return Day;
 }
 
@@ -119,19 +120,19 @@ int Import(const QStringList &Args)
     QMap<QString, QString> Options;
     const QStringList Files = ParseOptions(Args, {u"--db"_s, u"--encoding"_s}, {}, Options);
     if (Files.size() != 1)
-        throw TUsageError{u"log import принимает один FILE."_s};
+        throw TUsageError{TConsoleText::tr("log import принимает один FILE.")};
     const TLogEncoding Chosen = Encoding(Options);
     TQsoLog Log;
     OpenLog(Log, Options);
     TImportSummary Summary;
     if (!Log.ImportFile(QFileInfo(Files.first()).absoluteFilePath(), Chosen, Summary))
         throw TFailure{Log.ErrorText()};
-    PrintLine(stdout, u"Добавлено: %1, объединено с уже записанными: %2, пропущено: %3 (кодировка %4)."_s.arg(Summary.Added)
+    PrintLine(stdout, TConsoleText::tr("Добавлено: %1, объединено с уже записанными: %2, пропущено: %3 (кодировка %4).").arg(Summary.Added)
                     .arg(Summary.Merged)
                     .arg(Summary.Skipped)
                     .arg(Summary.Encoding));
     for (const TLogProblem &Problem : Summary.Problems)
-        PrintLine(stdout, u"  запись %1 (смещение %2): %3"_s.arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
+        PrintLine(stdout, TConsoleText::tr("  запись %1 (смещение %2): %3").arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
     return ExitOk;
 }
 
@@ -140,14 +141,14 @@ int Export(const QStringList &Args)
     QMap<QString, QString> Options;
     const QStringList Files = ParseOptions(Args, {u"--db"_s, u"--since"_s}, {}, Options);
     if (Files.size() != 1)
-        throw TUsageError{u"log export принимает один OUT.adi."_s};
+        throw TUsageError{TConsoleText::tr("log export принимает один OUT.adi.")};
     const QDate Since = DateOption(Options, u"--since"_s);
     TQsoLog Log;
     OpenLog(Log, Options);
     int Count = 0;
     if (!Log.ExportAdif(QFileInfo(Files.first()).absoluteFilePath(), Since, &Count))
         throw TFailure{Log.ErrorText()};
-    PrintLine(stdout, u"Записано QSO: %1."_s.arg(Count));
+    PrintLine(stdout, TConsoleText::tr("Записано QSO: %1.").arg(Count));
     return ExitOk;
 }
 
@@ -187,7 +188,7 @@ int Merge(const QStringList &Args)
                                             u"--route"_s, u"--per-card"_s, u"--order"_s, u"--encoding"_s},
                                            {u"--mark-sent"_s}, Options, &Sets);
     if (Files.size() != 2)
-        throw TUsageError{u"merge принимает CARD и LOG."_s};
+        throw TUsageError{TConsoleText::tr("merge принимает CARD и LOG.")};
 
     TQslSelection Selection;
     if (Options.contains(u"--status"_s)) {
@@ -195,7 +196,7 @@ int Merge(const QStringList &Args)
         QString Letters = Options.value(u"--status"_s).toUpper();
         static const QRegularExpression Valid(u"^[RQYNI-]+$"_s);
         if (!Valid.match(Letters).hasMatch())
-            throw TUsageError{u"--status принимает буквы R, Q, Y, N, I и - (без статуса)."_s};
+            throw TUsageError{TConsoleText::tr("--status принимает буквы R, Q, Y, N, I и - (без статуса).")};
         Selection.WithoutStatus = Letters.contains(u'-');
         Selection.Statuses = Letters.remove(u'-');
     }
@@ -206,17 +207,17 @@ int Merge(const QStringList &Args)
     Selection.Call = Options.value(u"--call"_s);
     Selection.Route = Options.value(u"--route"_s).toUpper();
     if (!Selection.Route.isEmpty() && !QStringList{u"B"_s, u"D"_s, u"M"_s, u"E"_s}.contains(Selection.Route))
-        throw TUsageError{u"--route принимает B, D, M или E."_s};
+        throw TUsageError{TConsoleText::tr("--route принимает B, D, M или E.")};
     int PerCard = 0;
     if (Options.contains(u"--per-card"_s)) {
         bool Ok = false;
         PerCard = Options.value(u"--per-card"_s).toInt(&Ok);
         if (!Ok || PerCard < 1 || PerCard > 50)
-            throw TUsageError{u"--per-card принимает целое число от 1 до 50."_s};
+            throw TUsageError{TConsoleText::tr("--per-card принимает целое число от 1 до 50.")};
     }
     const QString OrderName = Options.value(u"--order"_s, u"call"_s);
     if (OrderName != u"call" && OrderName != u"bureau")
-        throw TUsageError{u"--order принимает call или bureau."_s};
+        throw TUsageError{TConsoleText::tr("--order принимает call или bureau.")};
     const TCardOrder Order = OrderName == u"bureau" ? TCardOrder::Bureau : TCardOrder::Call;
 
     const QString Pdf = Print.PdfFile();
@@ -224,7 +225,7 @@ int Merge(const QStringList &Args)
     const QString LogName = QFileInfo(Files.at(1)).absoluteFilePath();
     const bool Database = IsDatabase(LogName);
     if (Options.contains(u"--mark-sent"_s) && !Database)
-        throw TUsageError{u"--mark-sent отмечает связи только в базе журнала, а не в файле журнала."_s};
+        throw TUsageError{TConsoleText::tr("--mark-sent отмечает связи только в базе журнала, а не в файле журнала.")};
 
     const QString CardFile = CardStreamOf(QFileInfo(Files.at(0)).absoluteFilePath());
     TQSLCard Card;
@@ -255,7 +256,7 @@ int Merge(const QStringList &Args)
             if (Names.at(i).compare(Name, Qt::CaseInsensitive) == 0)
                 Index = i;
         if (!Set.contains(u'=') || Index < 0)
-            throw TUsageError{u"--set принимает ПОЛЕ=ЗНАЧЕНИЕ с полем данных карточки, а не «%1»."_s.arg(Set)};
+            throw TUsageError{TConsoleText::tr("--set принимает ПОЛЕ=ЗНАЧЕНИЕ с полем данных карточки, а не «%1».").arg(Set)};
         Mapping.Profile[size_t(Index)] = Set.section(u'=', 1);
     }
 
@@ -269,13 +270,13 @@ int Merge(const QStringList &Args)
     } else {
         TLogReadResult Read = ReadLog(LogName, Encoding(Options));
         for (const TLogProblem &Problem : Read.Problems)
-            PrintLine(stderr, u"Запись %1 (смещение %2) пропущена: %3"_s.arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
+            PrintLine(stderr, TConsoleText::tr("Запись %1 (смещение %2) пропущена: %3").arg(Problem.Record).arg(Problem.Offset).arg(Problem.Reason));
         Qsos = std::move(Read.Records);
     }
     const std::vector<TQsoRecord> Chosen = Selection.Select(Qsos);
     const std::vector<TQslCardData> Cards = TCardGrouping::Group(Chosen, Mapping, PerCard, Order);
     if (Cards.empty()) {
-        PrintLine(stderr, u"Нет QSO для печати: ни одно QSO журнала не подходит под выбор."_s);
+        PrintLine(stderr, TConsoleText::tr("Нет QSO для печати: ни одно QSO журнала не подходит под выбор."));
         return ExitFailed;
     }
 
@@ -286,7 +287,7 @@ int Merge(const QStringList &Args)
     for (const TQslCardData &Data : Cards)
         tvnAPI::PmAddCard(Data.Values.data(), false);
     if (!tvnAPI::PmPrint(0, u"kardolan-cli"_s, QString(), CardFile, {}, &Fields, Print.SettingsText()))
-        throw TFailure{tvnAPI::PmLastError().isEmpty() ? u"Карточки не напечатаны."_s : tvnAPI::PmLastError()};
+        throw TFailure{tvnAPI::PmLastError().isEmpty() ? TConsoleText::tr("Карточки не напечатаны.") : tvnAPI::PmLastError()};
 
     if (Options.contains(u"--mark-sent"_s)) {
         QList<QPair<qint64, QString>> Routes;
@@ -294,10 +295,10 @@ int Merge(const QStringList &Args)
             for (const qint64 Id : Data.Ids)
                 Routes.append({Id, Data.Route});
         if (!Log.MarkSent(Routes, QDate::currentDate()))
-            throw TFailure{u"Карточки напечатаны, но журнал не отмечен: %1"_s.arg(Log.ErrorText())};
+            throw TFailure{TConsoleText::tr("Карточки напечатаны, но журнал не отмечен: %1").arg(Log.ErrorText())};
     }
-    const QString Sheets = Pdf.isEmpty() ? u"по раскладке принтера"_s : QString::number(PdfPages(Pdf));
-    PrintLine(stdout, u"QSO: %1, карточек: %2, листов: %3."_s.arg(Chosen.size()).arg(Cards.size()).arg(Sheets));
+    const QString Sheets = Pdf.isEmpty() ? TConsoleText::tr("по раскладке принтера") : QString::number(PdfPages(Pdf));
+    PrintLine(stdout, TConsoleText::tr("QSO: %1, карточек: %2, листов: %3.").arg(Chosen.size()).arg(Cards.size()).arg(Sheets));
     return ExitOk;
 }
 
@@ -314,7 +315,7 @@ int RunLogCommand(const QString &Command, const QStringList &Args,
             return Import(Args.mid(1));
         if (Sub == u"export")
             return Export(Args.mid(1));
-        return UsageError(u"log принимает import или export."_s);
+        return UsageError(TConsoleText::tr("log принимает import или export."));
     } catch (const TUsageError &E) {
         return UsageError(E.Message);
     } catch (const TFailure &E) {

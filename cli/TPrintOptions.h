@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,8 @@
 // calibration is the printer's own unless --offset names one.
 class TPrintOptions
 {
+    Q_DECLARE_TR_FUNCTIONS(TPrintOptions)
+
 public:
     // A wrong value or combination: the message for the usage error.
     struct TError

@@ -5,6 +5,7 @@
 #include "CardInfo.h"
 #include "CardLimits.h"
 #include "ConsoleText.h"
+#include "DesignerSettings.h"
 #include "EQSLException.h"
 #include "EtvnAPI.h"
 #include "LogCommands.h"
@@ -17,6 +18,7 @@
 #include "StaleTempFolders.h"
 #include "TCardStream.h"
 #include "TempFolderNames.h"
+#include "Translations.h"
 #include "tvnAPI.h"
 
 #include <QApplication>
@@ -46,7 +48,7 @@ void Write(TQSLCard &Card, TQSLCard *Back, const QString &FileName, bool OldForm
 {
     if (!FileName.endsWith(QLatin1String(".qslproj"), Qt::CaseInsensitive)) {
         if (Back)
-            PrintLine(stderr, QStringLiteral("Оборотная сторона не записана: файл карточки хранит одну сторону."));
+            PrintLine(stderr, TConsoleText::tr("Оборотная сторона не записана: файл карточки хранит одну сторону."));
         Card.SaveToFile(FileName, OldFormat);
         return;
     }
@@ -64,7 +66,11 @@ void Write(TQSLCard &Card, TQSLCard *Back, const QString &FileName, bool OldForm
         throw EQSLException(Error);
 }
 
-const char Usage[] = R"(Использование:
+// Given in the interface language: tr(Usage).
+const char Usage[] = QT_TRANSLATE_NOOP("TConsoleText", R"(Использование:
+  kardolan-cli [--lang ru|en] КОМАНДА ...
+      Язык сообщений: ru (русский) или en (английский); без --lang — язык
+      интерфейса, выбранный в дизайнере.
   kardolan-cli info FILE
       Выводит карточку в JSON (размеры при 100 % на этом экране); "sides": 2
       и "back" — у проекта с оборотной стороной.
@@ -154,12 +160,17 @@ const char Usage[] = R"(Использование:
 
 Коды выхода: 0 — готово; 1 — файл не удалось прочитать или записать либо
 принтер не принял задание (причина выводится); 2 — неверные аргументы.
-)";
+)");
+
+void PrintUsage(FILE *To)
+{
+    std::fputs(TConsoleText::tr(Usage).toUtf8().constData(), To);
+}
 
 int UsageError(const QString &Message)
 {
     PrintLine(stderr, Message);
-    std::fputs(Usage, stderr);
+    PrintUsage(stderr);
     return ExitUsage;
 }
 
@@ -217,10 +228,10 @@ int Info(const QString &FileName)
 int Render(const QStringList &Args)
 {
     if (Args.size() < 2)
-        return UsageError(QStringLiteral("render: укажите FILE и OUT."));
+        return UsageError(TConsoleText::tr("render: укажите FILE и OUT."));
     TPictureFormat Format;
     if (!PictureFormatOfName(Args.at(1), Format))
-        return UsageError(QStringLiteral("OUT должен оканчиваться на .bmp, .emf, .jpg, .png, .gif, .pdf или .svg."));
+        return UsageError(TConsoleText::tr("OUT должен оканчиваться на .bmp, .emf, .jpg, .png, .gif, .pdf или .svg."));
     int Zoom = 1;
     int Dpi = 0;
     int Fit = 0;
@@ -234,54 +245,54 @@ int Render(const QStringList &Args)
         const QString &Arg = Args.at(i);
         if ((Arg == u"--zoom" || Arg == u"--dpi" || Arg == u"--size" || Arg == u"--set" || Arg == u"--side" || Arg == u"--bleed")
             && i + 1 >= Args.size())
-            return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
+            return UsageError(TConsoleText::tr("%1: не указано значение.").arg(Arg));
         if (Arg == QLatin1String("--zoom")) {
             bool Ok = false;
             Zoom = Args.at(++i).toInt(&Ok);
             if (!Ok || Zoom < 1 || Zoom > 5)
-                return UsageError(QStringLiteral("--zoom принимает целое число от 1 до 5."));
+                return UsageError(TConsoleText::tr("--zoom принимает целое число от 1 до 5."));
         } else if (Arg == QLatin1String("--dpi")) {
             bool Ok = false;
             Dpi = Args.at(++i).toInt(&Ok);
             if (!Ok || Dpi < 50 || Dpi > 1200)
-                return UsageError(QStringLiteral("--dpi принимает целое число от 50 до 1200."));
+                return UsageError(TConsoleText::tr("--dpi принимает целое число от 50 до 1200."));
         } else if (Arg == QLatin1String("--size")) {
             bool Ok = false;
             Fit = Args.at(++i).toInt(&Ok);
             if (!Ok || Fit < 16 || Fit > 2048)
-                return UsageError(QStringLiteral("--size принимает целое число от 16 до 2048."));
+                return UsageError(TConsoleText::tr("--size принимает целое число от 16 до 2048."));
         } else if (Arg == QLatin1String("--set")) {
             if (!AddValue(Args.at(++i), Values))
-                return UsageError(QStringLiteral("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
+                return UsageError(TConsoleText::tr("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
         } else if (Arg == QLatin1String("--side")) {
             Side = Args.at(++i);
             if (Side != u"front" && Side != u"back")
-                return UsageError(QStringLiteral("--side принимает front или back, а не «%1».").arg(Side));
+                return UsageError(TConsoleText::tr("--side принимает front или back, а не «%1».").arg(Side));
         } else if (Arg == QLatin1String("--bleed")) {
             bool Ok = false;
             Bleed = Args.at(++i).toDouble(&Ok);
             if (!Ok || !std::isfinite(Bleed) || Bleed < 0 || Bleed > TPrintShopPdf::MaxBleedMm)
-                return UsageError(QStringLiteral("--bleed принимает число миллиметров от 0 до 20, а не «%1».").arg(Args.at(i)));
+                return UsageError(TConsoleText::tr("--bleed принимает число миллиметров от 0 до 20, а не «%1».").arg(Args.at(i)));
             PrintShop = true;
         } else if (Arg == QLatin1String("--crop-marks")) {
             CropMarks = PrintShop = true;
         } else {
-            return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
+            return UsageError(TConsoleText::tr("Неизвестный параметр: %1").arg(Arg));
         }
     }
 
     if ((Zoom > 1) + (Dpi > 0) + (Fit > 0) > 1)
-        return UsageError(QStringLiteral("--zoom, --dpi и --size нельзя указывать вместе."));
+        return UsageError(TConsoleText::tr("--zoom, --dpi и --size нельзя указывать вместе."));
     if ((Zoom > 1 || Dpi > 0 || Fit > 0) && !IsRasterFormat(Format))
-        return UsageError(QStringLiteral("--zoom, --dpi и --size действуют только для .bmp, .jpg, .png и .gif."));
+        return UsageError(TConsoleText::tr("--zoom, --dpi и --size действуют только для .bmp, .jpg, .png и .gif."));
     if (PrintShop && Format != TPictureFormat::Pdf)
-        return UsageError(QStringLiteral("--bleed и --crop-marks действуют только для .pdf."));
+        return UsageError(TConsoleText::tr("--bleed и --crop-marks действуют только для .pdf."));
 
     QString CardFile = CardStreamOf(Args.at(0));
     if (Side == u"back") {
         CardFile = BackStreamOf(Args.at(0));
         if (CardFile.isEmpty())
-            throw EQSLException(QStringLiteral("У карточки нет оборотной стороны."));
+            throw EQSLException(TConsoleText::tr("У карточки нет оборотной стороны."));
     }
     TQSLCard Card;
     Card.LoadFromFile(CardFile);
@@ -291,7 +302,7 @@ int Render(const QStringList &Args)
     if (!Values.isEmpty()) {
         TQSLDataPrint Print;
         if (const QString Unknown = FillValues(Values, Card.DataFields(), Print); !Unknown.isEmpty())
-            return UsageError(QStringLiteral("Нет поля данных с именем «%1».").arg(Unknown));
+            return UsageError(TConsoleText::tr("Нет поля данных с именем «%1».").arg(Unknown));
         Card.SetDataLabelsValue(Print);
     }
 
@@ -300,9 +311,9 @@ int Render(const QStringList &Args)
     const double Scale = Dpi > 0 ? Dpi / ScreenDpiX() : 1.0;
     const qint64 Width = qRound64(Card.width() * Scale), Height = qRound64(Card.height() * Scale);
     if (Width <= 0 || Height <= 0 || Width * Height > MaxPicturePixels)
-        throw EQSLException(QStringLiteral("Рисунок %1 × %2 точек не будет создан: рисунок может иметь не более "
-                                           "%3 млн точек, как и рисунки, которые читает карточка. Уменьшите "
-                                           "масштаб (--zoom) или разрешение (--dpi).")
+        throw EQSLException(TConsoleText::tr("Рисунок %1 × %2 точек не будет создан: рисунок может иметь не более "
+                                             "%3 млн точек, как и рисунки, которые читает карточка. Уменьшите "
+                                             "масштаб (--zoom) или разрешение (--dpi).")
                                 .arg(Width)
                                 .arg(Height)
                                 .arg(MaxPicturePixels / (1024 * 1024)));
@@ -330,7 +341,7 @@ int Render(const QStringList &Args)
                         },
                         Pixels, Format, Dpi, Part, Error);
     if (!Written || !tvnAPI::FsMoveFrom(Part, Args.at(1), Error))
-        throw EQSLException(QStringLiteral("Не удалось записать файл %1: %2").arg(Args.at(1), Error));
+        throw EQSLException(TConsoleText::tr("Не удалось записать файл %1: %2").arg(Args.at(1), Error));
     return ExitOk;
 }
 
@@ -340,8 +351,8 @@ int ListSheets()
     const TPmSheetCatalogue Catalogue;
     for (const TPmSheet &Sheet : Catalogue.All())
         PrintLine(stdout, QStringLiteral("%1  %2").arg(Sheet.Name, -20).arg(Sheet.Description.isEmpty()
-                                                                                 ? QStringLiteral("свой: %1").arg(Sheet.Summary())
-                                                                                 : Sheet.Description));
+                                                                                 ? TConsoleText::tr("свой: %1").arg(Sheet.Summary())
+                                                                                 : Sheet.Caption()));
     if (!Catalogue.Problem().isEmpty())
         PrintLine(stderr, Catalogue.Problem());
     return ExitOk;
@@ -350,11 +361,11 @@ int ListSheets()
 int PrintCard(const QStringList &Args)
 {
     if (!Args.isEmpty() && Args.first() == u"--list-sheets")
-        return Args.size() == 1 ? ListSheets() : UsageError(QStringLiteral("--list-sheets не принимает других параметров."));
+        return Args.size() == 1 ? ListSheets() : UsageError(TConsoleText::tr("--list-sheets не принимает других параметров."));
     // The calibration page takes no card: FILE is left out.
     const bool Calibration = !Args.isEmpty() && Args.first() == u"--calibration-page";
     if (!Calibration && (Args.isEmpty() || Args.first().startsWith(QLatin1String("--"))))
-        return UsageError(QStringLiteral("print: не указан FILE — файл карточки или проекта, он идёт первым."));
+        return UsageError(TConsoleText::tr("print: не указан FILE — файл карточки или проекта, он идёт первым."));
     TPrintOptions Options;
     TFieldValues Values;
     try {
@@ -363,13 +374,13 @@ int PrintCard(const QStringList &Args)
             if (Options.Take(Args, i))
                 continue;
             if (Arg != u"--set")
-                return UsageError(QStringLiteral("Неизвестный параметр: %1").arg(Arg));
+                return UsageError(TConsoleText::tr("Неизвестный параметр: %1").arg(Arg));
             if (Calibration)
-                return UsageError(QStringLiteral("--set заполняет карточку, а калибровочная страница печатается без неё."));
+                return UsageError(TConsoleText::tr("--set заполняет карточку, а калибровочная страница печатается без неё."));
             if (i + 1 >= Args.size())
-                return UsageError(QStringLiteral("%1: не указано значение.").arg(Arg));
+                return UsageError(TConsoleText::tr("%1: не указано значение.").arg(Arg));
             if (!AddValue(Args.at(++i), Values))
-                return UsageError(QStringLiteral("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
+                return UsageError(TConsoleText::tr("--set принимает ПОЛЕ=ЗНАЧЕНИЕ, а не «%1».").arg(Args.at(i)));
         }
         Options.Check(QStringLiteral("print"));
     } catch (const TPrintOptions::TError &Error) {
@@ -378,7 +389,7 @@ int PrintCard(const QStringList &Args)
 
     TQSLDataPrint Print;
     if (const QString Unknown = FillValues(Values, TQSLCard::DefaultDataFields(), Print); !Unknown.isEmpty())
-        return UsageError(QStringLiteral("Нет поля данных с именем «%1».").arg(Unknown));
+        return UsageError(TConsoleText::tr("Нет поля данных с именем «%1».").arg(Unknown));
     const QString CardFile = Calibration ? QString() : CardStreamOf(Args.at(0));
     try {
         Options.SetBack(Calibration ? QString() : BackStreamOf(Args.at(0)));
@@ -407,10 +418,10 @@ int Convert(const QStringList &Args)
         else if (Args.at(i) == u"--back" && i + 1 < Args.size())
             BackSource = QFileInfo(Args.at(++i)).absoluteFilePath();
         else
-            return UsageError(QStringLiteral("convert принимает IN OUT [--old-format] [--back ФАЙЛ]."));
+            return UsageError(TConsoleText::tr("convert принимает IN OUT [--old-format] [--back ФАЙЛ]."));
     }
     if (Args.size() < 2)
-        return UsageError(QStringLiteral("convert принимает IN OUT [--old-format] [--back ФАЙЛ]."));
+        return UsageError(TConsoleText::tr("convert принимает IN OUT [--old-format] [--back ФАЙЛ]."));
     TQSLCard Card;
     Card.LoadFromFile(CardStreamOf(Args.at(0)));
     Card.SetZoom(1);
@@ -434,8 +445,15 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication App(argc, argv);
     QStringList Args = App.arguments().mid(1);
+    // The messages' language: --lang, else the designer's. A wrong code is
+    // told in the designer's language.
+    QString Language;
+    const bool Known = TakeLanguageOption(Args, Language);
+    SetInterfaceLanguage(Known && !Language.isEmpty() ? Language : RememberedLanguage());
+    if (!Known)
+        return UsageError(TConsoleText::tr("--lang принимает ru или en, а не «%1».").arg(Language));
     if (Args.isEmpty() || Args.first() == QLatin1String("--help") || Args.first() == QLatin1String("-h")) {
-        std::fputs(Usage, Args.isEmpty() ? stderr : stdout);
+        PrintUsage(Args.isEmpty() ? stderr : stdout);
         return Args.isEmpty() ? ExitUsage : ExitOk;
     }
     RemoveStaleTempFolders();
@@ -450,7 +468,7 @@ int main(int argc, char **argv)
     try {
         if (Command == QLatin1String("info")) {
             if (Args.size() != 1)
-                return UsageError(QStringLiteral("info принимает один FILE."));
+                return UsageError(TConsoleText::tr("info принимает один FILE."));
             return Info(Args.first());
         }
         if (Command == QLatin1String("render"))
@@ -466,5 +484,5 @@ int main(int argc, char **argv)
         PrintLine(stderr, E.Message());
         return ExitFailed;
     }
-    return UsageError(QStringLiteral("Неизвестная команда: %1").arg(Command));
+    return UsageError(TConsoleText::tr("Неизвестная команда: %1").arg(Command));
 }

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMessageBox>
 #include <QStyle>
@@ -38,9 +39,11 @@ int RunMessageBox(QWidget *Parent, const QString &Caption, const QString &Text, 
     // the work undecided, so it shows the undo arrow.
     QStyle *Style = Box.style();
     const std::tuple<QMessageBox::StandardButton, QString, QIcon> Buttons[] = {
-        {QMessageBox::Yes, QStringLiteral("Да"), Style->standardIcon(QStyle::SP_DialogYesButton)},
-        {QMessageBox::No, QStringLiteral("Нет"), Style->standardIcon(QStyle::SP_DialogNoButton)},
-        {QMessageBox::Cancel, QStringLiteral("Отмена"),
+        {QMessageBox::Yes, QCoreApplication::translate("MessageBox", "Да"),
+         Style->standardIcon(QStyle::SP_DialogYesButton)},
+        {QMessageBox::No, QCoreApplication::translate("MessageBox", "Нет"),
+         Style->standardIcon(QStyle::SP_DialogNoButton)},
+        {QMessageBox::Cancel, QCoreApplication::translate("MessageBox", "Отмена"),
          QIcon::fromTheme(QStringLiteral("edit-undo"), Style->standardIcon(QStyle::SP_ArrowBack))},
     };
     for (const auto &[Button, Label, Icon] : Buttons)

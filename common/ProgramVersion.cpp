@@ -5,6 +5,7 @@
 #include "TVersionRecord.h"
 #include "tvnAPI.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 
@@ -32,11 +33,11 @@ TProgramVersion ReadProgramVersion()
 
 QString VersionText(const TProgramVersion &Version)
 {
-    return QString::fromUtf8("Версия: %1.%2.%3 %4")
+    return QCoreApplication::translate("ProgramVersion", "Версия: %1.%2.%3 %4")
         .arg(Version.Major)
         .arg(Version.Minor)
         .arg(Version.Release)
-        .arg(Version.TestBuild ? QString::fromUtf8("(бета)") : QString());
+        .arg(Version.TestBuild ? QCoreApplication::translate("ProgramVersion", "(бета)") : QString());
 }
 
 QString InterfaceVersionText(int Version)

@@ -129,7 +129,7 @@ void TFileDialog::accept()
         const QFileInfo Chosen(Files.constFirst());
         if (!Chosen.isDir() && !Chosen.absoluteDir().exists()) {
             RunMessageBox(this, tvnAPI::ApplicationTitle(),
-                          QStringLiteral("Папка \"%1\" не существует.\nВыберите существующую папку.")
+                          tr("Папка \"%1\" не существует.\nВыберите существующую папку.")
                               .arg(QDir::toNativeSeparators(Chosen.absolutePath())),
                           mbIconWarning);
             return;

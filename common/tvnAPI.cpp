@@ -59,14 +59,14 @@ using PmPrintFn = uint16_t (*)(uintptr_t, const char16_t *, const char16_t *, co
 
 QString LoadFailureText(const QString &fileName)
 {
-    return QString::fromUtf8("Не удалось загрузить библиотеку %1").arg(fileName);
+    return QCoreApplication::translate("tvnAPI", "Не удалось загрузить библиотеку %1").arg(fileName);
 }
 
 QString VersionText(const QString &fileName)
 {
-    return QString::fromUtf8("Неверная версия библиотеки \"Tervani API\" (DLL: %1)\n"
-                             "Возможно на вашем компьютере установлена старая версия\n"
-                             "библиотеки \"Tervani API\". Обновите её.")
+    return QCoreApplication::translate("tvnAPI", "Неверная версия библиотеки \"Tervani API\" (DLL: %1)\n"
+                                                 "Возможно на вашем компьютере установлена старая версия\n"
+                                                 "библиотеки \"Tervani API\". Обновите её.")
         .arg(fileName);
 }
 
@@ -234,7 +234,15 @@ uintptr_t ApplicationWindowHandle()
 
 EtvnAPI FileOpenError(const QFile &File)
 {
-    return EtvnAPI(QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(File.fileName(), SystemReason(File.errorString())));
+    return EtvnAPI(QCoreApplication::translate("tvnAPI", "Не удалось открыть файл «%1»: %2.")
+                       .arg(File.fileName(), SystemReason(File.errorString())));
+}
+
+// The compression library words two failures in Russian itself; their
+// translations travel in this library's catalog.
+QString PackerText(const QString &Text)
+{
+    return QCoreApplication::translate("tvneacd", Text.toUtf8().constData());
 }
 
 QString PackErrorMessage(const QString &LibraryText)
@@ -246,16 +254,21 @@ QString PackErrorMessage(const QString &LibraryText)
                                               QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression SystemError(QStringLiteral("^System Error\\.\\s+Code: (\\d+)\\."));
     if (const QRegularExpressionMatch M = FileError.match(LibraryText); M.hasMatch()) {
-        const QString Reason = SystemReason(M.captured(3).trimmed());
+        const QString Reason = PackerText(SystemReason(M.captured(3).trimmed()));
         return M.captured(1) == QLatin1String("open")
-                   ? QStringLiteral("Не удалось открыть файл «%1»: %2.").arg(M.captured(2), Reason)
-                   : QStringLiteral("Не удалось создать файл «%1»: %2.").arg(M.captured(2), Reason);
+                   ? QCoreApplication::translate("tvnAPI", "Не удалось открыть файл «%1»: %2.")
+                         .arg(M.captured(2), Reason)
+                   : QCoreApplication::translate("tvnAPI", "Не удалось создать файл «%1»: %2.")
+                         .arg(M.captured(2), Reason);
     }
     if (const QRegularExpressionMatch M = SystemError.match(LibraryText); M.hasMatch())
-        return QStringLiteral("Ошибка файловой системы: %1.").arg(SystemErrorText(M.captured(1).toInt()));
-    const QString Damaged = QStringLiteral("Файл повреждён: его сжатые данные не удаётся распаковать.");
-    const QString Unwritable = QStringLiteral("Не удалось упаковать проект: ошибка записи данных.");
-    const QString Locked = QStringLiteral("Файл защищён паролем и не может быть открыт.");
+        return QCoreApplication::translate("tvnAPI", "Ошибка файловой системы: %1.")
+            .arg(SystemErrorText(M.captured(1).toInt()));
+    const QString Damaged =
+        QCoreApplication::translate("tvnAPI", "Файл повреждён: его сжатые данные не удаётся распаковать.");
+    const QString Unwritable =
+        QCoreApplication::translate("tvnAPI", "Не удалось упаковать проект: ошибка записи данных.");
+    const QString Locked = QCoreApplication::translate("tvnAPI", "Файл защищён паролем и не может быть открыт.");
     const std::pair<const char *, const QString &> Fixed[] = {
         {"TECLStream.LoadBlock - decompression error.", Damaged},
         {"TECLStream.LoadBlock - decompression error, invalid size.", Damaged},
@@ -267,11 +280,10 @@ QString PackErrorMessage(const QString &LibraryText)
         {"TECLStream.PrepareBufferForWriting - compression error in PrepareBuffer.", Unwritable},
         {"Stream write error", Unwritable},
     };
-    for (const auto &[Text, Russian] : Fixed)
+    for (const auto &[Text, Shown] : Fixed)
         if (LibraryText == QLatin1String(Text))
-            return Russian;
-    // Texts of the file functions library are Russian already.
-    return LibraryText;
+            return Shown;
+    return PackerText(LibraryText);
 }
 
 int FsGetVersion()
@@ -336,7 +348,7 @@ QString FsGetCommonProgramsPath()
 void FsCreateConfigDir(const QString &Name)
 {
     if (!FS_CALL(fsCreateConfigDir, ApplicationWindowHandle(), Utf16(Name)))
-        throw EtvnAPI(QString::fromUtf8("Ошибка конфигурации."));
+        throw EtvnAPI(QCoreApplication::translate("tvnAPI", "Ошибка конфигурации."));
 }
 
 QString FsGetLongFileName(const QString &Path)
@@ -425,7 +437,7 @@ void ShowHelp(const QString &Topic)
 {
     const QString folder = QDir(ProgramDir()).filePath(QStringLiteral("Help"));
     if (!QFileInfo(folder).isDir())
-        throw EtvnAPI(QString::fromUtf8("Справочная система не установлена."));
+        throw EtvnAPI(QCoreApplication::translate("tvnAPI", "Справочная система не установлена."));
     ShowHelpBook(folder, Topic, ApplicationTitle());
 }
 

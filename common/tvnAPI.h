@@ -40,9 +40,10 @@ KCOMMON_EXPORT uintptr_t ApplicationWindowHandle();
 // The file error of a reader that cannot open File, with the system's reason.
 KCOMMON_EXPORT EtvnAPI FileOpenError(const QFile &File);
 
-// The compression library's error text worded in Russian for the user, with
-// the system's reason where the library passed one on. Texts of the file
-// functions library, Russian already, stay as they are.
+// The compression library's error text worded for the user in the interface
+// language, with the system's reason where the library passed one on. Texts
+// of the file functions library, worded in that language already, stay as
+// they are.
 KCOMMON_EXPORT QString PackErrorMessage(const QString &LibraryText);
 
 // libtvnfsysw.so

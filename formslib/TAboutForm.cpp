@@ -39,7 +39,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
     : QDialog(Owner)
 {
     setObjectName(QString::fromUtf8("AboutForm"));
-    setWindowTitle(QString::fromUtf8("О программе"));
+    setWindowTitle(tr("О программе"));
     tvnforms::AddFormHelpKey(this);
     setFont(QFont(QString::fromUtf8("MS Sans Serif"), 8));
     setFixedSize(413, 189);
@@ -54,7 +54,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
     VersionLabel = AddLabel(this, "VersionLabel", VersionText(version), QRect(148, 42, 257, 16));
     CopyrightLabel = AddLabel(this, "CopyrightLabel", QString::fromUtf8("Copyright ") + version.Copyright,
                               QRect(148, 62, 257, 16));
-    AddLabel(this, "ApiCaption", QString::fromUtf8("Версия библиотеки Tervani API:"), QRect(148, 86, 180, 16));
+    AddLabel(this, "ApiCaption", tr("Версия библиотеки Tervani API:"), QRect(148, 86, 180, 16));
     ApiVersionLabel = AddLabel(this, "ApiVersionLabel", QString(), QRect(330, 86, 75, 16));
     QFont bold = font();
     bold.setBold(true);
@@ -63,7 +63,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
     LinkLabel = new TLinkLabel(version.HomePage, this);
     LinkLabel->setGeometry(148, 110, 257, 16);
 
-    OkButton = new QPushButton(QString::fromUtf8("&ОК"), this);
+    OkButton = new QPushButton(tr("&ОК"), this);
     OkButton->setGeometry(324, 154, 81, 25);
     OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);

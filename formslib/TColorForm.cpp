@@ -19,7 +19,7 @@ TColorForm::TColorForm(QWidget *Owner)
     : QDialog(Owner)
 {
     setObjectName(QString::fromUtf8("ColorForm"));
-    setWindowTitle(QString::fromUtf8("Настройка цветов"));
+    setWindowTitle(tr("Настройка цветов"));
     tvnforms::AddFormHelpKey(this);
     setFont(QFont(QString::fromUtf8("MS Sans Serif"), 8));
     setFixedSize(208, 248);
@@ -46,10 +46,10 @@ TColorForm::TColorForm(QWidget *Owner)
     bevel->setGeometry(8, 8 + RowCount * 32 - 6, 192, 2);
     bevel->setProperty(RowTag, -1);
 
-    auto *ok = new QPushButton(QString::fromUtf8("&ОК"), this);
+    auto *ok = new QPushButton(tr("&ОК"), this);
     ok->setDefault(true);
     ok->setGeometry(40, 212, 75, 25);
-    auto *cancel = new QPushButton(QString::fromUtf8("Отм&ена"), this);
+    auto *cancel = new QPushButton(tr("Отм&ена"), this);
     cancel->setGeometry(124, 212, 75, 25);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -68,9 +68,9 @@ QPixmap SortArrow(bool Down)
     return pixmap;
 }
 
-QAction *MakeAction(QWidget *Owner, const char *Caption, const QKeySequence &Key, bool Enabled)
+QAction *MakeAction(QWidget *Owner, const QString &Caption, const QKeySequence &Key, bool Enabled)
 {
-    auto *action = new QAction(QString::fromUtf8(Caption), Owner);
+    auto *action = new QAction(Caption, Owner);
     action->setShortcut(Key);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setEnabled(Enabled);
@@ -98,7 +98,7 @@ TDBEditForm::TDBEditForm(const QString &ConfigWord, QWidget *Owner)
     , FConfigWord(ConfigWord)
 {
     setObjectName(QString::fromUtf8("DBEditForm"));
-    setWindowTitle(QString::fromUtf8("Редактор данных"));
+    setWindowTitle(tr("Редактор данных"));
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
                    | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setFont(QFont(QString::fromUtf8("MS Sans Serif"), 8));
@@ -109,39 +109,39 @@ TDBEditForm::TDBEditForm(const QString &ConfigWord, QWidget *Owner)
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QString::fromUtf8("ToolBar"));
     ToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    mnuPrint = MakeAction(this, "Печать", QKeySequence(Qt::CTRL | Qt::Key_P), false);
-    mnuPropPrint = MakeAction(this, "Свойства документа", {}, true);
+    mnuPrint = MakeAction(this, tr("Печать"), QKeySequence(Qt::CTRL | Qt::Key_P), false);
+    mnuPropPrint = MakeAction(this, tr("Свойства документа"), {}, true);
     mnuPropPrint->setVisible(false);
-    mnuColumnSelect = MakeAction(this, "Выбор колонок", {}, true);
-    mnuAdd = MakeAction(this, "Добавить", QKeySequence(Qt::Key_Insert), false);
-    mnuAdd->setToolTip(QString::fromUtf8("Добавить новую строку"));
-    mnuCancel = MakeAction(this, "Отменить", QKeySequence(Qt::Key_Escape), false);
-    mnuCancel->setToolTip(QString::fromUtf8("Отменить изменения"));
-    mnuDelete = MakeAction(this, "Удалить", QKeySequence(Qt::CTRL | Qt::Key_D), false);
-    mnuDelete->setToolTip(QString::fromUtf8("Удалить строку"));
-    mnuGoFirst = MakeAction(this, "Перейти на первую запись", QKeySequence(Qt::CTRL | Qt::Key_F), false);
-    mnuGoLast = MakeAction(this, "Перейти на последнюю запись", QKeySequence(Qt::CTRL | Qt::Key_L), false);
-    mnuHelp1 = MakeAction(this, "Справка", QKeySequence(Qt::Key_F1), true);
-    mnuExit = MakeAction(this, "&Закрыть", {}, true);
+    mnuColumnSelect = MakeAction(this, tr("Выбор колонок"), {}, true);
+    mnuAdd = MakeAction(this, tr("Добавить"), QKeySequence(Qt::Key_Insert), false);
+    mnuAdd->setToolTip(tr("Добавить новую строку"));
+    mnuCancel = MakeAction(this, tr("Отменить"), QKeySequence(Qt::Key_Escape), false);
+    mnuCancel->setToolTip(tr("Отменить изменения"));
+    mnuDelete = MakeAction(this, tr("Удалить"), QKeySequence(Qt::CTRL | Qt::Key_D), false);
+    mnuDelete->setToolTip(tr("Удалить строку"));
+    mnuGoFirst = MakeAction(this, tr("Перейти на первую запись"), QKeySequence(Qt::CTRL | Qt::Key_F), false);
+    mnuGoLast = MakeAction(this, tr("Перейти на последнюю запись"), QKeySequence(Qt::CTRL | Qt::Key_L), false);
+    mnuHelp1 = MakeAction(this, tr("Справка"), QKeySequence(Qt::Key_F1), true);
+    mnuExit = MakeAction(this, tr("&Закрыть"), {}, true);
     for (QAction *action : {mnuPrint, mnuPropPrint, mnuColumnSelect, mnuAdd, mnuCancel, mnuDelete, mnuGoFirst,
                             mnuGoLast, mnuHelp1, mnuExit})
         ToolBar->addAction(action);
 
     SearchBar = new QToolBar(this);
     SearchBar->setObjectName(QString::fromUtf8("SearchBar"));
-    SearchBar->addWidget(new QLabel(QString::fromUtf8("Где искать"), SearchBar));
+    SearchBar->addWidget(new QLabel(tr("Где искать"), SearchBar));
     mnuFields = new QComboBox(SearchBar);
     mnuFields->setObjectName(QString::fromUtf8("mnuFields"));
     mnuFields->setMinimumWidth(120);
     SearchBar->addWidget(mnuFields);
-    SearchBar->addWidget(new QLabel(QString::fromUtf8("Что искать"), SearchBar));
+    SearchBar->addWidget(new QLabel(tr("Что искать"), SearchBar));
     mnuSearchText = new QLineEdit(SearchBar);
     mnuSearchText->setObjectName(QString::fromUtf8("mnuSearchText"));
     mnuSearchText->setFixedWidth(200);
     mnuSearchText->installEventFilter(this);
     SearchBar->addWidget(mnuSearchText);
-    mnuFind = MakeAction(this, "Найти", QKeySequence(Qt::Key_F3), false);
-    mnuExcatSearch = new QAction(QString::fromUtf8("Точный поиск"), this);
+    mnuFind = MakeAction(this, tr("Найти"), QKeySequence(Qt::Key_F3), false);
+    mnuExcatSearch = new QAction(tr("Точный поиск"), this);
     mnuExcatSearch->setCheckable(true);
     mnuExcatSearch->setChecked(true);
     auto *findMenu = new QMenu(this);
@@ -192,7 +192,7 @@ TDBEditForm::TDBEditForm(const QString &ConfigWord, QWidget *Owner)
 
     TvAlertWindow1 = new TTvAlertWindow(this);
     TAlertWnd *alert = TvAlertWindow1->AlertWindow();
-    alert->Title = QString::fromUtf8("Поиск завершён");
+    alert->Title = tr("Поиск завершён");
     alert->ShowTime = 8000;
     alert->AutoClose = true;
     alert->MinWidth = alert->MaxWidth = 250;
@@ -330,7 +330,7 @@ void TDBEditForm::FillSearchFields()
 
 void TDBEditForm::ShowCount(int Count)
 {
-    StatusText->setText(QString::fromUtf8("Количество записей: %1").arg(Count));
+    StatusText->setText(tr("Количество записей: %1").arg(Count));
 }
 
 void TDBEditForm::UpdateCommands()
@@ -459,7 +459,7 @@ void TDBEditForm::DeleteCommand()
 {
     if (!FDataSet || !TvDBGrid1->currentIndex().isValid())
         return;
-    if (tvnforms::ShowMessageBox(QString::fromUtf8("Вы действительно хотите удалить запись?"),
+    if (tvnforms::ShowMessageBox(tr("Вы действительно хотите удалить запись?"),
                                  mbYesNoQuestion | mbDefButton2)
         != idYes)
         return;
@@ -560,7 +560,7 @@ void TDBEditForm::FindCommand()
     }
     UpdateNavigation();
     if (!found)
-        TvAlertWindow1->Show(QString::fromUtf8(TSearching::NotFoundMessage));
+        TvAlertWindow1->Show(TSearching::tr(TSearching::NotFoundMessage));
 }
 
 void TDBEditForm::PrintCommand()

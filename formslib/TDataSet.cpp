@@ -456,8 +456,8 @@ int BusyTimeout(const QSqlDatabase &Db)
     return 5000;
 }
 
-const char *const NotFoundText =
-    "Запись не найдена в таблице: возможно, её изменила или удалила другая программа.";
+const char *const NotFoundText = QT_TRANSLATE_NOOP(
+    "TDataSet", "Запись не найдена в таблице: возможно, её изменила или удалила другая программа.");
 
 } // namespace
 
@@ -474,19 +474,19 @@ QString TDataSet::WriteErrorText(const QSqlError &Error) const
     bool number = false;
     // SQLite's primary result code; other drivers' native codes mean other things.
     const int code = Error.nativeErrorCode().toInt(&number) & 0xFF;
-    const QString unsaved = QString::fromUtf8("Изменения не сохранены: %1.");
+    const QString unsaved = tr("Изменения не сохранены: %1.");
     if (number && SqliteHandle(FModel->database())) {
         switch (code) {
         case SQLITE_CONSTRAINT:
         case SQLITE_MISMATCH:
         case SQLITE_RANGE:
         case SQLITE_TOOBIG:
-            return QString::fromUtf8("Неверный формат данных.");
+            return tr("Неверный формат данных.");
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return unsaved.arg(QString::fromUtf8("таблица занята другой программой, повторите попытку позже"));
+            return unsaved.arg(tr("таблица занята другой программой, повторите попытку позже"));
         case SQLITE_READONLY:
-            return unsaved.arg(QString::fromUtf8("база данных открыта только для чтения"));
+            return unsaved.arg(tr("база данных открыта только для чтения"));
         case SQLITE_FULL:
             return unsaved.arg(SystemErrorText(ENOSPC));
         case SQLITE_IOERR:
@@ -495,17 +495,17 @@ QString TDataSet::WriteErrorText(const QSqlError &Error) const
         case SQLITE_AUTH:
             return unsaved.arg(SystemErrorText(EACCES));
         case SQLITE_CANTOPEN:
-            return unsaved.arg(QString::fromUtf8("не удалось открыть файл базы данных"));
+            return unsaved.arg(tr("не удалось открыть файл базы данных"));
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-            return unsaved.arg(QString::fromUtf8("файл базы данных повреждён"));
+            return unsaved.arg(tr("файл базы данных повреждён"));
         default:
             break;
         }
     }
     if (Error.type() == QSqlError::StatementError)
-        return QString::fromUtf8("Неверный формат данных.");
-    return unsaved.arg(Error.text().trimmed().isEmpty() ? QString::fromUtf8("неизвестная ошибка базы данных")
+        return tr("Неверный формат данных.");
+    return unsaved.arg(Error.text().trimmed().isEmpty() ? tr("неизвестная ошибка базы данных")
                                                         : Error.text().trimmed());
 }
 
@@ -565,7 +565,7 @@ QString TDataSet::ChangedRows(int Expected) const
     QSqlQuery query(FModel->database());
     if (!query.exec(QString::fromUtf8("SELECT changes()")) || !query.next())
         return {};
-    return query.value(0).toInt() == Expected ? QString() : QString::fromUtf8(NotFoundText);
+    return query.value(0).toInt() == Expected ? QString() : tr(NotFoundText);
 }
 
 QString TDataSet::KeylessWhere(int Row, QVariantList &Values) const
@@ -619,7 +619,7 @@ bool TDataSet::ExecOneRow(const QString &Sql, const QVariantList &Values, QStrin
         return false;
     }
     if (query.numRowsAffected() != 1) {
-        Error = QString::fromUtf8(NotFoundText);
+        Error = tr(NotFoundText);
         return false;
     }
     return true;
@@ -631,7 +631,7 @@ QString TDataSet::PostRow(int Row)
         return {};
     const bool update = !RowInserted(Row);
     if (update && Keyless() && !SqliteHandle(FModel->database()))
-        return QString::fromUtf8("В таблице нет ключа, по которому можно найти одну запись: изменения не сохранены.");
+        return tr("В таблице нет ключа, по которому можно найти одну запись: изменения не сохранены.");
     if (!update || !Keyless()) {
         const QString error = RunWrite([&](QString &Error) {
             if (!FModel->submitAll()) {
@@ -682,7 +682,7 @@ QString TDataSet::DeleteRow(int Row)
     FModel->revertRow(Row);
     const bool sqlite = SqliteHandle(FModel->database()) != nullptr;
     if (Keyless() && !sqlite)
-        return QString::fromUtf8("В таблице нет ключа, по которому можно найти одну запись: запись не удалена.");
+        return tr("В таблице нет ключа, по которому можно найти одну запись: запись не удалена.");
     const QString error = RunWrite([&](QString &Error) {
         if (!Keyless()) {
             if (!FModel->removeRow(Row) || (FModel->isDirty() && !FModel->submitAll())) {

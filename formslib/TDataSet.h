@@ -41,6 +41,7 @@
 //                      table without a rowid, another database or a model
 //                      with a statement of its own is read as before.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -56,6 +57,8 @@ struct sqlite3;
 
 class TDataSet
 {
+    Q_DECLARE_TR_FUNCTIONS(TDataSet)
+
 public:
     enum class TFieldKind { Text, Integer, Float, Boolean, Date, DateTime, Time, Blob, Other };
 
@@ -131,14 +134,14 @@ public:
     // The pending row, tried first at Likely; -1 when no row is pending.
     int PendingRow(int Likely) const;
     bool RowInserted(int Row) const;
-    // Writes the pending row; "" on success, else the reason in Russian, and
+    // Writes the pending row; "" on success, else the reason, and
     // the row stays pending with the user's values. A row written by rowid
     // is read again with the rest (the current row is then lost).
     QString PostRow(int Row);
     // Deletes the row (a new one is only dropped) and reads the rows again;
-    // "" on success, else the reason in Russian.
+    // "" on success, else the reason.
     QString DeleteRow(int Row);
-    // A refused write in Russian: "Неверный формат данных." for type and
+    // A refused write: "Неверный формат данных." for type and
     // constraint errors, the real reason for the others.
     QString WriteErrorText(const QSqlError &Error) const;
 

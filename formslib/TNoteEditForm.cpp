@@ -49,10 +49,10 @@ QString ToolBarSkin(const QString &Name)
         "#ToolBar QLabel { color: #15428B; }");
 }
 
-QAction *MakeAction(QObject *Owner, const char *Caption, const char *Icon,
+QAction *MakeAction(QObject *Owner, const QString &Caption, const char *Icon,
                     const QKeySequence &Key = {}, bool Enabled = true)
 {
-    auto *action = new QAction(QIcon::fromTheme(QLatin1String(Icon)), QString::fromUtf8(Caption), Owner);
+    auto *action = new QAction(QIcon::fromTheme(QLatin1String(Icon)), Caption, Owner);
     action->setShortcut(Key);
     action->setEnabled(Enabled);
     return action;
@@ -74,7 +74,7 @@ TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
     , FModalResult(mrCancel)
 {
     setObjectName(QString::fromUtf8("NoteEditForm"));
-    setWindowTitle(QString::fromUtf8("Текстовый редактор"));
+    setWindowTitle(tr("Текстовый редактор"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     // The smallest window is 430 x 320 with its 8-pixel borders and caption.
@@ -84,22 +84,22 @@ TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
     SetConfigPath(SettingsFile);
     SetManualPath(true);
 
-    mnuOpen = MakeAction(this, "Открыть", "document-open", QKeySequence(Qt::CTRL | Qt::Key_O));
-    mnuSave = MakeAction(this, "Сохранить", "document-save", QKeySequence(Qt::CTRL | Qt::Key_S), false);
-    mnuCopy = MakeAction(this, "Копировать", "edit-copy", QKeySequence(Qt::CTRL | Qt::Key_C), false);
-    mnuCut = MakeAction(this, "Вырезать", "edit-cut", QKeySequence(Qt::CTRL | Qt::Key_X), false);
-    mnuPast = MakeAction(this, "Вставить", "edit-paste", QKeySequence(Qt::CTRL | Qt::Key_V), false);
-    mnuUndo = MakeAction(this, "Отменить", "edit-undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false);
-    mnuFind = MakeAction(this, "Найти", "edit-find", QKeySequence(Qt::Key_F3), false);
-    mnuWholeWord = MakeAction(this, "Слово целиком", "");
+    mnuOpen = MakeAction(this, tr("Открыть"), "document-open", QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuSave = MakeAction(this, tr("Сохранить"), "document-save", QKeySequence(Qt::CTRL | Qt::Key_S), false);
+    mnuCopy = MakeAction(this, tr("Копировать"), "edit-copy", QKeySequence(Qt::CTRL | Qt::Key_C), false);
+    mnuCut = MakeAction(this, tr("Вырезать"), "edit-cut", QKeySequence(Qt::CTRL | Qt::Key_X), false);
+    mnuPast = MakeAction(this, tr("Вставить"), "edit-paste", QKeySequence(Qt::CTRL | Qt::Key_V), false);
+    mnuUndo = MakeAction(this, tr("Отменить"), "edit-undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false);
+    mnuFind = MakeAction(this, tr("Найти"), "edit-find", QKeySequence(Qt::Key_F3), false);
+    mnuWholeWord = MakeAction(this, tr("Слово целиком"), "");
     mnuWholeWord->setCheckable(true);
-    mnuFontBold = MakeAction(this, "Жирный шрифт", "format-text-bold");
+    mnuFontBold = MakeAction(this, tr("Жирный шрифт"), "format-text-bold");
     mnuFontBold->setCheckable(true);
-    mnuWordWrap = MakeAction(this, "Перенос по словам", "format-justify-fill");
+    mnuWordWrap = MakeAction(this, tr("Перенос по словам"), "format-justify-fill");
     mnuWordWrap->setCheckable(true);
-    mnuHelp = MakeAction(this, "Справка", "help-contents", QKeySequence(Qt::Key_F1));
-    mnuExit = MakeAction(this, "&Закрыть", "window-close");
-    mnuSelectAll = MakeAction(this, "Выделить всё", "edit-select-all",
+    mnuHelp = MakeAction(this, tr("Справка"), "help-contents", QKeySequence(Qt::Key_F1));
+    mnuExit = MakeAction(this, tr("&Закрыть"), "window-close");
+    mnuSelectAll = MakeAction(this, tr("Выделить всё"), "edit-select-all",
                               QKeySequence(Qt::CTRL | Qt::Key_A), false);
 
     const std::pair<QObject *, const char *> names[] = {
@@ -132,7 +132,7 @@ TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
     for (QAction *action : {mnuOpen, mnuSave, mnuCopy, mnuCut, mnuPast, mnuUndo})
         addTool(action);
     addSeparator();
-    tools->addWidget(new QLabel(QString::fromUtf8("Поиск "), ToolBar));
+    tools->addWidget(new QLabel(tr("Поиск "), ToolBar));
     mnuSearchText = new QLineEdit(ToolBar);
     mnuSearchText->setObjectName(QString::fromUtf8("mnuSearchText"));
     mnuSearchText->setFixedWidth(100);
@@ -150,7 +150,7 @@ TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
     optionsMenu->addAction(mnuWordWrap);
     mnuOptionsButton = new QToolButton(ToolBar);
     mnuOptionsButton->setObjectName(QString::fromUtf8("mnuOptions"));
-    mnuOptionsButton->setText(QString::fromUtf8("Настройки"));
+    mnuOptionsButton->setText(tr("Настройки"));
     mnuOptionsButton->setIcon(QIcon::fromTheme(QString::fromUtf8("preferences-system")));
     mnuOptionsButton->setMenu(optionsMenu);
     mnuOptionsButton->setPopupMode(QToolButton::InstantPopup);
@@ -184,7 +184,7 @@ TNoteEditForm::TNoteEditForm(const QString &SettingsFile, QWidget *Owner)
     layout->addWidget(MemoView);
 
     TAlertWnd *alert = TvAlertWindow1->AlertWindow();
-    alert->Title = QString::fromUtf8("Поиск завершён");
+    alert->Title = tr("Поиск завершён");
     alert->ShowTime = 8000;
     alert->AutoClose = true;
     alert->MinWidth = alert->MaxWidth = 170;
@@ -267,10 +267,10 @@ void TNoteEditForm::LoadFile(const QString &Path)
 {
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EtvnAPI(QString::fromUtf8("Не удалось открыть файл."));
+        throw EtvnAPI(tr("Не удалось открыть файл."));
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EtvnAPI(QString::fromUtf8("Не удалось открыть файл."));
+        throw EtvnAPI(tr("Не удалось открыть файл."));
     // Text files are UTF-8; older ones in Windows-1251 are read and written back as such.
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
@@ -342,7 +342,7 @@ bool TNoteEditForm::Save()
         QString error;
         if (!TSafeFileDevice::WriteFile(FPath, asCp1251 ? ToCp1251(text) : text.toUtf8(), &error)) {
             QGuiApplication::restoreOverrideCursor();
-            tvnforms::ShowMessageBox(QString::fromUtf8("Не удалось сохранить текст. %1").arg(error), mbIconError);
+            tvnforms::ShowMessageBox(tr("Не удалось сохранить текст. %1").arg(error), mbIconError);
             return false;
         }
     }
@@ -363,7 +363,7 @@ bool TNoteEditForm::MayDiscard(bool &Saved)
     Saved = false;
     if (!FChange)
         return true;
-    switch (tvnforms::ShowMessageBox(QString::fromUtf8("Сохранить текст?"),
+    switch (tvnforms::ShowMessageBox(tr("Сохранить текст?"),
                                      mbYesNoCancelQuestion)) {
     case idYes:
         Saved = Save();
@@ -381,7 +381,7 @@ void TNoteEditForm::OpenCommand()
     if (!MayDiscard(saved))
         return;
     const QString path = TFileDialog::OpenFileName(
-        this, QString::fromUtf8("Текстовые файлы (*.txt);;Все файлы (*)"));
+        this, tr("Текстовые файлы (*.txt);;Все файлы (*)"));
     if (path.isEmpty())
         return;
     try {
@@ -444,7 +444,7 @@ void TNoteEditForm::FindCommand()
         cursor.setPosition(int(at + needle.size()), QTextCursor::KeepAnchor);
         MemoView->setTextCursor(cursor);
     } else {
-        TvAlertWindow1->Show(QString::fromUtf8("Поиск текста завершён."));
+        TvAlertWindow1->Show(tr("Поиск текста завершён."));
         MemoView->setTextCursor(cursor);
     }
 }

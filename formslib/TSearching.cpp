@@ -6,8 +6,8 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
-const char *const TSearching::NotFoundMessage =
-    "Если не удалось найти искомое значение, попробуйте ввести это значение с учётом регистра и повторите поиск.";
+const char *const TSearching::NotFoundMessage = QT_TRANSLATE_NOOP(
+    "TSearching", "Если не удалось найти искомое значение, попробуйте ввести это значение с учётом регистра и повторите поиск.");
 
 namespace {
 

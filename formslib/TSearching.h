@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,10 @@ class QSqlTableModel;
 // the exactness starts anew.
 class TSearching
 {
+    Q_DECLARE_TR_FUNCTIONS(TSearching)
+
 public:
+    // Untranslated: tr(NotFoundMessage) gives it in the interface language.
     static const char *const NotFoundMessage;
 
     QSqlTableModel *DataSet = nullptr;

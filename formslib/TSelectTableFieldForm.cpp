@@ -12,12 +12,12 @@ TSelectTableFieldForm::TSelectTableFieldForm(QWidget *Owner)
     : QDialog(Owner)
 {
     setObjectName(QString::fromUtf8("SelectTableFieldForm"));
-    setWindowTitle(QString::fromUtf8("Управление колонками"));
+    setWindowTitle(tr("Управление колонками"));
     tvnforms::AddFormHelpKey(this);
     setFont(QFont(QString::fromUtf8("MS Sans Serif"), 8));
     setFixedSize(278, 184);
 
-    auto *label = new QLabel(QString::fromUtf8("Колонки:"), this);
+    auto *label = new QLabel(tr("Колонки:"), this);
     label->setGeometry(8, 4, 180, 16);
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(QString::fromUtf8("CheckListBox1"));
@@ -31,18 +31,18 @@ TSelectTableFieldForm::TSelectTableFieldForm(QWidget *Owner)
         button->setGeometry(196, Y, 74, 22);
         return button;
     };
-    AllButton = tool(QString::fromUtf8("AllButton"), QString::fromUtf8("Все"), 22);
-    NoneButton = tool(QString::fromUtf8("NoneButton"), QString::fromUtf8("Ничего"), 48);
+    AllButton = tool(QString::fromUtf8("AllButton"), tr("Все"), 22);
+    NoneButton = tool(QString::fromUtf8("NoneButton"), tr("Ничего"), 48);
     UpButton = tool(QString::fromUtf8("UpButton"), QString::fromUtf8("▲"), 78);
-    UpButton->setToolTip(QString::fromUtf8("Переместить колонку вверх"));
+    UpButton->setToolTip(tr("Переместить колонку вверх"));
     DownButton = tool(QString::fromUtf8("DownButton"), QString::fromUtf8("▼"), 104);
-    DownButton->setToolTip(QString::fromUtf8("Переместить колонку вниз"));
+    DownButton->setToolTip(tr("Переместить колонку вниз"));
 
-    TvButton1 = new QPushButton(QString::fromUtf8("&ОК"), this);
+    TvButton1 = new QPushButton(tr("&ОК"), this);
     TvButton1->setObjectName(QString::fromUtf8("TvButton1"));
     TvButton1->setDefault(true);
     TvButton1->setGeometry(196, 124, 74, 24);
-    TvButton2 = new QPushButton(QString::fromUtf8("Отм&ена"), this);
+    TvButton2 = new QPushButton(tr("Отм&ена"), this);
     TvButton2->setObjectName(QString::fromUtf8("TvButton2"));
     TvButton2->setGeometry(196, 152, 74, 24);
 

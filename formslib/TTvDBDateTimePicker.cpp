@@ -74,7 +74,7 @@ TTvDBDateTimePicker::TTvDBDateTimePicker(QWidget *Parent)
 void TTvDBDateTimePicker::SetField(const QModelIndex &Index, bool IsDateTime, TMode Mode)
 {
     if (!IsDateTime)
-        throw EtvnAPI(QString::fromUtf8("Свойство DataField не является полем даты/времени"));
+        throw EtvnAPI(tr("Свойство DataField не является полем даты/времени"));
     FField = Index;
     FMode = Mode;
     switch (Mode) {

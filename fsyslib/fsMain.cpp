@@ -6,6 +6,7 @@
 #include "tvnlibaw.h"
 #include "tvnlibbw.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -244,13 +245,13 @@ uint16_t Transfer(TTransfer kind, const char16_t *sourceArg, const char16_t *des
 
     const bool specialSource = IsSpecial(source);
     if (specialSource || IsSpecial(destination)) {
-        failure = QString::fromUtf8("%1 — не обычный файл: каналы и устройства не копируются "
-                                    "и не заменяются.")
+        failure = QCoreApplication::translate("fsMain", "%1 — не обычный файл: каналы и устройства не копируются "
+                                                        "и не заменяются.")
                       .arg(specialSource ? source : destination);
     } else if (!DriveAnswers(destination)) {
-        failure = QString::fromUtf8("Нет доступа к диску %1.").arg(DrivePart(destination));
+        failure = QCoreApplication::translate("fsMain", "Нет доступа к диску %1.").arg(DrivePart(destination));
     } else if (FileSize(destination) + DriveFreeBytes(destination) < FileSize(source)) {
-        failure = QString::fromUtf8("Недостаточно свободного места на диске %1.")
+        failure = QCoreApplication::translate("fsMain", "Недостаточно свободного места на диске %1.")
                       .arg(DrivePart(destination));
     } else {
         const int err = kind == TTransfer::Move ? MoveReplacing(source, destination)
@@ -417,22 +418,24 @@ QString ShellWord(const QString &Path)
 
 QString UpcNotInstalledText()
 {
-    QString text = QString::fromUtf8("Центр обновлений не установлен.");
+    QString text = QCoreApplication::translate("fsMain", "Центр обновлений не установлен.");
     if (!UpcSite.isEmpty())
-        text += QString::fromUtf8("\nСкачайте его с сайта %1\nи установите.").arg(UpcSite);
+        text += QCoreApplication::translate("fsMain", "\nСкачайте его с сайта %1\nи установите.").arg(UpcSite);
     // The centre built beside the program only needs recording in registry.ini.
     const QString centre = LibraryFolder() + QLatin1String("/uctvnx");
     if (!QFileInfo(centre).isExecutable()) {
         if (UpcSite.isEmpty())
-            text += QString::fromUtf8("\nПрограммы uctvnx нет и в папке программы.");
+            text += QCoreApplication::translate("fsMain", "\nПрограммы uctvnx нет и в папке программы.");
         return text;
     }
-    const QString full = text + QString::fromUtf8("\nЧтобы подключить его из папки программы, выполните команду:\n") +
-                         ShellWord(centre) + QLatin1String(" --register");
+    const QString full =
+        text + QCoreApplication::translate("fsMain", "\nЧтобы подключить его из папки программы, выполните команду:\n")
+        + ShellWord(centre) + QLatin1String(" --register");
     if (full.size() < fsUpcErrorBuffer)
         return full;
-    return text + QString::fromUtf8("\nЧтобы подключить его, выполните в папке программы команду:\n"
-                                    "./uctvnx --register");
+    return text
+           + QCoreApplication::translate("fsMain", "\nЧтобы подключить его, выполните в папке программы команду:\n"
+                                                   "./uctvnx --register");
 }
 
 QString RegistryFile()

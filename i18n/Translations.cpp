@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -9,6 +10,29 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A catalog that owns its bytes. A catalog read from a library's resources
+// would point into the library's memory, gone once the library is unloaded
+// while the translator is still asked for texts.
+class TCatalog : public QTranslator
+{
+public:
+    bool LoadCopy(const QString &Path)
+    {
+        QFile File(Path);
+        if (!File.open(QIODevice::ReadOnly))
+            return false;
+        FBytes = File.readAll();
+        return load(reinterpret_cast<const uchar *>(FBytes.constData()), int(FBytes.size()));
+    }
+
+private:
+    QByteArray FBytes;
+};
+
+} // namespace
 
 QString InterfaceLanguage()
 {
@@ -30,8 +54,8 @@ QStringList InstallTranslations()
         const QString Id = u"i18n:"_s + Name;
         if (App->findChild<QTranslator *>(Id, Qt::FindDirectChildrenOnly))
             continue;
-        auto Translator = std::make_unique<QTranslator>();
-        if (!Translator->load(Catalogs.filePath(Name))) {
+        auto Translator = std::make_unique<TCatalog>();
+        if (!Translator->LoadCopy(Catalogs.filePath(Name))) {
             qWarning("The translation %s could not be read", qPrintable(Name));
             continue;
         }

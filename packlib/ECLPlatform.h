@@ -10,6 +10,13 @@
 
 #include "TSafeFile.h"
 
+// The library has no Qt: its two Russian texts are only marked for the
+// translation tools, and the program translates them where it shows them.
+// The definition is Qt's own, so the two agree where both are seen.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
 namespace tvneacd {
 
 // Every failure inside the library is an EECLError carrying the message of the
@@ -31,9 +38,10 @@ inline constexpr const char* DecompressionError = "TECLStream.LoadBlock - decomp
 inline constexpr const char* InvalidSize = "TECLStream.LoadBlock - decompression error, invalid size.";
 inline constexpr const char* CrcError = "TECLStream.LoadBlock - decompression crc error.";
 inline constexpr const char* ContentTooLarge =
-    "Файл повреждён или имеет неизвестный формат: распакованное содержимое больше наибольшего "
-    "возможного файла карточки.";
-inline constexpr const char* NotRegularFile = "Не обычный файл: каналы и устройства не читаются и не записываются";
+    QT_TRANSLATE_NOOP("tvneacd", "Файл повреждён или имеет неизвестный формат: распакованное содержимое больше "
+                                 "наибольшего возможного файла карточки.");
+inline constexpr const char* NotRegularFile =
+    QT_TRANSLATE_NOOP("tvneacd", "Не обычный файл: каналы и устройства не читаются и не записываются");
 inline constexpr const char* ReadError = "Stream read error";
 inline constexpr const char* WriteError = "Stream write error";
 inline constexpr const char* ReadOnlySetSize = "TECLAdvCompressedStream.SetSize - file is in read only mode.";

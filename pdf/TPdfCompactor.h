@@ -13,7 +13,7 @@
 class KPDF_EXPORT TPdfCompactor
 {
 public:
-    // False with a Russian Error, and Document unchanged, when the document
+    // False with an Error, and Document unchanged, when the document
     // cannot be read. A page whose drawing is not a single compressed
     // stream is kept as it is.
     static bool Apply(QByteArray &Document, QString &Error);

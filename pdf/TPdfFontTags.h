@@ -13,7 +13,7 @@
 class KPDF_EXPORT TPdfFontTags
 {
 public:
-    // False with a Russian Error, and Document unchanged, when the document
+    // False with an Error, and Document unchanged, when the document
     // cannot be read; true (unchanged) when no font needs a tag.
     static bool Apply(QByteArray &Document, QString &Error);
 };

@@ -2,6 +2,7 @@
 
 #include "PdfSyntax.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 namespace {
@@ -25,7 +26,8 @@ bool ReadWord(QByteArrayView Document, qsizetype &At, QByteArrayView Word)
 
 QString Damaged(const QString &Reason)
 {
-    return QStringLiteral("Файл PDF повреждён или составлен не так, как ожидалось: %1.").arg(Reason);
+    return QCoreApplication::translate("TPdfXref", "Файл PDF повреждён или составлен не так, как ожидалось: %1.")
+        .arg(Reason);
 }
 
 } // namespace
@@ -73,7 +75,8 @@ bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Erro
     const QByteArrayView Document = FDocument;
     qsizetype At = qsizetype(Offset);
     if (!ReadWord(Document, At, "xref")) {
-        Error = Damaged(QStringLiteral("таблица ссылок на объекты не найдена там, где указано (смещение %1)")
+        Error = Damaged(QCoreApplication::translate(
+                            "TPdfXref", "таблица ссылок на объекты не найдена там, где указано (смещение %1)")
                             .arg(Offset));
         return false;
     }
@@ -86,7 +89,8 @@ bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Erro
         const std::optional<qint64> First = ReadNumber(Document, At);
         const std::optional<qint64> Count = ReadNumber(Document, At);
         if (!First || !Count) {
-            Error = Damaged(QStringLiteral("таблица ссылок на объекты обрывается или испорчена"));
+            Error =
+                Damaged(QCoreApplication::translate("TPdfXref", "таблица ссылок на объекты обрывается или испорчена"));
             return false;
         }
         // The line ends after the count; each entry is then exactly 20 bytes:
@@ -94,7 +98,7 @@ bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Erro
         while (At < Document.size() && (Document[At] == ' ' || Document[At] == '\r' || Document[At] == '\n'))
             ++At;
         if (*Count > (Document.size() - At) / 20) {
-            Error = Damaged(QStringLiteral("таблица ссылок на объекты обрывается"));
+            Error = Damaged(QCoreApplication::translate("TPdfXref", "таблица ссылок на объекты обрывается"));
             return false;
         }
         for (qint64 I = 0; I < *Count; ++I, At += 20) {
@@ -105,7 +109,8 @@ bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Erro
             const TToken Kind = NextToken(Entry, Field);
             const QByteArrayView KindText = PdfSyntax::Text(Entry, Kind);
             if (!Where || !Generation || (KindText != "n" && KindText != "f")) {
-                Error = Damaged(QStringLiteral("запись %1 таблицы ссылок на объекты испорчена").arg(*First + I));
+                Error = Damaged(QCoreApplication::translate("TPdfXref", "запись %1 таблицы ссылок на объекты испорчена")
+                                    .arg(*First + I));
                 return false;
             }
             // A newer table's entry, in use or freed, stands over an older one.
@@ -116,7 +121,7 @@ bool TPdfXref::ReadSection(qint64 Offset, QByteArrayView &Trailer, QString &Erro
     }
     const std::optional<QByteArrayView> Entries = DictionaryAt(Document, At);
     if (!Entries) {
-        Error = Damaged(QStringLiteral("словарь trailer обрывается или испорчен"));
+        Error = Damaged(QCoreApplication::translate("TPdfXref", "словарь trailer обрывается или испорчен"));
         return false;
     }
     Trailer = *Entries;
@@ -134,13 +139,13 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
     // The last table is named at the very end of the file.
     const qsizetype Tail = Document.lastIndexOf("startxref");
     if (Tail < 0 || Document.size() - Tail > 1024) {
-        Error = Damaged(QStringLiteral("в конце файла нет ссылки startxref"));
+        Error = Damaged(QCoreApplication::translate("TPdfXref", "в конце файла нет ссылки startxref"));
         return false;
     }
     qsizetype At = Tail + 9;
     const std::optional<qint64> Last = ReadNumber(Document, At);
     if (!Last || *Last >= Tail) {
-        Error = Damaged(QStringLiteral("ссылка startxref указывает за пределы файла"));
+        Error = Damaged(QCoreApplication::translate("TPdfXref", "ссылка startxref указывает за пределы файла"));
         return false;
     }
     {
@@ -149,7 +154,8 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
         if (ReadNumber(Document, Probe) && ReadNumber(Document, Probe) && ReadWord(Document, Probe, "obj"))
             Entries = DictionaryAt(Document, Probe);
         if (Entries && Value(*Entries, "Type") == QByteArrayView("/XRef")) {
-            Error = QStringLiteral("Файл PDF сжат потоками ссылок на объекты, которые здесь не читаются.");
+            Error = QCoreApplication::translate("TPdfXref",
+                                                "Файл PDF сжат потоками ссылок на объекты, которые здесь не читаются.");
             return false;
         }
     }
@@ -158,7 +164,8 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
     QSet<qint64> Visited;
     for (std::optional<qint64> Section = *Last; Section;) {
         if (Visited.contains(*Section)) {
-            Error = Damaged(QStringLiteral("ссылки /Prev на прежние таблицы замкнуты в кольцо"));
+            Error =
+                Damaged(QCoreApplication::translate("TPdfXref", "ссылки /Prev на прежние таблицы замкнуты в кольцо"));
             return false;
         }
         Visited.insert(*Section);
@@ -172,7 +179,7 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
         if (Prev) {
             Section = Number(*Prev);
             if (!Section || *Section >= Document.size()) {
-                Error = Damaged(QStringLiteral("ссылка /Prev указывает за пределы файла"));
+                Error = Damaged(QCoreApplication::translate("TPdfXref", "ссылка /Prev указывает за пределы файла"));
                 return false;
             }
         }
@@ -181,7 +188,7 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
     const std::optional<QByteArrayView> Size = Value(FTrailer, "Size");
     const std::optional<qint64> SizeValue = Size ? Number(*Size) : std::nullopt;
     if (!SizeValue || !Value(FTrailer, "Root")) {
-        Error = Damaged(QStringLiteral("в словаре trailer нет /Size или /Root"));
+        Error = Damaged(QCoreApplication::translate("TPdfXref", "в словаре trailer нет /Size или /Root"));
         return false;
     }
     FSize = *SizeValue;
@@ -191,24 +198,28 @@ bool TPdfXref::Read(const QByteArray &Document, QString &Error)
             continue;
         }
         if (Object.key() >= FSize) {
-            Error = Damaged(QStringLiteral("номер объекта %1 больше, чем сказано в /Size").arg(Object.key()));
+            Error = Damaged(QCoreApplication::translate("TPdfXref", "номер объекта %1 больше, чем сказано в /Size")
+                                .arg(Object.key()));
             return false;
         }
         if (Object->Offset >= Document.size()) {
-            Error = Damaged(QStringLiteral("объект %1 указан за концом файла").arg(Object.key()));
+            Error =
+                Damaged(QCoreApplication::translate("TPdfXref", "объект %1 указан за концом файла").arg(Object.key()));
             return false;
         }
         qsizetype Header = qsizetype(Object->Offset);
         const std::optional<qint64> Number = ReadNumber(Document, Header);
         const std::optional<qint64> Generation = ReadNumber(Document, Header);
         if (Number != Object.key() || Generation != Object->Generation || !ReadWord(Document, Header, "obj")) {
-            Error = Damaged(QStringLiteral("объект %1 не найден там, где указано в таблице").arg(Object.key()));
+            Error = Damaged(QCoreApplication::translate("TPdfXref", "объект %1 не найден там, где указано в таблице")
+                                .arg(Object.key()));
             return false;
         }
         // A dictionary that does not close would hide what follows it.
         const TToken First = NextToken(Document, Header);
         if (First.Kind == TToken::Open && First.Bracket == '<' && !DictionaryAt(Document, Header)) {
-            Error = Damaged(QStringLiteral("словарь объекта %1 обрывается или испорчен").arg(Object.key()));
+            Error = Damaged(QCoreApplication::translate("TPdfXref", "словарь объекта %1 обрывается или испорчен")
+                                .arg(Object.key()));
             return false;
         }
         ++Object;

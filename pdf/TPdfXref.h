@@ -26,7 +26,7 @@ public:
         qint64 Generation = 0;
     };
 
-    // False with a Russian Error when the document is not a PDF this reads.
+    // False with an Error when the document is not a PDF this reads.
     bool Read(const QByteArray &Document, QString &Error);
 
     // The objects in use, by number: the newest entry of each.

@@ -8,6 +8,7 @@
 #include "TSvgPaintDevice.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -268,7 +269,7 @@ bool WriteGif(const QImage &Source, const QString &FileName, QString &Error)
     int Code = 0;
     GifFileType *Gif = EGifOpen(&Bytes, WriteToBuffer, &Code);
     // The encoder's own texts are English; the user reads one of ours.
-    const QString Failed = QStringLiteral("Не удалось составить рисунок GIF.");
+    const QString Failed = QCoreApplication::translate("PictureWriter", "Не удалось составить рисунок GIF.");
     if (!Gif) {
         Error = Failed;
         return false;
@@ -315,7 +316,7 @@ bool WriteJpeg(const QImage &Source, const QString &FileName, QString &Error)
     unsigned char *Bytes = nullptr;
     unsigned long Size = 0;
     if (setjmp(Failure.Jump)) {
-        Error = QStringLiteral("Не удалось составить рисунок JPEG.");
+        Error = QCoreApplication::translate("PictureWriter", "Не удалось составить рисунок JPEG.");
         jpeg_destroy_compress(&Info);
         free(Bytes);
         return false;
@@ -353,10 +354,13 @@ bool WriteJpeg(const QImage &Source, const QString &FileName, QString &Error)
 
 QStringList PictureFilters()
 {
-    return {QStringLiteral("Точечные рисунки (*.bmp)"), QStringLiteral("Метафайлы (*.emf)"),
-            QStringLiteral("Файлы в формате JPEG (*.jpg)"), QStringLiteral("Файлы в формате PNG (*.png)"),
-            QStringLiteral("Файлы в формате GIF (*.gif)"), QStringLiteral("Документ PDF (*.pdf)"),
-            QStringLiteral("Рисунок SVG (*.svg)")};
+    return {QCoreApplication::translate("PictureWriter", "Точечные рисунки (*.bmp)"),
+            QCoreApplication::translate("PictureWriter", "Метафайлы (*.emf)"),
+            QCoreApplication::translate("PictureWriter", "Файлы в формате JPEG (*.jpg)"),
+            QCoreApplication::translate("PictureWriter", "Файлы в формате PNG (*.png)"),
+            QCoreApplication::translate("PictureWriter", "Файлы в формате GIF (*.gif)"),
+            QCoreApplication::translate("PictureWriter", "Документ PDF (*.pdf)"),
+            QCoreApplication::translate("PictureWriter", "Рисунок SVG (*.svg)")};
 }
 
 bool PictureFormatOfName(const QString &FileName, TPictureFormat &Format)
@@ -385,7 +389,7 @@ bool WritePicture(const QImage &Picture, TPictureFormat Format, const QString &F
     if (Format == TPictureFormat::Jpeg)
         return WriteJpeg(Picture, FileName, Error);
     if (!IsRasterFormat(Format)) {
-        Error = QStringLiteral("Файловая ошибка");
+        Error = QCoreApplication::translate("PictureWriter", "Файловая ошибка");
         return false;
     }
     // Encoded in memory, then written, so a full disk is told as such.
@@ -393,7 +397,8 @@ bool WritePicture(const QImage &Picture, TPictureFormat Format, const QString &F
     Encoded.open(QIODevice::WriteOnly);
     QImageWriter Writer(&Encoded, Format == TPictureFormat::Bmp ? "bmp" : "png");
     if (!Writer.write(Picture)) {
-        Error = QStringLiteral("Не удалось составить рисунок %1.").arg(Format == TPictureFormat::Bmp ? u"BMP" : u"PNG");
+        Error = QCoreApplication::translate("PictureWriter", "Не удалось составить рисунок %1.")
+                    .arg(Format == TPictureFormat::Bmp ? u"BMP" : u"PNG");
         return false;
     }
     return WritePictureFile(FileName, Encoded.data(), Error);
@@ -405,7 +410,7 @@ bool PaintOn(QPaintDevice &Device, const std::function<void(QPainter &)> &Paint,
 {
     QPainter Painter;
     if (!Painter.begin(&Device)) {
-        Error = QStringLiteral("Файловая ошибка");
+        Error = QCoreApplication::translate("PictureWriter", "Файловая ошибка");
         return false;
     }
     // Pictures keep their pixels: a PDF stores them without JPEG.
@@ -422,7 +427,9 @@ bool WriteRaster(const std::function<void(QPainter &)> &Paint, QSize Size, TPict
     const QSize Pixels(int(std::lround(Size.width() * Scale)), int(std::lround(Size.height() * Scale)));
     QImage Picture(Pixels, QImage::Format_RGB32);
     if (Picture.isNull()) {
-        Error = QStringLiteral("Недостаточно памяти для рисунка %1 × %2 точек.").arg(Pixels.width()).arg(Pixels.height());
+        Error = QCoreApplication::translate("PictureWriter", "Недостаточно памяти для рисунка %1 × %2 точек.")
+                    .arg(Pixels.width())
+                    .arg(Pixels.height());
         return false;
     }
     // The file says how large the card is: pixels per metre at this resolution.

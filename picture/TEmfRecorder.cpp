@@ -3,6 +3,7 @@
 #include "PictureFile.h"
 #include "SystemError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainterPath>
@@ -103,7 +104,7 @@ struct TEmfRecorder::TPrivate
             return free(Record);
         if (!Record || emf_append(reinterpret_cast<PU_ENHMETARECORD>(Record), Track, 1) != 0) {
             free(Record);
-            Error = QStringLiteral("Недостаточно памяти для метафайла.");
+            Error = QCoreApplication::translate("TEmfRecorder", "Недостаточно памяти для метафайла.");
         }
     }
 
@@ -157,7 +158,7 @@ TEmfRecorder::TEmfRecorder(const QString &FileName, QSize Pixels, double Dpi)
     errno = 0;
     if (emf_start(QFile::encodeName(FileName).constData(), 64 * 1024, 64 * 1024, &d->Track) != 0) {
         d->Track = nullptr;
-        d->Error = errno ? SystemErrorText(errno) : QStringLiteral("Файловая ошибка");
+        d->Error = errno ? SystemErrorText(errno) : QCoreApplication::translate("TEmfRecorder", "Файловая ошибка");
         return;
     }
     // The library opened the file to write it itself; Finish writes it instead.

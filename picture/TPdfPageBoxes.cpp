@@ -3,6 +3,7 @@
 #include "TPdfUpdate.h"
 #include "TPdfXref.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -24,7 +25,8 @@ TPdfPageBoxes::TPdfPageBoxes(const QRectF &Media, const QRectF &Bleed, const QRe
 
 bool TPdfPageBoxes::Apply(QByteArray &Document, QString &Error) const
 {
-    const QString Failed = QStringLiteral("Не удалось задать размеры страницы PDF для типографии. %1");
+    const QString Failed =
+        QCoreApplication::translate("TPdfPageBoxes", "Не удалось задать размеры страницы PDF для типографии. %1");
     TPdfXref Xref;
     if (!Xref.Read(Document, Error)) {
         Error = Failed.arg(Error);
@@ -42,13 +44,14 @@ bool TPdfPageBoxes::Apply(QByteArray &Document, QString &Error) const
         if (!Entries || TPdfXref::Value(*Entries, "Type") != QByteArrayView("/Page"))
             continue;
         if (Stream) {
-            Error = Failed.arg(QStringLiteral("Страница %1 документа не читается.").arg(Object.key()));
+            Error = Failed.arg(
+                QCoreApplication::translate("TPdfPageBoxes", "Страница %1 документа не читается.").arg(Object.key()));
             return false;
         }
         Update.Replace(Object.key(), QString::fromLatin1(*Entries).remove(OldBox).toLatin1() + Boxes);
     }
     if (Update.IsEmpty()) {
-        Error = Failed.arg(QStringLiteral("В документе нет страниц."));
+        Error = Failed.arg(QCoreApplication::translate("TPdfPageBoxes", "В документе нет страниц."));
         return false;
     }
     Update.AppendTo(Document);

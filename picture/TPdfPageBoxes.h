@@ -17,7 +17,7 @@ class KPICTURE_EXPORT TPdfPageBoxes
 public:
     TPdfPageBoxes(const QRectF &Media, const QRectF &Bleed, const QRectF &Trim);
 
-    // Appends the update to Document; false with a Russian Error when the
+    // Appends the update to Document; false with an Error when the
     // document is not a PDF of the shape this knows (a classic cross-reference
     // table, page objects as plain dictionaries), so nothing half-set is
     // ever passed on.

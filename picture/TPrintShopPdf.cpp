@@ -6,6 +6,7 @@
 #include "PictureFile.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -78,7 +79,7 @@ bool TPrintShopPdf::Write(const std::function<void(QPainter &, double Bleed)> &P
         Writer.setResolution(Resolution);
         QPainter Painter;
         if (!Painter.begin(&Writer)) {
-            Error = QStringLiteral("Файловая ошибка");
+            Error = QCoreApplication::translate("TPrintShopPdf", "Файловая ошибка");
             return false;
         }
         // Pictures keep their pixels: stored without JPEG.
@@ -95,7 +96,7 @@ bool TPrintShopPdf::Write(const std::function<void(QPainter &, double Bleed)> &P
         Painter.setClipRect(QRectF(-Bleed, -Bleed, FCardSize.width() + 2 * Bleed, FCardSize.height() + 2 * Bleed));
         Paint(Painter, Bleed);
         if (!Painter.end()) {
-            Error = QStringLiteral("Файловая ошибка");
+            Error = QCoreApplication::translate("TPrintShopPdf", "Файловая ошибка");
             return false;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "KPictureExport.h"
 
+#include <QCoreApplication>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -25,7 +26,7 @@ public:
     static constexpr double MarkLengthMm = 5.0;
 
     // The export dialog's file type.
-    static QString Filter() { return QStringLiteral("PDF для типографии (*.pdf)"); }
+    static QString Filter() { return QCoreApplication::translate("TPrintShopPdf", "PDF для типографии (*.pdf)"); }
 
     // CardSize in card pixels at Dpi dots per inch.
     TPrintShopPdf(QSize CardSize, double Dpi, double BleedMm, bool CropMarks);
@@ -40,7 +41,7 @@ public:
     // Draws the page and writes it to FileName through the safe writer.
     // Paint draws the card with its origin at the trim box's top left, in
     // card pixels, continuing its background and what touches its edges by
-    // Bleed pixels; it is clipped to the bleed box. False with a Russian
+    // Bleed pixels; it is clipped to the bleed box. False with an
     // Error when the file cannot be written.
     bool Write(const std::function<void(QPainter &, double Bleed)> &Paint, const QString &FileName,
                QString &Error) const;

@@ -1,5 +1,6 @@
 #include "TAdifReader.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -255,16 +256,20 @@ void TAdifReader::ReadBytes(const QByteArray &File, TLogEncoding Encoding, const
         if (TooLong || ValueStart + Length > Size) {
             // The value cannot be found; the tags after it still end the record.
             if (Damage.Reason.isEmpty())
-                Damage = {0, TagStart,
-                          QStringLiteral("длина поля %1 (%2) выходит за конец файла")
-                              .arg(Names[Field], QString::fromLatin1(B + DigitsStart, qMin<qint64>(Q - DigitsStart, 24)))};
+                Damage = {
+                    0, TagStart,
+                    QCoreApplication::translate("TAdifReader", "длина поля %1 (%2) выходит за конец файла")
+                        .arg(Names[Field], QString::fromLatin1(B + DigitsStart, qMin<qint64>(Q - DigitsStart, 24)))};
             P = ValueStart;
             continue;
         }
         const qint64 End = ValueEnd(B, ValueStart, Length, Size, Utf8);
         if (End < 0) {
             if (Damage.Reason.isEmpty())
-                Damage = {0, TagStart, QStringLiteral("длина поля %1 (%2) заходит за конец записи").arg(Names[Field]).arg(Length)};
+                Damage = {0, TagStart,
+                          QCoreApplication::translate("TAdifReader", "длина поля %1 (%2) заходит за конец записи")
+                              .arg(Names[Field])
+                              .arg(Length)};
             P = ValueStart;
             continue;
         }
@@ -284,6 +289,7 @@ void TAdifReader::ReadBytes(const QByteArray &File, TLogEncoding Encoding, const
     }
     if (!Current.Fields.empty() || !Damage.Reason.isEmpty())
         Result.Problems.append({Number + 1, RecordStart,
-                                Damage.Reason.isEmpty() ? QStringLiteral("запись оборвана: до конца файла нет <EOR>")
+                                Damage.Reason.isEmpty() ? QCoreApplication::translate(
+                                    "TAdifReader", "запись оборвана: до конца файла нет <EOR>")
                                                         : Damage.Reason});
 }

@@ -2,6 +2,7 @@
 
 #include "TAdifReader.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 TLogReadResult TAdxReader::Read(const QByteArray &File)
@@ -69,7 +70,7 @@ TLogReadResult TAdxReader::Read(const QByteArray &File)
     }
     if (Xml.hasError()) {
         Result.Problems.append({Number + (InRecord ? 0 : 1), Xml.characterOffset(),
-                                QStringLiteral("файл ADX повреждён (строка %1): %2")
+                                QCoreApplication::translate("TAdxReader", "файл ADX повреждён (строка %1): %2")
                                     .arg(Xml.lineNumber())
                                     .arg(Xml.errorString())});
     }

@@ -3,6 +3,7 @@
 #include "AdifValues.h"
 #include "TAdifReader.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -163,7 +164,8 @@ TLogReadResult TCsvReader::Read(const QByteArray &File, const TCsvLayout &Layout
         const TRow &Row = Rows[r];
         ++Number;
         if (Row.Unclosed) {
-            Result.Problems.append({Number, Row.Offset, QStringLiteral("кавычка не закрыта до конца файла")});
+            Result.Problems.append(
+                {Number, Row.Offset, QCoreApplication::translate("TCsvReader", "кавычка не закрыта до конца файла")});
             continue;
         }
         TQsoRecord Record;

@@ -4,6 +4,7 @@
 #include "TAdifReader.h"
 #include "TAdxReader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,14 +32,14 @@ bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, const TRecor
 {
     QFile File(FileName);
     if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly)) {
-        Error = QStringLiteral("Не удалось прочитать файл %1: %2")
+        Error = QCoreApplication::translate("TLogFile", "Не удалось прочитать файл %1: %2")
                     .arg(QDir::toNativeSeparators(FileName),
                          QFileInfo::exists(FileName) ? SystemReason(File.errorString()) : SystemErrorText(ENOENT));
         return false;
     }
     const QByteArray Bytes = File.readAll();
     if (File.error() != QFileDevice::NoError) {
-        Error = QStringLiteral("Не удалось прочитать файл %1: %2")
+        Error = QCoreApplication::translate("TLogFile", "Не удалось прочитать файл %1: %2")
                     .arg(QDir::toNativeSeparators(FileName), SystemReason(File.errorString()));
         return false;
     }
@@ -65,8 +66,9 @@ bool TLogFile::Read(const QString &FileName, TLogEncoding Encoding, const TRecor
         if (Csv)
             *Csv = Layout;
         if (Layout.Fields.isEmpty()) {
-            Error = QStringLiteral("Столбцы файла %1 не распознаны: в первой строке нет заголовка с позывным (CALL). "
-                                   "Укажите, какое поле журнала содержит каждый столбец.")
+            Error = QCoreApplication::translate(
+                        "TLogFile", "Столбцы файла %1 не распознаны: в первой строке нет заголовка с позывным (CALL). "
+                                    "Укажите, какое поле журнала содержит каждый столбец.")
                         .arg(QDir::toNativeSeparators(FileName));
             return false;
         }

@@ -11,9 +11,9 @@
 class QSOLOG_EXPORT TLogFile
 {
 public:
-    // False with Error (in Russian) when the file cannot be read, or is a CSV
-    // file whose columns are not known: then Csv, when given, names none and
-    // the caller lets the user pick them. Csv, when it names fields, is the
+    // False with Error (in the interface language) when the file cannot be
+    // read, or is a CSV file whose columns are not known: then Csv, when
+    // given, names none and the caller lets the user pick them. Csv, when it names fields, is the
     // layout used; otherwise it gets the layout guessed.
     static bool Read(const QString &FileName, TLogEncoding Encoding, TLogReadResult &Result, QString &Error,
                      TCsvLayout *Csv = nullptr);

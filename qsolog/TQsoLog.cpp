@@ -5,6 +5,7 @@
 #include "TLogFile.h"
 #include "TSafeFileDevice.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QTimeZone>
@@ -198,7 +199,7 @@ bool TQsoLog::Exec(const QString &Sql)
 {
     QSqlQuery Query(Database());
     if (!Query.exec(Sql))
-        return SqlFail(QStringLiteral("Не удалось записать журнал"), Query.lastError());
+        return SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), Query.lastError());
     return true;
 }
 
@@ -225,7 +226,7 @@ bool TQsoLog::Open(const QString &FileName)
     const QString Shown = QDir::toNativeSeparators(FileName);
     const QFileInfo Info(FileName);
     if (Info.exists() && !Info.isFile())
-        return Fail(QStringLiteral("Журнал %1 не открыт: это не файл.").arg(Shown));
+        return Fail(QCoreApplication::translate("TQsoLog", "Журнал %1 не открыт: это не файл.").arg(Shown));
     QSqlDatabase Db = QSqlDatabase::addDatabase(u"QSQLITE"_s, FConnection);
     Db.setDatabaseName(FileName);
     QSqlQuery Query;
@@ -237,7 +238,7 @@ bool TQsoLog::Open(const QString &FileName)
         return Fail(Text);
     };
     const auto Reason = [&](const QSqlError &Error) {
-        SqlFail(QStringLiteral("Не удалось открыть журнал"), Error);
+        SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось открыть журнал"), Error);
         return FError;
     };
     if (!Db.open())
@@ -247,7 +248,9 @@ bool TQsoLog::Open(const QString &FileName)
     Query = QSqlQuery(Db);
     if (!Query.exec(u"PRAGMA user_version"_s) || !Query.next()) {
         if ((Query.lastError().nativeErrorCode().toInt() & 0xFF) == SqliteNotADatabase)
-            return Refuse(QStringLiteral("Файл %1 не является журналом QSO (базой данных SQLite).").arg(Shown));
+            return Refuse(
+                QCoreApplication::translate("TQsoLog", "Файл %1 не является журналом QSO (базой данных SQLite).")
+                    .arg(Shown));
         return Refuse(Reason(Query.lastError()));
     }
     const int Version = Query.value(0).toInt();
@@ -257,14 +260,16 @@ bool TQsoLog::Open(const QString &FileName)
     const bool Empty = Query.next() && Query.value(0).toInt() == 0;
     Query = QSqlQuery();
     if (Version > SchemaVersion)
-        return Refuse(QStringLiteral("Журнал %1 создан более новой версией программы (версия схемы %2, "
-                                     "эта программа знает версии до %3) и не будет изменён.")
+        return Refuse(QCoreApplication::translate("TQsoLog",
+                                                  "Журнал %1 создан более новой версией программы (версия схемы %2, "
+                                                  "эта программа знает версии до %3) и не будет изменён.")
                           .arg(Shown)
                           .arg(Version)
                           .arg(SchemaVersion));
     if (!Empty && (!HasTable || Version < 1))
-        return Refuse(
-            QStringLiteral("Файл %1 не является журналом QSO: в базе данных нет таблицы журнала.").arg(Shown));
+        return Refuse(QCoreApplication::translate(
+                          "TQsoLog", "Файл %1 не является журналом QSO: в базе данных нет таблицы журнала.")
+                          .arg(Shown));
     if (!Exec(u"PRAGMA journal_mode=WAL"_s))
         return Refuse(FError);
     if (Empty) {
@@ -284,7 +289,8 @@ bool TQsoLog::Open(const QString &FileName)
             return Refuse(FError);
         }
         if (!Db.commit()) {
-            const QString Error = (SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError()), FError);
+            const QString Error =
+                (SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), Db.lastError()), FError);
             Db.rollback();
             return Refuse(Error);
         }
@@ -340,11 +346,11 @@ public:
     bool Begin()
     {
         if (!FLog.IsOpen())
-            return FLog.Fail(QStringLiteral("Журнал не открыт."));
+            return FLog.Fail(QCoreApplication::translate("TQsoLog", "Журнал не открыт."));
         FHandle = SqliteHandle(FDb);
         if (!FHandle)
-            return FLog.Fail(
-                QStringLiteral("Журнал %1 открыт без SQLite.").arg(QDir::toNativeSeparators(FLog.FFileName)));
+            return FLog.Fail(QCoreApplication::translate("TQsoLog", "Журнал %1 открыт без SQLite.")
+                                 .arg(QDir::toNativeSeparators(FLog.FFileName)));
         // WAL with one transaction keeps the old log through a crash even
         // without a sync at every commit; the log's own setting comes back
         // after the import.
@@ -352,7 +358,7 @@ public:
             return false;
         FRestore = true;
         if (!FDb.transaction()) {
-            FLog.SqlFail(QStringLiteral("Не удалось записать журнал"), FDb.lastError());
+            FLog.SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), FDb.lastError());
             return Abandon(FLog.FError);
         }
         FOpen = true;
@@ -422,7 +428,7 @@ public:
                 if (!FLog.Exec(u"CREATE INDEX IF NOT EXISTS %1 ON qso (%2)"_s.arg(Index.first, Index.second)))
                     return Abandon(FLog.FError);
         if (!FDb.commit()) {
-            FLog.SqlFail(QStringLiteral("Не удалось записать журнал"), FDb.lastError());
+            FLog.SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), FDb.lastError());
             return Abandon(FLog.FError);
         }
         FOpen = false;
@@ -485,12 +491,13 @@ private:
         const int Seconds = Time.isEmpty() ? 0 : SecondsOf(Time);
         QString Reason;
         if (IsBlank(Call))
-            Reason = QStringLiteral("нет позывного (CALL)");
+            Reason = QCoreApplication::translate("TQsoLog", "нет позывного (CALL)");
         else if (!Day.isValid())
-            Reason = Date.isEmpty() ? QStringLiteral("нет даты QSO (QSO_DATE)")
-                                    : QStringLiteral("неверная дата QSO_DATE «%1»").arg(QString::fromUtf8(Date));
+            Reason = Date.isEmpty() ? QCoreApplication::translate("TQsoLog", "нет даты QSO (QSO_DATE)")
+                                    : QCoreApplication::translate("TQsoLog", "неверная дата QSO_DATE «%1»")
+                                          .arg(QString::fromUtf8(Date));
         else if (Seconds < 0)
-            Reason = QStringLiteral("неверное время TIME_ON «%1»").arg(QString::fromUtf8(Time));
+            Reason = QCoreApplication::translate("TQsoLog", "неверное время TIME_ON «%1»").arg(QString::fromUtf8(Time));
         if (!Reason.isEmpty()) {
             FSummary.Problems.append({Number, Offset, Reason});
             return true;
@@ -638,7 +645,8 @@ private:
     {
         QSqlQuery Query(FDb);
         if (!Query.exec(Sql) || !Query.next())
-            return FLog.SqlFail(QStringLiteral("Не удалось записать журнал"), Query.lastError());
+            return FLog.SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"),
+                                Query.lastError());
         Value = Query.value(0).toLongLong();
         return true;
     }
@@ -657,7 +665,7 @@ private:
     }
     bool AbandonSqlite()
     {
-        FLog.SqliteFail(QStringLiteral("Не удалось записать журнал"), FHandle);
+        FLog.SqliteFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), FHandle);
         return Abandon(FLog.FError);
     }
     std::unique_ptr<TStatement> Prepare(const QString &Sql)
@@ -708,13 +716,13 @@ bool TQsoLog::Import(const TLogReadResult &Read, TImportSummary &Summary, const 
     qint64 Done = 0;
     for (const TQsoRecord &Record : Read.Records) {
         if (Progress && Done % 256 == 0 && !Progress(Done, Total))
-            return Run.Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
+            return Run.Abandon(QCoreApplication::translate("TQsoLog", "Импорт прерван; журнал остался прежним."));
         ++Done;
         if (!Run.Store(Record))
             return false;
     }
     if (Progress && !Progress(Total, Total))
-        return Run.Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
+        return Run.Abandon(QCoreApplication::translate("TQsoLog", "Импорт прерван; журнал остался прежним."));
     return Run.Finish();
 }
 
@@ -749,7 +757,7 @@ bool TQsoLog::ImportFile(const QString &FileName, TLogEncoding Encoding, TImport
     if (!Stored)
         return false;
     if (Cancelled || (Progress && !Progress(Size, Size)))
-        return Run.Abandon(QStringLiteral("Импорт прерван; журнал остался прежним."));
+        return Run.Abandon(QCoreApplication::translate("TQsoLog", "Импорт прерван; журнал остался прежним."));
     return Run.Finish();
 }
 
@@ -760,7 +768,7 @@ std::vector<TQsoRecord> TQsoLog::Records()
     QSqlQuery Query(Database());
     Query.setForwardOnly(true);
     if (!Query.exec(u"SELECT * FROM qso ORDER BY ID"_s)) {
-        SqlFail(QStringLiteral("Не удалось прочитать журнал"), Query.lastError());
+        SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось прочитать журнал"), Query.lastError());
         return Result;
     }
     const QSqlRecord Shape = Query.record();
@@ -797,7 +805,7 @@ bool TQsoLog::ExportAdif(const QString &FileName, const QDate &Since, int *Count
         Query.prepare(u"SELECT * FROM qso ORDER BY _TIME, ID"_s);
     }
     if (!Query.exec())
-        return SqlFail(QStringLiteral("Не удалось прочитать журнал"), Query.lastError());
+        return SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось прочитать журнал"), Query.lastError());
     const auto Tag = [](QByteArray &Out, const QByteArray &Name, const QByteArray &Value) {
         Out += '<' + Name + ':' + QByteArray::number(Value.size()) + '>' + Value;
     };
@@ -826,7 +834,8 @@ bool TQsoLog::ExportAdif(const QString &FileName, const QDate &Since, int *Count
     }
     QString Error;
     if (!TSafeFileDevice::WriteFile(FileName, Out, &Error))
-        return Fail(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(FileName), Error));
+        return Fail(QCoreApplication::translate("TQsoLog", "Не удалось записать файл %1: %2")
+                        .arg(QDir::toNativeSeparators(FileName), Error));
     if (Count)
         *Count = Written;
     return true;
@@ -836,7 +845,7 @@ bool TQsoLog::MarkSent(const QList<QPair<qint64, QString>> &Routes, const QDate 
 {
     QSqlDatabase Db = Database();
     if (!Db.transaction())
-        return SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
+        return SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), Db.lastError());
     const QSet<QString> ColumnsBefore = FColumns;
     const auto Abandon = [&] {
         Db.rollback();
@@ -855,13 +864,13 @@ bool TQsoLog::MarkSent(const QList<QPair<qint64, QString>> &Routes, const QDate 
         Update.addBindValue(Now);
         Update.addBindValue(Route.first);
         if (!Update.exec()) {
-            SqlFail(QStringLiteral("Не удалось записать журнал"), Update.lastError());
+            SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), Update.lastError());
             return Abandon();
         }
     }
     Update = QSqlQuery();
     if (!Db.commit()) {
-        SqlFail(QStringLiteral("Не удалось записать журнал"), Db.lastError());
+        SqlFail(QCoreApplication::translate("TQsoLog", "Не удалось записать журнал"), Db.lastError());
         return Abandon();
     }
     return true;

@@ -53,7 +53,7 @@ public:
     void Close();
     bool IsOpen() const;
     QString FileName() const { return FFileName; }
-    // The reason the last call failed, in Russian.
+    // The reason the last call failed, in the interface language.
     QString ErrorText() const { return FError; }
     // The connection, for a table editor showing the "qso" table.
     QSqlDatabase Database() const;

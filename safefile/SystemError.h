@@ -5,43 +5,52 @@
 
 #include "TSafeFile.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <cerrno>
 #include <cstring>
 
-// The reason of a failed system call in Russian ("на диске нет места"), for
-// the messages the user reads. Unknown numbers keep the system's own text
-// after their number.
+// The reason of a failed system call in the interface language, Russian by
+// default ("на диске нет места"), for the messages the user reads. Unknown
+// numbers keep the system's own text after their number.
 inline QString SystemErrorText(int Code)
 {
     switch (Code) {
-    case ENOSPC: return QStringLiteral("на диске нет свободного места");
-    case EDQUOT: return QStringLiteral("превышена дисковая квота");
+    case ENOSPC: return QCoreApplication::translate("SystemError", "на диске нет свободного места");
+    case EDQUOT: return QCoreApplication::translate("SystemError", "превышена дисковая квота");
     case EACCES:
-    case EPERM: return QStringLiteral("нет прав доступа");
-    case ENOENT: return QStringLiteral("файл или папка не найдены");
-    case ENOTDIR: return QStringLiteral("часть пути не является папкой");
-    case EISDIR: return QStringLiteral("это папка, а не файл");
-    case EROFS: return QStringLiteral("диск доступен только для чтения");
-    case EIO: return QStringLiteral("ошибка ввода-вывода");
-    case EFBIG: return QStringLiteral("файл слишком велик");
-    case ENAMETOOLONG: return QStringLiteral("слишком длинное имя файла");
+    case EPERM: return QCoreApplication::translate("SystemError", "нет прав доступа");
+    case ENOENT: return QCoreApplication::translate("SystemError", "файл или папка не найдены");
+    case ENOTDIR: return QCoreApplication::translate("SystemError", "часть пути не является папкой");
+    case EISDIR: return QCoreApplication::translate("SystemError", "это папка, а не файл");
+    case EROFS: return QCoreApplication::translate("SystemError", "диск доступен только для чтения");
+    case EIO: return QCoreApplication::translate("SystemError", "ошибка ввода-вывода");
+    case EFBIG: return QCoreApplication::translate("SystemError", "файл слишком велик");
+    case ENAMETOOLONG: return QCoreApplication::translate("SystemError", "слишком длинное имя файла");
     case EMFILE:
-    case ENFILE: return QStringLiteral("открыто слишком много файлов");
-    case ENOMEM: return QStringLiteral("недостаточно памяти");
-    case EEXIST: return QStringLiteral("файл уже существует");
-    case EBUSY: return QStringLiteral("файл занят");
-    case ETXTBSY: return QStringLiteral("файл занят запущенной программой");
-    case ELOOP: return QStringLiteral("символические ссылки в пути замкнуты в кольцо или их слишком много");
-    case ENOTEMPTY: return QStringLiteral("папка не пуста");
+    case ENFILE: return QCoreApplication::translate("SystemError", "открыто слишком много файлов");
+    case ENOMEM: return QCoreApplication::translate("SystemError", "недостаточно памяти");
+    case EEXIST: return QCoreApplication::translate("SystemError", "файл уже существует");
+    case EBUSY: return QCoreApplication::translate("SystemError", "файл занят");
+    case ETXTBSY: return QCoreApplication::translate("SystemError", "файл занят запущенной программой");
+    case ELOOP:
+        return QCoreApplication::translate("SystemError",
+                                           "символические ссылки в пути замкнуты в кольцо или их слишком много");
+    case ENOTEMPTY: return QCoreApplication::translate("SystemError", "папка не пуста");
     case ENXIO:
-    case ENODEV: return QStringLiteral("устройство недоступно");
-    case TSafeFile::WriteProtected: return QStringLiteral("диск или файл имеют защиту от записи");
-    case TSafeFile::Incomplete: return QStringLiteral("файл записан не полностью (вероятно, на диске нет места)");
+    case ENODEV: return QCoreApplication::translate("SystemError", "устройство недоступно");
+    case TSafeFile::WriteProtected:
+        return QCoreApplication::translate("SystemError", "диск или файл имеют защиту от записи");
+    case TSafeFile::Incomplete:
+        return QCoreApplication::translate("SystemError", "файл записан не полностью (вероятно, на диске нет места)");
     case TSafeFile::NotRegularFile:
-        return QStringLiteral("это не обычный файл: в каналы и устройства программа не пишет");
-    default: return QStringLiteral("системная ошибка %1 (%2)").arg(Code).arg(QString::fromLocal8Bit(std::strerror(Code)));
+        return QCoreApplication::translate("SystemError",
+                                           "это не обычный файл: в каналы и устройства программа не пишет");
+    default:
+        return QCoreApplication::translate("SystemError", "системная ошибка %1 (%2)")
+            .arg(Code)
+            .arg(QString::fromLocal8Bit(std::strerror(Code)));
     }
 }
 
@@ -60,7 +69,7 @@ inline int SystemErrorCode(const QString &Text)
 
 // The reason a system text (strerror, QFile::errorString, or such a text
 // after the call that failed, "execve: Permission denied") stands for, in
-// Russian when it is a known one.
+// the interface language when it is a known one.
 inline QString SystemReason(const QString &Text)
 {
     if (const int Code = SystemErrorCode(Text))

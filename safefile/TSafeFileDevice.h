@@ -1,6 +1,6 @@
 // TSafeFile for the Qt code: a write-only device for writers that stream
 // (QTextStream, the card writer), one call for a file made in memory, and the
-// Russian reason of a failure.
+// reason of a failure in the interface language.
 #pragma once
 
 #include "SystemError.h"
@@ -15,7 +15,7 @@
 inline QString SafeFileErrorText(int Code)
 {
     if (Code == TSafeFile::WriteProtected)
-        return QStringLiteral("Отказано в доступе.\nДиск или файл имеют защиту от записи.");
+        return QCoreApplication::translate("SystemError", "Отказано в доступе.\nДиск или файл имеют защиту от записи.");
     return AsSentence(SystemErrorText(Code));
 }
 

@@ -90,8 +90,9 @@ QString TakeLanguageArgument(QStringList &Arguments, QString &Error)
             continue;
         }
         if (!TMainForm::Languages().contains(Language)) {
-            Error = QStringLiteral("Неизвестный язык интерфейса «%1» в параметре --lang: допустимы ru и en. "
-                                   "Программа запущена на русском языке.")
+            Error = QCoreApplication::translate("KardolanApp",
+                                                "Неизвестный язык интерфейса «%1» в параметре --lang: допустимы ru "
+                                                "и en. Программа запущена на русском языке.")
                         .arg(Language);
             Language = TMainForm::Languages().first();
         }

@@ -13,7 +13,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
     : QDialog(Owner)
 {
     setObjectName(QStringLiteral("AboutForm"));
-    setWindowTitle(QStringLiteral("О программе..."));
+    setWindowTitle(tr("О программе..."));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(313, 272);
 
@@ -24,7 +24,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
     ProductLabel->setFont(product);
     ProductLabel->setGeometry(16, 16, 281, 36);
 
-    DescriptionLabel = new QLabel(QStringLiteral("Визуальный конструктор QSL-карточек и наклеек."), this);
+    DescriptionLabel = new QLabel(tr("Визуальный конструктор QSL-карточек и наклеек."), this);
     DescriptionLabel->setObjectName(QStringLiteral("DescriptionLabel"));
     QFont bold = font();
     bold.setBold(true);
@@ -35,7 +35,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
     VersionLabel = new QLabel(this);
     VersionLabel->setObjectName(QStringLiteral("VersionLabel"));
     VersionLabel->setGeometry(16, 112, 281, 16);
-    auto *apiCaption = new QLabel(QStringLiteral("Версия Tervani API:"), this);
+    auto *apiCaption = new QLabel(tr("Версия Tervani API:"), this);
     apiCaption->setGeometry(16, 136, 120, 16);
     ApiVersionLabel = new QLabel(this);
     ApiVersionLabel->setObjectName(QStringLiteral("ApiVersionLabel"));
@@ -44,7 +44,7 @@ TAboutForm::TAboutForm(QWidget *Owner)
     LinkLabel = new TLinkLabel(ReadProgramVersion().HomePage, this);
     LinkLabel->setGeometry(16, 168, 281, 16);
 
-    OkButton = new QPushButton(QStringLiteral("ОК"), this);
+    OkButton = new QPushButton(tr("ОК"), this);
     OkButton->setDefault(true);
     OkButton->setGeometry(116, 228, 81, 25);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);

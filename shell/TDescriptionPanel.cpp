@@ -20,7 +20,7 @@ TDescriptionPanel::TDescriptionPanel(QWidget *Parent)
     FClose->setObjectName(QStringLiteral("DescriptionClose"));
     FClose->setAutoRaise(true);
     FClose->setText(QStringLiteral("✕"));
-    FClose->setToolTip(QStringLiteral("Закрыть панель"));
+    FClose->setToolTip(tr("Закрыть панель"));
     FClose->setFixedSize(16, 16);
     connect(FClose, &QToolButton::clicked, this, [this] {
         hide();

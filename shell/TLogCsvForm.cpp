@@ -33,7 +33,9 @@ const struct
 {
     char Separator;
     const char *Caption;
-} Separators[] = {{',', "Запятая ( , )"}, {';', "Точка с запятой ( ; )"}, {'\t', "Табуляция"}};
+} Separators[] = {{',', QT_TRANSLATE_NOOP("TLogCsvForm", "Запятая ( , )")},
+                  {';', QT_TRANSLATE_NOOP("TLogCsvForm", "Точка с запятой ( ; )")},
+                  {'\t', QT_TRANSLATE_NOOP("TLogCsvForm", "Табуляция")}};
 
 // Files of one program's export begin with the same row.
 QString Key(const QByteArray &Head)
@@ -51,21 +53,21 @@ TLogCsvForm::TLogCsvForm(const QByteArray &Head, TLogEncoding Encoding, const TC
     , FEncoding(Encoding)
 {
     setObjectName(QStringLiteral("LogCsvForm"));
-    setWindowTitle(QStringLiteral("Столбцы файла CSV"));
+    setWindowTitle(tr("Столбцы файла CSV"));
     auto *Hint = new QLabel(
-        QStringLiteral("Укажите, какое поле журнала содержит каждый столбец. Нужны хотя бы позывной (CALL) и дата "
-                       "(QSO_DATE). Выбор запоминается для файлов с такой же первой строкой."),
+        tr("Укажите, какое поле журнала содержит каждый столбец. Нужны хотя бы позывной (CALL) и дата "
+           "(QSO_DATE). Выбор запоминается для файлов с такой же первой строкой."),
         this);
     Hint->setWordWrap(true);
 
     FSeparator = new QComboBox(this);
     FSeparator->setObjectName(QStringLiteral("Separator"));
     for (const auto &Choice : Separators)
-        FSeparator->addItem(QString::fromUtf8(Choice.Caption), int(Choice.Separator));
+        FSeparator->addItem(tr(Choice.Caption), int(Choice.Separator));
     FSeparator->setCurrentIndex(qMax(0, FSeparator->findData(int(Start.Separator))));
-    auto *SeparatorLabel = new QLabel(QStringLiteral("&Разделитель:"), this);
+    auto *SeparatorLabel = new QLabel(tr("&Разделитель:"), this);
     SeparatorLabel->setBuddy(FSeparator);
-    FHeader = new QCheckBox(QStringLiteral("Первая строка - &заголовки столбцов"), this);
+    FHeader = new QCheckBox(tr("Первая строка - &заголовки столбцов"), this);
     FHeader->setObjectName(QStringLiteral("HasHeader"));
     FHeader->setChecked(Start.HasHeader);
     auto *Options = new QHBoxLayout;
@@ -81,9 +83,9 @@ TLogCsvForm::TLogCsvForm(const QByteArray &Head, TLogEncoding Encoding, const TC
     FTable->setMinimumSize(640, 260);
 
     auto *Buttons = new QDialogButtonBox(this);
-    QPushButton *Ok = Buttons->addButton(QStringLiteral("Импорт"), QDialogButtonBox::AcceptRole);
+    QPushButton *Ok = Buttons->addButton(tr("Импорт"), QDialogButtonBox::AcceptRole);
     Ok->setObjectName(QStringLiteral("ImportButton"));
-    Buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    Buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
     connect(Buttons, &QDialogButtonBox::accepted, this, &TLogCsvForm::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &TLogCsvForm::reject);
 
@@ -119,7 +121,7 @@ void TLogCsvForm::Refill(const QStringList &Fields)
         auto *Field = new QComboBox(FTable);
         Field->setObjectName(QStringLiteral("Field%1").arg(Column + 1));
         for (const QString &Name : ColumnFields)
-            Field->addItem(Name.isEmpty() ? QStringLiteral("(пропустить)") : Name, Name);
+            Field->addItem(Name.isEmpty() ? tr("(пропустить)") : Name, Name);
         // A field the list lacks (one the reader knew by its heading) is kept as it was.
         const QString Chosen = Fields.value(Column);
         if (!Chosen.isEmpty() && Field->findData(Chosen) < 0)
@@ -132,7 +134,7 @@ void TLogCsvForm::Refill(const QStringList &Fields)
         for (int Column = 0; Column < Rows[Row].size(); ++Column)
             FTable->setItem(Row + 1, Column, new QTableWidgetItem(Rows[Row][Column]));
     FTable->setVerticalHeaderLabels([&] {
-        QStringList Labels{QStringLiteral("Поле")};
+        QStringList Labels{tr("Поле")};
         for (int Row = 1; Row <= Rows.size(); ++Row)
             Labels << QString::number(Row);
         return Labels;
@@ -154,7 +156,7 @@ void TLogCsvForm::accept()
 {
     const QStringList Fields = Layout().Fields;
     if (!Fields.contains(QStringLiteral("CALL")) || !Fields.contains(QStringLiteral("QSO_DATE"))) {
-        ShowMessageBox(QStringLiteral("Выберите столбец с позывным (CALL) и столбец с датой (QSO_DATE)."),
+        ShowMessageBox(tr("Выберите столбец с позывным (CALL) и столбец с датой (QSO_DATE)."),
                        mbIconWarning);
         return;
     }

@@ -16,35 +16,35 @@ TLogImportForm::TLogImportForm(QWidget *Parent)
     : QDialog(Parent)
 {
     setObjectName(QStringLiteral("LogImportForm"));
-    setWindowTitle(QStringLiteral("Импорт журнала"));
+    setWindowTitle(tr("Импорт журнала"));
     auto *Form = new QFormLayout;
 
     auto *FileRow = new QHBoxLayout;
     FFile = new QLineEdit(this);
     FFile->setObjectName(QStringLiteral("FileName"));
     FFile->setMinimumWidth(320);
-    auto *Browse = new QPushButton(QStringLiteral("Обзор..."), this);
+    auto *Browse = new QPushButton(tr("Обзор..."), this);
     Browse->setAutoDefault(false);
     FileRow->addWidget(FFile, 1);
     FileRow->addWidget(Browse);
-    auto *FileLabel = new QLabel(QStringLiteral("&Файл журнала (ADIF, ADX, CSV):"), this);
+    auto *FileLabel = new QLabel(tr("&Файл журнала (ADIF, ADX, CSV):"), this);
     FileLabel->setBuddy(FFile);
     Form->addRow(FileLabel, FileRow);
 
     FEncoding = new QComboBox(this);
     FEncoding->setObjectName(QStringLiteral("Encoding"));
-    FEncoding->addItem(QStringLiteral("Определить по файлу"), int(TLogEncoding::Auto));
+    FEncoding->addItem(tr("Определить по файлу"), int(TLogEncoding::Auto));
     for (const TLogEncoding Encoding : {TLogEncoding::Utf8, TLogEncoding::Cp1251, TLogEncoding::Latin1})
         FEncoding->addItem(LogEncodingName(Encoding), int(Encoding));
-    auto *EncodingLabel = new QLabel(QStringLiteral("&Кодировка:"), this);
+    auto *EncodingLabel = new QLabel(tr("&Кодировка:"), this);
     EncodingLabel->setBuddy(FEncoding);
     Form->addRow(EncodingLabel, FEncoding);
 
     auto *Buttons = new QDialogButtonBox(this);
-    FImport = Buttons->addButton(QStringLiteral("Импорт"), QDialogButtonBox::AcceptRole);
+    FImport = Buttons->addButton(tr("Импорт"), QDialogButtonBox::AcceptRole);
     FImport->setObjectName(QStringLiteral("ImportButton"));
     FImport->setDefault(true);
-    Buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    Buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
 
     auto *Layout = new QVBoxLayout(this);
     Layout->addLayout(Form);
@@ -72,7 +72,7 @@ void TLogImportForm::accept()
     // A wrong name keeps the dialog open with what was typed.
     const QFileInfo File(FileName());
     if (!File.isFile()) {
-        ShowMessageBox(QStringLiteral("Файл журнала не найден: %1").arg(FileName()), mbIconError);
+        ShowMessageBox(tr("Файл журнала не найден: %1").arg(FileName()), mbIconError);
         FFile->setFocus();
         return;
     }
@@ -82,7 +82,7 @@ void TLogImportForm::accept()
 void TLogImportForm::Browse()
 {
     const QString Chosen = TFileDialog::OpenFileName(
-        this, QStringLiteral("Журналы (*.adi *.adif *.adx *.csv *.ADI *.ADIF *.ADX *.CSV);;Все файлы (*)"));
+        this, tr("Журналы (*.adi *.adif *.adx *.csv *.ADI *.ADIF *.ADX *.CSV);;Все файлы (*)"));
     if (!Chosen.isEmpty())
         FFile->setText(Chosen);
 }

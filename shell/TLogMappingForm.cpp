@@ -15,17 +15,17 @@ TLogMappingForm::TLogMappingForm(const TCardMapping &Mapping, const QStringList 
     , FMapping(Mapping)
 {
     setObjectName(QStringLiteral("LogMappingForm"));
-    setWindowTitle(QStringLiteral("Поля карточки и профиль станции"));
-    auto *Hint = new QLabel(QStringLiteral("Для каждого поля карточки: поля журнала (ADIF), из которых берётся "
-                                           "значение (первое непустое), и своё значение, если в журнале его нет."),
+    setWindowTitle(tr("Поля карточки и профиль станции"));
+    auto *Hint = new QLabel(tr("Для каждого поля карточки: поля журнала (ADIF), из которых берётся "
+                               "значение (первое непустое), и своё значение, если в журнале его нет."),
                             this);
     Hint->setWordWrap(true);
 
     auto *Rows = new QWidget;
     auto *Grid = new QGridLayout(Rows);
-    Grid->addWidget(new QLabel(QStringLiteral("<b>Поле карточки</b>")), 0, 0);
-    Grid->addWidget(new QLabel(QStringLiteral("<b>Поля журнала</b>")), 0, 1);
-    Grid->addWidget(new QLabel(QStringLiteral("<b>Профиль станции</b>")), 0, 2);
+    Grid->addWidget(new QLabel(tr("<b>Поле карточки</b>")), 0, 0);
+    Grid->addWidget(new QLabel(tr("<b>Поля журнала</b>")), 0, 1);
+    Grid->addWidget(new QLabel(tr("<b>Профиль станции</b>")), 0, 2);
     // ADIF field names, separated by commas.
     const QRegularExpression FieldList(QStringLiteral("[A-Za-z0-9_, ]*"));
     for (int i = 0; i < TCardMapping::FieldCount; ++i) {
@@ -45,8 +45,8 @@ TLogMappingForm::TLogMappingForm(const TCardMapping &Mapping, const QStringList 
     Scroll->setMinimumSize(620, 420);
 
     auto *Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("ОК"));
-    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
+    Buttons->button(QDialogButtonBox::Ok)->setText(tr("ОК"));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(tr("Отмена"));
     Buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OkButton"));
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

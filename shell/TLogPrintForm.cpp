@@ -36,7 +36,7 @@ QComboBox *ChoiceBox(QWidget *Parent, const QString &Name, const QStringList &Va
 {
     auto *Box = new QComboBox(Parent);
     Box->setObjectName(Name);
-    Box->addItem(QStringLiteral("Все"), QString());
+    Box->addItem(TLogPrintForm::tr("Все"), QString());
     for (const QString &Value : Values)
         Box->addItem(Value, Value);
     return Box;
@@ -50,10 +50,10 @@ TLogPrintForm::TLogPrintForm(std::vector<TQsoRecord> Qsos, const TCardMapping &M
     , FMapping(Mapping)
 {
     setObjectName(QStringLiteral("LogPrintForm"));
-    setWindowTitle(QStringLiteral("Печать карточек"));
+    setWindowTitle(tr("Печать карточек"));
 
     // The QSL status: requested and queued by default; the others only for a reprint.
-    auto *StatusBox = new QGroupBox(QStringLiteral("Статус отправки QSL"), this);
+    auto *StatusBox = new QGroupBox(tr("Статус отправки QSL"), this);
     auto *StatusGrid = new QGridLayout(StatusBox);
     const struct
     {
@@ -61,11 +61,11 @@ TLogPrintForm::TLogPrintForm(std::vector<TQsoRecord> Qsos, const TCardMapping &M
         QString Caption;
         bool On;
     } Statuses[] = {
-        {u'R', QStringLiteral("&R - запрошена"), true},
-        {u'Q', QStringLiteral("&Q - в очереди"), true},
-        {u'Y', QStringLiteral("&Y - уже отправлена (повторно)"), false},
-        {u'N', QStringLiteral("&N - не отправлять"), false},
-        {u'I', QStringLiteral("&I - не учитывать"), false},
+        {u'R', tr("&R - запрошена"), true},
+        {u'Q', tr("&Q - в очереди"), true},
+        {u'Y', tr("&Y - уже отправлена (повторно)"), false},
+        {u'N', tr("&N - не отправлять"), false},
+        {u'I', tr("&I - не учитывать"), false},
     };
     int Row = 0;
     for (const auto &Status : Statuses) {
@@ -76,7 +76,7 @@ TLogPrintForm::TLogPrintForm(std::vector<TQsoRecord> Qsos, const TCardMapping &M
         FStatus[Status.Letter] = Box;
         ++Row;
     }
-    FWithoutStatus = new QCheckBox(QStringLiteral("&Без статуса"), StatusBox);
+    FWithoutStatus = new QCheckBox(tr("&Без статуса"), StatusBox);
     FWithoutStatus->setObjectName(QStringLiteral("WithoutStatus"));
     StatusGrid->addWidget(FWithoutStatus, 2, 1);
 
@@ -96,9 +96,9 @@ TLogPrintForm::TLogPrintForm(std::vector<TQsoRecord> Qsos, const TCardMapping &M
         return Row;
     };
     auto *Dates = new QHBoxLayout;
-    Dates->addLayout(DateRow(QStringLiteral("&с"), QStringLiteral("From"), FFromOn, FFrom));
-    Dates->addLayout(DateRow(QStringLiteral("п&о"), QStringLiteral("To"), FToOn, FTo));
-    Filter->addRow(QStringLiteral("Дата QSO:"), Dates);
+    Dates->addLayout(DateRow(tr("&с"), QStringLiteral("From"), FFromOn, FFrom));
+    Dates->addLayout(DateRow(tr("п&о"), QStringLiteral("To"), FToOn, FTo));
+    Filter->addRow(tr("Дата QSO:"), Dates);
     // The range starts at the log's first day, so that ticking "с" leaves out nothing yet.
     QDate First;
     for (const TQsoRecord &Qso : FQsos)
@@ -109,26 +109,26 @@ TLogPrintForm::TLogPrintForm(std::vector<TQsoRecord> Qsos, const TCardMapping &M
 
     FBand = ChoiceBox(this, QStringLiteral("Band"), ValuesOf(FQsos, u"BAND"));
     FMode = ChoiceBox(this, QStringLiteral("Mode"), ValuesOf(FQsos, u"MODE"));
-    auto *BandLabel = new QLabel(QStringLiteral("&Диапазон:"), this);
+    auto *BandLabel = new QLabel(tr("&Диапазон:"), this);
     BandLabel->setBuddy(FBand);
     Filter->addRow(BandLabel, FBand);
-    auto *ModeLabel = new QLabel(QStringLiteral("&Вид:"), this);
+    auto *ModeLabel = new QLabel(tr("&Вид:"), this);
     ModeLabel->setBuddy(FMode);
     Filter->addRow(ModeLabel, FMode);
     FCall = new QLineEdit(this);
     FCall->setObjectName(QStringLiteral("Call"));
-    FCall->setPlaceholderText(QStringLiteral("например, UA3* или DL?ABC"));
-    auto *CallLabel = new QLabel(QStringLiteral("По&зывной:"), this);
+    FCall->setPlaceholderText(tr("например, UA3* или DL?ABC"));
+    auto *CallLabel = new QLabel(tr("По&зывной:"), this);
     CallLabel->setBuddy(FCall);
     Filter->addRow(CallLabel, FCall);
     FRoute = new QComboBox(this);
     FRoute->setObjectName(QStringLiteral("Route"));
-    FRoute->addItem(QStringLiteral("Все"), QString());
-    FRoute->addItem(QStringLiteral("B - через бюро"), QStringLiteral("B"));
-    FRoute->addItem(QStringLiteral("D - напрямую"), QStringLiteral("D"));
-    FRoute->addItem(QStringLiteral("M - через менеджера"), QStringLiteral("M"));
-    FRoute->addItem(QStringLiteral("E - электронная"), QStringLiteral("E"));
-    auto *RouteLabel = new QLabel(QStringLiteral("&Маршрут:"), this);
+    FRoute->addItem(tr("Все"), QString());
+    FRoute->addItem(tr("B - через бюро"), QStringLiteral("B"));
+    FRoute->addItem(tr("D - напрямую"), QStringLiteral("D"));
+    FRoute->addItem(tr("M - через менеджера"), QStringLiteral("M"));
+    FRoute->addItem(tr("E - электронная"), QStringLiteral("E"));
+    auto *RouteLabel = new QLabel(tr("&Маршрут:"), this);
     RouteLabel->setBuddy(FRoute);
     Filter->addRow(RouteLabel, FRoute);
 
@@ -136,32 +136,32 @@ TLogPrintForm::TLogPrintForm(std::vector<TQsoRecord> Qsos, const TCardMapping &M
     FPerCard->setObjectName(QStringLiteral("PerCard"));
     FPerCard->setRange(1, 50);
     FPerCard->setValue(qBound(1, PerCard, 50));
-    auto *PerCardLabel = new QLabel(QStringLiteral("QSO на &карточке:"), this);
+    auto *PerCardLabel = new QLabel(tr("QSO на &карточке:"), this);
     PerCardLabel->setBuddy(FPerCard);
     Filter->addRow(PerCardLabel, FPerCard);
     FOrder = new QComboBox(this);
     FOrder->setObjectName(QStringLiteral("Order"));
-    FOrder->addItem(QStringLiteral("По позывному"), int(TCardOrder::Call));
-    FOrder->addItem(QStringLiteral("Для бюро (по странам, затем позывному)"), int(TCardOrder::Bureau));
-    auto *OrderLabel = new QLabel(QStringLiteral("Пор&ядок:"), this);
+    FOrder->addItem(tr("По позывному"), int(TCardOrder::Call));
+    FOrder->addItem(tr("Для бюро (по странам, затем позывному)"), int(TCardOrder::Bureau));
+    auto *OrderLabel = new QLabel(tr("Пор&ядок:"), this);
     OrderLabel->setBuddy(FOrder);
     Filter->addRow(OrderLabel, FOrder);
 
     FList = new QTreeWidget(this);
     FList->setObjectName(QStringLiteral("QsoList"));
     FList->setRootIsDecorated(false);
-    FList->setHeaderLabels({QStringLiteral("Карточка"), QStringLiteral("Позывной"), QStringLiteral("Дата"),
-                            QStringLiteral("UTC"), QStringLiteral("Диапазон"), QStringLiteral("Вид"),
-                            QStringLiteral("Маршрут"), QStringLiteral("Статус")});
+    FList->setHeaderLabels({tr("Карточка"), tr("Позывной"), tr("Дата"),
+                            QStringLiteral("UTC"), tr("Диапазон"), tr("Вид"),
+                            tr("Маршрут"), tr("Статус")});
     FList->setMinimumSize(520, 220);
     FCount = new QLabel(this);
     FCount->setObjectName(QStringLiteral("Count"));
 
     auto *Buttons = new QDialogButtonBox(this);
-    FPrint = Buttons->addButton(QStringLiteral("&Печать..."), QDialogButtonBox::AcceptRole);
+    FPrint = Buttons->addButton(tr("&Печать..."), QDialogButtonBox::AcceptRole);
     FPrint->setObjectName(QStringLiteral("PrintButton"));
     FPrint->setDefault(true);
-    Buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    Buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -248,6 +248,6 @@ void TLogPrintForm::Rebuild()
         }
     FList->addTopLevelItems(Items);
     FList->header()->resizeSections(QHeaderView::ResizeToContents);
-    FCount->setText(QStringLiteral("Выбрано QSO: %1, карточек: %2").arg(QsoCount()).arg(FCards.size()));
+    FCount->setText(tr("Выбрано QSO: %1, карточек: %2").arg(QsoCount()).arg(FCards.size()));
     FPrint->setEnabled(!FCards.empty());
 }

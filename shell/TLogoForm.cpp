@@ -72,12 +72,12 @@ void TLogoForm::paintEvent(QPaintEvent *)
     P.setFont(Bold);
     P.setPen(QColor(0x1F, 0x3A, 0x60));
     P.drawText(QRect(88, 18, 190, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Визуальный конструктор QSL - карточек"));
+               tr("Визуальный конструктор QSL - карточек"));
     QFont Plain = font();
     P.setFont(Plain);
-    P.drawText(QRect(88, 52, 190, 20), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("и наклеек"));
+    P.drawText(QRect(88, 52, 190, 20), Qt::AlignLeft | Qt::AlignTop, tr("и наклеек"));
     P.setFont(Bold);
-    P.drawText(QRect(88, 110, 190, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Версия 3"));
+    P.drawText(QRect(88, 110, 190, 24), Qt::AlignLeft | Qt::AlignVCenter, tr("Версия 3"));
     QFont Title = font();
     Title.setPixelSize(13);
     Title.setBold(true);

@@ -39,7 +39,7 @@ namespace {
 
 QString BoundsText(int Left, int Top, int Width, int Height)
 {
-    return QStringLiteral("Слева: %1; Сверху: %2; Ширина: %3; Высота: %4").arg(Left).arg(Top).arg(Width).arg(Height);
+    return TMainForm::tr("Слева: %1; Сверху: %2; Ширина: %3; Высота: %4").arg(Left).arg(Top).arg(Width).arg(Height);
 }
 
 // The main window as the property dialogs see it.
@@ -63,10 +63,13 @@ private:
     TMainForm &FForm;
 };
 
-const QString PlacingHelp = QStringLiteral(
-    "Переместите указатель мыши в нужное место макета карточки (наклейки). Нажмите левую кнопку мыши и не "
-    "отпуская её двигайте указатель мыши вниз и влево, вычерчивая тем самым прямоугольник нужного размера. "
-    "Отпустите левую кнопку мыши - новый компонент будет создан. Правая кнопка - отмена.");
+QString PlacingHelp()
+{
+    return TMainForm::tr(
+        "Переместите указатель мыши в нужное место макета карточки (наклейки). Нажмите левую кнопку мыши и не "
+        "отпуская её двигайте указатель мыши вниз и влево, вычерчивая тем самым прямоугольник нужного размера. "
+        "Отпустите левую кнопку мыши - новый компонент будет создан. Правая кнопка - отмена.");
+}
 
 // Sees every event of the application before its receiver does.
 class TEventPreview : public QObject
@@ -142,7 +145,7 @@ void TMainForm::ChooseTool(int Kind)
     if (Kind != 0) {
         QSLCard1->CancelMultiSelect();
         QSLCard1->setCursor(Qt::CrossCursor);
-        FDescription = PlacingHelp;
+        FDescription = PlacingHelp();
         // A tool chosen from the keyboard goes on with the keyboard on the card.
         if (QSLCard1->isVisible())
             QSLCard1->setFocus(Qt::OtherFocusReason);
@@ -217,7 +220,7 @@ void TMainForm::CardMouseMove(int X, int Y)
     if (FMouseDown || FComponentType == 0)
         return;
     const int Z = QSLCard1->Zoom();
-    FStatus[1]->setText(QStringLiteral("X = %1мм; Y = %2мм;").arg(PixelsToMmX(X / Z)).arg(PixelsToMmY(Y / Z)));
+    FStatus[1]->setText(tr("X = %1мм; Y = %2мм;").arg(PixelsToMmX(X / Z)).arg(PixelsToMmY(Y / Z)));
 }
 
 void TMainForm::ComponentPlaced()

@@ -28,8 +28,15 @@
 
 namespace {
 
-const QString LogFilter = QStringLiteral("Журналы QSO (*.sqlite *.db);;Все файлы (*)");
-const QString AdifFilter = QStringLiteral("Файлы ADIF (*.adi)");
+QString LogFilter()
+{
+    return TMainForm::tr("Журналы QSO (*.sqlite *.db);;Все файлы (*)");
+}
+
+QString AdifFilter()
+{
+    return TMainForm::tr("Файлы ADIF (*.adi)");
+}
 
 // At most this many skipped records are named in the import's summary.
 constexpr int ProblemsShown = 10;
@@ -50,8 +57,8 @@ bool TMainForm::LogMapping(TCardMapping &Mapping)
     if (!File.exists())
         return true;
     if (!File.open(QIODevice::ReadOnly) || !Mapping.FromText(QString::fromUtf8(File.readAll()))) {
-        ShowMessageBox(QStringLiteral("Не удалось прочитать соответствие полей карточки и журнала из файла %1. "
-                                      "Проверьте его в окне \"Поля и профиль станции...\".")
+        ShowMessageBox(tr("Не удалось прочитать соответствие полей карточки и журнала из файла %1. "
+                          "Проверьте его в окне \"Поля и профиль станции...\".")
                            .arg(QDir::toNativeSeparators(File.fileName())),
                        mbIconError);
         return false;
@@ -70,7 +77,7 @@ void TMainForm::EditLogMapping()
     QString Error;
     if (!QDir().mkpath(GetConfigDir())
         || !TSafeFileDevice::WriteFile(MappingFile(), Form.Mapping().ToText().toUtf8(), &Error))
-        ShowMessageBox(QStringLiteral("Не удалось сохранить соответствие полей: %1").arg(Error), mbIconError);
+        ShowMessageBox(tr("Не удалось сохранить соответствие полей: %1").arg(Error), mbIconError);
 }
 
 bool TMainForm::OpenLog(const QString &FileName)
@@ -94,12 +101,12 @@ bool TMainForm::EnsureLog()
     const QString Default = GetConfigDir() + QStringLiteral("/log.sqlite");
     // A log chosen before is gone: say so rather than fill another one unnoticed.
     if (!FLogFile.isEmpty() && FLogFile != Default)
-        ShowMessageBox(QStringLiteral("Журнал %1 не найден; открыт журнал по умолчанию.")
+        ShowMessageBox(tr("Журнал %1 не найден; открыт журнал по умолчанию.")
                            .arg(QDir::toNativeSeparators(FLogFile)),
                        mbIconWarning);
     // The default log lives beside the settings and is made on first use.
     if (!QDir().mkpath(GetConfigDir())) {
-        ShowMessageBox(QStringLiteral("Не удалось создать папку %1.").arg(QDir::toNativeSeparators(GetConfigDir())),
+        ShowMessageBox(tr("Не удалось создать папку %1.").arg(QDir::toNativeSeparators(GetConfigDir())),
                        mbIconError);
         return false;
     }
@@ -108,10 +115,10 @@ bool TMainForm::EnsureLog()
 
 void TMainForm::OpenLogFromDialog()
 {
-    const QString File = AskLogFileName ? AskLogFileName(false) : TFileDialog::OpenFileName(this, LogFilter, {}, QStringLiteral("OpenLogDialog"));
+    const QString File = AskLogFileName ? AskLogFileName(false) : TFileDialog::OpenFileName(this, LogFilter(), {}, QStringLiteral("OpenLogDialog"));
     if (File.isEmpty() || !OpenLog(File))
         return;
-    ShowMessageBox(QStringLiteral("Открыт журнал %1, QSO: %2.")
+    ShowMessageBox(tr("Открыт журнал %1, QSO: %2.")
                        .arg(QDir::toNativeSeparators(File))
                        .arg(FLog->Count()),
                    0);
@@ -130,7 +137,7 @@ void TMainForm::ImportLog()
     if (Form.FileName().endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
         QFile File(Form.FileName());
         if (!File.open(QIODevice::ReadOnly)) {
-            ShowMessageBox(QStringLiteral("Не удалось открыть файл %1: %2")
+            ShowMessageBox(tr("Не удалось открыть файл %1: %2")
                                .arg(QDir::toNativeSeparators(Form.FileName()), File.errorString()),
                            mbIconError);
             return;
@@ -144,13 +151,13 @@ void TMainForm::ImportLog()
         Csv = Columns.Layout();
         QString Error;
         if (!TLogCsvForm::Remember(Remembered, Head, Csv, &Error))
-            ShowMessageBox(QStringLiteral("Выбор столбцов не запомнен: %1").arg(Error), mbIconWarning);
+            ShowMessageBox(tr("Выбор столбцов не запомнен: %1").arg(Error), mbIconWarning);
     }
     // The whole file is one transaction: a cancel leaves the log as it was.
-    QProgressDialog Progress(QStringLiteral("Импорт %1...").arg(QFileInfo(Form.FileName()).fileName()),
-                             QStringLiteral("Отмена"), 0, 1000, this);
+    QProgressDialog Progress(tr("Импорт %1...").arg(QFileInfo(Form.FileName()).fileName()),
+                             tr("Отмена"), 0, 1000, this);
     Progress.setObjectName(QStringLiteral("ImportProgress"));
-    Progress.setWindowTitle(QStringLiteral("Импорт журнала"));
+    Progress.setWindowTitle(tr("Импорт журнала"));
     Progress.setWindowModality(Qt::WindowModal);
     Progress.setMinimumDuration(0);
     Progress.setAutoClose(false);
@@ -169,18 +176,18 @@ void TMainForm::ImportLog()
         ShowMessageBox(FLog->ErrorText(), mbIconError);
         return;
     }
-    QString Text = QStringLiteral("Импорт завершён.\nДобавлено: %1, объединено с уже записанными: %2, пропущено: %3 "
-                                  "(кодировка %4).")
+    QString Text = tr("Импорт завершён.\nДобавлено: %1, объединено с уже записанными: %2, пропущено: %3 "
+                      "(кодировка %4).")
                        .arg(Summary.Added)
                        .arg(Summary.Merged)
                        .arg(Summary.Skipped)
                        .arg(Summary.Encoding);
     for (qsizetype i = 0; i < qMin<qsizetype>(Summary.Problems.size(), ProblemsShown); ++i) {
         const TLogProblem &Problem = Summary.Problems.at(i);
-        Text += QStringLiteral("\nЗапись %1: %2").arg(Problem.Record).arg(Problem.Reason);
+        Text += tr("\nЗапись %1: %2").arg(Problem.Record).arg(Problem.Reason);
     }
     if (Summary.Problems.size() > ProblemsShown)
-        Text += QStringLiteral("\n...и ещё %1.").arg(Summary.Problems.size() - ProblemsShown);
+        Text += tr("\n...и ещё %1.").arg(Summary.Problems.size() - ProblemsShown);
     ShowMessageBox(Text, Summary.Skipped > 0 ? unsigned(mbIconWarning) : 0u);
 }
 
@@ -193,7 +200,7 @@ void TMainForm::ExportLog()
         File = AskLogFileName(true);
     } else {
         int Filter = 0;
-        File = TFileDialog::SaveFileName(this, QStringLiteral("log.adi"), {AdifFilter}, Filter, [](TFileDialog &Dialog) {
+        File = TFileDialog::SaveFileName(this, QStringLiteral("log.adi"), {AdifFilter()}, Filter, [](TFileDialog &Dialog) {
             Dialog.setObjectName(QStringLiteral("ExportLogDialog"));
         });
     }
@@ -204,7 +211,7 @@ void TMainForm::ExportLog()
         ShowMessageBox(FLog->ErrorText(), mbIconError);
         return;
     }
-    ShowMessageBox(QStringLiteral("Записано QSO: %1.").arg(Count), 0);
+    ShowMessageBox(tr("Записано QSO: %1.").arg(Count), 0);
 }
 
 void TMainForm::ShowLogEditor()
@@ -215,7 +222,7 @@ void TMainForm::ShowLogEditor()
     Table.setTable(QStringLiteral("qso"));
     Table.setEditStrategy(QSqlTableModel::OnManualSubmit);
     if (!Table.select()) {
-        ShowMessageBox(QStringLiteral("Не удалось прочитать журнал: %1").arg(Table.lastError().text()), mbIconError);
+        ShowMessageBox(tr("Не удалось прочитать журнал: %1").arg(Table.lastError().text()), mbIconError);
         return;
     }
     tvnAPI::FmShowDBEditor(winId(), &Table, QStringLiteral("log"), QStringLiteral("Office 2007 Blue"));
@@ -243,13 +250,13 @@ void TMainForm::PrintLogCards()
     for (const TQslCardData &Card : Cards)
         for (const qint64 Id : Card.Ids)
             Routes.append({Id, Card.Route});
-    if (ShowMessageBox(QStringLiteral("Карточки отправлены? Отметить %1 QSO как отправленные (QSL_SENT = Y)?")
+    if (ShowMessageBox(tr("Карточки отправлены? Отметить %1 QSO как отправленные (QSL_SENT = Y)?")
                            .arg(Routes.size()),
                        mbYesNoQuestion)
         != idYes)
         return;
     if (!FLog->MarkSent(Routes, QDate::currentDate()))
-        ShowMessageBox(QStringLiteral("Карточки напечатаны, но журнал не отмечен: %1").arg(FLog->ErrorText()),
+        ShowMessageBox(tr("Карточки напечатаны, но журнал не отмечен: %1").arg(FLog->ErrorText()),
                        mbIconError);
 }
 
@@ -267,7 +274,7 @@ void TMainForm::SetLogPreview(bool On)
         FPreviewCards =
             TCardGrouping::Group(Chosen, Mapping, QsoLinesPerCard(), TCardOrder::Call);
         if (FPreviewCards.empty())
-            ShowMessageBox(QStringLiteral("В журнале нет QSO для показа на карточке: сначала импортируйте журнал."),
+            ShowMessageBox(tr("В журнале нет QSO для показа на карточке: сначала импортируйте журнал."),
                            mbIconWarning);
     }
     if (FPreviewCards.empty()) {
@@ -290,7 +297,7 @@ void TMainForm::ShowPreviewCard(int Index)
     const TQslCardData &Card = FPreviewCards.at(size_t(FPreviewIndex));
     QSLCard1->SetPreview(Card.Values);
     UpdateCommands();
-    SetDescription(QStringLiteral("Карточка %1 из %2: %3, QSO: %4. Данные журнала показаны только для просмотра.")
+    SetDescription(tr("Карточка %1 из %2: %3, QSO: %4. Данные журнала показаны только для просмотра.")
                        .arg(FPreviewIndex + 1)
                        .arg(FPreviewCards.size())
                        .arg(Card.Address)

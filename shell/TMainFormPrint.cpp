@@ -23,7 +23,7 @@ void TMainForm::HandOffToPrintManager(const std::function<void(const QString &Ca
 {
     QString Folder;
     if (!tvnAPI::FsCreateTempDir(Folder))
-        throw EQSLException(QStringLiteral("Файловая ошибка"));
+        throw EQSLException(tr("Файловая ошибка"));
     // The folder goes and the modal state ends however the hand-off ends,
     // also when the print manager cannot be loaded.
     ModalStarted();

@@ -37,8 +37,15 @@
 
 namespace {
 
-const QString OpenFilter = QStringLiteral("Проекты QSL - карточек (*.qslproj *.qslx)");
-const QString SaveFilter = QStringLiteral("Проекты QSL - карточек (*.qslproj)");
+QString OpenFilter()
+{
+    return TMainForm::tr("Проекты QSL - карточек (*.qslproj *.qslx)");
+}
+
+QString SaveFilter()
+{
+    return TMainForm::tr("Проекты QSL - карточек (*.qslproj)");
+}
 
 } // namespace
 
@@ -53,7 +60,7 @@ bool TMainForm::QuerySaveProject()
 {
     if (!FChange)
         return true;
-    switch (ShowMessageBox(QStringLiteral("Сохранить проект?"), mbYesNoCancelQuestion)) {
+    switch (ShowMessageBox(tr("Сохранить проект?"), mbYesNoCancelQuestion)) {
     case idCancel:
         return false;
     case idNo:
@@ -75,7 +82,7 @@ void TMainForm::NewProject(bool WithLayoutDialog)
     SetWindowTitle(1);
     FStatus[0]->clear();
     FPath.clear();
-    FFileName = QStringLiteral("Новый");
+    FFileName = tr("Новый");
     FOldVersion = false;
 
     QSLCard1->hide();
@@ -103,7 +110,7 @@ void TMainForm::NewProject(bool WithLayoutDialog)
 bool TMainForm::OpenProject(const QString &FileName)
 {
     if (!QFileInfo(FileName).isFile()) {
-        ShowMessageBox(FileMessage(FileName, QStringLiteral("Файл не найден.")), mbIconWarning);
+        ShowMessageBox(FileMessage(FileName, tr("Файл не найден.")), mbIconWarning);
         return false;
     }
     const auto Wait = ShowWaitCursor();
@@ -206,9 +213,9 @@ bool TMainForm::SaveProject(const QString &Target, bool SaveAs, bool OldFormat)
         // The file written is the one the dialog asked about; a stand-in
         // answer gets the default suffix as the dialog would add it.
         int Filter = 0;
-        File = AskSaveFileName ? TFileDialog::WithDefaultSuffix(AskSaveFileName(Suggested), SaveFilter)
+        File = AskSaveFileName ? TFileDialog::WithDefaultSuffix(AskSaveFileName(Suggested), SaveFilter())
                                : TFileDialog::SaveFileName(this, QDir(DialogFolder()).filePath(Suggested),
-                                                           {SaveFilter}, Filter, [](TFileDialog &Dialog) {
+                                                           {SaveFilter()}, Filter, [](TFileDialog &Dialog) {
                                                                Dialog.setObjectName(QStringLiteral("SaveProjectDialog"));
                                                            });
         activateWindow();
@@ -244,7 +251,7 @@ void TMainForm::OpenFromDialog()
     if (!QuerySaveProject())
         return;
     const QString File =
-        AskOpenFileName ? AskOpenFileName() : TFileDialog::OpenFileName(this, OpenFilter, DialogFolder(),
+        AskOpenFileName ? AskOpenFileName() : TFileDialog::OpenFileName(this, OpenFilter(), DialogFolder(),
                                                                          QStringLiteral("OpenProjectDialog"));
     if (!File.isEmpty() && OpenProject(File))
         AfterProjectOpened();
@@ -302,14 +309,14 @@ bool TMainForm::WriteThroughTempFolder(const QString &Target, const std::functio
     });
     try {
         if (!tvnAPI::FsCreateTempDir(Folder))
-            throw EQSLException(QStringLiteral("Файловая ошибка"));
+            throw EQSLException(tr("Файловая ошибка"));
         const QString Written = Write(Folder);
         QString Error;
         if (!tvnAPI::FsMoveFrom(Written, Target, Error))
             throw EQSLException(Error);
     } catch (const std::exception &E) {
         QApplication::restoreOverrideCursor();
-        ShowMessageBox(FileMessage(Target, QStringLiteral("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E))),
+        ShowMessageBox(FileMessage(Target, tr("%1\nНе удалось сохранить проект.").arg(ErrorMessage(E))),
                        mbIconError);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
@@ -362,12 +369,12 @@ void AddFollowingRows(TFileDialog &Dialog, const std::vector<std::pair<QWidget *
 // when the dialog is accepted.
 void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &Dpi)
 {
-    auto *Label = new QLabel(QStringLiteral("&Разрешение:"), &Dialog);
+    auto *Label = new QLabel(TMainForm::tr("&Разрешение:"), &Dialog);
     auto *Choice = new QComboBox(&Dialog);
     Choice->setObjectName(QStringLiteral("resolutionCombo"));
-    Choice->addItem(QStringLiteral("Как на экране (%1 точек на дюйм)").arg(qRound(ScreenDpiX())), 0);
-    Choice->addItem(QStringLiteral("300 точек на дюйм"), 300);
-    Choice->addItem(QStringLiteral("600 точек на дюйм"), 600);
+    Choice->addItem(TMainForm::tr("Как на экране (%1 точек на дюйм)").arg(qRound(ScreenDpiX())), 0);
+    Choice->addItem(TMainForm::tr("300 точек на дюйм"), 300);
+    Choice->addItem(TMainForm::tr("600 точек на дюйм"), 600);
     Choice->setCurrentIndex(qMax(0, Choice->findData(Dpi)));
     Label->setBuddy(Choice);
     AddFollowingRows(Dialog, {{Label, Choice}}, [Filters](const QString &Filter) {
@@ -381,16 +388,16 @@ void AddResolutionChoice(TFileDialog &Dialog, const QStringList &Filters, int &D
 // marks, on only while that type is chosen. Set when the dialog is accepted.
 void AddPrintShopChoice(TFileDialog &Dialog, const QStringList &Filters, int &BleedTenths, bool &CropMarks)
 {
-    auto *Label = new QLabel(QStringLiteral("&Вылет за обрез:"), &Dialog);
+    auto *Label = new QLabel(TMainForm::tr("&Вылет за обрез:"), &Dialog);
     auto *Bleed = new QDoubleSpinBox(&Dialog);
     Bleed->setObjectName(QStringLiteral("bleedSpin"));
     Bleed->setRange(0, TPrintShopPdf::MaxBleedMm);
     Bleed->setDecimals(1);
     Bleed->setSingleStep(0.5);
-    Bleed->setSuffix(QStringLiteral(" мм"));
+    Bleed->setSuffix(TMainForm::tr(" мм"));
     Bleed->setValue(BleedTenths / 10.0);
     Label->setBuddy(Bleed);
-    auto *Marks = new QCheckBox(QStringLiteral("&Метки обреза"), &Dialog);
+    auto *Marks = new QCheckBox(TMainForm::tr("&Метки обреза"), &Dialog);
     Marks->setObjectName(QStringLiteral("cropMarksCheck"));
     Marks->setChecked(CropMarks);
     AddFollowingRows(Dialog, {{Label, Bleed}, {nullptr, Marks}},
@@ -414,7 +421,7 @@ bool TMainForm::SaveAsPicture()
     const QStringList Filters = PictureFilters() << TPrintShopPdf::Filter();
     // The side on the card is exported; a back is named so.
     const QString Suggested =
-        FFileName.section(QLatin1Char('.'), 0, 0) + (FSide == 1 ? QStringLiteral(" (оборот)") : QString());
+        FFileName.section(QLatin1Char('.'), 0, 0) + (FSide == 1 ? tr(" (оборот)") : QString());
     std::pair<QString, int> Chosen;
     if (AskExportFileName) {
         Chosen = AskExportFileName(Suggested);

@@ -19,7 +19,7 @@ namespace {
 QString EntryCaption(const std::vector<TQSLComponent *> &Chosen)
 {
     if (Chosen.size() > 1)
-        return QStringLiteral("Группа компонентов (%1)").arg(Chosen.size());
+        return TMainForm::tr("Группа компонентов (%1)").arg(Chosen.size());
     const TQSLComponent *C = Chosen.front();
     if (C->CompType() == qkText || C->CompType() == qkData) {
         const QString Line = C->Caption().section(u'\n', 0, 0).simplified().left(60);
@@ -75,11 +75,12 @@ void TMainForm::AddToRepository(bool Move)
     try {
         FileName = FRepository->Add(EntryCaption(Chosen), Stream.data(), TRepositoryPanel::Preview(Stream.data()));
     } catch (const std::exception &Error) {
-        QString Text = QStringLiteral("Не удалось добавить в репозиторий. %1").arg(ErrorMessage(Error));
-        if (Move)
-            Text += Chosen.size() > 1 ? QStringLiteral(" Компоненты остались на карточке.")
-                                      : QStringLiteral(" Компонент остался на карточке.");
-        ShowMessageBox(Text, mbIconError);
+        // A move that failed says where the components are.
+        const QString Text =
+            !Move               ? tr("Не удалось добавить в репозиторий. %1")
+            : Chosen.size() > 1 ? tr("Не удалось добавить в репозиторий. %1 Компоненты остались на карточке.")
+                                : tr("Не удалось добавить в репозиторий. %1 Компонент остался на карточке.");
+        ShowMessageBox(Text.arg(ErrorMessage(Error)), mbIconError);
         return;
     }
     SetRepositoryPanelVisible(true);
@@ -96,7 +97,7 @@ bool TMainForm::PlaceRepositoryEntry(const QString &FileName, std::optional<QPoi
     try {
         Bytes = FRepository->CardStream(FileName);
     } catch (const std::exception &Error) {
-        ShowMessageBox(QStringLiteral("Элемент репозитория нельзя поместить на карточку. %1").arg(ErrorMessage(Error)),
+        ShowMessageBox(tr("Элемент репозитория нельзя поместить на карточку. %1").arg(ErrorMessage(Error)),
                        mbIconError);
         FRepositoryPanel->Refresh();
         return false;

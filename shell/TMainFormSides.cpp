@@ -44,7 +44,7 @@ void LoadCardBytes(TQSLCard &Card, const QByteArray &Bytes)
 
 QString TMainForm::SideName(int Side)
 {
-    return Side == 0 ? QStringLiteral("Лицевая сторона") : QStringLiteral("Оборотная сторона");
+    return Side == 0 ? tr("Лицевая сторона") : tr("Оборотная сторона");
 }
 
 void TMainForm::ShowSideStatus()

@@ -32,7 +32,7 @@ constexpr int MaxPreviewSide = 1024;
 
 QString NoComponents()
 {
-    return QStringLiteral("В элементе репозитория нет компонентов.");
+    return TRepository::tr("В элементе репозитория нет компонентов.");
 }
 
 void AppendPart(QByteArray &Bytes, const QByteArray &Part)
@@ -115,7 +115,7 @@ QString TRepositoryEntry::KindText() const
 {
     if (Kind >= qkText && Kind <= qkEllipse)
         return KindName(Kind);
-    return QStringLiteral("Группа компонентов: %1").arg(Count);
+    return TRepository::tr("Группа компонентов: %1").arg(Count);
 }
 
 TRepository::TRepository(QString Folder)

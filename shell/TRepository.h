@@ -3,6 +3,7 @@
 #include "KShellExport.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
@@ -31,9 +32,11 @@ struct KSHELL_EXPORT TRepositoryEntry
 // (possibly empty), and a card stream with the entry's components at their
 // places on the card they came from. Files are written beside their target
 // and renamed onto it, so an entry is never half-written. Errors throw
-// EQSLException with a Russian reason.
+// EQSLException with a reason in the interface language.
 class KSHELL_EXPORT TRepository
 {
+    Q_DECLARE_TR_FUNCTIONS(TRepository)
+
 public:
     explicit TRepository(QString Folder);
 

@@ -70,12 +70,12 @@ TRepositoryPanel::TRepositoryPanel(TRepository &Repository, QWidget *Parent)
     setObjectName(QStringLiteral("RepositoryPanel"));
     setFixedWidth(210);
 
-    auto *Title = new QLabel(QStringLiteral("<b>Репозиторий</b>"), this);
+    auto *Title = new QLabel(tr("<b>Репозиторий</b>"), this);
     auto *Close = new QToolButton(this);
     Close->setObjectName(QStringLiteral("RepositoryClose"));
     Close->setAutoRaise(true);
     Close->setText(QStringLiteral("✕"));
-    Close->setToolTip(QStringLiteral("Закрыть панель"));
+    Close->setToolTip(tr("Закрыть панель"));
     Close->setFixedSize(16, 16);
     connect(Close, &QToolButton::clicked, this, [this] {
         hide();
@@ -95,8 +95,8 @@ TRepositoryPanel::TRepositoryPanel(TRepository &Repository, QWidget *Parent)
     FList->setContextMenuPolicy(Qt::CustomContextMenu);
     FList->installEventFilter(this);
 
-    FEmptyHint = new QLabel(QStringLiteral("Репозиторий пуст. Выделите компоненты на карточке и выберите "
-                                           "«Добавить в репозиторий» (Ctrl+R)."),
+    FEmptyHint = new QLabel(tr("Репозиторий пуст. Выделите компоненты на карточке и выберите "
+                               "«Добавить в репозиторий» (Ctrl+R)."),
                             this);
     FEmptyHint->setWordWrap(true);
 
@@ -105,13 +105,13 @@ TRepositoryPanel::TRepositoryPanel(TRepository &Repository, QWidget *Parent)
         Action->setToolTip(Tip);
         return Action;
     };
-    FPlace = Command(QStringLiteral("go-previous"), QStringLiteral("Поместить на карточку"),
-                     QStringLiteral("Поместить выбранный элемент на карточку (Enter). Элемент можно также "
-                                    "перетащить на карточку мышью."));
-    FRename = Command(QStringLiteral("accessories-text-editor"), QStringLiteral("Переименовать"),
-                      QStringLiteral("Переименовать выбранный элемент (F2)."));
-    FRemove = Command(QStringLiteral("edit-delete"), QStringLiteral("Удалить из репозитория"),
-                      QStringLiteral("Удалить выбранный элемент из репозитория (Delete)."));
+    FPlace = Command(QStringLiteral("go-previous"), tr("Поместить на карточку"),
+                     tr("Поместить выбранный элемент на карточку (Enter). Элемент можно также "
+                        "перетащить на карточку мышью."));
+    FRename = Command(QStringLiteral("accessories-text-editor"), tr("Переименовать"),
+                      tr("Переименовать выбранный элемент (F2)."));
+    FRemove = Command(QStringLiteral("edit-delete"), tr("Удалить из репозитория"),
+                      tr("Удалить выбранный элемент из репозитория (Delete)."));
     connect(FPlace, &QAction::triggered, this, &TRepositoryPanel::PlaceCurrent);
     connect(FRename, &QAction::triggered, this, &TRepositoryPanel::RenameCurrent);
     connect(FRemove, &QAction::triggered, this, &TRepositoryPanel::RemoveCurrent);
@@ -193,7 +193,7 @@ void TRepositoryPanel::Refresh(const QString &Current)
         Item->setData(FileRole, Entry.FileName);
         Item->setData(CaptionRole, Entry.Caption);
         if (Entry.Damaged()) {
-            Item->setText(QStringLiteral("%1 (повреждён)").arg(Entry.Caption));
+            Item->setText(tr("%1 (повреждён)").arg(Entry.Caption));
             Item->setToolTip(Entry.Error);
             Item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         } else {
@@ -257,7 +257,7 @@ void TRepositoryPanel::Renamed(QListWidgetItem *Item)
             FRepository.Rename(FileName, New);
             Caption = New;
         } catch (const std::exception &Error) {
-            ShowMessageBox(QStringLiteral("Не удалось переименовать элемент репозитория. %1").arg(ErrorMessage(Error)),
+            ShowMessageBox(tr("Не удалось переименовать элемент репозитория. %1").arg(ErrorMessage(Error)),
                            mbIconError);
         }
     }
@@ -275,14 +275,14 @@ void TRepositoryPanel::RemoveCurrent()
     if (!Item)
         return;
     const QString FileName = Item->data(FileRole).toString();
-    if (ShowMessageBox(QStringLiteral("Удалить «%1» из репозитория?").arg(Item->data(CaptionRole).toString()),
+    if (ShowMessageBox(tr("Удалить «%1» из репозитория?").arg(Item->data(CaptionRole).toString()),
                        mbYesNoQuestion)
         != idYes)
         return;
     try {
         FRepository.Remove(FileName);
     } catch (const std::exception &Error) {
-        ShowMessageBox(QStringLiteral("Не удалось удалить элемент репозитория. %1").arg(ErrorMessage(Error)),
+        ShowMessageBox(tr("Не удалось удалить элемент репозитория. %1").arg(ErrorMessage(Error)),
                        mbIconError);
     }
     const int Row = FList->currentRow();

@@ -70,7 +70,7 @@ public:
     {
         SetDurable(false);
         if (!Open(FileName, 0600))
-            setErrorString(StoreError(QStringLiteral("Не удалось сохранить шаг для отмены"), Result()));
+            setErrorString(StoreError(TUndo::tr("Не удалось сохранить шаг для отмены"), Result()));
     }
 
     const QString &FileName() const { return FFileName; }
@@ -126,7 +126,7 @@ void TUndo::Flush()
     const std::unique_ptr<TSnapshotFile> Snapshot = std::move(FPending);
     const qint64 Size = Snapshot->Written();
     if (const int Code = Snapshot->Finish())
-        ThrowStoreError(QStringLiteral("Не удалось сохранить шаг для отмены"), Code);
+        ThrowStoreError(tr("Не удалось сохранить шаг для отмены"), Code);
     FFileList << Snapshot->FileName();
     FSizes << Size;
     FStoreBytes += Size;
@@ -167,7 +167,7 @@ QIODevice &TUndo::Top()
     FBytes.clear();
     if (FIndex >= 0) {
         if (const int Code = ReadWholeFile(FFileList.at(FIndex), FSizes.at(FIndex), FBytes))
-            ThrowStoreError(QStringLiteral("Не удалось прочитать шаг для отмены"), Code);
+            ThrowStoreError(tr("Не удалось прочитать шаг для отмены"), Code);
     }
     FMem.open(QIODevice::ReadOnly);
     return FMem;

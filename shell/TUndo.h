@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QStringList>
 
@@ -20,7 +21,7 @@ class TSnapshotFile;
 //
 // Only a snapshot that reached the disk is in the store, and a snapshot that
 // cannot be read back leaves the store as it was; both failures throw
-// EQSLException with a Russian message and the system's reason.
+// EQSLException with a message in the interface language and the system's reason.
 //
 // The store is bounded: after each write the oldest snapshots are removed
 // while the store holds more than a quarter of the space it could use (its
@@ -29,6 +30,8 @@ class TSnapshotFile;
 // snapshots are removed at once.
 class KSHELL_EXPORT TUndo
 {
+    Q_DECLARE_TR_FUNCTIONS(TUndo)
+
 public:
     static constexpr qint64 MaxStoreBytes = qint64(2) << 30;
 

@@ -13,6 +13,39 @@
     </message>
 </context>
 <context>
+    <name>KardolanApp</name>
+    <message>
+        <source>Неизвестный язык интерфейса «%1» в параметре --lang: допустимы ru и en. Программа запущена на русском языке.</source>
+        <translation>Unknown interface language &quot;%1&quot; in the --lang option: ru and en are allowed. The program has started in Russian.</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutForm</name>
+    <message>
+        <source>О программе...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Визуальный конструктор QSL-карточек и наклеек.</source>
+        <translation>Visual designer of QSL cards and stickers.</translation>
+    </message>
+    <message>
+        <source>Версия Tervani API:</source>
+        <translation>Tervani API version:</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>TDescriptionPanel</name>
+    <message>
+        <source>Закрыть панель</source>
+        <translation>Close the panel</translation>
+    </message>
+</context>
+<context>
     <name>TImageOptionsForm</name>
     <message>
         <source>Рисунок</source>
@@ -120,6 +153,285 @@
     <message>
         <source>Скругление углов:</source>
         <translation>Corner rounding:</translation>
+    </message>
+</context>
+<context>
+    <name>TLogCsvForm</name>
+    <message>
+        <source>Запятая ( , )</source>
+        <translation>Comma ( , )</translation>
+    </message>
+    <message>
+        <source>Точка с запятой ( ; )</source>
+        <translation>Semicolon ( ; )</translation>
+    </message>
+    <message>
+        <source>Табуляция</source>
+        <translation>Tab</translation>
+    </message>
+    <message>
+        <source>Столбцы файла CSV</source>
+        <translation>CSV file columns</translation>
+    </message>
+    <message>
+        <source>Укажите, какое поле журнала содержит каждый столбец. Нужны хотя бы позывной (CALL) и дата (QSO_DATE). Выбор запоминается для файлов с такой же первой строкой.</source>
+        <translation>Choose the log field each column holds. At least the call sign (CALL) and the date (QSO_DATE) are needed. The choice is remembered for files with the same first row.</translation>
+    </message>
+    <message>
+        <source>&amp;Разделитель:</source>
+        <translation>&amp;Separator:</translation>
+    </message>
+    <message>
+        <source>Первая строка - &amp;заголовки столбцов</source>
+        <translation>First row holds column &amp;headings</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>(пропустить)</source>
+        <translation>(skip)</translation>
+    </message>
+    <message>
+        <source>Поле</source>
+        <translation>Field</translation>
+    </message>
+    <message>
+        <source>Выберите столбец с позывным (CALL) и столбец с датой (QSO_DATE).</source>
+        <translation>Choose the column with the call sign (CALL) and the column with the date (QSO_DATE).</translation>
+    </message>
+</context>
+<context>
+    <name>TLogImportForm</name>
+    <message>
+        <source>Импорт журнала</source>
+        <translation>Import log</translation>
+    </message>
+    <message>
+        <source>Обзор...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>&amp;Файл журнала (ADIF, ADX, CSV):</source>
+        <translation>Log &amp;file (ADIF, ADX, CSV):</translation>
+    </message>
+    <message>
+        <source>Определить по файлу</source>
+        <translation>Detect from the file</translation>
+    </message>
+    <message>
+        <source>&amp;Кодировка:</source>
+        <translation>&amp;Encoding:</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Файл журнала не найден: %1</source>
+        <translation>Log file not found: %1</translation>
+    </message>
+    <message>
+        <source>Журналы (*.adi *.adif *.adx *.csv *.ADI *.ADIF *.ADX *.CSV);;Все файлы (*)</source>
+        <translation>Logs (*.adi *.adif *.adx *.csv *.ADI *.ADIF *.ADX *.CSV);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>TLogMappingForm</name>
+    <message>
+        <source>Поля карточки и профиль станции</source>
+        <translation>Card fields and station profile</translation>
+    </message>
+    <message>
+        <source>Для каждого поля карточки: поля журнала (ADIF), из которых берётся значение (первое непустое), и своё значение, если в журнале его нет.</source>
+        <translation>For each card field: the log fields (ADIF) its value is taken from (the first one that is not empty), and your own value for when the log has none.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Поле карточки&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Card field&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Поля журнала&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Log fields&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Профиль станции&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Station profile&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>ОК</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TLogPrintForm</name>
+    <message>
+        <source>Все</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Печать карточек</source>
+        <translation>Print cards</translation>
+    </message>
+    <message>
+        <source>Статус отправки QSL</source>
+        <translation>QSL sent status</translation>
+    </message>
+    <message>
+        <source>&amp;R - запрошена</source>
+        <translation>&amp;R - requested</translation>
+    </message>
+    <message>
+        <source>&amp;Q - в очереди</source>
+        <translation>&amp;Q - queued</translation>
+    </message>
+    <message>
+        <source>&amp;Y - уже отправлена (повторно)</source>
+        <translation>&amp;Y - already sent (reprint)</translation>
+    </message>
+    <message>
+        <source>&amp;N - не отправлять</source>
+        <translation>&amp;N - do not send</translation>
+    </message>
+    <message>
+        <source>&amp;I - не учитывать</source>
+        <translation>&amp;I - ignore</translation>
+    </message>
+    <message>
+        <source>&amp;Без статуса</source>
+        <translation>No s&amp;tatus</translation>
+    </message>
+    <message>
+        <source>&amp;с</source>
+        <translation>&amp;from</translation>
+    </message>
+    <message>
+        <source>п&amp;о</source>
+        <translation>t&amp;o</translation>
+    </message>
+    <message>
+        <source>Дата QSO:</source>
+        <translation>QSO date:</translation>
+    </message>
+    <message>
+        <source>&amp;Диапазон:</source>
+        <translation>&amp;Band:</translation>
+    </message>
+    <message>
+        <source>&amp;Вид:</source>
+        <translation>&amp;Mode:</translation>
+    </message>
+    <message>
+        <source>например, UA3* или DL?ABC</source>
+        <translation>e.g. UA3* or DL?ABC</translation>
+    </message>
+    <message>
+        <source>По&amp;зывной:</source>
+        <translation>&amp;Call sign:</translation>
+    </message>
+    <message>
+        <source>B - через бюро</source>
+        <translation>B - via the bureau</translation>
+    </message>
+    <message>
+        <source>D - напрямую</source>
+        <translation>D - direct</translation>
+    </message>
+    <message>
+        <source>M - через менеджера</source>
+        <translation>M - via a QSL manager</translation>
+    </message>
+    <message>
+        <source>E - электронная</source>
+        <translation>E - electronic</translation>
+    </message>
+    <message>
+        <source>&amp;Маршрут:</source>
+        <translation>Ro&amp;ute:</translation>
+    </message>
+    <message>
+        <source>QSO на &amp;карточке:</source>
+        <translation>QSOs per c&amp;ard:</translation>
+    </message>
+    <message>
+        <source>По позывному</source>
+        <translation>By call sign</translation>
+    </message>
+    <message>
+        <source>Для бюро (по странам, затем позывному)</source>
+        <translation>For the bureau (by country, then call sign)</translation>
+    </message>
+    <message>
+        <source>Пор&amp;ядок:</source>
+        <translation>Or&amp;der:</translation>
+    </message>
+    <message>
+        <source>Карточка</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>Позывной</source>
+        <translation>Call sign</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Диапазон</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <source>Вид</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>Маршрут</source>
+        <translation>Route</translation>
+    </message>
+    <message>
+        <source>Статус</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>&amp;Печать...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Выбрано QSO: %1, карточек: %2</source>
+        <translation>QSOs selected: %1, cards: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TLogoForm</name>
+    <message>
+        <source>Визуальный конструктор QSL - карточек</source>
+        <translation>Visual designer of QSL cards</translation>
+    </message>
+    <message>
+        <source>и наклеек</source>
+        <translation>and stickers</translation>
+    </message>
+    <message>
+        <source>Версия 3</source>
+        <translation>Version 3</translation>
     </message>
 </context>
 <context>
@@ -708,6 +1020,182 @@ Prints the chosen QSO data (call sign, RST report and so on) when a filled-in QS
         <source>Очистить список ранее открытых проектов?</source>
         <translation>Clear the list of recently opened projects?</translation>
     </message>
+    <message>
+        <source>Слева: %1; Сверху: %2; Ширина: %3; Высота: %4</source>
+        <translation>Left: %1; Top: %2; Width: %3; Height: %4</translation>
+    </message>
+    <message>
+        <source>Переместите указатель мыши в нужное место макета карточки (наклейки). Нажмите левую кнопку мыши и не отпуская её двигайте указатель мыши вниз и влево, вычерчивая тем самым прямоугольник нужного размера. Отпустите левую кнопку мыши - новый компонент будет создан. Правая кнопка - отмена.</source>
+        <translation>Move the mouse pointer to the place you want on the card (sticker) layout. Press the left mouse button and, holding it down, drag the pointer diagonally to draw a rectangle of the size you need. Release the left button and the new component is created. The right button cancels.</translation>
+    </message>
+    <message>
+        <source>X = %1мм; Y = %2мм;</source>
+        <translation>X = %1 mm; Y = %2 mm;</translation>
+    </message>
+    <message>
+        <source>Проекты QSL - карточек (*.qslproj *.qslx)</source>
+        <translation>QSL card projects (*.qslproj *.qslx)</translation>
+    </message>
+    <message>
+        <source>Проекты QSL - карточек (*.qslproj)</source>
+        <translation>QSL card projects (*.qslproj)</translation>
+    </message>
+    <message>
+        <source>Сохранить проект?</source>
+        <translation>Save the project?</translation>
+    </message>
+    <message>
+        <source>Файл не найден.</source>
+        <translation>File not found.</translation>
+    </message>
+    <message>
+        <source>%1
+Не удалось сохранить проект.</source>
+        <translation>%1
+Could not save the project.</translation>
+    </message>
+    <message>
+        <source>&amp;Разрешение:</source>
+        <translation>&amp;Resolution:</translation>
+    </message>
+    <message>
+        <source>Как на экране (%1 точек на дюйм)</source>
+        <translation>As on the screen (%1 dpi)</translation>
+    </message>
+    <message>
+        <source>300 точек на дюйм</source>
+        <translation>300 dpi</translation>
+    </message>
+    <message>
+        <source>600 точек на дюйм</source>
+        <translation>600 dpi</translation>
+    </message>
+    <message>
+        <source>&amp;Вылет за обрез:</source>
+        <translation>&amp;Bleed:</translation>
+    </message>
+    <message>
+        <source> мм</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>&amp;Метки обреза</source>
+        <translation>&amp;Crop marks</translation>
+    </message>
+    <message>
+        <source> (оборот)</source>
+        <translation> (back)</translation>
+    </message>
+    <message>
+        <source>Группа компонентов (%1)</source>
+        <translation>Component group (%1)</translation>
+    </message>
+    <message>
+        <source>Не удалось добавить в репозиторий. %1</source>
+        <translation>Could not add to the repository. %1</translation>
+    </message>
+    <message>
+        <source>Элемент репозитория нельзя поместить на карточку. %1</source>
+        <translation>The repository item cannot be placed on the card. %1</translation>
+    </message>
+    <message>
+        <source>Журналы QSO (*.sqlite *.db);;Все файлы (*)</source>
+        <translation>QSO logs (*.sqlite *.db);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Файлы ADIF (*.adi)</source>
+        <translation>ADIF files (*.adi)</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать соответствие полей карточки и журнала из файла %1. Проверьте его в окне &quot;Поля и профиль станции...&quot;.</source>
+        <translation>Could not read the mapping of card fields to log fields from the file %1. Check it in the &quot;Fields and station profile...&quot; window.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить соответствие полей: %1</source>
+        <translation>Could not save the field mapping: %1</translation>
+    </message>
+    <message>
+        <source>Журнал %1 не найден; открыт журнал по умолчанию.</source>
+        <translation>Log %1 not found; the default log is open.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку %1.</source>
+        <translation>Could not create the folder %1.</translation>
+    </message>
+    <message>
+        <source>Открыт журнал %1, QSO: %2.</source>
+        <translation>Log %1 opened, QSOs: %2.</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1: %2</source>
+        <translation>Could not open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>Выбор столбцов не запомнен: %1</source>
+        <translation>The choice of columns was not remembered: %1</translation>
+    </message>
+    <message>
+        <source>Импорт %1...</source>
+        <translation>Importing %1...</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Импорт журнала</source>
+        <translation>Import log</translation>
+    </message>
+    <message>
+        <source>Импорт завершён.
+Добавлено: %1, объединено с уже записанными: %2, пропущено: %3 (кодировка %4).</source>
+        <translation>Import finished.
+Added: %1, merged with QSOs already in the log: %2, skipped: %3 (encoding %4).</translation>
+    </message>
+    <message>
+        <source>
+Запись %1: %2</source>
+        <translation>
+Record %1: %2</translation>
+    </message>
+    <message>
+        <source>
+...и ещё %1.</source>
+        <translation>
+...and %1 more.</translation>
+    </message>
+    <message>
+        <source>Записано QSO: %1.</source>
+        <translation>QSOs written: %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать журнал: %1</source>
+        <translation>Could not read the log: %1</translation>
+    </message>
+    <message>
+        <source>Карточки отправлены? Отметить %1 QSO как отправленные (QSL_SENT = Y)?</source>
+        <translation>Have the cards been sent? Mark %1 QSOs as sent (QSL_SENT = Y)?</translation>
+    </message>
+    <message>
+        <source>Карточки напечатаны, но журнал не отмечен: %1</source>
+        <translation>The cards were printed, but the log was not marked: %1</translation>
+    </message>
+    <message>
+        <source>В журнале нет QSO для показа на карточке: сначала импортируйте журнал.</source>
+        <translation>The log has no QSOs to show on the card: import a log first.</translation>
+    </message>
+    <message>
+        <source>Карточка %1 из %2: %3, QSO: %4. Данные журнала показаны только для просмотра.</source>
+        <translation>Card %1 of %2: %3, QSOs: %4. The log data is shown for preview only.</translation>
+    </message>
+    <message>
+        <source>Не удалось добавить в репозиторий. %1 Компоненты остались на карточке.</source>
+        <translation>Could not add to the repository. %1 The components stay on the card.</translation>
+    </message>
+    <message>
+        <source>Не удалось добавить в репозиторий. %1 Компонент остался на карточке.</source>
+        <translation>Could not add to the repository. %1 The component stays on the card.</translation>
+    </message>
 </context>
 <context>
     <name>TModelOptionsForm</name>
@@ -933,6 +1421,72 @@ Prints the chosen QSO data (call sign, RST report and so on) when a filled-in QS
     </message>
 </context>
 <context>
+    <name>TRepository</name>
+    <message>
+        <source>В элементе репозитория нет компонентов.</source>
+        <translation>The repository item has no components.</translation>
+    </message>
+    <message>
+        <source>Группа компонентов: %1</source>
+        <translation>Component group: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TRepositoryPanel</name>
+    <message>
+        <source>&lt;b&gt;Репозиторий&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Repository&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Закрыть панель</source>
+        <translation>Close the panel</translation>
+    </message>
+    <message>
+        <source>Репозиторий пуст. Выделите компоненты на карточке и выберите «Добавить в репозиторий» (Ctrl+R).</source>
+        <translation>The repository is empty. Select components on the card and choose &quot;Add to repository&quot; (Ctrl+R).</translation>
+    </message>
+    <message>
+        <source>Поместить на карточку</source>
+        <translation>Place on the card</translation>
+    </message>
+    <message>
+        <source>Поместить выбранный элемент на карточку (Enter). Элемент можно также перетащить на карточку мышью.</source>
+        <translation>Place the selected item on the card (Enter). You can also drag the item onto the card with the mouse.</translation>
+    </message>
+    <message>
+        <source>Переименовать</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Переименовать выбранный элемент (F2).</source>
+        <translation>Rename the selected item (F2).</translation>
+    </message>
+    <message>
+        <source>Удалить из репозитория</source>
+        <translation>Remove from the repository</translation>
+    </message>
+    <message>
+        <source>Удалить выбранный элемент из репозитория (Delete).</source>
+        <translation>Remove the selected item from the repository (Delete).</translation>
+    </message>
+    <message>
+        <source>%1 (повреждён)</source>
+        <translation>%1 (damaged)</translation>
+    </message>
+    <message>
+        <source>Не удалось переименовать элемент репозитория. %1</source>
+        <translation>Could not rename the repository item. %1</translation>
+    </message>
+    <message>
+        <source>Удалить «%1» из репозитория?</source>
+        <translation>Remove &quot;%1&quot; from the repository?</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить элемент репозитория. %1</source>
+        <translation>Could not remove the repository item. %1</translation>
+    </message>
+</context>
+<context>
     <name>TRibbon</name>
     <message>
         <source>Свернуть ленту</source>
@@ -1056,6 +1610,17 @@ Prints the chosen QSO data (call sign, RST report and so on) when a filled-in QS
     <message>
         <source>Интервал между символами:</source>
         <translation>Character spacing:</translation>
+    </message>
+</context>
+<context>
+    <name>TUndo</name>
+    <message>
+        <source>Не удалось сохранить шаг для отмены</source>
+        <translation>Could not save the undo step</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать шаг для отмены</source>
+        <translation>Could not read the undo step</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "TGuardedBuffer.h"
 #include "TByteReader.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -41,7 +42,7 @@ QImage RenderSvg(const QByteArray &Svg, const QSize &Size, QString *Error)
 {
     QSvgRenderer Renderer;
     if (!Renderer.load(Svg) || !Renderer.isValid()) {
-        SetMetafileError(Error, QStringLiteral("Рисунок в метафайле не удалось прочитать."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Рисунок в метафайле не удалось прочитать."));
         return QImage();
     }
     Renderer.setAspectRatioMode(Qt::IgnoreAspectRatio);
@@ -58,11 +59,11 @@ QImage RenderSvg(const QByteArray &Svg, const QSize &Size, QString *Error)
 QImage ReadEmf(const QByteArray &Data, QString *Error)
 {
     if (!LooksLikeEmf(Data)) {
-        SetMetafileError(Error, QStringLiteral("Это не расширенный метафайл."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Это не расширенный метафайл."));
         return QImage();
     }
     if (Data.size() > MaxMetafileBytes) {
-        SetMetafileError(Error, QStringLiteral("Метафайл слишком велик."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Метафайл слишком велик."));
         return QImage();
     }
     // The header says how long the whole file is and where its first record
@@ -71,7 +72,7 @@ QImage ReadEmf(const QByteArray &Data, QString *Error)
     const quint32 FileLength = U32At(Data, 48);
     if (HeaderLength < HeaderSize || HeaderLength % 4 != 0 || HeaderLength > quint32(Data.size())
         || FileLength < HeaderLength || FileLength > quint32(Data.size())) {
-        SetMetafileError(Error, QStringLiteral("Метафайл повреждён или обрезан."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Метафайл повреждён или обрезан."));
         return QImage();
     }
     const QSize Size = OwnSize(Data);
@@ -82,7 +83,7 @@ QImage ReadEmf(const QByteArray &Data, QString *Error)
     // the bytes the header owns.
     const TGuardedBuffer Contents(Data.left(FileLength));
     if (!Contents.Data()) {
-        SetMetafileError(Error, QStringLiteral("Недостаточно памяти для рисунка."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Недостаточно памяти для рисунка."));
         return QImage();
     }
     generatorOptions Options{};
@@ -99,7 +100,7 @@ QImage ReadEmf(const QByteArray &Data, QString *Error)
     const QByteArray SvgDocument = Svg ? QByteArray(Svg, qsizetype(SvgLength)) : QByteArray();
     std::free(Svg);
     if (!Converted || SvgDocument.isEmpty()) {
-        SetMetafileError(Error, QStringLiteral("Метафайл повреждён или обрезан."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Метафайл повреждён или обрезан."));
         return QImage();
     }
     return RenderSvg(SvgDocument, Size, Error);

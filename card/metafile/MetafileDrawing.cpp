@@ -5,11 +5,13 @@
 #include "MetafileLimits.h"
 #include "WmfReader.h"
 
+#include <QCoreApplication>
+
 QImage DrawMetafile(const QByteArray &Data, QString *Error)
 {
-    const QString Damaged = QStringLiteral("Метафайл повреждён или обрезан.");
+    const QString Damaged = QCoreApplication::translate("Metafile", "Метафайл повреждён или обрезан.");
     if (Data.size() > MaxMetafileBytes) {
-        SetMetafileError(Error, QStringLiteral("Метафайл слишком велик."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Метафайл слишком велик."));
         return QImage();
     }
     if (!MetafileRecordsHold(Data)) {

@@ -6,6 +6,7 @@
 #include "TByteReader.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QPainter>
 
@@ -82,13 +83,13 @@ public:
 
 QImage ReadWmf(const QByteArray &Data, QString *Error)
 {
-    const QString Damaged = QStringLiteral("Метафайл повреждён или обрезан.");
+    const QString Damaged = QCoreApplication::translate("Metafile", "Метафайл повреждён или обрезан.");
     if (!LooksLikeWmf(Data)) {
-        SetMetafileError(Error, QStringLiteral("Это не метафайл Windows."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Это не метафайл Windows."));
         return QImage();
     }
     if (Data.size() > MaxMetafileBytes) {
-        SetMetafileError(Error, QStringLiteral("Метафайл слишком велик."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Метафайл слишком велик."));
         return QImage();
     }
     // The header gives the length of the file in 16-bit words; shorter
@@ -103,14 +104,14 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
 
     TWmfSession Session;
     if (!Session.API) {
-        SetMetafileError(Error, QStringLiteral("Модуль чтения метафайлов не запустился."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Модуль чтения метафайлов не запустился."));
         return QImage();
     }
     wmfAPI *API = Session.API;
     // The reader takes a writable buffer; give it its own copy of the bytes.
     const TGuardedBuffer Contents(Data.left(Start + Words * 2));
     if (!Contents.Data()) {
-        SetMetafileError(Error, QStringLiteral("Недостаточно памяти для рисунка."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Недостаточно памяти для рисунка."));
         return QImage();
     }
     wmfD_Rect Box{};
@@ -153,7 +154,7 @@ QImage ReadWmf(const QByteArray &Data, QString *Error)
     // and hands it over as a PNG.
     TMemoryStream Png;
     if (!Png.File) {
-        SetMetafileError(Error, QStringLiteral("Недостаточно памяти для рисунка."));
+        SetMetafileError(Error, QCoreApplication::translate("Metafile", "Недостаточно памяти для рисунка."));
         return QImage();
     }
     wmf_gd_t *Device = WMF_GD_GetData(API);

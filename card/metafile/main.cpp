@@ -5,16 +5,19 @@
 // on standard output. The libraries it drives are not safe on hostile bytes,
 // so it runs as a short-lived process of its own under memory and time
 // limits, and whatever goes wrong here takes down nothing but this process.
+// "--lang en" words the reasons in English; Russian by default.
 
 #include "MetafileDecoder.h"
 #include "MetafileDrawing.h"
 #include "MetafileLimits.h"
+#include "Translations.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <sys/resource.h>
@@ -94,11 +97,17 @@ int main(int argc, char **argv)
     // application; no window is ever shown. Windows metafiles are drawn by
     // their library alone, so they skip the start-up.
     const bool Enhanced = LooksLikeEmf(Data);
-    std::unique_ptr<QGuiApplication> App;
+    const bool English = argc > 2 && std::strcmp(argv[1], "--lang") == 0 && std::strcmp(argv[2], "en") == 0;
+    std::unique_ptr<QCoreApplication> App;
     if (Enhanced) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         App = std::make_unique<QGuiApplication>(argc, argv);
+    } else if (English) {
+        // The translations are installed into an application.
+        App = std::make_unique<QCoreApplication>(argc, argv);
     }
+    if (English)
+        SetInterfaceLanguage(QStringLiteral("en"));
     QString Error;
     const QImage Image = DrawMetafile(Data, &Error);
     if (Image.isNull())

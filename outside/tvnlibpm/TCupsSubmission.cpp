@@ -20,5 +20,5 @@ int TCupsSubmission::Submit(const QString &Printer, const QString &PdfFile, cons
         return Job;
     // CUPS words its reason in the language of the process's locale.
     const QString Reason = QString::fromUtf8(cupsLastErrorString()).trimmed();
-    throw EQSLException(QStringLiteral("Принтер «%1» не принял задание: %2").arg(Printer, Reason));
+    throw EQSLException(tr("Принтер «%1» не принял задание: %2").arg(Printer, Reason));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Hands a finished PDF to a CUPS queue and reads back whether the queue took
@@ -7,6 +8,8 @@
 // submission is a failure with CUPS's own reason, never a silent success.
 class TCupsSubmission
 {
+    Q_DECLARE_TR_FUNCTIONS(TCupsSubmission)
+
 public:
     // The job's number; throws EQSLException when CUPS did not accept it.
     // Sides: the CUPS "sides" value of a two-sided job, empty for the queue's own.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+
 #include "TPmJob.h"
 
 // The calibration page: a millimetre grid, rulers and two reference lines at
@@ -9,6 +11,8 @@
 // a real sheet held against the light.
 class TPmCalibrationJob : public TPmJob
 {
+    Q_DECLARE_TR_FUNCTIONS(TPmCalibrationJob)
+
 public:
     // The reference lines, from the left and the top edge of the paper.
     static constexpr double Reference = 20;

@@ -101,7 +101,7 @@ QString TPmCardJob::Refusal(const TPmSettings &Settings) const
         // A back of another size cannot lie behind its front.
         const QSizeF Front = CardSize(), Back = SizeOf(*FSides.back().Card);
         if (qAbs(Front.width() - Back.width()) > 0.5 || qAbs(Front.height() - Back.height()) > 0.5)
-            return QStringLiteral("Оборотная сторона (%1 × %2 мм) не совпадает по размеру с лицевой (%3 × %4 мм).")
+            return tr("Оборотная сторона (%1 × %2 мм) не совпадает по размеру с лицевой (%3 × %4 мм).")
                 .arg(Back.width(), 0, 'f', 1)
                 .arg(Back.height(), 0, 'f', 1)
                 .arg(Front.width(), 0, 'f', 1)

@@ -4,6 +4,7 @@
 
 #include "TQSLCard.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <memory>
@@ -17,6 +18,8 @@ class TQSLDataLabel;
 // A job with a back prints both sides of every card from the same values.
 class TPmCardJob : public TPmJob
 {
+    Q_DECLARE_TR_FUNCTIONS(TPmCardJob)
+
 public:
     struct TEntry
     {

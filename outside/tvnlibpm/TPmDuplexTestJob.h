@@ -2,6 +2,7 @@
 
 #include "TPmJob.h"
 
+#include <QCoreApplication>
 #include <QRectF>
 
 // A sheet that shows how a printer turns the paper: an arrow on the front,
@@ -11,6 +12,8 @@
 // shows where the paper really went.
 class TPmDuplexTestJob : public TPmJob
 {
+    Q_DECLARE_TR_FUNCTIONS(TPmDuplexTestJob)
+
 public:
     // The box of the front's arrow, in millimetres from the page's corner:
     // off the centre both ways, so that every wrong turn moves it.

@@ -11,8 +11,8 @@ QString TPmJob::PageNote(const TPmSettings &Settings, int Page) const
     if (!TwoSided())
         return {};
     const int Pages = PageCount(Settings);
-    return TPmSides(Settings.Duplex, Pages / 2, true).Page(Page).Back ? QStringLiteral("оборотная сторона")
-                                                                       : QStringLiteral("лицевая сторона");
+    return TPmSides(Settings.Duplex, Pages / 2, true).Page(Page).Back ? tr("оборотная сторона")
+                                                                       : tr("лицевая сторона");
 }
 
 bool TPmJob::Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProgress &Progress)
@@ -23,7 +23,7 @@ bool TPmJob::Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProg
     Printer.setPageLayout(PageLayout(Settings));
     QPainter Painter;
     if (!Painter.begin(&Printer))
-        throw EQSLException(QStringLiteral("Не удалось создать файл %1.").arg(Printer.outputFileName()));
+        throw EQSLException(tr("Не удалось создать файл %1.").arg(Printer.outputFileName()));
     // Pictures keep their pixels: no JPEG in the PDF.
     Painter.setRenderHint(QPainter::LosslessImageRendering);
     const double DotsPerMm = Printer.resolution() / 25.4;
@@ -43,6 +43,6 @@ bool TPmJob::Paint(QPrinter &Printer, const TPmSettings &Settings, const TPmProg
         }
     }
     if (!Painter.end())
-        throw EQSLException(QStringLiteral("Печать не завершена: устройство вывода сообщило об ошибке."));
+        throw EQSLException(tr("Печать не завершена: устройство вывода сообщило об ошибке."));
     return true;
 }

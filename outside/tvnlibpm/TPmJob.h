@@ -2,6 +2,7 @@
 
 #include "TPmSettings.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 
 #include <functional>
@@ -16,6 +17,8 @@ using TPmProgress = std::function<bool(int Done, int Total)>;
 // The printer and the preview paint the same pages, one at a time.
 class TPmJob
 {
+    Q_DECLARE_TR_FUNCTIONS(TPmJob)
+
 public:
     virtual ~TPmJob() = default;
     // Whether the pages are fronts and backs of the same sheets (TPmSides).
@@ -27,7 +30,7 @@ public:
     virtual bool HasCardLayout() const = 0;
     // The units the progress counts.
     virtual int Count(const TPmSettings &Settings) const = 0;
-    // Why the settings cannot print this job (Russian), empty when they can.
+    // Why the settings cannot print this job, empty when they can.
     virtual QString Refusal(const TPmSettings &Settings) const = 0;
     virtual QPageLayout PageLayout(const TPmSettings &Settings) const = 0;
     virtual int PageCount(const TPmSettings &Settings) const = 0;
@@ -42,7 +45,7 @@ public:
         Q_UNUSED(Settings);
         Q_UNUSED(Page);
     }
-    // What the preview says about the job beside its page count (Russian),
+    // What the preview says about the job beside its page count,
     // empty when there is nothing to say.
     virtual QString Remark(const TPmSettings &Settings) const
     {

@@ -93,7 +93,7 @@ QPageLayout TPmLayout::PageLayout() const
 QString TPmLayout::Refusal() const
 {
     if (FSettings.LabelSheet)
-        return FSettings.Start > PerPage() ? QStringLiteral("Позиция %1 за пределами листа «%2»: на нём этикеток: %3.")
+        return FSettings.Start > PerPage() ? tr("Позиция %1 за пределами листа «%2»: на нём этикеток: %3.")
                                                  .arg(FSettings.Start)
                                                  .arg(FSettings.LabelSheet->Name)
                                                  .arg(PerPage())
@@ -102,14 +102,14 @@ QString TPmLayout::Refusal() const
         return {};
     const double Room = 1e-6;
     if (FPage.width() - 2 * FSettings.Margin + Room < FCard.width() || FPage.height() - 2 * FSettings.Margin + Room < FCard.height())
-        return QStringLiteral("Карточка %1 × %2 мм не помещается на листе %3 × %4 мм с полями %5 мм.")
+        return tr("Карточка %1 × %2 мм не помещается на листе %3 × %4 мм с полями %5 мм.")
             .arg(FCard.width(), 0, 'f', 1)
             .arg(FCard.height(), 0, 'f', 1)
             .arg(FPage.width(), 0, 'f', 1)
             .arg(FPage.height(), 0, 'f', 1)
             .arg(FSettings.Margin);
     if (FSettings.Sheet && FSettings.Start > PerPage())
-        return QStringLiteral("Позиция %1 за пределами листа: на нём помещается карточек: %2.")
+        return tr("Позиция %1 за пределами листа: на нём помещается карточек: %2.")
             .arg(FSettings.Start)
             .arg(PerPage());
     return {};
@@ -127,13 +127,13 @@ QString TPmLayout::SizeDifference() const
     if (!FSettings.LabelSheet || (qAbs(Card.width() - FSlot.width()) < 0.1 && qAbs(Card.height() - FSlot.height()) < 0.1))
         return {};
     const bool Larger = Card.width() > FSlot.width() + 0.05 || Card.height() > FSlot.height() + 0.05;
-    return QStringLiteral("Карточка %1 × %2 мм, этикетка %3 × %4 мм: %5")
+    return tr("Карточка %1 × %2 мм, этикетка %3 × %4 мм: %5")
         .arg(FCard.width(), 0, 'f', 1)
         .arg(FCard.height(), 0, 'f', 1)
         .arg(FSlot.width(), 0, 'f', 1)
         .arg(FSlot.height(), 0, 'f', 1)
-        .arg(Larger ? QStringLiteral("края карточки за этикеткой не печатаются.")
-                    : QStringLiteral("вокруг карточки остаётся пустое место."));
+        .arg(Larger ? tr("края карточки за этикеткой не печатаются.")
+                    : tr("вокруг карточки остаётся пустое место."));
 }
 
 QRectF TPmLayout::Slot(int InPage) const

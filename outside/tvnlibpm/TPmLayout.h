@@ -2,6 +2,7 @@
 
 #include "TPmSettings.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPageLayout>
 #include <QRectF>
@@ -16,6 +17,8 @@
 // middle, scaled to it with its proportions kept when the settings ask so.
 class TPmLayout
 {
+    Q_DECLARE_TR_FUNCTIONS(TPmLayout)
+
 public:
     TPmLayout(const TPmSettings &Settings, const QSizeF &CardMm);
 
@@ -38,10 +41,10 @@ public:
     double Radius() const { return FRadius; }
     // Paper per card millimetre: below 1 for a card scaled down to its label.
     double Scale() const { return FScale; }
-    // Why the settings cannot print this card (Russian), empty when they can:
+    // Why the settings cannot print this card, empty when they can:
     // a card that does not fit within the margins, a start beyond the sheet.
     QString Refusal() const;
-    // How the card and the labels differ in size (Russian), empty when they
+    // How the card and the labels differ in size, empty when they
     // do not or the card is scaled to its label.
     QString SizeDifference() const;
     // Whether there is paper around the cards for cut marks.

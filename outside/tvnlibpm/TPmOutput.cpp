@@ -21,7 +21,7 @@ namespace {
 
 EQSLException WriteError(const QString &FileName, int Code)
 {
-    return EQSLException(QStringLiteral("Не удалось записать файл %1. %2").arg(FileName, SafeFileErrorText(Code)));
+    return EQSLException(TPmOutput::tr("Не удалось записать файл %1. %2").arg(FileName, SafeFileErrorText(Code)));
 }
 
 // The PDF the engine wrote to FileName, made smaller and with its font
@@ -45,7 +45,7 @@ TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName, b
 {
     if (Settings.IsPdf()) {
         if (Settings.PdfFile.isEmpty())
-            throw EQSLException(QStringLiteral("Не указан файл PDF."));
+            throw EQSLException(tr("Не указан файл PDF."));
         FTarget = QFileInfo(Settings.PdfFile).absoluteFilePath();
         FFile = std::make_unique<TSafeFile>();
         if (const int Code = FFile->Open(QFile::encodeName(FTarget).toStdString()))
@@ -56,7 +56,7 @@ TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName, b
     } else {
         const QPrinterInfo Info = QPrinterInfo::printerInfo(Settings.Printer);
         if (Info.isNull())
-            throw EQSLException(QStringLiteral("Принтер «%1» не найден.").arg(Settings.Printer));
+            throw EQSLException(tr("Принтер «%1» не найден.").arg(Settings.Printer));
         FPrinterName = Info.printerName();
         // A duplex printer turns every other page itself; two passes are
         // single-sided pages the user turns.
@@ -66,7 +66,7 @@ TPmOutput::TPmOutput(const TPmSettings &Settings, const QString &DocumentName, b
                                                                : QStringLiteral("one-sided");
         FSpool = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kardolan-print-XXXXXX.pdf")));
         if (!FSpool->open())
-            throw EQSLException(QStringLiteral("Не удалось создать временный файл для печати: %1.").arg(SystemReason(FSpool->errorString())));
+            throw EQSLException(tr("Не удалось создать временный файл для печати: %1.").arg(SystemReason(FSpool->errorString())));
         FPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
         FPrinter->setOutputFormat(QPrinter::PdfFormat);
         FPrinter->setOutputFileName(FSpool->fileName());
@@ -81,14 +81,14 @@ void TPmOutput::Commit()
     if (FSpool) {
         // A spool file cut short (a full temporary folder) is no job to send.
         if (!TSafeFile::EndsWithPdfTrailer(FSpool->handle(), QFileInfo(FSpool->fileName()).size()))
-            throw EQSLException(QStringLiteral("Не удалось подготовить задание печати. %1")
+            throw EQSLException(tr("Не удалось подготовить задание печати. %1")
                                     .arg(SafeFileErrorText(TSafeFile::Incomplete)));
         // The printer gets the same document a PDF file would hold.
         const QString Spool = FSpool->fileName();
-        const QByteArray Document = Finished(Spool, QStringLiteral("Не удалось подготовить задание печати. %1"));
+        const QByteArray Document = Finished(Spool, tr("Не удалось подготовить задание печати. %1"));
         if (const int Code = TSafeFile::WriteFile(QFile::encodeName(Spool).toStdString(), Document.constData(),
                                                   size_t(Document.size()), &TSafeFile::EndsWithPdfTrailer))
-            throw EQSLException(QStringLiteral("Не удалось подготовить задание печати. %1").arg(SafeFileErrorText(Code)));
+            throw EQSLException(tr("Не удалось подготовить задание печати. %1").arg(SafeFileErrorText(Code)));
         TCupsSubmission::Submit(FPrinterName, Spool, FPrinter->docName(), FSides);
         return;
     }
@@ -100,7 +100,7 @@ void TPmOutput::Commit()
     if (!TSafeFile::EndsWithPdfTrailer(FFile->Fd(), QFileInfo(Painted).size()))
         throw WriteError(FTarget, TSafeFile::Incomplete);
     // The document goes to a hidden file of its own; the engine's is thrown away.
-    const QByteArray Document = Finished(Painted, QStringLiteral("Не удалось записать файл %1. %2").arg(FTarget));
+    const QByteArray Document = Finished(Painted, tr("Не удалось записать файл %1. %2").arg(FTarget));
     FFile = std::make_unique<TSafeFile>();
     if (const int Code = FFile->Open(QFile::encodeName(FTarget).toStdString()))
         throw WriteError(FTarget, Code);

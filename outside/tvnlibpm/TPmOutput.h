@@ -2,6 +2,7 @@
 
 #include "TPmJob.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 class QPrinter;
@@ -16,6 +17,8 @@ class TSafeFile;
 // answer is known.
 class TPmOutput
 {
+    Q_DECLARE_TR_FUNCTIONS(TPmOutput)
+
 public:
     // Throws EQSLException when the printer is unknown or no file is named.
     // TwoSided: the pages are fronts and backs, turned as Settings.Duplex says.

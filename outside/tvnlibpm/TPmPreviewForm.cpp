@@ -42,7 +42,7 @@ QDoubleSpinBox *LengthBox(double Min, double Max)
     Box->setRange(Min, Max);
     Box->setDecimals(1);
     Box->setSingleStep(0.5);
-    Box->setSuffix(QStringLiteral(" мм"));
+    Box->setSuffix(TPmPreviewForm::tr(" мм"));
     return Box;
 }
 
@@ -65,45 +65,45 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     , FEditable(Editable)
 {
     setObjectName(QStringLiteral("PmPreviewForm"));
-    setWindowTitle(Title.isEmpty() ? QStringLiteral("Предварительный просмотр")
-                                   : QStringLiteral("%1 - Предварительный просмотр").arg(Title));
+    setWindowTitle(Title.isEmpty() ? tr("Предварительный просмотр")
+                                   : tr("%1 - Предварительный просмотр").arg(Title));
 
     FPrinter = new QComboBox;
     FPrinter->setObjectName(QStringLiteral("Printer"));
     for (const QString &Name : QPrinterInfo::availablePrinterNames())
         FPrinter->addItem(Name, Name);
-    FPrinter->addItem(QStringLiteral("PDF файл"), QString());
+    FPrinter->addItem(tr("PDF файл"), QString());
     FPdfFile = new QLineEdit;
     FPdfFile->setObjectName(QStringLiteral("PdfFile"));
-    FBrowse = ToolButton(QStringLiteral("..."), QStringLiteral("Выбрать файл PDF"));
+    FBrowse = ToolButton(QStringLiteral("..."), tr("Выбрать файл PDF"));
     FPaper = new QComboBox;
     FPaper->setObjectName(QStringLiteral("Paper"));
-    FPaper->addItems({QStringLiteral("По размеру карточки"), QStringLiteral("A4"), QStringLiteral("Letter")});
+    FPaper->addItems({tr("По размеру карточки"), QStringLiteral("A4"), QStringLiteral("Letter")});
     FOrientation = new QComboBox;
     FOrientation->setObjectName(QStringLiteral("Orientation"));
-    FOrientation->addItems({QStringLiteral("Книжная"), QStringLiteral("Альбомная")});
+    FOrientation->addItems({tr("Книжная"), tr("Альбомная")});
     FLayout = new QComboBox;
     FLayout->setObjectName(QStringLiteral("Layout"));
-    FLayout->addItems({QStringLiteral("Одна карточка на странице"), QStringLiteral("Сколько поместится на листе")});
+    FLayout->addItems({tr("Одна карточка на странице"), tr("Сколько поместится на листе")});
     FMargin = LengthBox(0, TPmSettings::MaxLength);
     FMargin->setObjectName(QStringLiteral("Margin"));
     FGapX = LengthBox(0, TPmSettings::MaxLength);
     FGapX->setObjectName(QStringLiteral("GapX"));
     FGapY = LengthBox(0, TPmSettings::MaxLength);
     FGapY->setObjectName(QStringLiteral("GapY"));
-    FCentred = new QCheckBox(QStringLiteral("По &центру страницы"));
+    FCentred = new QCheckBox(tr("По &центру страницы"));
     FCentred->setObjectName(QStringLiteral("Centred"));
     FSheetType = new QComboBox;
     FSheetType->setObjectName(QStringLiteral("SheetType"));
-    FOwnSheet = new QPushButton(QStringLiteral("Свой лист..."));
+    FOwnSheet = new QPushButton(tr("Свой лист..."));
     FOwnSheet->setObjectName(QStringLiteral("OwnSheet"));
     FOwnSheet->setAutoDefault(false);
-    FFitToLabel = new QCheckBox(QStringLiteral("&Вписать карточку в этикетку"));
+    FFitToLabel = new QCheckBox(tr("&Вписать карточку в этикетку"));
     FFitToLabel->setObjectName(QStringLiteral("FitToLabel"));
     FStart = new QSpinBox;
     FStart->setObjectName(QStringLiteral("Start"));
     FStart->setRange(1, TPmSettings::MaxCount);
-    FCutMarks = new QCheckBox(QStringLiteral("Метки обреза"));
+    FCutMarks = new QCheckBox(tr("Метки обреза"));
     FCutMarks->setObjectName(QStringLiteral("CutMarks"));
     FOffsetX = LengthBox(-TPmSettings::MaxOffset, TPmSettings::MaxOffset);
     FOffsetX->setObjectName(QStringLiteral("OffsetX"));
@@ -114,45 +114,45 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     FCopies->setRange(1, TPmSettings::MaxCount);
     FDuplex = new QComboBox;
     FDuplex->setObjectName(QStringLiteral("Duplex"));
-    FDuplex->addItems({QStringLiteral("Принтер переворачивает лист через длинный край"),
-                       QStringLiteral("Принтер переворачивает лист через короткий край"),
-                       QStringLiteral("В два прохода: лицевые, затем оборотные")});
-    FDuplex->setToolTip(QStringLiteral("Как оборотные стороны попадают на бумагу. Пробный лист со стрелками "
-                                       "покажет, какой способ подходит вашему принтеру."));
-    FDuplexTest = new QPushButton(QStringLiteral("Пробный &лист"));
+    FDuplex->addItems({tr("Принтер переворачивает лист через длинный край"),
+                       tr("Принтер переворачивает лист через короткий край"),
+                       tr("В два прохода: лицевые, затем оборотные")});
+    FDuplex->setToolTip(tr("Как оборотные стороны попадают на бумагу. Пробный лист со стрелками "
+                           "покажет, какой способ подходит вашему принтеру."));
+    FDuplexTest = new QPushButton(tr("Пробный &лист"));
     FDuplexTest->setObjectName(QStringLiteral("DuplexTest"));
     FDuplexTest->setAutoDefault(false);
-    FDuplexTest->setToolTip(QStringLiteral("Напечатать лист со стрелками на обеих сторонах выбранным способом"));
+    FDuplexTest->setToolTip(tr("Напечатать лист со стрелками на обеих сторонах выбранным способом"));
 
     auto *PdfRow = new QHBoxLayout;
     PdfRow->addWidget(FPdfFile);
     PdfRow->addWidget(FBrowse);
     auto *Form = new QFormLayout;
-    Form->addRow(QStringLiteral("&Принтер:"), FPrinter);
+    Form->addRow(tr("&Принтер:"), FPrinter);
     // A row of two controls has no buddy of its own: the label's key goes to the name.
-    auto *PdfLabel = new QLabel(QStringLiteral("&Файл PDF:"));
+    auto *PdfLabel = new QLabel(tr("&Файл PDF:"));
     PdfLabel->setBuddy(FPdfFile);
     Form->addRow(PdfLabel, PdfRow);
     auto *SheetRow = new QHBoxLayout;
     SheetRow->addWidget(FSheetType, 1);
     SheetRow->addWidget(FOwnSheet);
-    auto *SheetLabel = new QLabel(QStringLiteral("&Лист этикеток:"));
+    auto *SheetLabel = new QLabel(tr("&Лист этикеток:"));
     SheetLabel->setBuddy(FSheetType);
     Form->addRow(SheetLabel, SheetRow);
     Form->addRow(QString(), FFitToLabel);
-    Form->addRow(QStringLiteral("&Бумага:"), FPaper);
-    Form->addRow(QStringLiteral("&Ориентация:"), FOrientation);
-    Form->addRow(QStringLiteral("&Размещение:"), FLayout);
-    Form->addRow(QStringLiteral("Пол&я:"), FMargin);
-    Form->addRow(QStringLiteral("Промежуток по &горизонтали:"), FGapX);
-    Form->addRow(QStringLiteral("Промежуток по в&ертикали:"), FGapY);
+    Form->addRow(tr("&Бумага:"), FPaper);
+    Form->addRow(tr("&Ориентация:"), FOrientation);
+    Form->addRow(tr("&Размещение:"), FLayout);
+    Form->addRow(tr("Пол&я:"), FMargin);
+    Form->addRow(tr("Промежуток по &горизонтали:"), FGapX);
+    Form->addRow(tr("Промежуток по в&ертикали:"), FGapY);
     Form->addRow(QString(), FCentred);
-    Form->addRow(QStringLiteral("Начать с &позиции:"), FStart);
+    Form->addRow(tr("Начать с &позиции:"), FStart);
     Form->addRow(QString(), FCutMarks);
-    Form->addRow(QStringLiteral("Сдвиг принтера по &X:"), FOffsetX);
-    Form->addRow(QStringLiteral("Сдвиг принтера по &Y:"), FOffsetY);
-    Form->addRow(QStringLiteral("&Копии:"), FCopies);
-    Form->addRow(QStringLiteral("&Двусторонняя печать:"), FDuplex);
+    Form->addRow(tr("Сдвиг принтера по &X:"), FOffsetX);
+    Form->addRow(tr("Сдвиг принтера по &Y:"), FOffsetY);
+    Form->addRow(tr("&Копии:"), FCopies);
+    Form->addRow(tr("&Двусторонняя печать:"), FDuplex);
     Form->addRow(QString(), FDuplexTest);
     for (QWidget *W : std::initializer_list<QWidget *>{FPrinter, FPdfFile, FBrowse, FPaper, FCopies})
         W->setEnabled(Editable);
@@ -162,11 +162,11 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
     FPreview = new TPmPageView(this);
     FPreview->setObjectName(QStringLiteral("Preview"));
     FPreview->setMinimumSize(420, 360);
-    auto *ZoomIn = ToolButton(QStringLiteral("+"), QStringLiteral("Увеличить"));
-    auto *ZoomOut = ToolButton(QStringLiteral("−"), QStringLiteral("Уменьшить"));
-    auto *Fit = ToolButton(QStringLiteral("По размеру"), QStringLiteral("Страница целиком"));
-    auto *Previous = ToolButton(QStringLiteral("◀"), QStringLiteral("Предыдущая страница"));
-    auto *Next = ToolButton(QStringLiteral("▶"), QStringLiteral("Следующая страница"));
+    auto *ZoomIn = ToolButton(QStringLiteral("+"), tr("Увеличить"));
+    auto *ZoomOut = ToolButton(QStringLiteral("−"), tr("Уменьшить"));
+    auto *Fit = ToolButton(tr("По размеру"), tr("Страница целиком"));
+    auto *Previous = ToolButton(QStringLiteral("◀"), tr("Предыдущая страница"));
+    auto *Next = ToolButton(QStringLiteral("▶"), tr("Следующая страница"));
     FPageLabel = new QLabel;
     FPageLabel->setObjectName(QStringLiteral("PageLabel"));
     FRemark = new QLabel;
@@ -179,14 +179,14 @@ TPmPreviewForm::TPmPreviewForm(TPmJob &Job, const TPmSettings &Settings, bool Ed
 
     auto *Buttons = new QDialogButtonBox;
     // Not an accepting role: the button box would make such a button the default.
-    FPrint = Buttons->addButton(QStringLiteral("Печать"), QDialogButtonBox::ActionRole);
+    FPrint = Buttons->addButton(tr("Печать"), QDialogButtonBox::ActionRole);
     FPrint->setObjectName(QStringLiteral("PrintButton"));
-    FPrint->setToolTip(QStringLiteral("Печать (Ctrl+P)"));
-    QPushButton *Calibration = Buttons->addButton(QStringLiteral("Калибровочная страница..."), QDialogButtonBox::ActionRole);
+    FPrint->setToolTip(tr("Печать (Ctrl+P)"));
+    QPushButton *Calibration = Buttons->addButton(tr("Калибровочная страница..."), QDialogButtonBox::ActionRole);
     Calibration->setObjectName(QStringLiteral("CalibrationButton"));
-    Calibration->setToolTip(QStringLiteral("Сетка и линейки в миллиметрах на простой бумаге: по ней измеряется сдвиг принтера"));
+    Calibration->setToolTip(tr("Сетка и линейки в миллиметрах на простой бумаге: по ней измеряется сдвиг принтера"));
     Calibration->setEnabled(Editable && Job.HasCardLayout());
-    QPushButton *Close = Buttons->addButton(QStringLiteral("Закрыть"), QDialogButtonBox::RejectRole);
+    QPushButton *Close = Buttons->addButton(tr("Закрыть"), QDialogButtonBox::RejectRole);
     Close->setObjectName(QStringLiteral("CloseButton"));
     // Enter in a field only applies its value: no button is the default, and
     // a job starts from "Печать" or its shortcut alone.
@@ -357,9 +357,9 @@ void TPmPreviewForm::ListSheets()
     const bool Was = FShowing;
     FShowing = true;
     FSheetType->clear();
-    FSheetType->addItem(QStringLiteral("Нет: бумага и размещение ниже"), QString());
+    FSheetType->addItem(tr("Нет: бумага и размещение ниже"), QString());
     for (const TPmSheet &S : Catalogue.All())
-        FSheetType->addItem(QStringLiteral("%1 — %2").arg(S.Name, S.Description.isEmpty() ? S.Summary() : S.Description),
+        FSheetType->addItem(QStringLiteral("%1 — %2").arg(S.Name, S.Caption()),
                             S.Name);
     FShowing = Was;
 }
@@ -395,7 +395,7 @@ std::optional<TPmSettings> TPmPreviewForm::PrintAside(TPmJob &Job, const QString
         const QFileInfo Pdf(Settings.PdfFile);
         Settings.PdfFile = QFileDialog::getSaveFileName(
             this, Title, (Settings.PdfFile.isEmpty() ? QDir::home() : Pdf.dir()).filePath(FileName),
-            QStringLiteral("Документы PDF (*.pdf)"));
+            tr("Документы PDF (*.pdf)"));
         if (Settings.PdfFile.isEmpty())
             return std::nullopt;
     }
@@ -412,20 +412,20 @@ void TPmPreviewForm::PrintCalibration()
 {
     TPmCalibrationJob Job;
     const std::optional<TPmSettings> Used =
-        PrintAside(Job, QStringLiteral("Калибровочная страница"), QStringLiteral("калибровка.pdf"));
+        PrintAside(Job, tr("Калибровочная страница"), tr("калибровка.pdf"));
     if (!Used)
         return;
-    FRemark->setText(QStringLiteral("Калибровочная страница %1. Измерьте, как далеко от краёв бумаги легли жирные линии, "
-                                    "и введите сдвиг принтера по X и Y.")
-                         .arg(Used->IsPdf() ? QStringLiteral("записана в файл %1").arg(QDir::toNativeSeparators(Used->PdfFile))
-                                            : QStringLiteral("отправлена на принтер «%1»").arg(Used->Printer)));
+    FRemark->setText(tr("Калибровочная страница %1. Измерьте, как далеко от краёв бумаги легли жирные линии, "
+                        "и введите сдвиг принтера по X и Y.")
+                         .arg(Used->IsPdf() ? tr("записана в файл %1").arg(QDir::toNativeSeparators(Used->PdfFile))
+                                            : tr("отправлена на принтер «%1»").arg(Used->Printer)));
 }
 
 void TPmPreviewForm::UpdatePageLabel()
 {
     QString Text = FRefusal;
     if (Text.isEmpty()) {
-        Text = QStringLiteral("Страница %1 из %2").arg(FPreview->CurrentPage()).arg(FPreview->PageCount());
+        Text = tr("Страница %1 из %2").arg(FPreview->CurrentPage()).arg(FPreview->PageCount());
         if (const QString Note = FJob.PageNote(FSettings, FPreview->CurrentPage() - 1); !Note.isEmpty())
             Text += QStringLiteral(" — ") + Note;
     }
@@ -440,8 +440,8 @@ void TPmPreviewForm::GoToPage(int Page)
 
 void TPmPreviewForm::BrowsePdf()
 {
-    const QString Name = QFileDialog::getSaveFileName(this, QStringLiteral("Файл PDF"), FPdfFile->text(),
-                                                      QStringLiteral("Документы PDF (*.pdf)"));
+    const QString Name = QFileDialog::getSaveFileName(this, tr("Файл PDF"), FPdfFile->text(),
+                                                      tr("Документы PDF (*.pdf)"));
     if (!Name.isEmpty())
         FPdfFile->setText(Name);
 }
@@ -464,7 +464,7 @@ void TPmPreviewForm::Print()
     if (!ReadyToPrint())
         return;
     const int Total = FJob.Count(FSettings);
-    QProgressDialog Progress(QStringLiteral("Печать..."), QStringLiteral("Отмена"), 0, Total, this);
+    QProgressDialog Progress(tr("Печать..."), tr("Отмена"), 0, Total, this);
     Progress.setWindowTitle(windowTitle());
     Progress.setWindowModality(Qt::WindowModal);
     // A sheet or two passes quickly; beyond that the progress shows at once.
@@ -488,7 +488,7 @@ void TPmPreviewForm::Print()
 void TPmPreviewForm::PrintDuplexTest()
 {
     TPmDuplexTestJob Test;
-    PrintAside(Test, QStringLiteral("Пробный лист двусторонней печати"), QStringLiteral("пробный лист.pdf"));
+    PrintAside(Test, tr("Пробный лист двусторонней печати"), tr("пробный лист.pdf"));
 }
 
 void TPmPreviewForm::RestorePlacement(QSettings &Settings)

@@ -83,7 +83,7 @@ bool TPmSettings::Apply(const QString &Name, const QString &Value, QString &Erro
         const TPmSheetCatalogue Catalogue;
         LabelSheet = Catalogue.Find(V);
         if (!LabelSheet) {
-            Error = QStringLiteral("Нет листа «%1» ни среди готовых, ни среди своих.").arg(V);
+            Error = tr("Нет листа «%1» ни среди готовых, ни среди своих.").arg(V);
             return false;
         }
     } else if (Key == u"start") {
@@ -105,11 +105,11 @@ bool TPmSettings::Apply(const QString &Name, const QString &Value, QString &Erro
     } else if (Key == u"offsety") {
         Ok = ReadLength(V, MaxOffset, OffsetY);
     } else {
-        Error = QStringLiteral("Неизвестный параметр печати «%1».").arg(Name);
+        Error = tr("Неизвестный параметр печати «%1».").arg(Name);
         return false;
     }
     if (!Ok)
-        Error = QStringLiteral("Недопустимое значение «%1» параметра печати «%2».").arg(Value, Key);
+        Error = tr("Недопустимое значение «%1» параметра печати «%2».").arg(Value, Key);
     return Ok;
 }
 
@@ -122,7 +122,7 @@ bool TPmSettings::ApplyText(const QString &Text, QString &Error)
             continue;
         const qsizetype Equals = Line.indexOf(QLatin1Char('='));
         if (Equals <= 0) {
-            Error = QStringLiteral("Параметр печати «%1» должен иметь вид имя=значение.").arg(Line);
+            Error = tr("Параметр печати «%1» должен иметь вид имя=значение.").arg(Line);
             return false;
         }
         if (!Apply(Line.left(Equals), Line.mid(Equals + 1), Error))

@@ -3,6 +3,7 @@
 #include "PmValues.h"
 #include "TPmSheet.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -62,4 +63,6 @@ struct TPmSettings
     void Load(QSettings &Settings);
     void Save(QSettings &Settings) const;
     void LoadOffset(QSettings &Settings);
+
+    Q_DECLARE_TR_FUNCTIONS(TPmSettings)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -16,7 +17,9 @@ struct TPmSheet
     static constexpr int MaxLabels = 100; // across or down
 
     QString Name;        // how it is chosen: --sheet-type NAME, the window's list
-    QString Description; // what it is, in the lists; may be empty
+    // What it is, in the lists: a built-in sheet's text as written in the
+    // source (Caption gives it in the interface language); may be empty.
+    QString Description;
     QSizeF Page;
     QSizeF Label;
     int Columns = 1;
@@ -28,9 +31,13 @@ struct TPmSheet
 
     int Count() const { return Columns * Rows; }
     QRectF LabelRect(int Index) const;
-    // Why the geometry is no sheet (Russian), empty when it is one: labels
+    // Why the geometry is no sheet, empty when it is one: labels
     // that overlap, run off the page or have corners rounder than they are.
     QString Problem() const;
     // "3 × 7 этикеток 63,5 × 38,1 мм на листе 210 × 297 мм".
     QString Summary() const;
+    // What the lists show of it: the description, or the summary without one.
+    QString Caption() const;
+
+    Q_DECLARE_TR_FUNCTIONS(TPmSheet)
 };

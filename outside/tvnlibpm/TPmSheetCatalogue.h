@@ -2,6 +2,7 @@
 
 #include "TPmSheet.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QList>
 
@@ -14,6 +15,8 @@
 // nothing because of this program.
 class TPmSheetCatalogue
 {
+    Q_DECLARE_TR_FUNCTIONS(TPmSheetCatalogue)
+
 public:
     // Reads the user's sheets from FileName (none when it does not exist).
     explicit TPmSheetCatalogue(const QString &FileName = DefaultFile());
@@ -21,7 +24,7 @@ public:
     static QString DefaultFile();
     static const QList<TPmSheet> &BuiltIn();
 
-    // Why the user's file was not read in full (Russian), empty when it was.
+    // Why the user's file was not read in full, empty when it was.
     const QString &Problem() const { return FProblem; }
     const QList<TPmSheet> &Own() const { return FOwn; }
     // The built-in sheets first, then the user's own.

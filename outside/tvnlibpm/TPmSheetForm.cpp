@@ -21,7 +21,7 @@ QDoubleSpinBox *SheetLength(const char *Name, double Value)
     Box->setObjectName(QLatin1String(Name));
     Box->setRange(0, TPmSheet::MaxPage);
     Box->setDecimals(2);
-    Box->setSuffix(QStringLiteral(" мм"));
+    Box->setSuffix(TPmSheetForm::tr(" мм"));
     Box->setValue(Value);
     return Box;
 }
@@ -43,10 +43,10 @@ TPmSheetForm::TPmSheetForm(TPmSheetCatalogue &Catalogue, const TPmSheet &Sheet, 
     , FSheet(Sheet)
 {
     setObjectName(QStringLiteral("PmSheetForm"));
-    setWindowTitle(QStringLiteral("Свой лист"));
+    setWindowTitle(tr("Свой лист"));
     FName = new QLineEdit(TPmSheetCatalogue::IsBuiltIn(Sheet.Name) ? QString() : Sheet.Name);
     FName->setObjectName(QStringLiteral("SheetName"));
-    FName->setPlaceholderText(QStringLiteral("например, Мои наклейки 3×7"));
+    FName->setPlaceholderText(tr("например, Мои наклейки 3×7"));
     FName->setMinimumWidth(FName->fontMetrics().horizontalAdvance(FName->placeholderText()) + 24);
     FPageWidth = SheetLength("PageWidth", Sheet.Page.width());
     FPageHeight = SheetLength("PageHeight", Sheet.Page.height());
@@ -65,25 +65,25 @@ TPmSheetForm::TPmSheetForm(TPmSheetCatalogue &Catalogue, const TPmSheet &Sheet, 
     FProblem->setStyleSheet(QStringLiteral("color: #b00000"));
 
     auto *Form = new QFormLayout;
-    Form->addRow(QStringLiteral("&Имя:"), FName);
-    Form->addRow(QStringLiteral("Ширина &страницы:"), FPageWidth);
-    Form->addRow(QStringLiteral("Высота страни&цы:"), FPageHeight);
-    Form->addRow(QStringLiteral("Ширина &этикетки:"), FLabelWidth);
-    Form->addRow(QStringLiteral("Высота эти&кетки:"), FLabelHeight);
-    Form->addRow(QStringLiteral("Сто&лбцов:"), FColumns);
-    Form->addRow(QStringLiteral("Ст&рок:"), FRows);
-    Form->addRow(QStringLiteral("Первая этикетка от ле&вого края:"), FLeft);
-    Form->addRow(QStringLiteral("Первая этикетка от верх&него края:"), FTop);
-    Form->addRow(QStringLiteral("Шаг по &горизонтали:"), FPitchX);
-    Form->addRow(QStringLiteral("Шаг по в&ертикали:"), FPitchY);
-    Form->addRow(QStringLiteral("Радиус &углов:"), FRadius);
+    Form->addRow(tr("&Имя:"), FName);
+    Form->addRow(tr("Ширина &страницы:"), FPageWidth);
+    Form->addRow(tr("Высота страни&цы:"), FPageHeight);
+    Form->addRow(tr("Ширина &этикетки:"), FLabelWidth);
+    Form->addRow(tr("Высота эти&кетки:"), FLabelHeight);
+    Form->addRow(tr("Сто&лбцов:"), FColumns);
+    Form->addRow(tr("Ст&рок:"), FRows);
+    Form->addRow(tr("Первая этикетка от ле&вого края:"), FLeft);
+    Form->addRow(tr("Первая этикетка от верх&него края:"), FTop);
+    Form->addRow(tr("Шаг по &горизонтали:"), FPitchX);
+    Form->addRow(tr("Шаг по в&ертикали:"), FPitchY);
+    Form->addRow(tr("Радиус &углов:"), FRadius);
 
     auto *Buttons = new QDialogButtonBox;
-    FSave = Buttons->addButton(QStringLiteral("Сохранить"), QDialogButtonBox::AcceptRole);
+    FSave = Buttons->addButton(tr("Сохранить"), QDialogButtonBox::AcceptRole);
     FSave->setObjectName(QStringLiteral("SaveSheet"));
-    FDelete = Buttons->addButton(QStringLiteral("Удалить"), QDialogButtonBox::DestructiveRole);
+    FDelete = Buttons->addButton(tr("Удалить"), QDialogButtonBox::DestructiveRole);
     FDelete->setObjectName(QStringLiteral("DeleteSheet"));
-    Buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    Buttons->addButton(tr("Отмена"), QDialogButtonBox::RejectRole);
     auto *Main = new QVBoxLayout(this);
     Main->addLayout(Form);
     Main->addWidget(FProblem);
@@ -121,7 +121,7 @@ void TPmSheetForm::ShowState()
     const TPmSheet S = ReadControls();
     QString Problem = S.Problem();
     if (Problem.isEmpty() && TPmSheetCatalogue::IsBuiltIn(S.Name))
-        Problem = QStringLiteral("Лист «%1» есть среди готовых листов; дайте своему листу другое имя.").arg(S.Name);
+        Problem = tr("Лист «%1» есть среди готовых листов; дайте своему листу другое имя.").arg(S.Name);
     FProblem->setText(Problem);
     FSave->setEnabled(Problem.isEmpty());
     const bool Own = std::any_of(FCatalogue.Own().cbegin(), FCatalogue.Own().cend(), [&S](const TPmSheet &Kept) {
@@ -145,7 +145,7 @@ void TPmSheetForm::Save()
 void TPmSheetForm::Delete()
 {
     const QString Name = FName->text().trimmed();
-    if (QMessageBox::question(this, windowTitle(), QStringLiteral("Удалить свой лист «%1»?").arg(Name))
+    if (QMessageBox::question(this, windowTitle(), tr("Удалить свой лист «%1»?").arg(Name))
         != QMessageBox::Yes)
         return;
     QString Error;

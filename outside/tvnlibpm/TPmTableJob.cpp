@@ -44,7 +44,7 @@ QSizeF TPmTableJob::Room(const TPmSettings &Settings) const
 QString TPmTableJob::Refusal(const TPmSettings &Settings) const
 {
     if (Room(Settings).width() < 20 || Room(Settings).height() < 20)
-        return QStringLiteral("Поля %1 мм не оставляют на листе места для таблицы.").arg(Settings.Margin);
+        return tr("Поля %1 мм не оставляют на листе места для таблицы.").arg(Settings.Margin);
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "TPmJob.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <memory>
@@ -13,6 +14,8 @@ class QTextDocument;
 // given column captions or the model's own headers, on sheets of paper.
 class TPmTableJob : public TPmJob
 {
+    Q_DECLARE_TR_FUNCTIONS(TPmTableJob)
+
 public:
     TPmTableJob(const QAbstractItemModel &Model, const QStringList &Captions);
     ~TPmTableJob() override;

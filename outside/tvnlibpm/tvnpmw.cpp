@@ -139,7 +139,7 @@ TVNPMW_API uint16_t pmPrint(uintptr_t owner, const char16_t *skin, const char16_
             return RunJob(Job, Settings, options, Owner, Title);
         }
         if (CardFile.isEmpty())
-            return Fail(QStringLiteral("Нет ни карточки, ни таблицы для печати."), Window, Owner, Title);
+            return Fail(QCoreApplication::translate("tvnpmw", "Нет ни карточки, ни таблицы для печати."), Window, Owner, Title);
         TPmCardJob Job(CardFile, Settings.BackFile);
         if (State().Fields)
             Job.SetFieldNames(*static_cast<const QStringList *>(State().Fields));

@@ -55,6 +55,8 @@ private slots:
     void longNamesStayOutOfTheTemporaryFolder();
     void killedRunsLeaveNothingForLong();
     void packingErrorsInRussian();
+    void messagesInTheInterfaceLanguage_data();
+    void messagesInTheInterfaceLanguage();
 
 private:
     // The command that writes Target from Card, for each writing command of the tool.
@@ -79,6 +81,8 @@ TestCli::TRun TestCli::Run(const QStringList &Args, const QString &WorkingDir, c
     Process.setWorkingDirectory(WorkingDir);
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     Env.remove(QStringLiteral("DISPLAY")); // it needs none
+    // The designer's remembered language and the print manager's sheets are the test's own.
+    Env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path(QStringLiteral("config")));
     if (!TempDir.isEmpty())
         Env.insert(QStringLiteral("TMPDIR"), TempDir);
     Process.setProcessEnvironment(Env);
@@ -927,6 +931,78 @@ void TestCli::packingErrorsInRussian()
     QCOMPARE(QString::fromUtf8(R.Err).trimmed().section(QLatin1Char('\n'), -1),
              QStringLiteral("Не удалось упаковать проект: ошибка записи данных."));
     QVERIFY(!QFileInfo::exists(Target));
+}
+
+void TestCli::messagesInTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("remembered"); // by the designer; none when empty
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString Help = QStringLiteral("--help");
+    const QStringList Sheets{QStringLiteral("print"), QStringLiteral("--list-sheets")};
+    const QStringList Zoom{QStringLiteral("render"), QString(), QStringLiteral("x.png"), QStringLiteral("--zoom"),
+                           QStringLiteral("9")};
+    const QString EnglishUsage = QStringLiteral("Usage:\n  kardolan-cli [--lang ru|en] COMMAND ...");
+    const QString RussianUsage = QStringLiteral("Использование:\n  kardolan-cli [--lang ru|en] КОМАНДА ...");
+    QTest::newRow("English usage") << QStringList{QStringLiteral("--lang"), QStringLiteral("en"), Help} << QString()
+                                   << 0 << EnglishUsage << QString();
+    QTest::newRow("Russian usage by default") << QStringList{Help} << QString() << 0 << RussianUsage << QString();
+    QTest::newRow("the designer's English") << QStringList{Help} << QStringLiteral("en") << 0 << EnglishUsage
+                                            << QString();
+    QTest::newRow("--lang over the designer's") << QStringList{Help, QStringLiteral("--lang=ru")}
+                                                << QStringLiteral("en") << 0 << RussianUsage << QString();
+    QTest::newRow("English usage error") << QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + Zoom
+                                         << QString() << 2 << QString()
+                                         << QStringLiteral("--zoom takes a whole number from 1 to 5.\nUsage:");
+    QTest::newRow("Russian usage error") << Zoom << QString() << 2 << QString()
+                                         << QStringLiteral("--zoom принимает целое число от 1 до 5.\nИспользование:");
+    // The user's sheets file is damaged in every row: only the list reads it.
+    QTest::newRow("English sheets and damaged file")
+        << QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + Sheets << QString() << 0
+        << QStringLiteral("A4-2x7                QSL labels 99.1 × 38.1 mm, 14 per A4 sheet")
+        << QStringLiteral("The file of your own sheets %1 was not read: error at position");
+    QTest::newRow("Russian sheets and damaged file")
+        << Sheets << QString() << 0 << QStringLiteral("A4-2x7                QSL-наклейки 99,1 × 38,1 мм, 14 на листе A4")
+        << QStringLiteral("Файл своих листов %1 не прочитан: ошибка в позиции");
+    QTest::newRow("unknown language") << QStringList{QStringLiteral("--lang"), QStringLiteral("de"), Help} << QString()
+                                      << 2 << QString() << QStringLiteral("--lang принимает ru или en, а не «de».");
+    QTest::newRow("unknown language in the designer's English")
+        << QStringList{QStringLiteral("--lang=de"), Help} << QStringLiteral("en") << 2 << QString()
+        << QStringLiteral("--lang takes ru or en, not \"de\".\nUsage:");
+}
+
+// Every message, the usage among them, in the language --lang names, else
+// in the one the designer remembers, else in Russian.
+void TestCli::messagesInTheInterfaceLanguage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, remembered);
+    QFETCH(int, code);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    for (QString &Arg : args)
+        if (Arg.isNull())
+            Arg = FCard;
+    const QString Designer = Path(QStringLiteral("config/Tervani/kardolan"));
+    const QString Sheets = Path(QStringLiteral("config/Tervani/tvnpmw.sheets.json"));
+    QVERIFY(QDir().mkpath(Designer));
+    WriteBytes(QStringLiteral("config/Tervani/tvnpmw.sheets.json"), "{\"sheets\": [");
+    QFile::remove(Designer + QStringLiteral("/kardolan.mainform.config.xml"));
+    if (!remembered.isEmpty())
+        WriteBytes(QStringLiteral("config/Tervani/kardolan/kardolan.mainform.config.xml"),
+                   "<MainForm><_Language>" + remembered.toLatin1() + "</_Language></MainForm>");
+
+    const TRun R = Run(args);
+    const QString Out = QString::fromUtf8(R.Out), Err = QString::fromUtf8(R.Err);
+    QCOMPARE(R.Code, code);
+    QVERIFY2(Out.contains(out), qPrintable(Out));
+    QVERIFY2(Err.contains(err.arg(Sheets)), qPrintable(Err));
+    if (out.startsWith(QStringLiteral("Usage")) || err.contains(QStringLiteral("Usage"))
+        || QTest::currentDataTag() == QByteArray("English sheets and damaged file"))
+        QVERIFY2(!(Out + Err).contains(QRegularExpression(QStringLiteral("\\p{Cyrillic}"))), qPrintable(Out + Err));
 }
 
 QTEST_MAIN(TestCli)

@@ -126,6 +126,15 @@ void TestInstall::programFolder()
                                "libtvnhelpsysw.so", "libtvneacd.so", "libcliparts.so", "Help/Indexes.hif",
                                "tvnhelp/Indexes.hif"})
         QVERIFY2(Folder.exists(QString::fromUtf8(Needed)), Needed);
+    // Every help book, in every language, is installed whole in the folder the
+    // programs look it up in.
+    const QDir Built(QStringLiteral(KARDOLAN_BIN_DIR));
+    for (const QString &Book : QStringLiteral(KARDOLAN_HELP_BOOKS).split(u',', Qt::SkipEmptyParts)) {
+        const QStringList Pages = QDir(Built.filePath(Book)).entryList(QDir::Files);
+        QVERIFY2(Pages.contains(QStringLiteral("Indexes.hif")), qPrintable(Book));
+        for (const QString &Page : Pages)
+            QVERIFY2(Folder.exists(Book + u'/' + Page), qPrintable(Book + u'/' + Page));
+    }
     // Nothing of the build's own tools, tests or benchmarks.
     QDirIterator All(FPrefix.path(), QDir::Files | QDir::System, QDirIterator::Subdirectories);
     while (All.hasNext()) {

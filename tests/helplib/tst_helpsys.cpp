@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTranslator>
 #include <QUuid>
 #include <QtEndian>
 
@@ -196,7 +197,12 @@ void TestHelpSys::init()
     FBook = FDir->filePath(QStringLiteral("Help"));
     QVERIFY(QDir().mkpath(FBook));
     FWaits.clear();
-    // The program's language unless a test chooses another.
+    // The program's language unless a test chooses another: Russian, with no
+    // catalogs that a library loaded in English brought.
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // An empty program folder: any attempt to start a viewer would raise the
     // load failure of the file functions library.

@@ -1,9 +1,13 @@
 #include "TQSLLabel.h"
 
+#include <QCoreApplication>
+
 TQSLLabel::TQSLLabel(QWidget *AOwner)
     : TQSLComponent(AOwner)
 {
-    SetCaption(QStringLiteral("Текст"));
+    // A new component's first words, in the interface language; once placed
+    // they are the user's text and are stored as they stand.
+    SetCaption(QCoreApplication::translate("TQSLLabel", "Текст"));
     SetShadowColor(clSilver);
     SetOffsetShadowX(3);
     SetOffsetShadowY(3);

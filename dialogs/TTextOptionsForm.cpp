@@ -366,7 +366,7 @@ void TTextOptionsForm::done(int Result)
     FHost.ShowDescription(FOldDescription);
     if (Memo1->toPlainText().trimmed().isEmpty())
         Memo1->setPlainText(ComboBox4->isEnabled() ? Braces(ComboBox4->currentText())
-                                                   : QStringLiteral("Текст"));
+                                                   : tr("Текст"));
     TOptionsForm::done(Result);
 }
 

@@ -28,6 +28,7 @@ private slots:
 
     void messages_data();
     void messages();
+    void storedNamesStayRussian_data();
     void storedNamesStayRussian();
 };
 
@@ -117,16 +118,27 @@ void TestCardLanguage::messages()
     QCOMPARE(HasCyrillic(Message), language == u"ru");
 }
 
-// A text component's default text and the data field names are stored in
-// card files: English shows them as they are.
+void TestCardLanguage::storedNamesStayRussian_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("firstWords");
+    QTest::newRow("ru") << u"ru"_s << u"Текст"_s;
+    QTest::newRow("en") << u"en"_s << u"Text"_s;
+}
+
+// The data field names are stored in card files and the cards of every
+// language share them; a new text component starts with words of the
+// interface language, which are then the user's own text.
 void TestCardLanguage::storedNamesStayRussian()
 {
-    UseInterfaceLanguage(u"en"_s);
+    QFETCH(QString, language);
+    QFETCH(QString, firstWords);
+    UseInterfaceLanguage(language);
     TQSLCard Card;
     TQSLLabel Label(&Card);
-    QCOMPARE(Label.Caption(), u"Текст"_s);
+    QCOMPARE(Label.Caption(), firstWords);
     QCOMPARE(TQSLCard::DefaultDataFields().first(), u"Дата"_s);
-    QVERIFY2(!HasCyrillic(Label.Description()), qPrintable(Label.Description()));
+    QCOMPARE(HasCyrillic(Label.Description()), language == u"ru"_s);
 }
 
 QTEST_MAIN(TestCardLanguage)

@@ -2,7 +2,8 @@
 // Russian: each command of the window is given, with a text component
 // selected and a log of QSOs open, and every window and message it brings is
 // read and closed with Escape. In English nothing shows a Cyrillic letter; in
-// Russian the same windows keep their Russian titles.
+// Russian the same windows keep their Russian titles. The data field names
+// are stored data and read the same in both.
 
 #include "KardolanApp.h"
 #include "MainFormFixture.h"
@@ -162,8 +163,12 @@ void TestWindowWalk::walk()
         for (const TVisited &Window : Visited) {
             Walked << Name + u" → "_s + Window.Class;
             Classes.insert(Window.Class);
+            // The data field names are stored data, listed as they stand.
+            QStringList Shown = Window.Texts;
+            for (const QString &Field : TQSLCard::DefaultDataFields())
+                Shown.removeAll(Field);
             if (Language == u"en"_s)
-                for (const QString &Text : CyrillicTexts(Window.Texts))
+                for (const QString &Text : CyrillicTexts(Shown))
                     Failures << Name + u" → "_s + Window.Class + u": "_s + Text;
             else if (!IsCyrillic(Window.Title))
                 Failures << Name + u" → "_s + Window.Class + u" has no Russian title: "_s + Window.Title;

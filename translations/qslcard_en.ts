@@ -195,6 +195,10 @@ Width: %4; Height: %5</translation>
         <source>Компонент позволяет выводить любой текст заданный пользователем. Текст может быть однострочный или многострочный. Вы можете задать цвет текста, его шрифт, размер, положение, цвет заливки компонента, рамку и др.</source>
         <translation>Shows any text you enter, on one line or several. You can set the text colour, its font, size and alignment, the fill colour of the component, a frame and more.</translation>
     </message>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
 </context>
 <context>
     <name>TQSLLine</name>

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <QTranslator>
@@ -40,8 +39,7 @@ struct TVisited
 
 bool IsCyrillic(const QString &Text)
 {
-    static const QRegularExpression Cyrillic(u"\\p{Cyrillic}"_s);
-    return Text.contains(Cyrillic);
+    return !CyrillicTexts({Text}).isEmpty();
 }
 
 } // namespace

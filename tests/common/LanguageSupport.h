@@ -12,7 +12,7 @@
 // the language before go, those of Language come.
 inline void UseInterfaceLanguage(const QString &Language)
 {
-    for (QTranslator *Translator : qApp->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QTranslator *Translator : QCoreApplication::instance()->findChildren<QTranslator *>(QString(), Qt::FindDirectChildrenOnly)) {
         QCoreApplication::removeTranslator(Translator);
         // Out of the application's children at once: the catalogs already
         // installed are told by them.

@@ -17,6 +17,8 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 #include <QThread>
 #include <QTranslator>
 #include <QUuid>
@@ -199,9 +201,11 @@ void TestHelpSys::init()
     FWaits.clear();
     // The program's language unless a test chooses another: Russian, with no
     // catalogs that a library loaded in English brought.
-    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>()) {
         QCoreApplication::removeTranslator(translator);
-        delete translator;
+        // Gone at once: the catalogs already installed are told by the
+        // application's children.
+        std::unique_ptr<QTranslator> gone(translator);
     }
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // An empty program folder: any attempt to start a viewer would raise the

@@ -2,6 +2,7 @@
 
 #include "EtvnAPI.h"
 #include "TSrzForm.h"
+#include "Translations.h"
 #include "tvnAPI.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,6 @@ using namespace Qt::StringLiterals;
 QString DesignerFolder()
 {
     return tvnAPI::FsGetAppDataPath() + u"/Tervani/kardolan"_s;
-}
-
-const QStringList &Languages()
-{
-    static const QStringList Codes{u"ru"_s, u"en"_s};
-    return Codes;
 }
 
 QString RememberedLanguage()
@@ -34,26 +29,5 @@ QString RememberedLanguage()
     } catch (const EtvnAPI &) {
         // Without the file functions there is no remembered language either.
     }
-    return Languages().contains(Value) ? Value : Languages().first();
-}
-
-bool TakeLanguageOption(QStringList &Args, QString &Language)
-{
-    const QString Option = u"--lang"_s;
-    for (qsizetype i = 0; i < Args.size();) {
-        QString Code;
-        if (Args.at(i) == Option) {
-            Code = Args.value(i + 1);
-            Args.remove(i, qMin<qsizetype>(2, Args.size() - i));
-        } else if (Args.at(i).startsWith(Option + u'=')) {
-            Code = Args.takeAt(i).mid(Option.size() + 1);
-        } else {
-            ++i;
-            continue;
-        }
-        Language = Code;
-        if (!Languages().contains(Code))
-            return false;
-    }
-    return true;
+    return InterfaceLanguages().contains(Value) ? Value : InterfaceLanguages().first();
 }

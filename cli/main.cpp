@@ -447,11 +447,11 @@ int main(int argc, char **argv)
     QStringList Args = App.arguments().mid(1);
     // The messages' language: --lang, else the designer's. A wrong code is
     // told in the designer's language.
-    QString Language;
-    const bool Known = TakeLanguageOption(Args, Language);
-    SetInterfaceLanguage(Known && !Language.isEmpty() ? Language : RememberedLanguage());
+    const std::optional<QString> Language = TakeLanguageOption(Args);
+    const bool Known = !Language || InterfaceLanguages().contains(*Language);
+    SetInterfaceLanguage(Language && Known ? *Language : RememberedLanguage());
     if (!Known)
-        return UsageError(TConsoleText::tr("--lang принимает ru или en, а не «%1».").arg(Language));
+        return UsageError(TConsoleText::tr("--lang принимает ru или en, а не «%1».").arg(*Language));
     if (Args.isEmpty() || Args.first() == QLatin1String("--help") || Args.first() == QLatin1String("-h")) {
         PrintUsage(Args.isEmpty() ? stderr : stdout);
         return Args.isEmpty() ? ExitUsage : ExitOk;

@@ -34,6 +34,12 @@ private:
 
 } // namespace
 
+const QStringList &InterfaceLanguages()
+{
+    static const QStringList Codes{u"ru"_s, u"en"_s};
+    return Codes;
+}
+
 QString InterfaceLanguage()
 {
     return QLocale().name().section(u'_', 0, 0);
@@ -87,14 +93,14 @@ void SetInterfaceLanguage(const QString &Language)
     }
 }
 
-QString TakeLanguageOption(QStringList &Arguments)
+std::optional<QString> TakeLanguageOption(QStringList &Arguments)
 {
     const QString Option = QStringLiteral("--lang");
-    QString Language;
+    std::optional<QString> Language;
     for (qsizetype i = 0; i < Arguments.size();) {
-        if (Arguments[i] == Option && i + 1 < Arguments.size()) {
-            Language = Arguments[i + 1];
-            Arguments.remove(i, 2);
+        if (Arguments[i] == Option) {
+            Language = Arguments.value(i + 1);
+            Arguments.remove(i, qMin<qsizetype>(2, Arguments.size() - i));
         } else if (Arguments[i].startsWith(Option + u'=')) {
             Language = Arguments.takeAt(i).mid(Option.size() + 1);
         } else {

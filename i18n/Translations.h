@@ -3,12 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Installs into the application the English (or other non-source) catalogs
 // of every module loaded so far, for the interface language the program set
 // as the default QLocale. Russian, the source language, needs none. Safe to
 // call again after a library is loaded: a catalog is installed once.
 // Returns the catalogs installed by this call.
 QStringList InstallTranslations();
+
+// The interface languages, the source language (the default) first.
+const QStringList &InterfaceLanguages();
 
 // The interface language code of the process ("ru", "en").
 QString InterfaceLanguage();
@@ -18,7 +23,7 @@ QString InterfaceLanguage();
 // when Russian, and our catalogs of the modules loaded so far.
 void SetInterfaceLanguage(const QString &Language);
 
-// Takes "--lang CODE" or "--lang=CODE" out of Arguments and returns CODE;
-// empty when the option is not given. For the family's outside programs,
-// which their caller starts in its own interface language.
-QString TakeLanguageOption(QStringList &Arguments);
+// Takes every "--lang CODE" or "--lang=CODE" out of Arguments and returns
+// the last CODE as given (empty after a bare "--lang"); nothing when the
+// option is not there. The caller judges the code.
+std::optional<QString> TakeLanguageOption(QStringList &Arguments);

@@ -77,27 +77,16 @@ void SetUpApplication(QApplication &App, const QString &Language)
 
 QString TakeLanguageArgument(QStringList &Arguments, QString &Error)
 {
-    const QString Option = QStringLiteral("--lang");
-    QString Language;
-    for (qsizetype i = 0; i < Arguments.size();) {
-        if (Arguments[i] == Option) {
-            Language = Arguments.value(i + 1);
-            Arguments.remove(i, qMin<qsizetype>(2, Arguments.size() - i));
-        } else if (Arguments[i].startsWith(Option + u'=')) {
-            Language = Arguments.takeAt(i).mid(Option.size() + 1);
-        } else {
-            ++i;
-            continue;
-        }
-        if (!TMainForm::Languages().contains(Language)) {
-            Error = QCoreApplication::translate("KardolanApp",
-                                                "Неизвестный язык интерфейса «%1» в параметре --lang: допустимы ru "
-                                                "и en. Программа запущена на русском языке.")
-                        .arg(Language);
-            Language = TMainForm::Languages().first();
-        }
-    }
-    return Language;
+    const std::optional<QString> Language = TakeLanguageOption(Arguments);
+    if (!Language)
+        return QString();
+    if (InterfaceLanguages().contains(*Language))
+        return *Language;
+    Error = QCoreApplication::translate("KardolanApp",
+                                        "Неизвестный язык интерфейса «%1» в параметре --lang: допустимы ru "
+                                        "и en. Программа запущена на русском языке.")
+                .arg(*Language);
+    return InterfaceLanguages().first();
 }
 
 int RunKardolan(int argc, char **argv)

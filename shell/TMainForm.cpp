@@ -424,9 +424,9 @@ void TMainForm::CreateActions()
     mnuGridDot->setChecked(true);
     // The languages go by their own names, whatever the interface language.
     const QList<QAction *> LanguageItems = RadioMenu(mnuLanguage, {u"Русский"_s, u"English"_s}, [this](int Index) {
-        if (Index == Languages().indexOf(FLanguage))
+        if (Index == InterfaceLanguages().indexOf(FLanguage))
             return;
-        SetLanguage(Languages().at(Index));
+        SetLanguage(InterfaceLanguages().at(Index));
         ShowMessageBox(tr("Язык интерфейса будет изменён при следующем запуске программы."), mbIconInformation);
     });
     std::copy(LanguageItems.begin(), LanguageItems.end(), mnuLanguages.begin());
@@ -810,24 +810,18 @@ void TMainForm::SetMemoryOptimazation(bool Value)
     mnuMemoryOptimazation->setChecked(Value);
 }
 
-const QStringList &TMainForm::Languages()
-{
-    static const QStringList Codes{u"ru"_s, u"en"_s};
-    return Codes;
-}
-
 void TMainForm::SetLanguage(const QString &Value)
 {
     // An unknown stored code means the source language.
-    FLanguage = Languages().contains(Value) ? Value : Languages().first();
-    mnuLanguages[static_cast<size_t>(Languages().indexOf(FLanguage))]->setChecked(true);
+    FLanguage = InterfaceLanguages().contains(Value) ? Value : InterfaceLanguages().first();
+    mnuLanguages[static_cast<size_t>(InterfaceLanguages().indexOf(FLanguage))]->setChecked(true);
 }
 
 QString TMainForm::StoredLanguage()
 {
     const QString File = GetConfigDir() + u'/' + SettingsFileName(u"MainForm"_s);
     const QString Value = StoredValue(File, u"_Language"_s);
-    return Languages().contains(Value) ? Value : Languages().first();
+    return InterfaceLanguages().contains(Value) ? Value : InterfaceLanguages().first();
 }
 
 bool TMainForm::RibbonMinimizited() const

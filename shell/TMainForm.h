@@ -182,7 +182,6 @@ public:
     // or "en"; a new choice takes effect at the next start.
     QString Language() const { return FLanguage; }
     void SetLanguage(const QString &Value);
-    static const QStringList &Languages();
     // The language the settings of the window hold, read before it exists.
     static QString StoredLanguage();
 

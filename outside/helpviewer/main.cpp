@@ -17,8 +17,8 @@ int main(int argc, char *argv[])
     // The icons of the family's programs, wherever the desktop's theme lacks them.
     QIcon::setThemeName(QStringLiteral("Tango"));
     QStringList arguments = QApplication::arguments().mid(1);
-    SetInterfaceLanguage(TakeLanguageOption(arguments) == QLatin1String("en") ? QStringLiteral("en")
-                                                                              : QStringLiteral("ru"));
+    // Any code but English gives the source language.
+    SetInterfaceLanguage(TakeLanguageOption(arguments).value_or(QString()));
 
     const QString identifier = arguments.join(QLatin1Char(' '));
     if (identifier.isEmpty()) {

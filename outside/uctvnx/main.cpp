@@ -32,8 +32,8 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QString language =
-        TakeLanguageOption(arguments) == QLatin1String("en") ? QStringLiteral("en") : QStringLiteral("ru");
+    // Any code but English gives the source language.
+    const QString language = TakeLanguageOption(arguments).value_or(QString());
     if (arguments == QStringList{QStringLiteral("--register")}) {
         QCoreApplication app(argc, argv);
         SetInterfaceLanguage(language);

@@ -6,6 +6,7 @@
 #include "TestDataBase.h"
 #include "Translations.h"
 #include "tvnAPI.h"
+#include "../common/Translators.h"
 
 #include <QTranslator>
 #include <QToolBar>
@@ -23,10 +24,7 @@ private:
     // As a start in Language: the catalogs installed so far go first.
     static void UseLanguage(const QString &Language)
     {
-        for (QTranslator *Translator : qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly)) {
-            QCoreApplication::removeTranslator(Translator);
-            delete Translator;
-        }
+        DropTranslators();
         SetInterfaceLanguage(Language);
     }
 

@@ -6,6 +6,7 @@
 #include "THelpSystem.h"
 #include "tvnAPI.h"
 #include "tvnlibaw.h"
+#include "../common/Translators.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,12 +202,7 @@ void TestHelpSys::init()
     FWaits.clear();
     // The program's language unless a test chooses another: Russian, with no
     // catalogs that a library loaded in English brought.
-    for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>()) {
-        QCoreApplication::removeTranslator(translator);
-        // Gone at once: the catalogs already installed are told by the
-        // application's children.
-        std::unique_ptr<QTranslator> gone(translator);
-    }
+    DropTranslators();
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     // An empty program folder: any attempt to start a viewer would raise the
     // load failure of the file functions library.

@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 #include "OutsideProgramSupport.h"
 #include "tvnlibaw.h"
+#include "../common/Translators.h"
 
 #include <QDialog>
 #include <QDirIterator>
@@ -19,10 +20,7 @@ namespace {
 // The interface language of the windows made from now on.
 void UseLanguage(const QString &language)
 {
-    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
-        qApp->removeTranslator(translator);
-        delete translator;
-    }
+    DropTranslators();
     SetInterfaceLanguage(language);
 }
 

@@ -1,6 +1,7 @@
 #include "KardolanApp.h"
 #include "MainFormFixture.h"
 #include "../common/VisibleTexts.h"
+#include "../common/Translators.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,10 +109,7 @@ private slots:
 private:
     static void UseLanguage(const QString &Language)
     {
-        for (QTranslator *Translator : qApp->findChildren<QTranslator *>()) {
-            qApp->removeTranslator(Translator);
-            delete Translator;
-        }
+        DropTranslators();
         SetUpApplication(*qApp, Language);
     }
 };

@@ -4,6 +4,7 @@
 #include "THelpViewerForm.h"
 #include "Translations.h"
 #include "../common/VisibleTexts.h"
+#include "../common/Translators.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,10 +77,7 @@ QStringList Captions(const QListWidget *list)
 // an empty one takes the catalogs away again, leaving Locale the default.
 void UseLanguage(const QString &language, const QLocale &locale = QLocale())
 {
-    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
-        qApp->removeTranslator(translator);
-        delete translator;
-    }
+    DropTranslators();
     if (language.isEmpty())
         QLocale::setDefault(locale);
     else

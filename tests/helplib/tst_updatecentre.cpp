@@ -5,6 +5,7 @@
 #include "TAboutForm.h"
 #include "TUpdateCentreForm.h"
 #include "../common/VisibleTexts.h"
+#include "../common/Translators.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -49,10 +50,7 @@ QString Registry()
 // The interface language of the test from now on, as a program started in it.
 void UseLanguage(const QString &language)
 {
-    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
-        qApp->removeTranslator(translator);
-        delete translator;
-    }
+    DropTranslators();
     SetUpApplication(*qApp, language);
 }
 

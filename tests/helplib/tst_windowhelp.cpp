@@ -12,6 +12,7 @@
 #include "TRibbon.h"
 #include "TShotManifest.h"
 #include "TUpdateCentreForm.h"
+#include "../common/Translators.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -269,10 +270,7 @@ private:
     // The interface language of the windows made from now on.
     static void UseLanguage(const QString &Language)
     {
-        for (QTranslator *Translator : qApp->findChildren<QTranslator *>()) {
-            qApp->removeTranslator(Translator);
-            delete Translator;
-        }
+        DropTranslators();
         SetUpApplication(*qApp, Language);
     }
 

@@ -7,6 +7,7 @@
 #include "TQSLCard.h"
 #include "Translations.h"
 #include "tvnAPI.h"
+#include "../common/Translators.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,10 +47,7 @@ namespace {
 // As a start in Language: the catalogs installed so far go first.
 void UseLanguage(const QString &Language)
 {
-    for (QTranslator *Translator : qApp->findChildren<QTranslator *>(Qt::FindDirectChildrenOnly)) {
-        QCoreApplication::removeTranslator(Translator);
-        delete Translator;
-    }
+    DropTranslators();
     SetInterfaceLanguage(Language);
 }
 

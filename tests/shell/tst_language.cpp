@@ -24,6 +24,7 @@
 #include "TQSLCard.h"
 #include "TRibbon.h"
 #include "../common/VisibleTexts.h"
+#include "../common/Translators.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,13 +111,8 @@ void TestLanguage::SwitchTo(const QString &Language)
     if (Language == FLanguage)
         return;
     // Qt's Russian texts go with the Russian session, our English catalogs
-    // with the English one. Out of the application's children at once: the
-    // catalogs are known by their translators there.
-    for (QTranslator *Translator : qApp->findChildren<QTranslator *>()) {
-        qApp->removeTranslator(Translator);
-        Translator->setParent(nullptr);
-        Translator->deleteLater();
-    }
+    // with the English one.
+    DropTranslators();
     SetUpApplication(*qApp, Language);
     FLanguage = Language;
 }

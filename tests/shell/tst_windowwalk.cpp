@@ -12,6 +12,7 @@
 #include "TQsoLog.h"
 #include "TRibbon.h"
 #include "../common/VisibleTexts.h"
+#include "../common/Translators.h"
 
 #include <QApplication>
 #include <QFile>
@@ -82,10 +83,7 @@ void TestWindowWalk::initTestCase()
 // As a start in that language: the translators of the other one go.
 void TestWindowWalk::SetLanguage(const QString &Language)
 {
-    for (QTranslator *Translator : qApp->findChildren<QTranslator *>()) {
-        qApp->removeTranslator(Translator);
-        Translator->deleteLater();
-    }
+    DropTranslators();
     SetUpApplication(*qApp, Language);
 }
 
